@@ -1,0 +1,3 @@
+#include "app/QuellaroApp.h"
+
+START_JUCE_APPLICATION (QuellaroApp)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The one place that builds the user's support paths. Everything else asks these.
+namespace platform
+{
+// The user's application-support folder (~/.config, or XDG_CONFIG_HOME).
+juce::File getApplicationSupportFolder();
+
+// The product's own folder inside it, created on first use.
+juce::File getProductFolder (const juce::String& productName);
+
+// The folder shared with the filter plug-in for exchange files, created on first use.
+juce::File getSharedExchangeFolder();
+}
