@@ -30,3 +30,6 @@ target_include_directories(juce_static INTERFACE
     $<TARGET_PROPERTY:juce_static,INCLUDE_DIRECTORIES>)
 target_compile_definitions(juce_static INTERFACE
     $<TARGET_PROPERTY:juce_static,COMPILE_DEFINITIONS>)
+
+# JUCE's own sources are not ours to fix; our code keeps -Wall -Wextra.
+target_compile_options(juce_static PRIVATE -w)
