@@ -1,4 +1,5 @@
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/data/SxBufferedInputStream.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
@@ -7,6 +8,62 @@
 
 namespace
 {
+constexpr int recordBufferSize = 231072;
+constexpr juce::uint32 compressedRecordMagic = 0x50525043; // "CPRP"
+
+bool readInt32 (juce::InputStream& in, int& value)
+{
+    char bytes[4];
+    if (in.read (bytes, 4) != 4)
+        return false;
+    value = (int) juce::ByteOrder::littleEndianInt (bytes);
+    return true;
+}
+
+// Reads count pairs into pairs. Returns the number set; problem says why reading stopped
+// early.
+int readPairs (juce::InputStream& in, int count, juce::StringPairArray& pairs, juce::String& problem)
+{
+    if (count < 0)
+    {
+        problem = "the record declares a negative number of pairs (" + juce::String (count) + ")";
+        return 0;
+    }
+
+    int added = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (in.isExhausted())
+        {
+            problem = "the record ends after " + juce::String (i) + " of " + juce::String (count) + " pairs";
+            break;
+        }
+
+        LongTextEnd keyEnd, valueEnd = LongTextEnd::endOfStream;
+        const auto key = readLongText (in, recordBufferSize, &keyEnd);
+        juce::String value;
+        if (keyEnd == LongTextEnd::zeroByte)
+            value = readLongText (in, recordBufferSize, &valueEnd);
+
+        if (keyEnd != LongTextEnd::tooLong && valueEnd != LongTextEnd::tooLong && key.isNotEmpty())
+        {
+            pairs.set (key, value);
+            ++added;
+        }
+
+        if (keyEnd == LongTextEnd::tooLong || valueEnd == LongTextEnd::tooLong)
+        {
+            problem = "pair " + juce::String (i + 1) + " of the record is longer than any stored text can be";
+            break;
+        }
+        if (valueEnd != LongTextEnd::zeroByte)
+        {
+            problem = "the record is cut off inside pair " + juce::String (i + 1) + " of " + juce::String (count);
+            break;
+        }
+    }
+    return added;
+}
 juce::String formatFloat (float value)
 {
     // The general format with six significant digits (as "%g"), independent of the locale.
@@ -188,4 +245,66 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& element)
 
     if (pairs.size() > 0)
         propertyChanged();
+}
+
+bool SxPropertySet::writeToStream (juce::OutputStream& destination) const
+{
+    const auto& all = pairs();
+    bool ok = destination.writeInt (all.size());
+    for (int i = 0; i < all.size() && ok; ++i)
+    {
+        // Both texts go out with their terminating zero byte.
+        const auto& key = all.getAllKeys()[i];
+        const auto& value = all.getAllValues()[i];
+        ok = destination.write (key.toRawUTF8(), key.getNumBytesAsUTF8() + 1)
+          && destination.write (value.toRawUTF8(), value.getNumBytesAsUTF8() + 1);
+    }
+    return ok;
+}
+
+bool SxPropertySet::writeToCompressedStream (juce::OutputStream& destination) const
+{
+    if (! destination.writeInt ((int) compressedRecordMagic))
+        return false;
+
+    bool ok;
+    {
+        juce::GZIPCompressorOutputStream zipped (destination, 6);
+        ok = writeToStream (zipped);
+        zipped.flush();
+    }
+    destination.flush();
+    return ok;
+}
+
+int SxPropertySet::readFromStream (juce::InputStream& source, juce::Result* status)
+{
+    auto& all = getAllProperties();
+    juce::String problem;
+    int added = 0;
+
+    SxBufferedInputStream buffered (source, recordBufferSize);
+    int first = 0;
+    if (! readInt32 (buffered, first))
+    {
+        problem = "the record is shorter than its four-byte header";
+    }
+    else if ((juce::uint32) first == compressedRecordMagic)
+    {
+        juce::GZIPDecompressorInputStream inflated (&buffered, false);
+        SxBufferedInputStream inflatedBuffer (inflated, recordBufferSize);
+        int count = 0;
+        if (! readInt32 (inflatedBuffer, count))
+            problem = "the compressed record holds no pair count";
+        else
+            added = readPairs (inflatedBuffer, count, all, problem);
+    }
+    else
+    {
+        added = readPairs (buffered, first, all, problem);
+    }
+
+    if (status != nullptr)
+        *status = problem.isEmpty() ? juce::Result::ok() : juce::Result::fail (problem);
+    return added;
 }

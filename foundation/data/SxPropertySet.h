@@ -63,7 +63,22 @@ public:
     // child sets already held are kept, so restore into a fresh set.
     void restoreFromXml (const juce::XmlElement& element);
 
+    // ---- binary forms ----
+
+    // The plain record: int32 pair count, then key NUL value NUL for each pair. False
+    // when the destination refused a write.
+    bool writeToStream (juce::OutputStream& destination) const;
+    // "CPRP" followed by a zlib stream of the plain record.
+    bool writeToCompressedStream (juce::OutputStream& destination) const;
+    // Adds the pairs of a plain or compressed record (the set is not cleared first) and
+    // returns how many pairs were set. A record cut short or damaged keeps the pairs read
+    // before the damage; status, when given, then says what went wrong. The source may be
+    // read ahead of the record's end: callers that read on position the source themselves.
+    int readFromStream (juce::InputStream& source, juce::Result* status = nullptr);
+
 private:
+    // The base offers the pairs only through a non-const accessor.
+    const juce::StringPairArray& pairs() const noexcept { return const_cast<SxPropertySet*> (this)->getAllProperties(); }
     void releaseImagesAndChildren();
     void copyImagesAndChildrenFrom (const SxPropertySet& other);
 
