@@ -2,6 +2,7 @@
 #include "foundation/data/SxBufferedInputStream.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "platform/SystemLog.h"
 
 #include <locale>
 #include <sstream>
@@ -212,6 +213,34 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml (const juce::String&)
 {
     SxPropertySet copy (*this);
 
+    // An image that cannot be stored leaves its data key out; reading skips it.
+    const auto store = [&copy] (const auto& image, const juce::String& prefix)
+    {
+        const auto result = image->saveToPropertySet (copy, prefix);
+        if (! result)
+            platform::writeToSystemLog ("Property set: " + prefix + " left out: " + result.getErrorMessage());
+    };
+
+    if (! images.empty())
+    {
+        copy.setIntValue ("propertyImageCount", (int) images.size());
+        for (size_t i = 0; i < images.size(); ++i)
+        {
+            store (images[i], "propertyImage" + juce::String ((int) i));
+            copy.setStringValue ("propertyPath" + juce::String ((int) i), imagePaths[(int) i]);
+        }
+    }
+
+    if (! alphaImages.empty())
+    {
+        copy.setIntValue ("propertyAlphaImageCount", (int) alphaImages.size());
+        for (size_t i = 0; i < alphaImages.size(); ++i)
+        {
+            store (alphaImages[i], "propertyAlphaImage" + juce::String ((int) i));
+            copy.setStringValue ("propertyAlphaPath" + juce::String ((int) i), alphaImagePaths[(int) i]);
+        }
+    }
+
     auto root = std::make_unique<juce::XmlElement> ("plist");
     auto* dict = root->createNewChildElement ("dict");
 
@@ -241,6 +270,35 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& element)
                        valueElement != nullptr ? valueElement->getAllSubText() : juce::String());
             keyElement = valueElement != nullptr ? valueElement->getNextElement() : nullptr;
         }
+    }
+
+    // No image can be rebuilt without a data pair, so a count beyond the number of pairs is
+    // not walked to its end.
+    const auto imageCount = [&pairs] (const char* key)
+    {
+        return juce::jlimit (0, pairs.size(), pairs[key].getIntValue());
+    };
+
+    for (int i = 0, n = imageCount ("propertyImageCount"); i < n; ++i)
+    {
+        const auto pathKey = "propertyPath" + juce::String (i);
+        if (auto* image = SxImageRgbaBytes::createFromPropertySet (*this, "propertyImage" + juce::String (i)))
+        {
+            addImage (image, pairs[pathKey]);
+            image->release();
+        }
+        pairs.remove (juce::StringRef (pathKey));
+    }
+
+    for (int i = 0, n = imageCount ("propertyAlphaImageCount"); i < n; ++i)
+    {
+        const auto pathKey = "propertyAlphaPath" + juce::String (i);
+        if (auto* image = SxImageAlphaByte::createFromPropertySet (*this, "propertyAlphaImage" + juce::String (i)))
+        {
+            addAlphaImage (image, pairs[pathKey]);
+            image->release();
+        }
+        pairs.remove (juce::StringRef (pathKey));
     }
 
     if (pairs.size() > 0)
