@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace
 {
@@ -175,30 +176,40 @@ juce::Result decodeStoredText (const juce::String& text, juce::MemoryBlock& bloc
     return juce::Result::ok();
 }
 
-juce::Result readStoredPayload (const SxPropertySet& set, const juce::String& prefix, size_t bytesPerPixel,
-                                Payload& payload)
+// Reads the payload stored under prefix; status, when given, receives the outcome.
+bool readStoredPayload (const SxPropertySet& set, const juce::String& prefix, size_t bytesPerPixel,
+                        Payload& payload, juce::Result* status)
 {
+    auto result = juce::Result::ok();
     const auto text = set.getValue (prefix + "_data");
-    if (text.isEmpty())
-        return juce::Result::fail ("no image is stored under " + prefix);
-
     juce::MemoryBlock zipped;
-    const auto decoded = decodeStoredText (text, zipped);
-    if (! decoded)
-        return decoded;
+    if (text.isEmpty())
+        result = juce::Result::fail ("no image is stored under " + prefix);
+    else
+        result = decodeStoredText (text, zipped);
 
-    juce::MemoryInputStream in (zipped, false);
-    juce::GZIPDecompressorInputStream inflated (&in, false);
-    return readPayload (inflated, bytesPerPixel, payload);
+    if (result)
+    {
+        juce::MemoryInputStream in (zipped, false);
+        juce::GZIPDecompressorInputStream inflated (&in, false);
+        result = readPayload (inflated, bytesPerPixel, payload);
+    }
+
+    if (status != nullptr)
+        *status = result;
+    return result.wasOk();
 }
 
-SxImageRgbaBytes* makeColourImage (Payload& payload)
+// A new image that owns the payload's pixels.
+template <typename Image>
+Image* adoptPayload (Payload& payload)
 {
-    auto* image = new SxImageRgbaBytes();
+    auto* image = new Image();
     image->width = payload.width;
     image->height = payload.height;
     image->pixels = payload.pixels.release();
-    image->ownsPixels = true;
+    if constexpr (std::is_same_v<Image, SxImageRgbaBytes>)
+        image->ownsPixels = true;
     return image;
 }
 }
@@ -217,10 +228,7 @@ SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& 
                                                            juce::Result* status)
 {
     Payload payload;
-    const auto result = readStoredPayload (set, prefix, 4, payload);
-    if (status != nullptr)
-        *status = result;
-    if (! result)
+    if (! readStoredPayload (set, prefix, 4, payload, status))
         return nullptr;
 
     // A non-zero flag marks pixels written with their four bytes reversed.
@@ -233,24 +241,14 @@ SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& 
             std::swap (p[1], p[2]);
         }
     }
-    return makeColourImage (payload);
+    return adoptPayload<SxImageRgbaBytes> (payload);
 }
 
 SxImageAlphaByte* SxImageAlphaByte::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
                                                            juce::Result* status)
 {
     Payload payload;
-    const auto result = readStoredPayload (set, prefix, 1, payload);
-    if (status != nullptr)
-        *status = result;
-    if (! result)
-        return nullptr;
-
-    auto* image = new SxImageAlphaByte();
-    image->width = payload.width;
-    image->height = payload.height;
-    image->pixels = payload.pixels.release();
-    return image;
+    return readStoredPayload (set, prefix, 1, payload, status) ? adoptPayload<SxImageAlphaByte> (payload) : nullptr;
 }
 
 SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream, juce::Result* status)
@@ -298,5 +296,5 @@ SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream, j
     if (status != nullptr)
         *status = result;
     // This older record's flag byte never marked reversed pixels.
-    return result ? makeColourImage (payload) : nullptr;
+    return result ? adoptPayload<SxImageRgbaBytes> (payload) : nullptr;
 }
