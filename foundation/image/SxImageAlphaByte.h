@@ -39,6 +39,12 @@ public:
 
     // ---- stored forms ----
 
+    // As SxImageRgbaBytes::saveToPropertySet, with one byte a pixel.
+    juce::Result saveToPropertySet (class SxPropertySet& set, const juce::String& prefix) const;
+    // As SxImageRgbaBytes::createFromPropertySet; the payload's flag byte has no effect.
+    static SxImageAlphaByte* createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
+                                                    juce::Result* status = nullptr);
+
 private:
     JUCE_LEAK_DETECTOR (SxImageAlphaByte)
 };

@@ -75,6 +75,27 @@ public:
 
     // ---- stored forms ----
 
+    // Stores the image under prefix: prefix + "_width" and prefix + "_height" (decimal
+    // text) and prefix + "_data", the base-64 text of a zlib stream of the payload (flag
+    // byte 0, int16 width, int16 height, the pixels). Fails, storing nothing, for an image
+    // without pixels or with a side above 32767.
+    virtual juce::Result saveToPropertySet (class SxPropertySet& set, const juce::String& prefix) const;
+    // A new image (reference count 1) from prefix + "_data"; the size is read from the
+    // payload. Null when the key is missing or its content is damaged (status says why).
+    static SxImageRgbaBytes* createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
+                                                    juce::Result* status = nullptr);
+    // A new image from the older record at the stream's position: "IMAG", an int32 byte
+    // count and a zlib stream of the payload, or a bare zlib stream of the payload. Null
+    // when the record is damaged. The stream may be read past the record's end.
+    static SxImageRgbaBytes* readFromStream (juce::InputStream& stream, juce::Result* status = nullptr);
+
+    // Writes the image (int32 width, int32 height, the pixels) to the named file in the
+    // product's folder, replacing it. True when every byte was written.
+    bool writeToTempFile (const juce::String& fileName) const;
+    // Replaces this image's content by the named file's. True only when the whole image
+    // arrived; otherwise the image is left without pixels, 0 x 0.
+    bool readFromTempFile (const juce::String& fileName);
+
     // ---- platform image bridges ----
 
 private:
