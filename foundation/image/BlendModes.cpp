@@ -3,6 +3,7 @@
 #include "foundation/image/RectVisit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -102,6 +103,31 @@ void blendCommon (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const 
     }
 }
 
+// The blend value of every (s, b) pair, for the modes whose value does not depend on the
+// layer alpha: one lookup per channel instead of the arithmetic, with the same bytes.
+template <typename Blend>
+const uint8_t* valueTable (Blend blend) noexcept
+{
+    static const std::array<uint8_t, 65536> table = [blend]
+    {
+        std::array<uint8_t, 65536> t {};
+        for (int s = 0; s < 256; ++s)
+            for (int b = 0; b < 256; ++b)
+                t[(size_t) (s * 256 + b)] = (uint8_t) blend (s, b, 255);
+        return t;
+    }();
+    return table.data();
+}
+
+template <typename Blend>
+void blendByTable (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer,
+                   const SxRect* clip, bool sampleScaledLayer, Blend blend) noexcept
+{
+    const uint8_t* table = valueTable (blend);
+    blendCommon (output, base, layer, clip, sampleScaledLayer,
+                 [table] (int s, int b, int) { return (int) table[s * 256 + b]; });
+}
+
 // The Color Dodge value, which Vivid Light and Linear Light build on.
 inline int colourDodge (int s, int b) noexcept
 {
@@ -150,19 +176,19 @@ bool compositeLayerImage (SxImageRgbaBytes& canvas, const SxImageRgbaBytes& laye
 
 void blendDarken (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
 {
-    blendCommon (output, base, layer, nullptr, false, [] (int s, int b, int) { return std::min (s, b); });
+    blendByTable (output, base, layer, nullptr, false, [] (int s, int b, int) { return std::min (s, b); });
 }
 
 void blendMultiply (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer,
                     const SxRect* clip) noexcept
 {
     // A shift rather than a division by 255: 255 on 255 gives 254.
-    blendCommon (output, base, layer, clip, false, [] (int s, int b, int) { return (s * b) >> 8; });
+    blendByTable (output, base, layer, clip, false, [] (int s, int b, int) { return (s * b) >> 8; });
 }
 
 void blendColorBurn (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
 {
-    blendCommon (output, base, layer, nullptr, false, [] (int s, int b, int)
+    blendByTable (output, base, layer, nullptr, false, [] (int s, int b, int)
     {
         if (s == 0)
             return 0;
@@ -206,7 +232,7 @@ void blendLighten (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const
 
 void blendScreen (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
 {
-    blendCommon (output, base, layer, nullptr, false, [] (int s, int b, int)
+    blendByTable (output, base, layer, nullptr, false, [] (int s, int b, int)
     {
         return (int) (255.0f - (float) ((255 - s) * (255 - b)) / 255.0f);
     });
@@ -214,19 +240,19 @@ void blendScreen (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const 
 
 void blendColorDodge (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
 {
-    blendCommon (output, base, layer, nullptr, false, [] (int s, int b, int) { return colourDodge (s, b); });
+    blendByTable (output, base, layer, nullptr, false, [] (int s, int b, int) { return colourDodge (s, b); });
 }
 
 void blendOverlay (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer,
                    const SxRect* clip) noexcept
 {
-    blendCommon (output, base, layer, clip, true, [] (int s, int b, int) { return overlayValue (b < 128, s, b); });
+    blendByTable (output, base, layer, clip, true, [] (int s, int b, int) { return overlayValue (b < 128, s, b); });
 }
 
 void blendSoftLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer,
                      const SxRect* clip) noexcept
 {
-    blendCommon (output, base, layer, clip, false, [] (int s, int b, int)
+    blendByTable (output, base, layer, clip, false, [] (int s, int b, int)
     {
         const uint32_t p = div255 ((uint32_t) (s * b));
         const uint32_t c = 255u - div255 ((uint32_t) ((255 - s) * (255 - b)));
@@ -236,12 +262,12 @@ void blendSoftLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, con
 
 void blendHardLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
 {
-    blendCommon (output, base, layer, nullptr, false, [] (int s, int b, int) { return overlayValue (s < 128, s, b); });
+    blendByTable (output, base, layer, nullptr, false, [] (int s, int b, int) { return overlayValue (s < 128, s, b); });
 }
 
 void blendVividLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
 {
-    blendCommon (output, base, layer, nullptr, false, [] (int s, int b, int)
+    blendByTable (output, base, layer, nullptr, false, [] (int s, int b, int)
     {
         if (s >= 128)
             return colourDodge (2 * (s - 128), b);
@@ -253,16 +279,23 @@ void blendVividLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, co
 
 void blendLinearLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
 {
+    // The two values it weighs by the layer alpha depend on s and b alone: the dodge value,
+    // and b - (255 - b)(1 - s / 255) limited to 0..255.
+    const uint8_t* dodged = valueTable ([] (int s, int b, int) { return colourDodge (s, b); });
+    const uint8_t* lowered = valueTable ([] (int s, int b, int)
+    {
+        const float w = (float) s / 255.0f;
+        return (int) limitByte ((int) (((1.0f - (float) b / 255.0f) * -255.0f) * (1.0f - w) + (float) b));
+    });
+
     // The layer alpha weighs this value here and again in the source-over step; stored
     // compositions depend on that.
-    blendCommon (output, base, layer, nullptr, false, [] (int s, int b, int sa)
+    blendCommon (output, base, layer, nullptr, false, [dodged, lowered] (int s, int b, int sa)
     {
         const float a = (float) sa / 255.0f;
         const float w = (float) s / 255.0f;
-        const int t = limitByte ((int) ((float) colourDodge (s, b) * a));
-        const float lowered = ((1.0f - (float) b / 255.0f) * -255.0f) * (1.0f - w) + (float) b;
-        const int u = limitByte ((int) lowered);
-        const int v = limitByte ((int) ((float) u * a));
+        const int t = limitByte ((int) ((float) dodged[s * 256 + b] * a));
+        const int v = limitByte ((int) ((float) lowered[s * 256 + b] * a));
         return (int) ((float) t * w + (float) v * (1.0f - w));
     });
 }
