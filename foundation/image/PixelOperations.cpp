@@ -38,6 +38,48 @@ int channelOffset (int channel) noexcept
 {
     return (channel >= 0 && channel <= 2) ? channel : 3;
 }
+
+// The integer source-over of the source over rect, with the coverage that
+// coverage (source alpha) gives.
+template <typename Coverage>
+void composeSourceOver (SxImageRgbaBytes& dst, const SxImageRgbaBytes& source, const SxRect& rect,
+                        Coverage coverage) noexcept
+{
+    VisitBox box;
+    if (! visitRect (rect, std::min (dst.width, source.width), std::min (dst.height, source.height), box))
+        return;
+    for (int y = box.top; y <= box.bottom; ++y)
+    {
+        uint8_t* d = dst.getRow (y) + (size_t) box.left * 4;
+        const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
+        for (int x = box.left; x <= box.right; ++x, d += 4, s += 4)
+            sourceOverInt (d, coverage ((uint32_t) s[0]), s[1], s[2], s[3]);
+    }
+}
+
+// The double source-over of the source through the mask over rect, with the coverage that
+// coverage (mask byte, source alpha) gives; a coverage of 0 or less skips the pixel.
+template <typename Coverage>
+void composeThroughMask (SxImageRgbaBytes& dst, const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
+                         const SxRect& rect, Coverage coverage) noexcept
+{
+    VisitBox box;
+    if (! visitRect (rect, std::min ({ dst.width, source.width, mask.width }),
+                     std::min ({ dst.height, source.height, mask.height }), box))
+        return;
+    for (int y = box.top; y <= box.bottom; ++y)
+    {
+        uint8_t* d = dst.getRow (y) + (size_t) box.left * 4;
+        const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
+        const uint8_t* m = mask.getRow (y) + box.left;
+        for (int x = box.left; x <= box.right; ++x, d += 4, s += 4, ++m)
+        {
+            const int a = coverage ((uint32_t) *m, (uint32_t) s[0]);
+            if (a > 0)
+                sourceOverDouble (d, (double) a, s[1], s[2], s[3]);
+        }
+    }
+}
 }
 
 void SxImageRgbaBytes::fillRect (SxRect& rect, uint32_t value) noexcept
@@ -60,80 +102,37 @@ void SxImageRgbaBytes::fillRect (SxRect& rect, uint32_t value) noexcept
 
 void SxImageRgbaBytes::drawImage (const SxImageRgbaBytes& source, const SxRect* clip) noexcept
 {
-    VisitBox box;
-    if (! visitRect (rectOrDefault (clip, boundsOf (*this)),
-                     std::min (width, source.width), std::min (height, source.height), box))
-        return;
-    for (int y = box.top; y <= box.bottom; ++y)
-    {
-        uint8_t* d = getRow (y) + (size_t) box.left * 4;
-        const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
-        for (int x = box.left; x <= box.right; ++x, d += 4, s += 4)
-            sourceOverInt (d, s[0], s[1], s[2], s[3]);
-    }
+    composeSourceOver (*this, source, rectOrDefault (clip, boundsOf (*this)),
+                       [] (uint32_t sourceAlpha) { return sourceAlpha; });
 }
 
 void SxImageRgbaBytes::drawImageWithOpacity (const SxImageRgbaBytes& source, const SxRect* clip, float opacity) noexcept
 {
     const uint32_t o = opacityByte (opacity);
-    VisitBox box;
-    if (o == 0 || ! visitRect (rectOrDefault (clip, boundsOf (*this)),
-                               std::min (width, source.width), std::min (height, source.height), box))
+    if (o == 0)
         return;
-    for (int y = box.top; y <= box.bottom; ++y)
-    {
-        uint8_t* d = getRow (y) + (size_t) box.left * 4;
-        const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
-        for (int x = box.left; x <= box.right; ++x, d += 4, s += 4)
-            sourceOverInt (d, div255 ((uint32_t) s[0] * o), s[1], s[2], s[3]);
-    }
+    composeSourceOver (*this, source, rectOrDefault (clip, boundsOf (*this)),
+                       [o] (uint32_t sourceAlpha) { return div255 (sourceAlpha * o); });
 }
 
 void SxImageRgbaBytes::drawImageThroughMask (const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
                                              const SxRect* clip) noexcept
 {
-    VisitBox box;
-    if (! visitRect (rectOrDefault (clip, boundsOf (*this)),
-                     std::min ({ width, source.width, mask.width }),
-                     std::min ({ height, source.height, mask.height }), box))
-        return;
-    for (int y = box.top; y <= box.bottom; ++y)
-    {
-        uint8_t* d = getRow (y) + (size_t) box.left * 4;
-        const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
-        const uint8_t* m = mask.getRow (y) + box.left;
-        for (int x = box.left; x <= box.right; ++x, d += 4, s += 4, ++m)
-        {
-            const uint32_t p = (uint32_t) *m * s[0];
-            if (p < 255u)
-                continue;
-            sourceOverDouble (d, (double) (p / 255u), s[1], s[2], s[3]);
-        }
-    }
+    // floor(mask x alpha / 255) is 0 exactly when the product is below 255: those are skipped.
+    composeThroughMask (*this, source, mask, rectOrDefault (clip, boundsOf (*this)),
+                        [] (uint32_t m, uint32_t sourceAlpha) { return (int) ((m * sourceAlpha) / 255u); });
 }
 
 void SxImageRgbaBytes::drawImageThroughMaskWithOpacity (const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
                                                         const SxRect* clip, float opacity) noexcept
 {
     SxRect r;
-    VisitBox box;
-    if (! clippedCopy (clip, boundsOf (source), r)
-        || ! visitRect (r, std::min ({ width, source.width, mask.width }),
-                        std::min ({ height, source.height, mask.height }), box))
+    if (! clippedCopy (clip, boundsOf (source), r))
         return;
-    for (int y = box.top; y <= box.bottom; ++y)
+    composeThroughMask (*this, source, mask, r, [opacity] (uint32_t m, uint32_t sourceAlpha)
     {
-        uint8_t* d = getRow (y) + (size_t) box.left * 4;
-        const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
-        const uint8_t* m = mask.getRow (y) + box.left;
-        for (int x = box.left; x <= box.right; ++x, d += 4, s += 4, ++m)
-        {
-            const int a = truncToInt ((float) *m * opacity * (float) s[0] / 255.0f);
-            if (a <= 0)
-                continue;
-            sourceOverDouble (d, (double) a, s[1], s[2], s[3]);
-        }
-    }
+        return truncToInt ((float) m * opacity * (float) sourceAlpha / 255.0f);
+    });
 }
 
 void SxImageRgbaBytes::fillColourThroughMask (uint32_t colour, const SxImageAlphaByte& mask, const SxRect* clip) noexcept

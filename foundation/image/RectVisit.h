@@ -9,25 +9,17 @@
 // visit: from the truncated low edge while the position is at most the high edge, limited
 // to the positions that exist in every image involved.
 
-// Truncation toward zero that stays defined for values no image could reach (and NaN).
-inline int truncToInt (float v) noexcept
+// Truncation toward zero (float or double) that stays defined for values no image could
+// reach, and for NaN.
+template <typename Real>
+inline int truncToInt (Real v) noexcept
 {
+    const Real far = (Real) 1.0e9;
     if (! (v == v))
         return 0;
-    if (v >= 1.0e9f)
+    if (v >= far)
         return 1000000000;
-    if (v <= -1.0e9f)
-        return -1000000000;
-    return (int) v;
-}
-
-inline int truncToInt (double v) noexcept
-{
-    if (! (v == v))
-        return 0;
-    if (v >= 1.0e9)
-        return 1000000000;
-    if (v <= -1.0e9)
+    if (v <= -far)
         return -1000000000;
     return (int) v;
 }
