@@ -15,7 +15,7 @@ namespace
 {
 constexpr int width = 4000;
 constexpr int height = 3000;
-constexpr int runs = 3;
+constexpr int runs = 5;
 
 uint32_t nextRandom (uint32_t& state)
 {
