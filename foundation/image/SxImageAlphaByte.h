@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/image/SxSmartPtr.h"
+#include "foundation/geometry/SxRect.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <cstdint>
@@ -34,6 +35,9 @@ public:
     void reallocate (int w, int h);
 
     // ---- pixel operations ----
+    // Sets every byte of rect (inclusive edges, truncated) to value. The caller keeps rect
+    // inside the image; whatever lies outside is left out.
+    void fillRect (const SxRect& rect, uint8_t value) noexcept;
 
     // ---- brush tips ----
 
