@@ -44,7 +44,22 @@ SxPoint scaleToFit (const SxPoint& point, SxTargetSize target, SxSourceSize sour
 
 namespace
 {
-bool sameSigns (int64_t a, int64_t b) { return (a < 0) == (b < 0); }
+// The line a x + b y + c = 0 through two points.
+struct Line
+{
+    int64_t a, b, c;
+
+    Line (int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+        : a (y2 - y1), b (x1 - x2), c (x2 * y1 - x1 * y2) {}
+
+    // Both points strictly on the same side; a point on the line is on neither.
+    bool bothOnOneSide (int64_t px, int64_t py, int64_t qx, int64_t qy) const
+    {
+        const int64_t rp = a * px + b * py + c;
+        const int64_t rq = a * qx + b * qy + c;
+        return rp != 0 && rq != 0 && (rp < 0) == (rq < 0);
+    }
+};
 
 // Truncation toward zero. Coordinates are limited to a million pixels either way so that
 // the products below cannot overflow, whatever a loaded placement holds.
@@ -71,32 +86,21 @@ bool intersectSegments (const SxSegment& s1, const SxSegment& s2, SxPoint& out)
     const int64_t x3 = truncateToInt64 (s2.mPt1.x), y3 = truncateToInt64 (s2.mPt1.y);
     const int64_t x4 = truncateToInt64 (s2.mPt2.x), y4 = truncateToInt64 (s2.mPt2.y);
 
-    // The line through s1: a1 x + b1 y + c1 = 0.
-    const int64_t a1 = y2 - y1;
-    const int64_t b1 = x1 - x2;
-    const int64_t c1 = x2 * y1 - x1 * y2;
-
-    const int64_t r3 = a1 * x3 + b1 * y3 + c1;
-    const int64_t r4 = a1 * x4 + b1 * y4 + c1;
-    if (r3 != 0 && r4 != 0 && sameSigns (r3, r4))
+    const Line l1 (x1, y1, x2, y2);
+    if (l1.bothOnOneSide (x3, y3, x4, y4))
         return false;
 
-    const int64_t a2 = y4 - y3;
-    const int64_t b2 = x3 - x4;
-    const int64_t c2 = x4 * y3 - x3 * y4;
-
-    const int64_t r1 = a2 * x1 + b2 * y1 + c2;
-    const int64_t r2 = a2 * x2 + b2 * y2 + c2;
-    if (r1 != 0 && r2 != 0 && sameSigns (r1, r2))
+    const Line l2 (x3, y3, x4, y4);
+    if (l2.bothOnOneSide (x1, y1, x2, y2))
         return false;
 
-    const int64_t denom = a1 * b2 - a2 * b1;
+    const int64_t denom = l1.a * l2.b - l2.a * l1.b;
     if (denom == 0)
         return false;
 
     const int64_t half = (denom < 0 ? -denom : denom) / 2;
-    out = SxPoint ((float) roundedQuotient (b1 * c2 - b2 * c1, denom, half),
-                   (float) roundedQuotient (a2 * c1 - a1 * c2, denom, half));
+    out = SxPoint ((float) roundedQuotient (l1.b * l2.c - l2.b * l1.c, denom, half),
+                   (float) roundedQuotient (l2.a * l1.c - l1.a * l2.c, denom, half));
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "foundation/data/SxPropertySet.h"
 
-#include <algorithm>
 
 void SxPlacement::followTransform (const SxTransform& newParent, const SxTransform& oldParent)
 {
@@ -66,55 +65,21 @@ bool SxPlacement::loadFromPropertySet (const SxPropertySet& set, juce::StringRef
 
     const float origWidth = stored.getFloatValue ("origImageSize.x");
     const float origHeight = stored.getFloatValue ("origImageSize.y");
-    float cx = stored.getFloatValue ("transform.center.x");
-    float cy = stored.getFloatValue ("transform.center.y");
-    float sx = stored.getFloatValue ("transform.scale.x");
-    float sy = stored.getFloatValue ("transform.scale.y");
-
-    if (mode != 1 && origWidth != 0.0f && origHeight != 0.0f)
-    {
-        const float m = std::min (imageSize.width / origWidth, imageSize.height / origHeight);
-        cx = cx * m + (imageSize.width - m * origWidth) / 2.0f;
-        cy = cy * m + (imageSize.height - m * origHeight) / 2.0f;
-        sx *= m;
-        sy *= m;
-    }
-    else
-    {
-        const float rx = imageSize.width / relativeFrame;
-        const float ry = imageSize.height / relativeFrame;
-        switch (mode)
-        {
-            case 1:
-                cx *= rx; sx *= rx;
-                cy *= ry; sy *= ry;
-                break;
-
-            case 2:
-            case 3:
-            {
-                const float m = mode == 2 ? std::max (rx, ry) : std::min (rx, ry);
-                cx *= m; cy *= m; sx *= m; sy *= m;
-                break;
-            }
-
-            case 4:
-            {
-                const float m = std::min (rx, ry);
-                cx = cx * m + (imageSize.width - relativeFrame * m) / 2.0f;
-                cy = cy * m + (imageSize.height - relativeFrame * m) / 2.0f;
-                sx *= m;
-                sy *= m;
-                break;
-            }
-
-            default:
-                break;
-        }
-    }
+    const float cx = stored.getFloatValue ("transform.center.x");
+    const float cy = stored.getFloatValue ("transform.center.y");
+    const float sx = stored.getFloatValue ("transform.scale.x");
+    const float sy = stored.getFloatValue ("transform.scale.y");
 
     center = withUnitThird (cx, cy);
     scale = withUnitThird (sx, sy);
+
+    // A stored image size lets every mode but the relative one refit the placement as it
+    // was made; without one, the values are taken as relative to the thousand frame.
+    if (mode != 1 && origWidth != 0.0f && origHeight != 0.0f)
+        SxTransform::rescale (toSize (imageSize), fromSize (origWidth, origHeight), 4);
+    else
+        SxTransform::rescale (toSize (imageSize), fromSize (relativeFrame, relativeFrame), mode);
+
     orientation = stored.getFloatValue ("transform.orientation");
     isSelected = stored.getIntValue ("isSelected") != 0;
     update();
