@@ -44,33 +44,62 @@ void hslTerms (double l, double s, bool bright, double& m1, double& m2)
     m1 = l / 127.5 - m2;
 }
 
-// One channel of the HSL models at position a on the 0..255 hue circle.
-double hslChannel255 (double m1, double m2, double a)
+// One channel of the HSL models at position a on a hue circle whose sixth is given (60 for
+// degrees, 42.5 for the 0..255 scale).
+double hslChannel (double m1, double m2, double a, double sixth)
 {
-    if (a < 42.5)
-        return m1 + (m2 - m1) * a / 42.5;
-    if (a < 127.5)
+    if (a < sixth)
+        return m1 + (m2 - m1) * a / sixth;
+    if (a < 3.0 * sixth)
         return m2;
-    if (a < 170.0)
-        return m1 + (m2 - m1) * (170.0 - a) / 42.5;
+    if (a < 4.0 * sixth)
+        return m1 + (m2 - m1) * (4.0 * sixth - a) / sixth;
     return m1;
 }
 
-// One channel of the HSL models at angle a in degrees.
-double hslChannelDegrees (double m1, double m2, double a)
+double hslChannelDegrees (double m1, double m2, double a) { return hslChannel (m1, m2, a, 60.0); }
+double hslChannel255 (double m1, double m2, double a) { return hslChannel (m1, m2, a, 42.5); }
+
+struct RoundedHsl
 {
-    if (a < 60.0)
-        return m1 + (m2 - m1) * a / 60.0;
-    if (a < 180.0)
-        return m2;
-    if (a < 240.0)
-        return m1 + (m2 - m1) * (240.0 - a) / 60.0;
-    return m1;
+    int h, s, l;
+};
+
+// Hue, saturation and lightness in single precision, each rounded by adding 0.5 and
+// truncating; the hue on a circle whose sixth is given (60 for degrees, 42.5 for 0..255).
+RoundedHsl roundedHsl (int r, int g, int b, float sixth)
+{
+    const Extremes e = extremesOf (r, g, b);
+    const float turn = 6.0f * sixth;
+    const float L = (float) (0.5 * e.sum);
+
+    float H = 0.0f, S = 0.0f;
+    if (e.mx != e.mn)
+    {
+        S = (float) hslSaturation (e, L);
+        H = (float) hueSextant (r, g, b, e) * sixth;
+        if (H < 0.0f)
+            H += turn;
+        else if (H > turn)
+            H -= turn;
+    }
+    return { (int) ((double) H + 0.5), (int) ((double) S + 0.5), (int) ((double) L + 0.5) };
 }
 
 int roundedChannel (double value)
 {
     return (int) ((double) (float) value * 255.0 + 0.5);
+}
+
+// Brings a hue position back onto a circle of the given turn, once: from turn + 1 upwards it
+// loses a turn, below 0 it gains one.
+int wrapOnce (int a, int turn)
+{
+    if (a > turn)
+        return a - turn;
+    if (a < 0)
+        return a + turn;
+    return a;
 }
 
 float srgbToLinear (int channel)
@@ -160,23 +189,10 @@ void hsvToRgb (int32_t& h, int32_t& s, int32_t& v)
 
 void rgbToHsl (int32_t& r, int32_t& g, int32_t& b)
 {
-    const Extremes e = extremesOf (r, g, b);
-    const float L = (float) (0.5 * e.sum);
-
-    float H = 0.0f, S = 0.0f;
-    if (e.mx != e.mn)
-    {
-        S = (float) hslSaturation (e, L);
-        H = (float) hueSextant (r, g, b, e) * 60.0f;
-        if (H < 0.0f)
-            H += 360.0f;
-        else if (H > 360.0f)
-            H -= 360.0f;
-    }
-
-    r = (int) ((double) H + 0.5);
-    g = (int) ((double) S + 0.5);
-    b = (int) ((double) L + 0.5);
+    const RoundedHsl hsl = roundedHsl (r, g, b, 60.0f);
+    r = hsl.h;
+    g = hsl.s;
+    b = hsl.l;
 }
 
 void hslToRgb (int32_t& h, int32_t& s, int32_t& l)
@@ -191,27 +207,10 @@ void hslToRgb (int32_t& h, int32_t& s, int32_t& l)
     double m1, m2;
     hslTerms (l, s, l > 127, m1, m2);
 
-    int ar = h + 120;
-    if (ar > 360)
-        ar -= 360;
-    else if (ar < 0)
-        ar += 360;
-
-    int ag = h;
-    if (ag >= 361)
-        ag -= 360;
-    else if (ag < 0)
-        ag += 360;
-
-    int ab = h - 120;
-    if (ab > 360)
-        ab -= 360;
-    else if (ab < 0)
-        ab += 360;
-
-    h = roundedChannel (hslChannelDegrees (m1, m2, ar));
-    s = roundedChannel (hslChannelDegrees (m1, m2, ag));
-    l = roundedChannel (hslChannelDegrees (m1, m2, ab));
+    const int hue = h;
+    h = roundedChannel (hslChannelDegrees (m1, m2, wrapOnce (hue + 120, 360)));
+    s = roundedChannel (hslChannelDegrees (m1, m2, wrapOnce (hue, 360)));
+    l = roundedChannel (hslChannelDegrees (m1, m2, wrapOnce (hue - 120, 360)));
 }
 
 void rgbToHsl255 (uint8_t* pixel)
@@ -249,16 +248,9 @@ void hslToRgb255 (uint8_t* pixel)
     double m1, m2;
     hslTerms (L, S, L >= 128, m1, m2);
 
-    int ar = H + 85;
-    if (ar > 255)
-        ar -= 255;
-    int ab = H - 85;
-    if (ab < 0)
-        ab += 255;
-
-    pixel[1] = (uint8_t) (int) (hslChannel255 (m1, m2, ar) * 255.0);
+    pixel[1] = (uint8_t) (int) (hslChannel255 (m1, m2, wrapOnce (H + 85, 255)) * 255.0);
     pixel[2] = (uint8_t) (int) (hslChannel255 (m1, m2, H) * 255.0);
-    pixel[3] = (uint8_t) (int) (hslChannel255 (m1, m2, ab) * 255.0);
+    pixel[3] = (uint8_t) (int) (hslChannel255 (m1, m2, wrapOnce (H - 85, 255)) * 255.0);
 }
 
 void shiftPixelHue (uint8_t* pixel, float amount)
@@ -333,22 +325,8 @@ void applyHueSaturation (SxHueSaturationSettings& settings, const SxImageRgbaByt
 
         for (int x = 0; x < w; ++x, src += 4, dst += 4)
         {
-            const int r = src[1], g = src[2], bl = src[3];
-            const Extremes e = extremesOf (r, g, bl);
-            const float L = (float) (e.sum * 0.5);
-            float H = 0.0f, S = 0.0f;
-            if (e.mx != e.mn)
-            {
-                S = (float) hslSaturation (e, L);
-                H = (float) hueSextant (r, g, bl, e) * 42.5f;
-                if (H < 0.0f)
-                    H += 255.0f;
-                else if (H > 255.0f)
-                    H -= 255.0f;
-            }
-            const int hi = (int) ((double) H + 0.5);
-            const int si = (int) ((double) S + 0.5);
-            const int li = (int) ((double) L + 0.5);
+            const RoundedHsl hsl = roundedHsl (src[1], src[2], src[3], 42.5f);
+            const int hi = hsl.h, si = hsl.s, li = hsl.l;
 
             int range = 0;
             bool inRanges = false;
@@ -402,25 +380,9 @@ void applyHueSaturation (SxHueSaturationSettings& settings, const SxImageRgbaByt
             double m1, m2;
             hslTerms (newLight, newSat, newLight >= 128, m1, m2);
 
-            int ar = newHue + 85;
-            if (ar > 255)
-                ar -= 255;
-            else if (ar < 0)
-                ar += 255;
-            int ag = newHue;
-            if (ag >= 256)
-                ag -= 255;
-            else if (ag < 0)
-                ag += 255;
-            int ab = newHue - 85;
-            if (ab >= 256)
-                ab -= 255;
-            else if (ab < 0)
-                ab += 255;
-
-            dst[1] = limitByte (roundedChannel (hslChannel255 (m1, m2, ar)));
-            dst[2] = limitByte (roundedChannel (hslChannel255 (m1, m2, ag)));
-            dst[3] = limitByte (roundedChannel (hslChannel255 (m1, m2, ab)));
+            dst[1] = limitByte (roundedChannel (hslChannel255 (m1, m2, wrapOnce (newHue + 85, 255))));
+            dst[2] = limitByte (roundedChannel (hslChannel255 (m1, m2, wrapOnce (newHue, 255))));
+            dst[3] = limitByte (roundedChannel (hslChannel255 (m1, m2, wrapOnce (newHue - 85, 255))));
         }
     }
 }
