@@ -36,6 +36,9 @@ public:
     void reallocate (int w, int h);
 
     // ---- pixel operations ----
+    // Sets every byte of rect (inclusive edges, truncated) to value. The caller keeps rect
+    // inside the image; whatever lies outside is left out.
+    void fillRect (const SxRect& rect, uint8_t value) noexcept;
 
     // ---- brush tips ----
 
@@ -60,6 +63,12 @@ public:
     uint8_t samplePixel (float x, float y) const noexcept;
 
     // ---- stored forms ----
+
+    // As SxImageRgbaBytes::saveToPropertySet, with one byte a pixel.
+    juce::Result saveToPropertySet (class SxPropertySet& set, const juce::String& prefix) const;
+    // As SxImageRgbaBytes::createFromPropertySet; the payload's flag byte has no effect.
+    static SxImageAlphaByte* createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
+                                                    juce::Result* status = nullptr);
 
 private:
     JUCE_LEAK_DETECTOR (SxImageAlphaByte)
