@@ -1,4 +1,5 @@
 #include "foundation/geometry/SxEllipse.h"
+#include "foundation/paint/StrokeRandom.h"
 
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/SxImageAlphaByte.h"
@@ -113,7 +114,6 @@ void SxEllipse::renderMask (SxImageAlphaByte& mask, bool inverted, bool withinBo
     }
 
     const float inner = (float) innerFraction;
-    auto& random = juce::Random::getSystemRandom();
 
     for (int y = (int) area.top; (float) y <= area.bottom; ++y)
     {
@@ -124,7 +124,7 @@ void SxEllipse::renderMask (SxImageAlphaByte& mask, bool inverted, bool withinBo
             const float t = std::min (1.0f, std::max (0.0f, (rho - inner) / (1.0f - inner)));
             const float falloff = (3.0f - 2.0f * t) * t * t;
             const float level = inverted ? 1.0f - falloff : falloff;
-            const float value = level * 255.0f + (random.nextFloat() - 0.5f) * 3.0f;
+            const float value = level * 255.0f + (randomFloat() - 0.5f) * 3.0f;
             row[x] = (uint8_t) std::min (255, std::max (0, (int) value));
         }
     }

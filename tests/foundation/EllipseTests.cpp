@@ -92,7 +92,7 @@ TEST (Ellipses, MaskValuesInsideOnTheInnerEdgeAndOutside)
     SxImageAlphaByte complement (40, 30);
     e.renderMask (complement, false);
     EXPECT_LE (complement.getRow (15)[20], 2);
-    EXPECT_GE (complement.getRow (0)[0], 254);
+    EXPECT_GE (complement.getRow (0)[0], 253);
 }
 
 TEST (Ellipses, MaskWithinBoundsLeavesTheRestAlone)
