@@ -92,21 +92,27 @@ void GPUImageFilter::cleanup()
     releaseProgram();
 }
 
-const uint8_t* GPUImageFilter::readPixels (int& rowBytes)
+bool GPUImageFilter::beginReadBack (int& width, int& height)
 {
-    rowBytes = 0;
+    width = height = 0;
     if (failed)
-        return nullptr;
+        return false;
     if (! useSharedContext())
     {
         reportFailure ("no context for the read-back");
-        return nullptr;
+        return false;
     }
-
     const SxPoint size = framebufferSize();
-    const int width = (int) size.x;
-    const int height = (int) size.y;
-    if (width <= 0 || height <= 0 || ! bindOutputFramebuffer())
+    width = juce::jmax (0, (int) size.x);
+    height = juce::jmax (0, (int) size.y);
+    return true;
+}
+
+const uint8_t* GPUImageFilter::readPixels (int& rowBytes)
+{
+    rowBytes = 0;
+    int width = 0, height = 0;
+    if (! beginReadBack (width, height) || width == 0 || height == 0 || ! bindOutputFramebuffer())
         return nullptr;
 
     preventRendering = true;
@@ -128,18 +134,10 @@ void GPUImageFilter::releaseReadBuffer()
 
 bool GPUImageFilter::readPixelsInto (SxImageRgbaBytes& image)
 {
-    if (failed)
+    int width = 0, height = 0;
+    if (! beginReadBack (width, height))
         return false;
-    if (! useSharedContext())
-    {
-        reportFailure ("no context for the read-back");
-        return false;
-    }
-
-    const SxPoint size = framebufferSize();
-    const int width = (int) size.x;
-    const int height = (int) size.y;
-    if (width <= 0 || height <= 0)
+    if (width == 0 || height == 0)
         return true; // nothing was drawn and there is nothing to read
     if (! bindOutputFramebuffer())
         return false;

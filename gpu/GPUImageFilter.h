@@ -113,6 +113,10 @@ public:
     juce::String cacheKey;
 
 protected:
+    // The first step of every read-back: false (logged) when the chain failed or there is no
+    // context; otherwise the frame size to read, which may be 0 x 0.
+    bool beginReadBack (int& width, int& height);
+
     GLuint inputTexture = 0;
     GLuint framebuffer = 0;
     GLProgram* program = nullptr;            // owned by ownedProgram or by the cache
