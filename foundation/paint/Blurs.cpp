@@ -1,0 +1,502 @@
+#include "foundation/paint/Blurs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// A view of the common part of two images: w x h pixels of C bytes, rows stride bytes apart.
+struct ConstPlane
+{
+    const uint8_t* data;
+    size_t stride;
+};
+
+struct Plane
+{
+    uint8_t* data;
+    size_t stride;
+};
+
+// The image bytes inside the w x h corner, packed without row gaps. Reading from this copy
+// lets every operation write its destination even when it is the source.
+std::vector<uint8_t> packedCopy (const uint8_t* pixels, size_t stride, int w, int h, int channels)
+{
+    const size_t rowBytes = (size_t) w * (size_t) channels;
+    std::vector<uint8_t> out (rowBytes * (size_t) h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy (out.data() + (size_t) y * rowBytes, pixels + (size_t) y * stride, rowBytes);
+    return out;
+}
+
+void copyRows (ConstPlane src, Plane dst, int w, int h, int channels)
+{
+    const size_t rowBytes = (size_t) w * (size_t) channels;
+    for (int y = 0; y < h; ++y)
+        std::memmove (dst.data + (size_t) y * dst.stride, src.data + (size_t) y * src.stride, rowBytes);
+}
+
+void copyMask (const SxImageAlphaByte& source, SxImageAlphaByte& destination)
+{
+    if (&source == &destination)
+        return;
+    const int w = std::min (source.width, destination.width);
+    const int h = std::min (source.height, destination.height);
+    if (source.width == destination.width && source.height == destination.height)
+    {
+        if (source.getNumBytes() > 0)
+            std::memcpy (destination.pixels, source.pixels, source.getNumBytes());
+        return;
+    }
+    copyRows ({ source.pixels, (size_t) source.width }, { destination.pixels, (size_t) destination.width }, w, h, 1);
+}
+
+void copyColour (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination)
+{
+    if (&source == &destination)
+        return;
+    if (source.width == destination.width && source.height == destination.height)
+    {
+        destination.copyPixelsFrom (source);
+        return;
+    }
+    // The overlap only: the library copy assumes the destination is the larger image.
+    copyRows ({ source.pixels, (size_t) source.width * 4 }, { destination.pixels, (size_t) destination.width * 4 },
+              std::min (source.width, destination.width), std::min (source.height, destination.height), 4);
+}
+
+// Whole box radius of a blur radius. A window wider than the image covers all of it, so
+// larger radii (and infinity) are cut to the image without changing any result.
+int boxRadiusOf (float radius, int w, int h)
+{
+    const int limit = std::max (w, h);
+    const float r = radius + 0.5f;
+    if (r >= (float) limit)
+        return limit;
+    return (int) r;
+}
+
+// Sliding-sum box blur with single-precision sums: a running sum per column over the rows
+// of the window, and per output row a running sum of those column sums.
+template <int C>
+void boxBlur (ConstPlane src, Plane dst, int w, int h, int r)
+{
+    std::vector<float> columnSums ((size_t) w * C, 0.0f);
+    int top = 0, bottom = -1;
+
+    for (int y = 0; y < h; ++y)
+    {
+        const int wantBottom = std::min (y + r, h - 1);
+        while (bottom < wantBottom)
+        {
+            ++bottom;
+            const uint8_t* row = src.data + (size_t) bottom * src.stride;
+            for (size_t i = 0; i < (size_t) w * C; ++i)
+                columnSums[i] += (float) row[i];
+        }
+
+        const int wantTop = std::max (y - r, 0);
+        while (top < wantTop)
+        {
+            const uint8_t* row = src.data + (size_t) top * src.stride;
+            for (size_t i = 0; i < (size_t) w * C; ++i)
+                columnSums[i] -= (float) row[i];
+            ++top;
+        }
+
+        const int rowsInWindow = bottom - top + 1;
+        uint8_t* out = dst.data + (size_t) y * dst.stride;
+        float run[C] = {};
+        int left = 0, right = -1;
+
+        for (int x = 0; x < w; ++x)
+        {
+            const int wantRight = std::min (x + r, w - 1);
+            while (right < wantRight)
+            {
+                ++right;
+                for (int c = 0; c < C; ++c)
+                    run[c] += columnSums[(size_t) right * C + c];
+            }
+
+            const int wantLeft = std::max (x - r, 0);
+            while (left < wantLeft)
+            {
+                for (int c = 0; c < C; ++c)
+                    run[c] -= columnSums[(size_t) left * C + c];
+                ++left;
+            }
+
+            const float count = (float) ((right - left + 1) * rowsInWindow);
+            for (int c = 0; c < C; ++c)
+            {
+                const int v = (int) (run[c] / count);
+                out[(size_t) x * C + c] = (uint8_t) std::clamp (v, 0, 255);
+            }
+        }
+    }
+}
+
+// Box blur of a packed w x h mask into another packed buffer; radius below 1 copies.
+void boxBlurMask (const uint8_t* in, uint8_t* out, int w, int h, float radius)
+{
+    if (! (radius >= 1.0f))
+    {
+        std::memcpy (out, in, (size_t) w * (size_t) h);
+        return;
+    }
+    boxBlur<1> ({ in, (size_t) w }, { out, (size_t) w }, w, h, boxRadiusOf (radius, w, h));
+}
+
+// The radius-r cone, indexed by the column and row distances 0..maxDx and 0..maxDy: the
+// only offsets that can occur inside the image.
+std::vector<uint8_t> makeCone (int r, int maxDx, int maxDy)
+{
+    std::vector<uint8_t> cone ((size_t) (maxDx + 1) * (size_t) (maxDy + 1));
+    const double rr = (double) r * (double) r;
+    for (int dy = 0; dy <= maxDy; ++dy)
+    {
+        const double b = dy == 0 ? 0.0 : dy - 0.5;
+        for (int dx = 0; dx <= maxDx; ++dx)
+        {
+            const double a = dx == 0 ? 0.0 : dx - 0.5;
+            const double j = (a * a + b * b) / rr;
+            cone[(size_t) dy * (size_t) (maxDx + 1) + (size_t) dx] =
+                j < 1.0 ? (uint8_t) (int) (255.0 * (1.0 - std::sqrt (j))) : (uint8_t) 0;
+        }
+    }
+    return cone;
+}
+
+// Edge flags of every row of a packed mask. The last row repeats the flags of the row
+// above it; a one-row mask compares its row with itself.
+std::vector<uint8_t> findEdgeFlags (const uint8_t* in, int w, int h, int threshold)
+{
+    std::vector<uint8_t> flags ((size_t) w * (size_t) h);
+    auto row = [&] (int y) { return in + (size_t) y * (size_t) w; };
+
+    if (h == 1)
+    {
+        markMaskEdgeRow (flags.data(), in, in, in, w, threshold);
+        return flags;
+    }
+
+    for (int y = 0; y < h - 1; ++y)
+        markMaskEdgeRow (flags.data() + (size_t) y * (size_t) w, row (y == 0 ? 0 : y - 1), row (y), row (y + 1), w, threshold);
+    std::memcpy (flags.data() + (size_t) (h - 1) * (size_t) w, flags.data() + (size_t) (h - 2) * (size_t) w, (size_t) w);
+    return flags;
+}
+
+// One growth pass over packed masks. The cone falls with the row distance in every column,
+// so each column only needs its nearest edge pixel within r rows: that distance is kept per
+// column and advanced one row at a time, and a pixel looks along its row at those distances.
+void growMask (const uint8_t* in, uint8_t* out, int w, int h, int r, int threshold, bool edgesOnly)
+{
+    const int maxDx = std::min (r, w - 1);
+    const int maxDy = std::min (r, h - 1);
+    const std::vector<uint8_t> cone = makeCone (r, maxDx, maxDy);
+    const std::vector<uint8_t> flags = findEdgeFlags (in, w, h, threshold);
+    const size_t coneStride = (size_t) maxDx + 1;
+
+    std::vector<int> lastEdge ((size_t) w, -1);   // nearest edge row at or above y
+    std::vector<int> nextEdge ((size_t) w, -1);   // nearest edge row at or below y, -1 when none within reach
+    std::vector<int> scannedTo ((size_t) w, 0);   // rows below this one are not yet searched
+    std::vector<int> distance ((size_t) w);       // row distance to the nearest edge, -1 when beyond r
+    std::vector<int> hasEdgeBefore ((size_t) w + 1);
+
+    for (int y = 0; y < h; ++y)
+    {
+        const int reach = std::min (y + maxDy, h - 1);
+        for (int x = 0; x < w; ++x)
+        {
+            if (flags[(size_t) y * (size_t) w + (size_t) x] != 0)
+                lastEdge[(size_t) x] = y;
+
+            if (nextEdge[(size_t) x] < y)
+            {
+                nextEdge[(size_t) x] = -1;
+                int s = std::max (scannedTo[(size_t) x], y);
+                while (s <= reach && flags[(size_t) s * (size_t) w + (size_t) x] == 0)
+                    ++s;
+                if (s <= reach)
+                {
+                    nextEdge[(size_t) x] = s;
+                    scannedTo[(size_t) x] = s + 1;
+                }
+                else
+                {
+                    scannedTo[(size_t) x] = reach + 1;
+                }
+            }
+
+            int d = -1;
+            if (lastEdge[(size_t) x] >= 0 && y - lastEdge[(size_t) x] <= maxDy)
+                d = y - lastEdge[(size_t) x];
+            if (nextEdge[(size_t) x] >= 0 && (d < 0 || nextEdge[(size_t) x] - y < d))
+                d = nextEdge[(size_t) x] - y;
+            distance[(size_t) x] = d;
+            hasEdgeBefore[(size_t) x + 1] = hasEdgeBefore[(size_t) x] + (d >= 0 ? 1 : 0);
+        }
+
+        const uint8_t* src = in + (size_t) y * (size_t) w;
+        uint8_t* dst = out + (size_t) y * (size_t) w;
+        for (int x = 0; x < w; ++x)
+        {
+            const int x0 = std::max (x - maxDx, 0);
+            const int x1 = std::min (x + maxDx, w - 1);
+            int g = 0;
+            if (hasEdgeBefore[(size_t) x1 + 1] != hasEdgeBefore[(size_t) x0])
+            {
+                for (int xe = x0; xe <= x1 && g < 255; ++xe)
+                {
+                    const int d = distance[(size_t) xe];
+                    if (d >= 0)
+                        g = std::max (g, (int) cone[(size_t) d * coneStride + (size_t) std::abs (xe - x)]);
+                }
+            }
+            dst[x] = edgesOnly ? (uint8_t) g : (uint8_t) std::max (g, (int) src[x]);
+        }
+    }
+}
+
+// Filters a line of n pixels of 4 values each. Where the window reaches past an end only the
+// taps over existing pixels count, renormalised by their sum.
+void filterLine (const double* in, double* out, int n, const std::vector<double>& kernel)
+{
+    const int t = (int) kernel.size() / 2;
+    for (int i = 0; i < n; ++i)
+    {
+        const int k0 = std::max (-t, -i);
+        const int k1 = std::min (t, n - 1 - i);
+        const bool inside = k0 == -t && k1 == t;
+        for (int c = 0; c < 4; ++c)
+        {
+            double sum = 0.0, weight = 0.0;
+            for (int k = k0; k <= k1; ++k)
+            {
+                const double tap = kernel[(size_t) (k + t)];
+                sum += in[(size_t) (i + k) * 4 + (size_t) c] * tap;
+                weight += tap;
+            }
+            if (! inside)
+                sum /= weight;
+            out[(size_t) i * 4 + (size_t) c] = std::min (255.0, (double) (int) (sum + 0.5));
+        }
+    }
+}
+}
+
+void blurRgbaImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
+{
+    if (! (radius >= 1.0f))
+    {
+        copyColour (source, destination);
+        return;
+    }
+
+    const int w = std::min (source.width, destination.width);
+    const int h = std::min (source.height, destination.height);
+    if (w <= 0 || h <= 0)
+        return;
+
+    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width * 4, w, h, 4);
+    boxBlur<4> ({ in.data(), (size_t) w * 4 }, { destination.pixels, (size_t) destination.width * 4 }, w, h,
+                boxRadiusOf (radius, w, h));
+}
+
+void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
+{
+    if (! (radius >= 1.0f))
+    {
+        copyMask (source, destination);
+        return;
+    }
+
+    const int w = std::min (source.width, destination.width);
+    const int h = std::min (source.height, destination.height);
+    if (w <= 0 || h <= 0)
+        return;
+
+    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
+    boxBlur<1> ({ in.data(), (size_t) w }, { destination.pixels, (size_t) destination.width }, w, h,
+                boxRadiusOf (radius, w, h));
+}
+
+void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
+{
+    blurAlphaImageSmooth (source, destination, false, radius);
+}
+
+void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& destination, bool keepHigher, float radius)
+{
+    if (! (radius > 0.0f))
+    {
+        copyMask (source, destination);
+        return;
+    }
+
+    const int w = std::min (source.width, destination.width);
+    const int h = std::min (source.height, destination.height);
+    if (w <= 0 || h <= 0)
+        return;
+
+    const size_t n = (size_t) w * (size_t) h;
+    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
+    std::vector<uint8_t> result (n);
+
+    if (radius >= 3.0f)
+    {
+        std::vector<uint8_t> firstPass (n);
+        boxBlurMask (in.data(), firstPass.data(), w, h, radius * 0.5f);
+        boxBlurMask (firstPass.data(), result.data(), w, h, radius * 0.5f);
+    }
+    else
+    {
+        const int whole = (int) radius;
+        const float fraction = radius - (float) whole;
+        if (fraction == 0.0f)
+        {
+            boxBlurMask (in.data(), result.data(), w, h, (float) whole);
+        }
+        else
+        {
+            const int weight = (int) (fraction * 256.0f);
+            std::vector<uint8_t> smaller (n), larger (n);
+            boxBlurMask (in.data(), smaller.data(), w, h, (float) whole);
+            boxBlurMask (in.data(), larger.data(), w, h, (float) (whole + 1));
+            for (size_t i = 0; i < n; ++i)
+                result[i] = (uint8_t) ((larger[i] * weight + smaller[i] * (256 - weight) + 127) >> 8);
+        }
+    }
+
+    if (keepHigher)
+        for (size_t i = 0; i < n; ++i)
+            result[i] = std::max (result[i], in[i]);
+
+    copyRows ({ result.data(), (size_t) w }, { destination.pixels, (size_t) destination.width }, w, h, 1);
+}
+
+void markMaskEdgeRow (uint8_t* out, const uint8_t* above, const uint8_t* row, const uint8_t* below, int width, int threshold)
+{
+    for (int x = 0; x < width; ++x)
+    {
+        bool edge = false;
+        if (row[x] >= threshold)
+        {
+            const int x0 = std::max (x - 1, 0);
+            const int x1 = std::min (x + 1, width - 1);
+            for (int n = x0; n <= x1 && ! edge; ++n)
+                edge = (above != nullptr && above[n] < threshold)
+                    || (below != nullptr && below[n] < threshold)
+                    || (n != x && row[n] < threshold);
+        }
+        out[x] = edge ? 255 : 0;
+    }
+}
+
+void findMaskEdges (const SxImageAlphaByte& source, SxImageAlphaByte& destination, int radius,
+                    int passes, bool edgesOnly, int threshold)
+{
+    if (radius < 1 || passes < 1)
+    {
+        copyMask (source, destination);
+        return;
+    }
+
+    const int w = std::min (source.width, destination.width);
+    const int h = std::min (source.height, destination.height);
+    if (w <= 0 || h <= 0)
+        return;
+
+    std::vector<uint8_t> current = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
+    std::vector<uint8_t> next (current.size());
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        growMask (current.data(), next.data(), w, h, radius, threshold, edgesOnly && pass == passes - 1);
+        current.swap (next);
+    }
+
+    copyRows ({ current.data(), (size_t) w }, { destination.pixels, (size_t) destination.width }, w, h, 1);
+}
+
+std::vector<double> makeGaussianBlurKernel (double sigma, int maxHalfLength)
+{
+    if (! std::isfinite (sigma))
+        return { 1.0 };
+
+    const double s = std::abs (sigma) + 1.0;
+    const double halfWidth = 2.0 * s;
+    const double twoSs = 2.0 * s * s;
+    const int t = (int) std::clamp (std::ceil (halfWidth - 0.5), 0.0, (double) std::max (0, maxHalfLength));
+    std::vector<double> kernel ((size_t) (2 * t + 1));
+
+    double centre = 0.0;
+    for (int j = 0; j <= 50; ++j)
+    {
+        const double x = -0.5 + j * 0.02;
+        centre += std::exp (-x * x / twoSs);
+    }
+    kernel[(size_t) t] = centre / 51.0;
+
+    for (int k = 1; k <= t; ++k)
+    {
+        double sum = 0.0;
+        for (int j = 1; j <= 50; ++j)
+        {
+            const double x = k - 0.5 + j * 0.02;
+            if (x <= halfWidth)
+                sum += std::exp (-x * x / twoSs);
+        }
+        kernel[(size_t) (t + k)] = kernel[(size_t) (t - k)] = sum / 50.0;
+    }
+
+    double total = 0.0;
+    for (double tap : kernel)
+        total += tap;
+    for (double& tap : kernel)
+        tap /= total;
+    return kernel;
+}
+
+void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double sigma, double amount)
+{
+    const int w = std::min (source.width, destination.width);
+    const int h = std::min (source.height, destination.height);
+    if (w <= 0 || h <= 0)
+        return;
+
+    // Taps farther out than the longest line never meet a pixel, and every window of such a
+    // long kernel is renormalised, so leaving them out changes no result and bounds the work.
+    const std::vector<double> kernel = makeGaussianBlurKernel (sigma, std::max (w, h));
+
+    const std::vector<uint8_t> original = packedCopy (source.pixels, (size_t) source.width * 4, w, h, 4);
+    const size_t n = (size_t) w * (size_t) h * 4;
+    std::vector<double> rows (original.begin(), original.end());
+    std::vector<double> blurred (n);
+
+    for (int y = 0; y < h; ++y)
+        filterLine (rows.data() + (size_t) y * (size_t) w * 4, blurred.data() + (size_t) y * (size_t) w * 4, w, kernel);
+
+    std::vector<double> column ((size_t) h * 4), filtered ((size_t) h * 4);
+    for (int x = 0; x < w; ++x)
+    {
+        for (int y = 0; y < h; ++y)
+            std::memcpy (&column[(size_t) y * 4], &blurred[((size_t) y * (size_t) w + (size_t) x) * 4], 4 * sizeof (double));
+        filterLine (column.data(), filtered.data(), h, kernel);
+        for (int y = 0; y < h; ++y)
+            std::memcpy (&blurred[((size_t) y * (size_t) w + (size_t) x) * 4], &filtered[(size_t) y * 4], 4 * sizeof (double));
+    }
+
+    for (int y = 0; y < h; ++y)
+    {
+        uint8_t* out = destination.getRow (y);
+        for (size_t i = 0; i < (size_t) w * 4; ++i)
+        {
+            const size_t at = (size_t) y * (size_t) w * 4 + i;
+            const double o = original[at];
+            const double v = (o - blurred[at]) * amount + o;
+            out[i] = v > 0.0 ? (uint8_t) (int) std::min (v, 255.0) : (uint8_t) 0;
+        }
+    }
+}
