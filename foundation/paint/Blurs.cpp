@@ -108,32 +108,25 @@ void boxBlur (ConstPlane src, Plane dst, int w, int h, int r)
         const int rowsInWindow = bottom - top + 1;
         uint8_t* out = dst.data + (size_t) y * dst.stride;
         float run[C] = {};
-        int left = 0, right = -1;
+        auto add = [&] (int x) { for (int c = 0; c < C; ++c) run[c] += columnSums[(size_t) x * C + c]; };
+        auto subtract = [&] (int x) { for (int c = 0; c < C; ++c) run[c] -= columnSums[(size_t) x * C + c]; };
+        auto emit = [&] (int x, float count) {
+            for (int c = 0; c < C; ++c)
+                out[(size_t) x * C + c] = (uint8_t) std::clamp ((int) (run[c] / count), 0, 255);
+        };
 
+        // Columns 0..r enter first; then every step adds the column r ahead and, once the
+        // window is full, drops the column r + 1 behind.
+        for (int x = 0; x <= std::min (r, w - 1); ++x)
+            add (x);
         for (int x = 0; x < w; ++x)
         {
-            const int wantRight = std::min (x + r, w - 1);
-            while (right < wantRight)
-            {
-                ++right;
-                for (int c = 0; c < C; ++c)
-                    run[c] += columnSums[(size_t) right * C + c];
-            }
-
-            const int wantLeft = std::max (x - r, 0);
-            while (left < wantLeft)
-            {
-                for (int c = 0; c < C; ++c)
-                    run[c] -= columnSums[(size_t) left * C + c];
-                ++left;
-            }
-
-            const float count = (float) ((right - left + 1) * rowsInWindow);
-            for (int c = 0; c < C; ++c)
-            {
-                const int v = (int) (run[c] / count);
-                out[(size_t) x * C + c] = (uint8_t) std::clamp (v, 0, 255);
-            }
+            if (x > 0 && x + r < w)
+                add (x + r);
+            if (x - r - 1 >= 0)
+                subtract (x - r - 1);
+            const int columns = std::min (x + r, w - 1) - std::max (x - r, 0) + 1;
+            emit (x, (float) (columns * rowsInWindow));
         }
     }
 }
@@ -260,30 +253,67 @@ void growMask (const uint8_t* in, uint8_t* out, int w, int h, int r, int thresho
     }
 }
 
-// Filters a line of n pixels of 4 values each. Where the window reaches past an end only the
-// taps over existing pixels count, renormalised by their sum.
-void filterLine (const double* in, double* out, int n, const std::vector<double>& kernel)
+// Filters the outputs first..last - 1 of n samples along one direction, sample i being the
+// span bytes at in + i * span (a pixel for a row, a whole row for the columns), each byte
+// separately. Where the window reaches past an end only the taps over existing samples
+// count, renormalised by their sum.
+void filterSamples (const uint8_t* in, uint8_t* out, int n, size_t span, int first, int last,
+                    const std::vector<double>& kernel, std::vector<double>& sums)
 {
     const int t = (int) kernel.size() / 2;
-    for (int i = 0; i < n; ++i)
+    sums.resize (span);
+    for (int i = first; i < last; ++i)
     {
         const int k0 = std::max (-t, -i);
         const int k1 = std::min (t, n - 1 - i);
-        const bool inside = k0 == -t && k1 == t;
-        for (int c = 0; c < 4; ++c)
+        std::fill (sums.begin(), sums.end(), 0.0);
+        double weight = 0.0;
+        for (int k = k0; k <= k1; ++k)
         {
-            double sum = 0.0, weight = 0.0;
-            for (int k = k0; k <= k1; ++k)
-            {
-                const double tap = kernel[(size_t) (k + t)];
-                sum += in[(size_t) (i + k) * 4 + (size_t) c] * tap;
-                weight += tap;
-            }
-            if (! inside)
-                sum /= weight;
-            out[(size_t) i * 4 + (size_t) c] = std::min (255.0, (double) (int) (sum + 0.5));
+            const double tap = kernel[(size_t) (k + t)];
+            const uint8_t* sample = in + (size_t) (i + k) * span;
+            for (size_t j = 0; j < span; ++j)
+                sums[j] += (double) sample[j] * tap;
+            weight += tap;
         }
+
+        uint8_t* o = out + (size_t) i * span;
+        if (k0 == -t && k1 == t)
+            for (size_t j = 0; j < span; ++j)
+                o[j] = (uint8_t) std::min (255, (int) (sums[j] + 0.5));
+        else
+            for (size_t j = 0; j < span; ++j)
+                o[j] = (uint8_t) std::min (255, (int) (sums[j] / weight + 0.5));
     }
+}
+
+// One row of w pixels. The pixels whose window lies inside the row are summed tap by tap
+// over the whole run at once (the same sums in the same order, but in long loops); the few
+// at either end go through filterSamples.
+void filterRow (const uint8_t* in, uint8_t* out, int w, const std::vector<double>& kernel,
+                std::vector<double>& run, std::vector<double>& sums)
+{
+    const int t = (int) kernel.size() / 2;
+    if (w <= 2 * t)
+    {
+        filterSamples (in, out, w, 4, 0, w, kernel, sums);
+        return;
+    }
+
+    const size_t begin = (size_t) t * 4, count = (size_t) (w - 2 * t) * 4;
+    run.assign (count, 0.0);
+    for (int k = -t; k <= t; ++k)
+    {
+        const double tap = kernel[(size_t) (k + t)];
+        const uint8_t* src = in + begin + (std::ptrdiff_t) k * 4;
+        for (size_t m = 0; m < count; ++m)
+            run[m] += (double) src[m] * tap;
+    }
+    for (size_t m = 0; m < count; ++m)
+        out[begin + m] = (uint8_t) std::min (255, (int) (run[m] + 0.5));
+
+    filterSamples (in, out, w, 4, 0, t, kernel, sums);
+    filterSamples (in, out, w, 4, w - t, w, kernel, sums);
 }
 }
 
@@ -300,9 +330,15 @@ void blurRgbaImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destinatio
     if (w <= 0 || h <= 0)
         return;
 
+    const Plane out { destination.pixels, (size_t) destination.width * 4 };
+    const int r = boxRadiusOf (radius, w, h);
+    if (&source != &destination)
+    {
+        boxBlur<4> ({ source.pixels, (size_t) source.width * 4 }, out, w, h, r);
+        return;
+    }
     const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width * 4, w, h, 4);
-    boxBlur<4> ({ in.data(), (size_t) w * 4 }, { destination.pixels, (size_t) destination.width * 4 }, w, h,
-                boxRadiusOf (radius, w, h));
+    boxBlur<4> ({ in.data(), (size_t) w * 4 }, out, w, h, r);
 }
 
 void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
@@ -318,9 +354,15 @@ void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destinati
     if (w <= 0 || h <= 0)
         return;
 
+    const Plane out { destination.pixels, (size_t) destination.width };
+    const int r = boxRadiusOf (radius, w, h);
+    if (&source != &destination)
+    {
+        boxBlur<1> ({ source.pixels, (size_t) source.width }, out, w, h, r);
+        return;
+    }
     const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
-    boxBlur<1> ({ in.data(), (size_t) w }, { destination.pixels, (size_t) destination.width }, w, h,
-                boxRadiusOf (radius, w, h));
+    boxBlur<1> ({ in.data(), (size_t) w }, out, w, h, r);
 }
 
 void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
@@ -471,31 +513,23 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
     const std::vector<double> kernel = makeGaussianBlurKernel (sigma, std::max (w, h));
 
     const std::vector<uint8_t> original = packedCopy (source.pixels, (size_t) source.width * 4, w, h, 4);
-    const size_t n = (size_t) w * (size_t) h * 4;
-    std::vector<double> rows (original.begin(), original.end());
-    std::vector<double> blurred (n);
+    const size_t rowBytes = (size_t) w * 4;
+    std::vector<uint8_t> rowsFiltered (original.size()), blurred (original.size());
+    std::vector<double> run, sums;
 
     for (int y = 0; y < h; ++y)
-        filterLine (rows.data() + (size_t) y * (size_t) w * 4, blurred.data() + (size_t) y * (size_t) w * 4, w, kernel);
-
-    std::vector<double> column ((size_t) h * 4), filtered ((size_t) h * 4);
-    for (int x = 0; x < w; ++x)
-    {
-        for (int y = 0; y < h; ++y)
-            std::memcpy (&column[(size_t) y * 4], &blurred[((size_t) y * (size_t) w + (size_t) x) * 4], 4 * sizeof (double));
-        filterLine (column.data(), filtered.data(), h, kernel);
-        for (int y = 0; y < h; ++y)
-            std::memcpy (&blurred[((size_t) y * (size_t) w + (size_t) x) * 4], &filtered[(size_t) y * 4], 4 * sizeof (double));
-    }
+        filterRow (original.data() + (size_t) y * rowBytes, rowsFiltered.data() + (size_t) y * rowBytes, w, kernel, run, sums);
+    // The column pass runs over whole rows at once: the same sums, in the same order.
+    filterSamples (rowsFiltered.data(), blurred.data(), h, rowBytes, 0, h, kernel, sums);
 
     for (int y = 0; y < h; ++y)
     {
         uint8_t* out = destination.getRow (y);
-        for (size_t i = 0; i < (size_t) w * 4; ++i)
+        for (size_t i = 0; i < rowBytes; ++i)
         {
-            const size_t at = (size_t) y * (size_t) w * 4 + i;
+            const size_t at = (size_t) y * rowBytes + i;
             const double o = original[at];
-            const double v = (o - blurred[at]) * amount + o;
+            const double v = (o - (double) blurred[at]) * amount + o;
             out[i] = v > 0.0 ? (uint8_t) (int) std::min (v, 255.0) : (uint8_t) 0;
         }
     }

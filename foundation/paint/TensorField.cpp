@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -14,18 +16,37 @@ float magnitudeScale (int w, int h)
     return (float) std::max (w, h) * 0.0009765625f;
 }
 
-// Diffusion tensors of a three-channel byte image, reduced to the working size first unless
-// fullResolution, scaled by the source's K / 1024.
-SxTensorField& tensorsOfColourPlanes (SxTensorField& result, cimg_library::CImg<unsigned char>& planes,
-                                      int w, int h, bool fullResolution, float smoothing, float preBlur)
+// The three byte planes the tensors are computed from, at the working size unless
+// fullResolution. The reduction picks source pixel (x * w / W, y * h / H): the nearest-
+// neighbour resize of the whole image, without first copying it all.
+template <typename ReadPixel>
+cimg_library::CImg<unsigned char> makePlanes (int w, int h, bool fullResolution, ReadPixel readPixel)
 {
+    int fieldWidth = w, fieldHeight = h;
     if (! fullResolution)
-    {
-        int fieldWidth = 0, fieldHeight = 0;
         getTensorFieldWorkingSize (w, h, fieldWidth, fieldHeight);
-        planes.resize (fieldWidth, fieldHeight, -100, -100, 1);
-    }
 
+    cimg_library::CImg<unsigned char> planes ((unsigned) fieldWidth, (unsigned) fieldHeight, 1, 3);
+    std::vector<int> sourceX ((size_t) fieldWidth);
+    for (int x = 0; x < fieldWidth; ++x)
+        sourceX[(size_t) x] = (int) ((int64_t) x * w / fieldWidth);
+
+    unsigned char* p0 = planes.data (0, 0, 0, 0);
+    unsigned char* p1 = planes.data (0, 0, 0, 1);
+    unsigned char* p2 = planes.data (0, 0, 0, 2);
+    for (int y = 0; y < fieldHeight; ++y)
+    {
+        const int sy = (int) ((int64_t) y * h / fieldHeight);
+        for (int x = 0; x < fieldWidth; ++x)
+            readPixel (sourceX[(size_t) x], sy, *p0++, *p1++, *p2++);
+    }
+    return planes;
+}
+
+// Diffusion tensors of the planes, scaled by the source's K / 1024.
+SxTensorField& tensorsOfPlanes (SxTensorField& result, cimg_library::CImg<unsigned char>&& planes,
+                                int w, int h, float smoothing, float preBlur)
+{
     SxTensorField field (planes);
     planes.assign();
     field.diffusion_tensors (kSharpness, kAnisotropy, preBlur, smoothing + 1.0f, false);
@@ -64,18 +85,13 @@ SxTensorField& computeTensorField (SxTensorField& result, const SxImageRgbaBytes
     if (w <= 0 || h <= 0 || image.pixels == nullptr)
         return result.assign();
 
-    cimg_library::CImg<unsigned char> planes ((unsigned) w, (unsigned) h, 1, 3);
-    for (int y = 0; y < h; ++y)
-    {
-        const uint8_t* p = image.getRow (y);
-        for (int x = 0; x < w; ++x, p += 4)
-        {
-            planes (x, y, 0, 0) = p[1];
-            planes (x, y, 0, 1) = p[2];
-            planes (x, y, 0, 2) = p[3];
-        }
-    }
-    return tensorsOfColourPlanes (result, planes, w, h, fullResolution, smoothing, preBlur);
+    auto planes = makePlanes (w, h, fullResolution, [&image] (int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) {
+        const uint8_t* p = image.getRow (y) + (size_t) x * 4;
+        r = p[1];
+        g = p[2];
+        b = p[3];
+    });
+    return tensorsOfPlanes (result, std::move (planes), w, h, smoothing, preBlur);
 }
 
 SxTensorField computeTensorField (const SxImageRgbaBytes& image, bool fullResolution, float smoothing, float preBlur)
@@ -92,11 +108,10 @@ SxTensorField& computeTensorFieldFromAlpha (SxTensorField& result, const SxImage
     if (w <= 0 || h <= 0 || alpha.pixels == nullptr)
         return result.assign();
 
-    cimg_library::CImg<unsigned char> planes ((unsigned) w, (unsigned) h, 1, 3);
-    for (int c = 0; c < 3; ++c)
-        for (int y = 0; y < h; ++y)
-            std::copy_n (alpha.getRow (y), w, planes.data (0, y, 0, c));
-    return tensorsOfColourPlanes (result, planes, w, h, false, smoothing, preBlur);
+    auto planes = makePlanes (w, h, false, [&alpha] (int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) {
+        r = g = b = alpha.getRow (y)[x];
+    });
+    return tensorsOfPlanes (result, std::move (planes), w, h, smoothing, preBlur);
 }
 
 SxTensorField computeTensorFieldFromAlpha (const SxImageAlphaByte& alpha, float smoothing, float preBlur)

@@ -157,3 +157,29 @@ TEST (TensorField, PrincipalDirectionFollowsStripes)
     EXPECT_EQ (reduced.height(), 728u);
     EXPECT_LT (worstOrientationError (reduced, 30.0, 10), 5.0);
 }
+
+TEST (TensorField, ReducedFieldIsTheFieldOfTheNearestNeighbourResize)
+{
+    std::mt19937 rng (8);
+    for (auto [w, h] : { std::pair { 1300, 90 }, { 90, 130 } })
+    {
+        SCOPED_TRACE (testing::Message() << w << "x" << h);
+        SxImageRgbaBytes img (w, h);
+        for (size_t i = 0; i < img.getNumBytes(); ++i)
+            img.pixels[i] = (uint8_t) (rng() & 255u);
+
+        cimg_library::CImg<unsigned char> planes ((unsigned) w, (unsigned) h, 1, 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    planes (x, y, 0, c) = img.getRow (y)[x * 4 + 1 + c];
+        int fw = 0, fh = 0;
+        getTensorFieldWorkingSize (w, h, fw, fh);
+        planes.resize (fw, fh, -100, -100, 1);
+        SxTensorField expected (planes);
+        expected.diffusion_tensors (0.0f, 1.0f, 1.0f, 2.75f, false);
+        expected *= (float) std::max (w, h) / 1024.0f;
+
+        EXPECT_TRUE (computeTensorField (img, false, 1.75f, 1.0f) == expected);
+    }
+}
