@@ -6,7 +6,7 @@
 
 namespace
 {
-// A view of the common part of two images: w x h pixels of C bytes, rows stride bytes apart.
+// Pixel rows of an image or buffer, stride bytes apart.
 struct ConstPlane
 {
     const uint8_t* data;
@@ -30,6 +30,15 @@ std::vector<uint8_t> packedCopy (const uint8_t* pixels, size_t stride, int w, in
     return out;
 }
 
+// The common width and height of two images; false when it holds no pixel.
+template <typename ImageA, typename ImageB>
+bool getCommonSize (const ImageA& a, const ImageB& b, int& w, int& h)
+{
+    w = std::min (a.width, b.width);
+    h = std::min (a.height, b.height);
+    return w > 0 && h > 0 && a.pixels != nullptr && b.pixels != nullptr;
+}
+
 void copyRows (ConstPlane src, Plane dst, int w, int h, int channels)
 {
     const size_t rowBytes = (size_t) w * (size_t) channels;
@@ -37,33 +46,25 @@ void copyRows (ConstPlane src, Plane dst, int w, int h, int channels)
         std::memmove (dst.data + (size_t) y * dst.stride, src.data + (size_t) y * src.stride, rowBytes);
 }
 
-void copyMask (const SxImageAlphaByte& source, SxImageAlphaByte& destination)
+// The copy for radii too small to blur: the overlap of the two images, nothing when they
+// are the same image.
+void copyOverlap (const SxImageAlphaByte& source, SxImageAlphaByte& destination)
 {
-    if (&source == &destination)
+    int w = 0, h = 0;
+    if (&source == &destination || ! getCommonSize (source, destination, w, h))
         return;
-    const int w = std::min (source.width, destination.width);
-    const int h = std::min (source.height, destination.height);
-    if (source.width == destination.width && source.height == destination.height)
-    {
-        if (source.getNumBytes() > 0)
-            std::memcpy (destination.pixels, source.pixels, source.getNumBytes());
-        return;
-    }
     copyRows ({ source.pixels, (size_t) source.width }, { destination.pixels, (size_t) destination.width }, w, h, 1);
 }
 
-void copyColour (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination)
+void copyOverlap (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination)
 {
-    if (&source == &destination)
+    int w = 0, h = 0;
+    if (&source == &destination || ! getCommonSize (source, destination, w, h))
         return;
     if (source.width == destination.width && source.height == destination.height)
-    {
         destination.copyPixelsFrom (source);
-        return;
-    }
-    // The overlap only: the library copy assumes the destination is the larger image.
-    copyRows ({ source.pixels, (size_t) source.width * 4 }, { destination.pixels, (size_t) destination.width * 4 },
-              std::min (source.width, destination.width), std::min (source.height, destination.height), 4);
+    else // the library copy expects the destination to be the larger image
+        copyRows ({ source.pixels, (size_t) source.width * 4 }, { destination.pixels, (size_t) destination.width * 4 }, w, h, 4);
 }
 
 // Whole box radius of a blur radius. A window wider than the image covers all of it, so
@@ -126,9 +127,35 @@ void boxBlur (ConstPlane src, Plane dst, int w, int h, int r)
             if (x - r - 1 >= 0)
                 subtract (x - r - 1);
             const int columns = std::min (x + r, w - 1) - std::max (x - r, 0) + 1;
-            emit (x, (float) (columns * rowsInWindow));
+            emit (x, (float) ((int64_t) columns * rowsInWindow));
         }
     }
+}
+
+// Box blur of an image of C bytes a pixel on the common part of source and destination;
+// the source is read directly unless it is the destination.
+template <int C, typename Image>
+void boxBlurImage (const Image& source, Image& destination, float radius)
+{
+    if (! (radius >= 1.0f))
+    {
+        copyOverlap (source, destination);
+        return;
+    }
+
+    int w = 0, h = 0;
+    if (! getCommonSize (source, destination, w, h))
+        return;
+
+    const Plane out { destination.pixels, (size_t) destination.width * C };
+    const int r = boxRadiusOf (radius, w, h);
+    if (&source != &destination)
+    {
+        boxBlur<C> ({ source.pixels, (size_t) source.width * C }, out, w, h, r);
+        return;
+    }
+    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width * C, w, h, C);
+    boxBlur<C> ({ in.data(), (size_t) w * C }, out, w, h, r);
 }
 
 // Box blur of a packed w x h mask into another packed buffer; radius below 1 copies.
@@ -319,50 +346,12 @@ void filterRow (const uint8_t* in, uint8_t* out, int w, const std::vector<double
 
 void blurRgbaImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
 {
-    if (! (radius >= 1.0f))
-    {
-        copyColour (source, destination);
-        return;
-    }
-
-    const int w = std::min (source.width, destination.width);
-    const int h = std::min (source.height, destination.height);
-    if (w <= 0 || h <= 0)
-        return;
-
-    const Plane out { destination.pixels, (size_t) destination.width * 4 };
-    const int r = boxRadiusOf (radius, w, h);
-    if (&source != &destination)
-    {
-        boxBlur<4> ({ source.pixels, (size_t) source.width * 4 }, out, w, h, r);
-        return;
-    }
-    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width * 4, w, h, 4);
-    boxBlur<4> ({ in.data(), (size_t) w * 4 }, out, w, h, r);
+    boxBlurImage<4> (source, destination, radius);
 }
 
 void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
 {
-    if (! (radius >= 1.0f))
-    {
-        copyMask (source, destination);
-        return;
-    }
-
-    const int w = std::min (source.width, destination.width);
-    const int h = std::min (source.height, destination.height);
-    if (w <= 0 || h <= 0)
-        return;
-
-    const Plane out { destination.pixels, (size_t) destination.width };
-    const int r = boxRadiusOf (radius, w, h);
-    if (&source != &destination)
-    {
-        boxBlur<1> ({ source.pixels, (size_t) source.width }, out, w, h, r);
-        return;
-    }
-    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
-    boxBlur<1> ({ in.data(), (size_t) w }, out, w, h, r);
+    boxBlurImage<1> (source, destination, radius);
 }
 
 void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
@@ -374,13 +363,12 @@ void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& des
 {
     if (! (radius > 0.0f))
     {
-        copyMask (source, destination);
+        copyOverlap (source, destination);
         return;
     }
 
-    const int w = std::min (source.width, destination.width);
-    const int h = std::min (source.height, destination.height);
-    if (w <= 0 || h <= 0)
+    int w = 0, h = 0;
+    if (! getCommonSize (source, destination, w, h))
         return;
 
     const size_t n = (size_t) w * (size_t) h;
@@ -442,13 +430,12 @@ void findMaskEdges (const SxImageAlphaByte& source, SxImageAlphaByte& destinatio
 {
     if (radius < 1 || passes < 1)
     {
-        copyMask (source, destination);
+        copyOverlap (source, destination);
         return;
     }
 
-    const int w = std::min (source.width, destination.width);
-    const int h = std::min (source.height, destination.height);
-    if (w <= 0 || h <= 0)
+    int w = 0, h = 0;
+    if (! getCommonSize (source, destination, w, h))
         return;
 
     std::vector<uint8_t> current = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
@@ -503,9 +490,8 @@ std::vector<double> makeGaussianBlurKernel (double sigma, int maxHalfLength)
 
 void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double sigma, double amount)
 {
-    const int w = std::min (source.width, destination.width);
-    const int h = std::min (source.height, destination.height);
-    if (w <= 0 || h <= 0)
+    int w = 0, h = 0;
+    if (! getCommonSize (source, destination, w, h))
         return;
 
     // Taps farther out than the longest line never meet a pixel, and every window of such a
