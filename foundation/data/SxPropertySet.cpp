@@ -1,0 +1,310 @@
+#include "foundation/data/SxPropertySet.h"
+#include "foundation/data/SxBufferedInputStream.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+
+#include <locale>
+#include <sstream>
+
+namespace
+{
+constexpr int recordBufferSize = 231072;
+constexpr juce::uint32 compressedRecordMagic = 0x50525043; // "CPRP"
+
+bool readInt32 (juce::InputStream& in, int& value)
+{
+    char bytes[4];
+    if (in.read (bytes, 4) != 4)
+        return false;
+    value = (int) juce::ByteOrder::littleEndianInt (bytes);
+    return true;
+}
+
+// Reads count pairs into pairs. Returns the number set; problem says why reading stopped
+// early.
+int readPairs (juce::InputStream& in, int count, juce::StringPairArray& pairs, juce::String& problem)
+{
+    if (count < 0)
+    {
+        problem = "the record declares a negative number of pairs (" + juce::String (count) + ")";
+        return 0;
+    }
+
+    int added = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (in.isExhausted())
+        {
+            problem = "the record ends after " + juce::String (i) + " of " + juce::String (count) + " pairs";
+            break;
+        }
+
+        LongTextEnd keyEnd, valueEnd = LongTextEnd::endOfStream;
+        const auto key = readLongText (in, recordBufferSize, &keyEnd);
+        juce::String value;
+        if (keyEnd == LongTextEnd::zeroByte)
+            value = readLongText (in, recordBufferSize, &valueEnd);
+
+        if (keyEnd != LongTextEnd::tooLong && valueEnd != LongTextEnd::tooLong && key.isNotEmpty())
+        {
+            pairs.set (key, value);
+            ++added;
+        }
+
+        if (keyEnd == LongTextEnd::tooLong || valueEnd == LongTextEnd::tooLong)
+        {
+            problem = "pair " + juce::String (i + 1) + " of the record is longer than any stored text can be";
+            break;
+        }
+        if (valueEnd != LongTextEnd::zeroByte)
+        {
+            problem = "the record is cut off inside pair " + juce::String (i + 1) + " of " + juce::String (count);
+            break;
+        }
+    }
+    return added;
+}
+juce::String formatFloat (float value)
+{
+    // The general format with six significant digits (as "%g"), independent of the locale.
+    std::ostringstream out;
+    out.imbue (std::locale::classic());
+    out.precision (6);
+    out << (double) value;
+    return juce::String (out.str());
+}
+}
+
+SxPropertySet::SxPropertySet()
+    : juce::PropertySet (false)
+{
+}
+
+SxPropertySet::SxPropertySet (const SxPropertySet& other)
+    : juce::PropertySet (other)
+{
+    copyImagesAndChildrenFrom (other);
+}
+
+SxPropertySet& SxPropertySet::operator= (const SxPropertySet& other)
+{
+    if (this == &other)
+        return *this;
+
+    releaseImagesAndChildren();
+    copyImagesAndChildrenFrom (other);
+    juce::PropertySet::operator= (other);
+    return *this;
+}
+
+SxPropertySet::~SxPropertySet()
+{
+    releaseImagesAndChildren();
+}
+
+void SxPropertySet::releaseImagesAndChildren()
+{
+    for (auto* image : images)
+        image->release();
+    images.clear();
+    imagePaths.clear();
+
+    for (auto* image : alphaImages)
+        image->release();
+    alphaImages.clear();
+    alphaImagePaths.clear();
+
+    childSets.clear();
+    childSetNames.clear();
+}
+
+void SxPropertySet::copyImagesAndChildrenFrom (const SxPropertySet& other)
+{
+    for (size_t i = 0; i < other.images.size(); ++i)
+    {
+        other.images[i]->retain();
+        images.push_back (other.images[i]);
+        imagePaths.add (other.imagePaths[(int) i]);
+    }
+
+    for (size_t i = 0; i < other.alphaImages.size(); ++i)
+    {
+        other.alphaImages[i]->retain();
+        alphaImages.push_back (other.alphaImages[i]);
+        alphaImagePaths.add (other.alphaImagePaths[(int) i]);
+    }
+
+    childSets = other.childSets;
+    childSetNames = other.childSetNames;
+}
+
+void SxPropertySet::setIntValue (juce::StringRef key, int value)
+{
+    setValue (key, juce::var (juce::String (value)));
+}
+
+void SxPropertySet::setBoolValue (juce::StringRef key, bool value)
+{
+    setValue (key, juce::var (value ? "1" : "0"));
+}
+
+void SxPropertySet::setFloatValue (juce::StringRef key, float value)
+{
+    setValue (key, juce::var (formatFloat (value)));
+}
+
+void SxPropertySet::setStringValue (juce::StringRef key, const juce::String& value)
+{
+    setValue (key, juce::var (value));
+}
+
+void SxPropertySet::setValue (juce::StringRef key, const juce::XmlElement* xml)
+{
+    // The base class drops the XML header; nested sets are stored with it.
+    setValue (key, xml == nullptr ? juce::var()
+                                  : juce::var (xml->toString (juce::XmlElement::TextFormat().singleLine())));
+}
+
+float SxPropertySet::getFloatValue (juce::StringRef key, float defaultValue) const noexcept
+{
+    return (float) getDoubleValue (key, (double) defaultValue);
+}
+
+void SxPropertySet::addImage (SxImageRgbaBytes* image, const juce::String& path)
+{
+    if (image == nullptr || imagePaths.contains (path, false))
+        return;
+    image->retain();
+    images.push_back (image);
+    imagePaths.add (path);
+}
+
+void SxPropertySet::addAlphaImage (SxImageAlphaByte* image, const juce::String& path)
+{
+    if (image == nullptr || alphaImagePaths.contains (path, false))
+        return;
+    image->retain();
+    alphaImages.push_back (image);
+    alphaImagePaths.add (path);
+}
+
+SxImageAlphaByte* SxPropertySet::findAlphaImage (const juce::String& path) const
+{
+    const int index = alphaImagePaths.indexOf (path, false);
+    return index >= 0 ? alphaImages[(size_t) index] : nullptr;
+}
+
+void SxPropertySet::addChildSet (const SxPropertySet& set, const juce::String& name)
+{
+    if (childSetNames.contains (name, false))
+        return;
+    childSets.push_back (set);
+    childSetNames.add (name);
+}
+
+SxPropertySet SxPropertySet::getChildSet (const juce::String& name) const
+{
+    const int index = childSetNames.indexOf (name, false);
+    return index >= 0 ? childSets[(size_t) index] : SxPropertySet();
+}
+
+std::unique_ptr<juce::XmlElement> SxPropertySet::createXml (const juce::String&) const
+{
+    SxPropertySet copy (*this);
+
+    auto root = std::make_unique<juce::XmlElement> ("plist");
+    auto* dict = root->createNewChildElement ("dict");
+
+    const juce::ScopedLock sl (copy.getLock());
+    const auto& pairs = copy.getAllProperties();
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        dict->createNewChildElement ("key")->addTextElement (pairs.getAllKeys()[i]);
+        dict->createNewChildElement ("string")->addTextElement (pairs.getAllValues()[i]);
+    }
+    return root;
+}
+
+void SxPropertySet::restoreFromXml (const juce::XmlElement& element)
+{
+    const juce::ScopedLock sl (getLock());
+    auto& pairs = getAllProperties();
+    pairs.clear();
+
+    if (auto* dict = element.getFirstChildElement())
+    {
+        // Children alternate key, value by position; their tag names are not checked.
+        for (auto* keyElement = dict->getFirstChildElement(); keyElement != nullptr;)
+        {
+            auto* valueElement = keyElement->getNextElement();
+            pairs.set (keyElement->getAllSubText(),
+                       valueElement != nullptr ? valueElement->getAllSubText() : juce::String());
+            keyElement = valueElement != nullptr ? valueElement->getNextElement() : nullptr;
+        }
+    }
+
+    if (pairs.size() > 0)
+        propertyChanged();
+}
+
+bool SxPropertySet::writeToStream (juce::OutputStream& destination) const
+{
+    const auto& all = pairs();
+    bool ok = destination.writeInt (all.size());
+    for (int i = 0; i < all.size() && ok; ++i)
+    {
+        // Both texts go out with their terminating zero byte.
+        const auto& key = all.getAllKeys()[i];
+        const auto& value = all.getAllValues()[i];
+        ok = destination.write (key.toRawUTF8(), key.getNumBytesAsUTF8() + 1)
+          && destination.write (value.toRawUTF8(), value.getNumBytesAsUTF8() + 1);
+    }
+    return ok;
+}
+
+bool SxPropertySet::writeToCompressedStream (juce::OutputStream& destination) const
+{
+    if (! destination.writeInt ((int) compressedRecordMagic))
+        return false;
+
+    bool ok;
+    {
+        juce::GZIPCompressorOutputStream zipped (destination, 6);
+        ok = writeToStream (zipped);
+        zipped.flush();
+    }
+    destination.flush();
+    return ok;
+}
+
+int SxPropertySet::readFromStream (juce::InputStream& source, juce::Result* status)
+{
+    auto& all = getAllProperties();
+    juce::String problem;
+    int added = 0;
+
+    SxBufferedInputStream buffered (source, recordBufferSize);
+    int first = 0;
+    if (! readInt32 (buffered, first))
+    {
+        problem = "the record is shorter than its four-byte header";
+    }
+    else if ((juce::uint32) first == compressedRecordMagic)
+    {
+        juce::GZIPDecompressorInputStream inflated (&buffered, false);
+        SxBufferedInputStream inflatedBuffer (inflated, recordBufferSize);
+        int count = 0;
+        if (! readInt32 (inflatedBuffer, count))
+            problem = "the compressed record holds no pair count";
+        else
+            added = readPairs (inflatedBuffer, count, all, problem);
+    }
+    else
+    {
+        added = readPairs (buffered, first, all, problem);
+    }
+
+    if (status != nullptr)
+        *status = problem.isEmpty() ? juce::Result::ok() : juce::Result::fail (problem);
+    return added;
+}

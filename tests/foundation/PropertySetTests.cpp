@@ -1,0 +1,180 @@
+#include "foundation/data/SxPropertySet.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::String keysOf (SxPropertySet& set)
+{
+    return set.getAllProperties().getAllKeys().joinIntoString (",");
+}
+}
+
+TEST (PropertySet, TypedValuesAreStoredAsText)
+{
+    SxPropertySet set;
+    set.setIntValue ("i0", 0);
+    set.setIntValue ("i1", -7);
+    set.setIntValue ("i2", 250);
+    set.setBoolValue ("b1", true);
+    set.setBoolValue ("b0", false);
+    set.setStringValue ("s", "a \"text\" <here>");
+
+    struct Case { float value; const char* text; };
+    const Case floats[] = {
+        { 0.1f, "0.1" },       { 123.4567f, "123.457" }, { 0.5f, "0.5" },      { -0.5f, "-0.5" },
+        { 100000.0f, "100000" }, { 1000000.0f, "1e+06" }, { 0.00001f, "1e-05" }, { 0.0f, "0" },
+        { 0.0001f, "0.0001" }, { 2.0f, "2" },           { 1.0e-20f, "1e-20" },  { 1234567.0f, "1.23457e+06" },
+    };
+    for (size_t i = 0; i < std::size (floats); ++i)
+    {
+        const auto key = "f" + juce::String ((int) i);
+        set.setFloatValue (key, floats[i].value);
+        EXPECT_EQ (set.getValue (key), juce::String (floats[i].text)) << floats[i].text;
+    }
+
+    EXPECT_EQ (set.getValue ("i0"), "0");
+    EXPECT_EQ (set.getValue ("i1"), "-7");
+    EXPECT_EQ (set.getValue ("i2"), "250");
+    EXPECT_EQ (set.getValue ("b1"), "1");
+    EXPECT_EQ (set.getValue ("b0"), "0");
+    EXPECT_EQ (set.getIntValue ("i1"), -7);
+    EXPECT_TRUE (set.getBoolValue ("b1"));
+    EXPECT_FALSE (set.getBoolValue ("b0"));
+    EXPECT_EQ (set.getValue ("s"), "a \"text\" <here>");
+    EXPECT_FLOAT_EQ (set.getFloatValue ("f1"), 123.457f);
+
+    // Missing keys read as the defaults; keys are case-sensitive.
+    EXPECT_EQ (set.getIntValue ("I1"), 0);
+    EXPECT_EQ (set.getIntValue ("missing", 5), 5);
+    EXPECT_FALSE (set.getBoolValue ("B1"));
+    EXPECT_EQ (set.getValue ("S"), juce::String());
+    EXPECT_EQ (set.getFloatValue ("missing"), 0.0f);
+    EXPECT_EQ (set.getFloatValue ("missing", 1.5f), 1.5f);
+
+    // Text that is not a number reads as its leading digits, or 0.
+    set.setStringValue ("n", "12abc");
+    EXPECT_EQ (set.getIntValue ("n"), 12);
+    set.setStringValue ("n", "abc");
+    EXPECT_EQ (set.getFloatValue ("n", 3.0f), 0.0f);
+
+    // Replacing keeps the position; removing closes the gap.
+    set.setIntValue ("i0", 9);
+    set.removeValue ("i1");
+    EXPECT_TRUE (keysOf (set).startsWith ("i0,i2,b1"));
+}
+
+TEST (PropertySet, NestedSetIsOneLineXmlWithHeader)
+{
+    SxPropertySet inner;
+    inner.setStringValue ("name", "a<b & \"c\"");
+    inner.setIntValue ("n", 3);
+
+    SxPropertySet outer;
+    outer.setValue ("inner", inner.createXml ("Anything").get());
+    EXPECT_EQ (outer.getValue ("inner"),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <plist><dict><key>name</key>"
+               "<string>a&lt;b &amp; &quot;c&quot;</string><key>n</key><string>3</string></dict></plist>");
+
+    auto xml = outer.getXmlValue ("inner");
+    ASSERT_NE (xml, nullptr);
+    SxPropertySet back;
+    back.restoreFromXml (*xml);
+    EXPECT_EQ (back.getValue ("name"), inner.getValue ("name"));
+    EXPECT_EQ (back.getIntValue ("n"), 3);
+
+    outer.setStringValue ("notXml", "plain words");
+    EXPECT_EQ (outer.getXmlValue ("notXml"), nullptr);
+    EXPECT_EQ (outer.getXmlValue ("missing"), nullptr);
+
+    // The tag name is not used.
+    EXPECT_TRUE (inner.createXml ("Effect")->isEquivalentTo (inner.createXml ("other").get(), false));
+    EXPECT_EQ (inner.createXml ("Effect")->getTagName(), "plist");
+}
+
+TEST (PropertySet, RestoreWalksChildrenByPosition)
+{
+    auto xml = juce::parseXML ("<x><whatever><a>k1</a><b>v1</b><c>k1</c><d>v2</d><e>k2</e><f>v3</f><g>tail</g></whatever></x>");
+    ASSERT_NE (xml, nullptr);
+
+    SxPropertySet set;
+    set.setIntValue ("old", 1);
+    set.restoreFromXml (*xml);
+
+    // A later duplicate replaces the value in place; an odd last child is a key with "".
+    EXPECT_EQ (keysOf (set), "k1,k2,tail");
+    EXPECT_EQ (set.getValue ("k1"), "v2");
+    EXPECT_EQ (set.getValue ("k2"), "v3");
+    EXPECT_TRUE (set.containsKey ("tail"));
+    EXPECT_EQ (set.getValue ("tail"), juce::String());
+    EXPECT_FALSE (set.containsKey ("old"));
+
+    SxPropertySet empty;
+    empty.setIntValue ("old", 1);
+    empty.restoreFromXml (juce::XmlElement ("plist"));
+    EXPECT_EQ (empty.getAllProperties().size(), 0);
+}
+
+TEST (PropertySet, CopiesShareImagesAndCopyChildSets)
+{
+    auto* a = new SxImageAlphaByte (2, 2);
+    auto* b = new SxImageAlphaByte (3, 1);
+    auto* c = new SxImageRgbaBytes (1, 1);
+    {
+        SxPropertySet set;
+        set.addAlphaImage (a, "pathA");
+        set.addAlphaImage (b, "pathB");
+        set.addAlphaImage (b, "pathA"); // path already listed: ignored
+        set.addImage (c, "colour");
+        set.addImage (c, "colour");
+        EXPECT_EQ (a->getRefCount(), 2);
+        EXPECT_EQ (b->getRefCount(), 2);
+        EXPECT_EQ (c->getRefCount(), 2);
+        EXPECT_EQ (set.findAlphaImage ("pathA"), a);
+        EXPECT_EQ (set.findAlphaImage ("pathB"), b);
+        EXPECT_EQ (set.findAlphaImage ("patha"), nullptr);
+
+        SxPropertySet child;
+        child.setIntValue ("depth", 1);
+        set.addChildSet (child, "child");
+        child.setIntValue ("depth", 2);
+        set.addChildSet (child, "child"); // name already listed: ignored
+        EXPECT_EQ (set.getChildSet ("child").getIntValue ("depth"), 1);
+        EXPECT_EQ (set.getChildSet ("unknown").getAllProperties().size(), 0);
+
+        {
+            SxPropertySet copy (set);
+            EXPECT_EQ (copy.findAlphaImage ("pathA"), a);
+            EXPECT_EQ (copy.findAlphaImage ("pathB"), b);
+            EXPECT_EQ (a->getRefCount(), 3);
+            EXPECT_EQ (c->getRefCount(), 3);
+            EXPECT_EQ (copy.getChildSet ("child").getIntValue ("depth"), 1);
+        }
+        EXPECT_EQ (a->getRefCount(), 2);
+        EXPECT_EQ (c->getRefCount(), 2);
+
+        SxPropertySet assigned;
+        auto* d = new SxImageAlphaByte (1, 1);
+        d->retain();
+        assigned.addAlphaImage (d, "pathD");
+        d->release();
+        assigned.setIntValue ("gone", 1);
+        assigned = set;
+        EXPECT_EQ (d->getRefCount(), 1);
+        d->release();
+        EXPECT_EQ (assigned.findAlphaImage ("pathD"), nullptr);
+        EXPECT_EQ (assigned.findAlphaImage ("pathB"), b);
+        EXPECT_FALSE (assigned.containsKey ("gone"));
+        EXPECT_EQ (b->getRefCount(), 3);
+
+        assigned = assigned;
+        EXPECT_EQ (b->getRefCount(), 3);
+        EXPECT_EQ (assigned.findAlphaImage ("pathB"), b);
+        EXPECT_EQ (assigned.getChildSet ("child").getIntValue ("depth"), 1);
+    }
+    a->release();
+    b->release();
+    c->release();
+}
