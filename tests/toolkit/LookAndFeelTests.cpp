@@ -354,6 +354,45 @@ TEST (SxSliderLookAndFeel, TwoColourTrackAndBar)
     slider.setLookAndFeel (nullptr);
 }
 
+TEST (SxSliderLookAndFeel, KnobPictureDrawnAtHalfSizeOnThePosition)
+{
+    SxSliderLookAndFeel lf;
+    const auto& knob = lf.getKnobImage();
+    ASSERT_EQ (knob.getWidth(), 38);
+    ASSERT_EQ (knob.getHeight(), 38);
+    EXPECT_EQ (knob.getPixelAt (0, 0).getAlpha(), 0);
+    EXPECT_TRUE (colourNear (knob.getPixelAt (19, 18), juce::Colour (142, 144, 143), 12));
+    EXPECT_GT (knob.getPixelAt (19, 4).getBrightness(), knob.getPixelAt (19, 32).getBrightness()); // lit rim on top
+
+    juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    slider.setLookAndFeel (&lf);
+    slider.setSize (100, 20);
+    auto thumb = [&] (juce::Slider::SliderStyle style, float pos) {
+        return paintImage (100, 100, [&] (juce::Graphics& g) {
+            lf.drawLinearSliderThumb (g, 0, 0, 100, 20, pos, 0.0f, 100.0f, style, slider);
+        });
+    };
+
+    // Centre (40, 10): a 19 x 19 picture from (30, 0).
+    const auto drawn = thumb (juce::Slider::LinearHorizontal, 40.0f);
+    EXPECT_GT (drawn.getPixelAt (39, 9).getAlpha(), 250);
+    EXPECT_TRUE (colourNear (drawn.getPixelAt (39, 9), knob.getPixelAt (19, 18), 12));
+    EXPECT_EQ (drawn.getPixelAt (29, 9).getAlpha(), 0);
+    EXPECT_EQ (drawn.getPixelAt (49, 9).getAlpha(), 0);
+    EXPECT_EQ (drawn.getPixelAt (39, 19).getAlpha(), 0);
+
+    // Vertical: centred across the width at the position.
+    const auto vertical = thumb (juce::Slider::LinearVertical, 60.0f);
+    EXPECT_GT (vertical.getPixelAt (49, 59).getAlpha(), 250);
+    EXPECT_EQ (vertical.getPixelAt (49, 49).getAlpha(), 0);
+
+    EXPECT_EQ (summariseInk (thumb (juce::Slider::LinearBar, 40.0f), 1).maxAlpha, 0);
+
+    slider.setEnabled (false);
+    EXPECT_NEAR (thumb (juce::Slider::LinearHorizontal, 40.0f).getPixelAt (39, 9).getAlpha(), 128, 3);
+    slider.setLookAndFeel (nullptr);
+}
+
 TEST (SxSliderLookAndFeel, TextBoxColoursAndWheel)
 {
     SxSliderLookAndFeel lf;

@@ -1,5 +1,6 @@
 #include "toolkit/lookandfeel/SxSliderLookAndFeel.h"
 #include "toolkit/widgets/SxSliderLabelComp.h"
+#include "content/BinaryData.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -12,6 +13,7 @@ bool isBarStyle (juce::Slider::SliderStyle style)
 }
 
 SxSliderLookAndFeel::SxSliderLookAndFeel()
+    : knob (juce::ImageCache::getFromMemory (BinaryData::sliderKnob_png, BinaryData::sliderKnob_pngSize))
 {
     setColour (juce::ColourSelector::labelTextColourId, juce::Colour (0xffffffff));
 }
