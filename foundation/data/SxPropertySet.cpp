@@ -2,6 +2,7 @@
 #include "foundation/data/SxBufferedInputStream.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "platform/SystemLog.h"
 
 #include <locale>
 #include <sstream>
@@ -64,6 +65,26 @@ int readPairs (juce::InputStream& in, int count, juce::StringPairArray& pairs, j
     }
     return added;
 }
+// Colour and alpha images are listed the same way: one reference each, a unique path each.
+template <typename Image>
+void addShared (std::vector<Image*>& list, juce::StringArray& paths, Image* image, const juce::String& path)
+{
+    if (image == nullptr || paths.contains (path, false))
+        return;
+    image->retain();
+    list.push_back (image);
+    paths.add (path);
+}
+
+template <typename Image>
+void releaseAll (std::vector<Image*>& list, juce::StringArray& paths)
+{
+    for (auto* image : list)
+        image->release();
+    list.clear();
+    paths.clear();
+}
+
 juce::String formatFloat (float value)
 {
     // The general format with six significant digits (as "%g"), independent of the locale.
@@ -104,16 +125,8 @@ SxPropertySet::~SxPropertySet()
 
 void SxPropertySet::releaseImagesAndChildren()
 {
-    for (auto* image : images)
-        image->release();
-    images.clear();
-    imagePaths.clear();
-
-    for (auto* image : alphaImages)
-        image->release();
-    alphaImages.clear();
-    alphaImagePaths.clear();
-
+    releaseAll (images, imagePaths);
+    releaseAll (alphaImages, alphaImagePaths);
     childSets.clear();
     childSetNames.clear();
 }
@@ -121,18 +134,9 @@ void SxPropertySet::releaseImagesAndChildren()
 void SxPropertySet::copyImagesAndChildrenFrom (const SxPropertySet& other)
 {
     for (size_t i = 0; i < other.images.size(); ++i)
-    {
-        other.images[i]->retain();
-        images.push_back (other.images[i]);
-        imagePaths.add (other.imagePaths[(int) i]);
-    }
-
+        addShared (images, imagePaths, other.images[i], other.imagePaths[(int) i]);
     for (size_t i = 0; i < other.alphaImages.size(); ++i)
-    {
-        other.alphaImages[i]->retain();
-        alphaImages.push_back (other.alphaImages[i]);
-        alphaImagePaths.add (other.alphaImagePaths[(int) i]);
-    }
+        addShared (alphaImages, alphaImagePaths, other.alphaImages[i], other.alphaImagePaths[(int) i]);
 
     childSets = other.childSets;
     childSetNames = other.childSetNames;
@@ -172,20 +176,12 @@ float SxPropertySet::getFloatValue (juce::StringRef key, float defaultValue) con
 
 void SxPropertySet::addImage (SxImageRgbaBytes* image, const juce::String& path)
 {
-    if (image == nullptr || imagePaths.contains (path, false))
-        return;
-    image->retain();
-    images.push_back (image);
-    imagePaths.add (path);
+    addShared (images, imagePaths, image, path);
 }
 
 void SxPropertySet::addAlphaImage (SxImageAlphaByte* image, const juce::String& path)
 {
-    if (image == nullptr || alphaImagePaths.contains (path, false))
-        return;
-    image->retain();
-    alphaImages.push_back (image);
-    alphaImagePaths.add (path);
+    addShared (alphaImages, alphaImagePaths, image, path);
 }
 
 SxImageAlphaByte* SxPropertySet::findAlphaImage (const juce::String& path) const
@@ -211,6 +207,25 @@ SxPropertySet SxPropertySet::getChildSet (const juce::String& name) const
 std::unique_ptr<juce::XmlElement> SxPropertySet::createXml (const juce::String&) const
 {
     SxPropertySet copy (*this);
+
+    // An image that cannot be stored leaves its data key out; reading skips it.
+    const auto storeImages = [&copy] (const auto& list, const juce::StringArray& paths, const char* countKey,
+                                      const char* imagePrefix, const char* pathPrefix)
+    {
+        if (list.empty())
+            return;
+        copy.setIntValue (countKey, (int) list.size());
+        for (int i = 0; i < (int) list.size(); ++i)
+        {
+            const auto prefix = imagePrefix + juce::String (i);
+            const auto result = list[(size_t) i]->saveToPropertySet (copy, prefix);
+            if (! result)
+                platform::writeToSystemLog ("Property set: " + prefix + " left out: " + result.getErrorMessage());
+            copy.setStringValue (pathPrefix + juce::String (i), paths[i]);
+        }
+    };
+    storeImages (images, imagePaths, "propertyImageCount", "propertyImage", "propertyPath");
+    storeImages (alphaImages, alphaImagePaths, "propertyAlphaImageCount", "propertyAlphaImage", "propertyAlphaPath");
 
     auto root = std::make_unique<juce::XmlElement> ("plist");
     auto* dict = root->createNewChildElement ("dict");
@@ -242,6 +257,31 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& element)
             keyElement = valueElement != nullptr ? valueElement->getNextElement() : nullptr;
         }
     }
+
+    // Rebuilds the images listed under countKey. No image can be rebuilt without a data
+    // pair, so a count beyond the number of pairs is not walked to its end. Path keys
+    // are removed whether or not their image could be rebuilt.
+    const auto restoreImages = [&pairs] (const char* countKey, const char* imagePrefix, const char* pathPrefix,
+                                         auto create, auto add)
+    {
+        for (int i = 0, n = juce::jlimit (0, pairs.size(), pairs[countKey].getIntValue()); i < n; ++i)
+        {
+            const auto pathKey = pathPrefix + juce::String (i);
+            if (auto* image = create (imagePrefix + juce::String (i)))
+            {
+                add (image, pairs[pathKey]);
+                image->release();
+            }
+            pairs.remove (juce::StringRef (pathKey));
+        }
+    };
+
+    restoreImages ("propertyImageCount", "propertyImage", "propertyPath",
+                   [this] (const juce::String& prefix) { return SxImageRgbaBytes::createFromPropertySet (*this, prefix); },
+                   [this] (SxImageRgbaBytes* image, const juce::String& path) { addImage (image, path); });
+    restoreImages ("propertyAlphaImageCount", "propertyAlphaImage", "propertyAlphaPath",
+                   [this] (const juce::String& prefix) { return SxImageAlphaByte::createFromPropertySet (*this, prefix); },
+                   [this] (SxImageAlphaByte* image, const juce::String& path) { addAlphaImage (image, path); });
 
     if (pairs.size() > 0)
         propertyChanged();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/image/SxSmartPtr.h"
+#include "foundation/geometry/SxPoint.h"
+#include "foundation/geometry/SxRect.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <cstdint>
@@ -34,10 +36,39 @@ public:
     void reallocate (int w, int h);
 
     // ---- pixel operations ----
+    // Sets every byte of rect (inclusive edges, truncated) to value. The caller keeps rect
+    // inside the image; whatever lies outside is left out.
+    void fillRect (const SxRect& rect, uint8_t value) noexcept;
 
     // ---- brush tips ----
 
+    // Fills destRect of this image from sourceRect of source, scaled so that the edges of
+    // the two rectangles meet (inclusive edges, cut to whole numbers). Modes: 0 nearest,
+    // 1 bilinear, 2 bicubic, 3 area average, 4 bilinear when enlarging and area average
+    // otherwise; any other mode draws nothing. Rectangles of equal size copy unscaled.
+    void drawImageScaled (const SxImageAlphaByte& source, const SxRect& sourceRect,
+                          const SxRect& destRect, int mode);
+
+    // Copies sourceRect of source (cut to whole numbers) unscaled with its top-left corner
+    // at position, clipped to both images.
+    void copyImage (const SxImageAlphaByte& source, const SxRect& sourceRect, const SxPoint& position);
+    // The same with the corner at the destination rectangle's left and top.
+    void copyImage (const SxImageAlphaByte& source, const SxRect& sourceRect, const SxRect& destRect)
+    {
+        copyImage (source, sourceRect, SxPoint (destRect.left, destRect.top));
+    }
+
+    // The bicubic (Keys, a = -0.5) value at a fractional position; edge bytes repeat.
+    // An empty image gives 0.
+    uint8_t samplePixel (float x, float y) const noexcept;
+
     // ---- stored forms ----
+
+    // As SxImageRgbaBytes::saveToPropertySet, with one byte a pixel.
+    juce::Result saveToPropertySet (class SxPropertySet& set, const juce::String& prefix) const;
+    // As SxImageRgbaBytes::createFromPropertySet; the payload's flag byte has no effect.
+    static SxImageAlphaByte* createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
+                                                    juce::Result* status = nullptr);
 
 private:
     JUCE_LEAK_DETECTOR (SxImageAlphaByte)

@@ -2,9 +2,12 @@
 
 #include "foundation/image/SxSmartPtr.h"
 #include "foundation/geometry/SxRect.h"
+#include "foundation/geometry/SxPoint.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <cstdint>
+
+class SxImageAlphaByte;
 
 // An image of four 8-bit channels a pixel, stored row by row without padding, each pixel
 // the bytes A, R, G, B in that order, colour not multiplied by alpha. The working image
@@ -72,8 +75,104 @@ public:
     void reallocate (int w, int h);
 
     // ---- pixel operations ----
+    // Rectangles have inclusive edges; a visited rectangle runs over rows from the truncated
+    // top while the row is at most bottom, and columns likewise. An optional clip of null
+    // stands for the whole image named in each comment. Positions outside the images
+    // involved are never touched. Source and destination may be the same image.
+
+    // Sets every pixel of rect to the packed value. rect is clipped in place to this image
+    // and its edges truncated; a rect that misses the image changes nothing.
+    void fillRect (SxRect& rect, uint32_t value) noexcept;
+
+    // Source-over of the source's pixels at the same positions (null: this image).
+    void drawImage (const SxImageRgbaBytes& source, const SxRect* clip = nullptr) noexcept;
+    // As drawImage with the source alpha scaled by opacity (0..1).
+    void drawImageWithOpacity (const SxImageRgbaBytes& source, const SxRect* clip, float opacity) noexcept;
+    // Source-over with the source alpha scaled by the mask byte at the same position
+    // (null: this image). Coverage below one full step is skipped.
+    void drawImageThroughMask (const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
+                               const SxRect* clip = nullptr) noexcept;
+    // As drawImageThroughMask with an extra opacity factor; the clip (null: the source) is
+    // limited to the source's bounds.
+    void drawImageThroughMaskWithOpacity (const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
+                                          const SxRect* clip, float opacity) noexcept;
+    // Source-over of one packed colour whose alpha is scaled by the mask (null: this image).
+    void fillColourThroughMask (uint32_t colour, const SxImageAlphaByte& mask,
+                                const SxRect* clip = nullptr) noexcept;
+    // Lays every pixel over the packed colour: transparent parts become the colour
+    // (null: the whole image; a clip is limited to this image).
+    void flattenOntoColour (uint32_t colour, const SxRect* clip = nullptr) noexcept;
+
+    // alpha *= other's alpha / 255 at the same positions (null: this image; a clip is
+    // limited to this image).
+    void multiplyAlpha (const SxImageRgbaBytes& other, const SxRect* clip = nullptr) noexcept;
+    // alpha *= 1 - amount (null: this image); amount 1 leaves alpha 0.
+    void fadeAlpha (const SxRect* clip, float amount) noexcept;
+
+    // Opaque grey pixels (255, v, v, v) from the mask bytes over the overlap of both images.
+    void setFromAlphaImage (const SxImageAlphaByte& mask) noexcept;
+    // Channel 0 alpha, 1 red, 2 green, any other blue. The mask must have this image's size;
+    // a mask of another size is left as it is (extract) or not read (insert).
+    void extractChannel (SxImageAlphaByte& mask, int channel) const noexcept;
+    void insertChannel (const SxImageAlphaByte& mask, int channel) noexcept;
+
+    // Copies the source rectangle unchanged so that its top-left lands on destination,
+    // clipped to both images.
+    void copyImage (const SxImageRgbaBytes& source, const SxRect& sourceRect, const SxPoint& destination) noexcept;
+    // Copies the rectangle (null: the whole source) to the same place in this image.
+    void copyImage (const SxImageRgbaBytes& source, const SxRect* rect = nullptr) noexcept;
+    // Copies the source rectangle row by row to destination; meant for rectangles inside
+    // both images (whatever lies outside is left out).
+    void copyRectFrom (const SxImageRgbaBytes& source, const SxRect& sourceRect, const SxPoint& destination) noexcept;
+
+    // Packed pixel interpolated bilinearly at a fractional position, clamped to the image;
+    // 0 for an empty image.
+    uint32_t samplePixel (float x, float y) const noexcept;
+
+    // Draws sourceRect of the source scaled into destRect of this image (clipped to it).
+    // Modes: 0 nearest, 1, 2 and 5 bilinear, 3 box average, 4 bilinear when enlarging and
+    // box average otherwise; any other mode draws nothing unless the spans are equal, in
+    // which case every mode copies.
+    void drawImageScaled (const SxImageRgbaBytes& source, const SxRect& sourceRect,
+                          const SxRect& destRect, int mode) noexcept;
+
+    // Replaces this image by a scaled copy of the new size (mode as drawImageScaled; 4 picks
+    // box average when narrowing, 50 leaves the new image transparent).
+    void resize (int newWidth, int newHeight, int mode);
+    // Replaces this image by one of the target's size that the old picture covers, centred,
+    // its overflow cut equally on both sides.
+    void resizeToFill (const SxRect& target, int mode);
+    // Replaces this image by one of the target's size that holds the whole old picture,
+    // centred, with transparent margins on one axis.
+    void resizeToFit (const SxRect& target, int mode);
+
+    // Writes rect of this image premultiplied into the same positions of an ARGB JUCE image
+    // (other formats are left alone). rect is clipped in place to this image. With notify
+    // set the JUCE image's listeners hear of the change.
+    void copyToJuceImage (juce::Image& image, SxRect& rect, bool notify) const;
 
     // ---- stored forms ----
+
+    // Stores the image under prefix: prefix + "_width" and prefix + "_height" (decimal
+    // text) and prefix + "_data", the base-64 text of a zlib stream of the payload (flag
+    // byte 0, int16 width, int16 height, the pixels). Fails, storing nothing, for an image
+    // without pixels or with a side above 32767.
+    virtual juce::Result saveToPropertySet (class SxPropertySet& set, const juce::String& prefix) const;
+    // A new image (reference count 1) from prefix + "_data"; the size is read from the
+    // payload. Null when the key is missing or its content is damaged (status says why).
+    static SxImageRgbaBytes* createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
+                                                    juce::Result* status = nullptr);
+    // A new image from the older record at the stream's position: "IMAG", an int32 byte
+    // count and a zlib stream of the payload, or a bare zlib stream of the payload. Null
+    // when the record is damaged. The stream may be read past the record's end.
+    static SxImageRgbaBytes* readFromStream (juce::InputStream& stream, juce::Result* status = nullptr);
+
+    // Writes the image (int32 width, int32 height, the pixels) to the named file in the
+    // product's folder, replacing it. True when every byte was written.
+    bool writeToTempFile (const juce::String& fileName) const;
+    // Replaces this image's content by the named file's. True only when the whole image
+    // arrived; otherwise the image is left without pixels, 0 x 0.
+    bool readFromTempFile (const juce::String& fileName);
 
     // ---- platform image bridges ----
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 juce::String keysOf (SxPropertySet& set)
@@ -177,4 +179,96 @@ TEST (PropertySet, CopiesShareImagesAndCopyChildSets)
     a->release();
     b->release();
     c->release();
+}
+
+TEST (PropertySet, XmlTextWithImagesByteForByte)
+{
+    SxPropertySet inner;
+    inner.setIntValue ("x", 1);
+
+    auto* photo = new SxImageRgbaBytes (1, 1);
+    const uint8_t photoBytes[] = { 255, 1, 2, 3 };
+    std::memcpy (photo->pixels, photoBytes, 4);
+    auto* mask = new SxImageAlphaByte (2, 1);
+    mask->pixels[1] = 200;
+
+    SxPropertySet set;
+    set.setIntValue ("count", 3);
+    set.setFloatValue ("scale", 0.75f);
+    set.setBoolValue ("on", true);
+    set.setBoolValue ("off", false);
+    set.setValue ("inner", inner.createXml ("inner").get());
+    set.addImage (photo, "photo.png");
+    set.addAlphaImage (mask, "mask");
+    photo->release();
+    mask->release();
+
+    const juce::String expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <plist><dict>"
+        "<key>count</key><string>3</string>"
+        "<key>scale</key><string>0.75</string>"
+        "<key>on</key><string>1</string>"
+        "<key>off</key><string>0</string>"
+        "<key>inner</key><string>&lt;?xml version=&quot;1.0&quot; encoding=&quot;UTF-8&quot;?&gt; &lt;plist&gt;&lt;dict&gt;&lt;key&gt;x&lt;/key&gt;&lt;string&gt;1&lt;/string&gt;&lt;/dict&gt;&lt;/plist&gt;</string>"
+        "<key>propertyImageCount</key><string>1</string>"
+        "<key>propertyImage0_width</key><string>1</string>"
+        "<key>propertyImage0_height</key><string>1</string>"
+        "<key>propertyImage0_data</key><string>17.3o8XfQFXjg+yHSLC.PPGAf.</string>"
+        "<key>propertyPath0</key><string>photo.png</string>"
+        "<key>propertyAlphaImageCount</key><string>1</string>"
+        "<key>propertyAlphaImage0_width</key><string>2</string>"
+        "<key>propertyAlphaImage0_height</key><string>1</string>"
+        "<key>propertyAlphaImage0_data</key><string>15.3o8XfIFXjAFNA...eC.y</string>"
+        "<key>propertyAlphaPath0</key><string>mask</string></dict></plist>";
+
+    const auto xml = set.createXml ("Effect");
+    const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine());
+    EXPECT_EQ (text, expected);
+    EXPECT_EQ (keysOf (set), "count,scale,on,off,inner"); // the set itself gains no keys
+
+    SxPropertySet back;
+    back.restoreFromXml (*xml);
+    auto* restoredMask = back.findAlphaImage ("mask");
+    ASSERT_NE (restoredMask, nullptr);
+    ASSERT_EQ (restoredMask->width, 2);
+    ASSERT_EQ (restoredMask->height, 1);
+    EXPECT_EQ (restoredMask->pixels[0], 0);
+    EXPECT_EQ (restoredMask->pixels[1], 200);
+    EXPECT_TRUE (back.containsKey ("propertyAlphaImageCount"));
+    EXPECT_TRUE (back.containsKey ("propertyAlphaImage0_data"));
+    EXPECT_FALSE (back.containsKey ("propertyAlphaPath0"));
+    EXPECT_FALSE (back.containsKey ("propertyPath0"));
+
+    // The colour image came back too: writing the restored set stores it again (the path
+    // keys now follow the pairs that stayed).
+    const auto again = back.createXml ("x")->toString (juce::XmlElement::TextFormat().singleLine());
+    EXPECT_TRUE (again.contains ("<key>propertyImage0_data</key><string>17.3o8XfQFXjg+yHSLC.PPGAf.</string>"));
+    EXPECT_TRUE (again.endsWith ("<key>propertyPath0</key><string>photo.png</string>"
+                                 "<key>propertyAlphaPath0</key><string>mask</string></dict></plist>"));
+}
+
+TEST (PropertySet, XmlImagesThatCannotBeRebuiltAreSkipped)
+{
+    SxPropertySet set;
+    set.setIntValue ("propertyAlphaImageCount", 2000000000);
+    set.setStringValue ("propertyAlphaImage0_data", "12.not base 64");
+    set.setStringValue ("propertyAlphaPath0", "bad");
+    set.setStringValue ("propertyAlphaPath1", "missing");
+    set.setIntValue ("propertyImageCount", 1);
+    set.setStringValue ("propertyPath0", "no data");
+
+    SxPropertySet back;
+    back.restoreFromXml (*set.createXml ("x"));
+    EXPECT_EQ (back.findAlphaImage ("bad"), nullptr);
+    EXPECT_EQ (back.findAlphaImage ("missing"), nullptr);
+    EXPECT_FALSE (back.containsKey ("propertyAlphaPath0"));
+    EXPECT_FALSE (back.containsKey ("propertyAlphaPath1"));
+    EXPECT_FALSE (back.containsKey ("propertyPath0"));
+    EXPECT_TRUE (back.containsKey ("propertyAlphaImage0_data"));
+
+    // Without images no count keys are written.
+    SxPropertySet plain;
+    plain.setIntValue ("a", 1);
+    EXPECT_EQ (plain.createXml ("x")->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<plist><dict><key>a</key><string>1</string></dict></plist>");
 }
