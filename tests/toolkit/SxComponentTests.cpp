@@ -226,5 +226,13 @@ TEST (ModalRefusal, AClickOutsideClosesTheModalPanelOnRelease)
     EXPECT_EQ (outside->ups, 1);
     EXPECT_TRUE (host.interfaceEnabled);
 
+    // A refused drop reaches the panel with no button down: it closes after the refusal.
+    host.beginModalPanel (panel, false);
+    panel->inputAttemptWhenModal();
+    EXPECT_EQ (panel->closeRequests, 1);
+    checkRefusedModalInputs();
+    EXPECT_EQ (panel->closeRequests, 2);
+    host.endModalPanel (panel);
+
     window.removeFromDesktop();
 }

@@ -27,6 +27,14 @@ float bounceOut (float t, float b, float c, float d)
     return c * (7.5625f * t * t + 0.984375f) + b;
 }
 
+// The elastic oscillation a 2^exponent sin((t d - s) 2 pi / p), s = p / 4, for the
+// normalised (and shifted) time t.
+float elasticWave (float a, float exponent, float t, float d, float p)
+{
+    const float s = p / 4.0f;
+    return a * std::pow (2.0f, exponent) * std::sin ((t * d - s) * (2.0f * pi) / p);
+}
+
 float bounceIn (float t, float b, float c, float d)
 {
     return c - bounceOut (d - t, 0.0f, c, d) + b;
@@ -82,45 +90,30 @@ float computeEasing (int easingType, float t, float b, float c, float d)
         }
 
         case 12:
-        {
             if (t == 0.0f)
                 return b;
             t /= d;
             if (t == 1.0f)
                 return b + c;
-            const float p = d * 0.3f;
-            const float a = c;
-            const float s = p / 4.0f;
             t -= 1.0f;
-            return -(a * std::pow (2.0f, 10.0f * t) * std::sin ((t * d - s) * (2.0f * pi) / p)) + b;
-        }
+            return -elasticWave (c, 10.0f * t, t, d, d * 0.3f) + b;
         case 13:
-        {
             if (t == 0.0f)
                 return b;
             t /= d;
             if (t == 1.0f)
                 return b + c;
-            const float p = d * 0.3f;
-            const float a = c;
-            const float s = p / 4.0f;
-            return a * std::pow (2.0f, -10.0f * t) * std::sin ((t * d - s) * (2.0f * pi) / p) + c + b;
-        }
+            return elasticWave (c, -10.0f * t, t, d, d * 0.3f) + c + b;
         case 14:
-        {
             if (t == 0.0f)
                 return b;
             t /= d / 2.0f;
             if (t == 2.0f)
                 return b + c;
-            const float p = d * (0.3f * 1.5f);
-            const float a = c;
-            const float s = p / 4.0f;
             t -= 1.0f;
             if (t < 0.0f)
-                return -0.5f * (a * std::pow (2.0f, 10.0f * t) * std::sin ((t * d - s) * (2.0f * pi) / p)) + b;
-            return a * std::pow (2.0f, -10.0f * t) * std::sin ((t * d - s) * (2.0f * pi) / p) * 0.5f + c + b;
-        }
+                return -0.5f * elasticWave (c, 10.0f * t, t, d, d * (0.3f * 1.5f)) + b;
+            return elasticWave (c, -10.0f * t, t, d, d * (0.3f * 1.5f)) * 0.5f + c + b;
 
         case 15: return bounceIn (t, b, c, d);
         case 16: return bounceOut (t, b, c, d);

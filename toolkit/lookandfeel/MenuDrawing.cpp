@@ -148,9 +148,27 @@ void drawShinyShape (juce::Graphics& g, float x, float y, float w, float h, floa
     g.strokePath (outline, juce::PathStrokeType (strokeWidth));
 }
 
-void drawMenuBarItemText (juce::LookAndFeel& lf, juce::Graphics& g, int width, int height, int itemIndex,
-                          const juce::String& itemText, juce::MenuBarComponent& menuBar)
+void drawMenuBarItemLayout (juce::LookAndFeel& lf, juce::Graphics& g, int width, int height, int itemIndex,
+                            const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen,
+                            juce::MenuBarComponent& menuBar, const PopupItemColours& colours)
 {
+    if (! menuBar.isEnabled())
+    {
+        g.setColour (menuBar.findColour (juce::PopupMenu::textColourId).withMultipliedAlpha (0.5f));
+    }
+    else if (isMenuOpen || isMouseOverItem)
+    {
+        g.setColour (colours.fixedColours ? colours.fixedHighlight
+                                          : menuBar.findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRect (0, 0, width, height);
+        g.setColour (colours.fixedColours ? colours.fixedText
+                                          : menuBar.findColour (juce::PopupMenu::highlightedTextColourId));
+    }
+    else
+    {
+        g.setColour (colours.fixedColours ? colours.fixedText : menuBar.findColour (juce::PopupMenu::textColourId));
+    }
+
     g.setFont (lf.getMenuBarFont (menuBar, itemIndex, itemText));
     g.drawFittedText (itemText, 0, 0, width, height, juce::Justification::centred, 1, 0.7f);
 }

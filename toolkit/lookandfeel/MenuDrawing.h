@@ -4,8 +4,9 @@
 
 // Drawing shared by the main and the main-window look-and-feels.
 
-// How a popup menu item is coloured: by the look-and-feel's popup colours and the item's
-// own text colour, or in one fixed text colour on a fixed highlight filling the whole item.
+// How a popup menu or menu bar item is coloured: by the popup colours (of the look-and-feel
+// for popup items, of the menu bar for its items) and a popup item's own text colour, or
+// in one fixed text colour on a fixed highlight filling the whole item.
 struct PopupItemColours
 {
     bool fixedColours = false;
@@ -30,7 +31,9 @@ void drawShinyShape (juce::Graphics& g, float x, float y, float w, float h, floa
                      juce::Colour base, float strokeWidth,
                      bool flatOnLeft, bool flatOnRight, bool flatOnTop, bool flatOnBottom);
 
-// A menu bar item's text, fitted and centred in the look-and-feel's menu bar font, in the
-// graphics context's current colour.
-void drawMenuBarItemText (juce::LookAndFeel& lf, juce::Graphics& g, int width, int height, int itemIndex,
-                          const juce::String& itemText, juce::MenuBarComponent& menuBar);
+// A menu bar item: highlighted while its menu is open or the mouse is over it, its text
+// fitted and centred in the menu bar font; a disabled bar shows its popup text colour at
+// half alpha.
+void drawMenuBarItemLayout (juce::LookAndFeel& lf, juce::Graphics& g, int width, int height, int itemIndex,
+                            const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen,
+                            juce::MenuBarComponent& menuBar, const PopupItemColours& colours);

@@ -63,21 +63,7 @@ void SxMainLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int heigh
                                          const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen,
                                          bool, juce::MenuBarComponent& menuBar)
 {
-    if (! menuBar.isEnabled())
-    {
-        g.setColour (menuBar.findColour (juce::PopupMenu::textColourId).withMultipliedAlpha (0.5f));
-    }
-    else if (isMenuOpen || isMouseOverItem)
-    {
-        g.fillAll (menuBar.findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        g.setColour (menuBar.findColour (juce::PopupMenu::highlightedTextColourId));
-    }
-    else
-    {
-        g.setColour (menuBar.findColour (juce::PopupMenu::textColourId));
-    }
-
-    drawMenuBarItemText (*this, g, width, height, itemIndex, itemText, menuBar);
+    drawMenuBarItemLayout (*this, g, width, height, itemIndex, itemText, isMouseOverItem, isMenuOpen, menuBar, {});
 }
 
 void SxMainLookAndFeel::getTooltipSize (const juce::String& tipText, int& width, int& height)

@@ -43,12 +43,8 @@ void SxMainWindowLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::
                                                  const juce::String& shortcutKeyText, const juce::Drawable* icon,
                                                  const juce::Colour* textColour)
 {
-    PopupItemColours colours;
-    colours.fixedColours = true;
-    colours.fixedText = whiteSmoke;
-    colours.fixedHighlight = itemHighlight;
     drawPopupItemLayout (*this, g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
-                         shortcutKeyText, icon, textColour, colours);
+                         shortcutKeyText, icon, textColour, { true, whiteSmoke, itemHighlight });
 }
 
 void SxMainWindowLookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height,
@@ -67,20 +63,6 @@ void SxMainWindowLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int
                                                const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen,
                                                bool, juce::MenuBarComponent& menuBar)
 {
-    if (! menuBar.isEnabled())
-    {
-        g.setColour (menuBar.findColour (juce::PopupMenu::textColourId).withMultipliedAlpha (0.5f));
-    }
-    else if (isMenuOpen || isMouseOverItem)
-    {
-        g.setColour (popupBackground);
-        g.fillRect (0, 0, width, height);
-        g.setColour (whiteSmoke);
-    }
-    else
-    {
-        g.setColour (whiteSmoke);
-    }
-
-    drawMenuBarItemText (*this, g, width, height, itemIndex, itemText, menuBar);
+    drawMenuBarItemLayout (*this, g, width, height, itemIndex, itemText, isMouseOverItem, isMenuOpen, menuBar,
+                           { true, whiteSmoke, popupBackground });
 }
