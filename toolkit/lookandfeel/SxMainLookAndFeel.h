@@ -35,5 +35,6 @@ public:
     void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainLookAndFeel)
+    // Never deleted by design, so no leak detector of its own.
+    JUCE_DECLARE_NON_COPYABLE (SxMainLookAndFeel)
 };

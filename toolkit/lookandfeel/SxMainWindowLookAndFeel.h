@@ -29,5 +29,6 @@ public:
     static float getBubbleArrowBaseWidth (const juce::Rectangle<float>& body);
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainWindowLookAndFeel)
+    // Never deleted by design, so no leak detector of its own.
+    JUCE_DECLARE_NON_COPYABLE (SxMainWindowLookAndFeel)
 };

@@ -15,5 +15,6 @@ public:
     static SxNoDisableButton* getShared();
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxNoDisableButton)
+    // Never deleted by design, so no leak detector of its own.
+    JUCE_DECLARE_NON_COPYABLE (SxNoDisableButton)
 };

@@ -29,7 +29,8 @@ public:
 private:
     juce::Image knob;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSliderLookAndFeel)
+    // Never deleted by design, so no leak detector of its own.
+    JUCE_DECLARE_NON_COPYABLE (SxSliderLookAndFeel)
 };
 
 // The process-wide slider look-and-feel, created on the first call and never deleted.
