@@ -1,6 +1,6 @@
 #include "toolkit/FakeToolkitHost.h"
 #include "toolkit/core/SxComponent.h"
-#include "toolkit/lookandfeel/AlertSound.h"
+#include "platform/AlertSound.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 #include "toolkit/lookandfeel/SxMainWindowLookAndFeel.h"
 #include "toolkit/lookandfeel/SxNoDisableButton.h"
@@ -204,7 +204,7 @@ TEST (SxMainLookAndFeel, AlertSoundsOnlyWhileAllowed)
     FakeToolkitHost host;
     SxMainLookAndFeel lf;
     int rings = 0;
-    setAlertBellHook ([&] { ++rings; });
+    platform::setAlertBellHook ([&] { ++rings; });
 
     host.soundAllowed = false;
     lf.playAlertSound();
@@ -226,7 +226,7 @@ TEST (SxMainLookAndFeel, AlertSoundsOnlyWhileAllowed)
         host.endModalPanel (panel.get());
     }
     panel->setLookAndFeel (nullptr);
-    setAlertBellHook ({});
+    platform::setAlertBellHook ({});
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 #include "toolkit/core/ToolkitHost.h"
-#include "toolkit/lookandfeel/AlertSound.h"
+#include "platform/AlertSound.h"
 #include "toolkit/lookandfeel/MenuDrawing.h"
 
 namespace
@@ -20,7 +20,7 @@ juce::TextLayout layoutTooltip (const juce::String& text, juce::Colour colour)
 void SxMainLookAndFeel::playAlertSound()
 {
     if (ToolkitHost::get().alertSoundAllowed())
-        ringAlertBell();
+        platform::ringAlertBell();
 }
 
 void SxMainLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)

@@ -1,4 +1,4 @@
-#include "toolkit/lookandfeel/AlertSound.h"
+#include "platform/AlertSound.h"
 
 #include <X11/Xlib.h>
 
@@ -21,6 +21,8 @@ void ringXBell()
 }
 }
 
+namespace platform
+{
 void ringAlertBell()
 {
     if (auto& hook = bellHook())
@@ -32,4 +34,5 @@ void ringAlertBell()
 void setAlertBellHook (std::function<void()> hook)
 {
     bellHook() = std::move (hook);
+}
 }
