@@ -156,9 +156,10 @@ bool reliefTiles (SxImageRgbaBytes& image, const SxImageAlphaByte& map, const Re
         return true;
     const bool tiled = ! (grid.columns == 1 && grid.rows == 1);
 
+    // One text serves both ways of laying the map on the image; a definition picks the way.
     GLProgram program (kPassthroughVertexShader,
-                       juce::String (kSwizzleFunctions) + kReliefLighting
-                           + (separateMap ? kReliefFragmentSeparateMap : kReliefFragmentMatchedMap));
+                       juce::String (kSwizzleFunctions) + (separateMap ? "#define SEPARATE_MAP 1\n" : "")
+                           + kReliefFragmentShader);
     program.addAttribute ("position");
     program.addAttribute ("inputTextureCoordinate");
     if (! program.link())

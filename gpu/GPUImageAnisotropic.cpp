@@ -25,9 +25,11 @@ uint8_t encodeDirection (float v)
 std::unique_ptr<SxImageRgbaBytes> directionFieldForAngle (const SxImageRgbaFloat& tensors, float angle)
 {
     auto field = std::make_unique<SxImageRgbaBytes> (tensors.width, tensors.height);
-    const float radians = angle * juce::MathConstants<float>::pi / 180.0f;
-    const float sn = std::sin (radians);
-    const float cs = std::cos (radians);
+    // In double, so that the quarter turns give exact zeros' sign (cos 90 and sin 180 are
+    // tiny positive numbers) and a field without that component encodes as 128.
+    const double radians = (double) angle * juce::MathConstants<double>::pi / 180.0;
+    const auto sn = (float) std::sin (radians);
+    const auto cs = (float) std::cos (radians);
     for (int y = 0; y < tensors.height; ++y)
     {
         const float* tensor = tensors.getRow (y);
@@ -331,9 +333,9 @@ SxRect anisotropicTensorRect (const AnisotropicTiling& tiling, int column, int r
 
 namespace
 {
-// Smooths one working rectangle of the image and writes its inner tile back.
-bool smoothTile (SxImageRgbaBytes& image, const SxRect& inner, const SxRect& outer, const SxImageRgbaFloat& tensors,
-                 const SxRect& tensorRect, const SxImageAlphaByte* mask,
+// Smooths one working rectangle of unsmoothed and writes its inner tile into image.
+bool smoothTile (const SxImageRgbaBytes& unsmoothed, SxImageRgbaBytes& image, const SxRect& inner, const SxRect& outer,
+                 const SxImageRgbaFloat& tensors, const SxRect& tensorRect, const SxImageAlphaByte* mask,
                  float strength, float step, float angleStep, float scale)
 {
     const int width = (int) (outer.right - outer.left) + 1;
@@ -342,7 +344,7 @@ bool smoothTile (SxImageRgbaBytes& image, const SxRect& inner, const SxRect& out
     const SxPoint origin (0.0f, 0.0f);
 
     SxImageRgbaBytes source (width, height);
-    source.copyImage (image, outer, origin);
+    source.copyImage (unsmoothed, outer, origin);
     if (mask != nullptr)
     {
         SxImageAlphaByte maskTile (width, height);
@@ -409,6 +411,11 @@ bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxImageRgbaFloat& te
         const int width = image.width;
         const int height = image.height;
         const AnisotropicTiling tiling = anisotropicTiling (width, height, tensorImage.width);
+        // A tile's margin overlaps the tiles done before it: the walks there must see the
+        // pixels as they were, or every seam would show.
+        std::unique_ptr<SxImageRgbaBytes> unsmoothed;
+        if (tiling.grid.columns * tiling.grid.rows > 1)
+            unsmoothed = std::make_unique<SxImageRgbaBytes> (image);
         for (int c = 0; c < tiling.grid.columns && done; ++c)
         {
             for (int r = 0; r < tiling.grid.rows && done; ++r)
@@ -416,7 +423,8 @@ bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxImageRgbaFloat& te
                 const SxRect inner = tileRect ((float) width, (float) height, tiling.tileEdge, c, r);
                 const SxRect outer = growTileRect (inner, tiling.margin, width, height);
                 const SxRect tensorRect = anisotropicTensorRect (tiling, c, r, tensorImage.width, tensorImage.height);
-                done = smoothTile (image, inner, outer, tensorImage, tensorRect, mask, strength, step, angleStep, scale);
+                done = smoothTile (unsmoothed != nullptr ? *unsmoothed : image, image, inner, outer,
+                                   tensorImage, tensorRect, mask, strength, step, angleStep, scale);
             }
         }
     }
@@ -425,4 +433,50 @@ bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxImageRgbaFloat& te
                                     + juce::String (image.width) + " x " + juce::String (image.height));
     releaseSharedContext();
     return done;
+}
+
+std::unique_ptr<SxImageRgbaFloat> tensorImageOf (const SxTensorField& tensors)
+{
+    if (tensors.is_empty() || tensors.spectrum() < 3 || tensors.depth() != 1)
+        return std::make_unique<SxImageRgbaFloat>();
+    const int width = tensors.width();
+    const int height = tensors.height();
+    auto image = std::make_unique<SxImageRgbaFloat> (width, height);
+    const float* xx = tensors.data (0, 0, 0, 0);
+    const float* xy = tensors.data (0, 0, 0, 1);
+    const float* yy = tensors.data (0, 0, 0, 2);
+    float* out = image->pixels;
+    for (size_t i = 0, n = (size_t) width * (size_t) height; i < n; ++i, out += 4)
+    {
+        out[1] = xx[i];
+        out[2] = xy[i];
+        out[3] = yy[i];
+    }
+    return image;
+}
+
+bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxTensorField* tensors, const SxImageAlphaByte* mask,
+                             float strength, float step, float angleStep, float scale)
+{
+    if (strength == 0.0f || image.pixels == nullptr || image.width <= 0 || image.height <= 0)
+        return true;
+
+    std::unique_ptr<SxImageRgbaFloat> tensorImage;
+    if (tensors != nullptr)
+    {
+        tensorImage = tensorImageOf (*tensors);
+    }
+    else
+    {
+        SxImageAlphaByte grey (image.width, image.height);
+        for (int y = 0; y < image.height; ++y)
+        {
+            const uint8_t* pixel = image.getRow (y);
+            uint8_t* out = grey.getRow (y);
+            for (int x = 0; x < image.width; ++x, pixel += 4)
+                out[x] = (uint8_t) ((pixel[1] + pixel[2] + pixel[3]) / 3);
+        }
+        tensorImage = tensorImageOf (computeAlphaTensors (grey));
+    }
+    return applyAnisotropicFilter (image, *tensorImage, mask, strength, step, angleStep, scale);
 }

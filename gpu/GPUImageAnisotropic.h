@@ -2,6 +2,7 @@
 
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaFloat.h"
+#include "foundation/paint/TensorField.h"
 #include "gpu/GPUImageFilter.h"
 #include "gpu/GpuTiling.h"
 
@@ -112,6 +113,14 @@ SxRect anisotropicTensorRect (const AnisotropicTiling& tiling, int column, int r
 // before any GPU work; an empty image counts as done. False, logged, for a negative
 // strength, a step or angle step that is not positive, an empty field, a mask of another
 // size, or failed GPU work (the image may then be partly smoothed). The caller holds the
-// GPU lock. tensorImage holds (0, xx, xy, yy) per pixel at any size.
+// GPU lock. tensors is a three-plane field (xx, xy, yy) of any size, usually smaller than
+// the image; without one the field of the image's grey values at full size is used.
+bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxTensorField* tensors, const SxImageAlphaByte* mask,
+                             float strength, float step, float angleStep, float scale);
+
+// The same with the field already in the GPU's form: pixels (0, xx, xy, yy).
 bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxImageRgbaFloat& tensorImage, const SxImageAlphaByte* mask,
                              float strength, float step, float angleStep, float scale);
+
+// A field's planes as pixels (0, xx, xy, yy); empty unless the field has three planes.
+std::unique_ptr<SxImageRgbaFloat> tensorImageOf (const SxTensorField& tensors);
