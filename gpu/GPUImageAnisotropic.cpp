@@ -153,22 +153,13 @@ bool GPUImageAnisotropic::bindOutputFramebuffer()
 
 bool GPUImageAnisotropic::bindSecondFramebuffer()
 {
-    const SxPoint size = framebufferSize();
-    if ((int) size.x <= 0 || (int) size.y <= 0)
+    // Binding the first pair makes both when they are missing and sets the viewport, which
+    // both share.
+    if (framebuffer != 0 && secondFramebuffer == 0)
+        destroyFramebuffer();
+    if (! bindFramebuffer())
         return false;
-    if (! useSharedContext())
-    {
-        reportFailure ("no context for the framebuffer");
-        return false;
-    }
-    if (framebuffer == 0 || secondFramebuffer == 0)
-    {
-        if (! createFramebuffer (size))
-            return false;
-        setupForSize (size);
-    }
     glBindFramebuffer (GL_FRAMEBUFFER, secondFramebuffer);
-    glViewport (0, 0, (GLsizei) size.x, (GLsizei) size.y);
     return true;
 }
 
@@ -218,14 +209,9 @@ void GPUImageAnisotropic::renderQuad (const GLfloat* vertices, const GLfloat* te
 {
     if (preventRendering)
         return;
-    if (! useSharedContext())
+    if (program == nullptr || ! useSharedContext())
     {
-        reportFailure ("no context to draw with");
-        return;
-    }
-    if (program == nullptr || ! program->isLinked() || positionAttribute < 0 || textureCoordinateAttribute < 0)
-    {
-        reportFailure ("drawing without a linked program");
+        reportFailure ("no program or context to draw with");
         return;
     }
     if (tensorTile == nullptr || tensorTile->width <= 0 || tensorTile->height <= 0 || sourceBytes == nullptr)
@@ -236,36 +222,26 @@ void GPUImageAnisotropic::renderQuad (const GLfloat* vertices, const GLfloat* te
 
     // The first pass reads the chain's (cleared) input; each later one the other pair's output.
     float angle = 0.0f;
-    for (int p = 0; p < passes; ++p)
+    for (int p = 0; p < passes && ! failed; ++p)
     {
         passCounter = p;
         const GLuint running = p == 0 ? chainTexture : (p % 2 == 1 ? outputTexture : secondOutputTexture);
-        if (! drawPass (vertices, textureCoordinates, running, angle))
+        if (! preparePass (angle))
             return;
+        // The filter's draw binds this pass's framebuffer and the running sum, then draws.
+        GPUImageFilter::renderQuad (vertices, textureCoordinates, running);
+        glFinish();
+        glActiveTexture (GL_TEXTURE4);
+        glBindTexture (GL_TEXTURE_2D, 0);
+        deleteTexture (directionTexture);
+        glActiveTexture (GL_TEXTURE0);
         angle += angleStep;
     }
 }
 
-bool GPUImageAnisotropic::drawPass (const GLfloat* vertices, const GLfloat* textureCoordinates,
-                                    GLuint runningTexture, float angle)
+bool GPUImageAnisotropic::preparePass (float angle)
 {
-    if (! bindOutputFramebuffer())
-        return false;
     program->use();
-    if (passCounter == 0)
-        applyUniforms();
-    glClearColor (backgroundColour[0], backgroundColour[1], backgroundColour[2], backgroundColour[3]);
-    glClear (GL_COLOR_BUFFER_BIT);
-
-    glActiveTexture (GL_TEXTURE2);
-    glBindTexture (GL_TEXTURE_2D, runningTexture);
-    glUniform1i (inputTextureUniform, 2);
-
-    glBindBuffer (GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray ((GLuint) positionAttribute);
-    glEnableVertexAttribArray ((GLuint) textureCoordinateAttribute);
-    glVertexAttribPointer ((GLuint) positionAttribute, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glVertexAttribPointer ((GLuint) textureCoordinateAttribute, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinates);
 
     glActiveTexture (GL_TEXTURE4);
     deleteTexture (directionTexture);
@@ -295,13 +271,6 @@ bool GPUImageAnisotropic::drawPass (const GLfloat* vertices, const GLfloat* text
     glUniform1f (totalPassesUniform, (float) passes);
     glUniform1f (stepUniform, step);
     glUniform1f (walkScaleUniform, std::sqrt (2.0f * strength) * scale);
-
-    glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
-    glFinish();
-    glActiveTexture (GL_TEXTURE4);
-    glBindTexture (GL_TEXTURE_2D, 0);
-    deleteTexture (directionTexture);
-    glActiveTexture (GL_TEXTURE0);
     return true;
 }
 

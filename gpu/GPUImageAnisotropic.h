@@ -51,8 +51,8 @@ public:
 
 private:
     void deleteTexture (GLuint& texture);
-    // One pass into the bound framebuffer, reading the sum so far from runningTexture.
-    bool drawPass (const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint runningTexture, float angle);
+    // The direction and source textures and the walk's uniforms of one pass.
+    bool preparePass (float angle);
 
     const SxImageRgbaFloat* tensorTile = nullptr;
     float strength = 0.0f;
