@@ -7,12 +7,14 @@
 juce::MemoryBlock drawAppIcon (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
 juce::MemoryBlock drawCanvasMedium (uint32_t seed);
+juce::MemoryBlock drawSliderKnob (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
     static const std::vector<EmbeddedPictureItem> items {
         // file name          seed        generator     by name
         { "icon.png",         0x51C4D4u,  drawAppIcon,  true },
+        { "sliderKnob.png",   0x4B4E4F42u, drawSliderKnob, false },
     };
     return items;
 }

@@ -1,0 +1,522 @@
+#include "foundation/paint/Blurs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// Pixel rows of an image or buffer, stride bytes apart.
+struct ConstPlane
+{
+    const uint8_t* data;
+    size_t stride;
+};
+
+struct Plane
+{
+    uint8_t* data;
+    size_t stride;
+};
+
+// The image bytes inside the w x h corner, packed without row gaps. Reading from this copy
+// lets every operation write its destination even when it is the source.
+std::vector<uint8_t> packedCopy (const uint8_t* pixels, size_t stride, int w, int h, int channels)
+{
+    const size_t rowBytes = (size_t) w * (size_t) channels;
+    std::vector<uint8_t> out (rowBytes * (size_t) h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy (out.data() + (size_t) y * rowBytes, pixels + (size_t) y * stride, rowBytes);
+    return out;
+}
+
+// The common width and height of two images; false when it holds no pixel.
+template <typename ImageA, typename ImageB>
+bool getCommonSize (const ImageA& a, const ImageB& b, int& w, int& h)
+{
+    w = std::min (a.width, b.width);
+    h = std::min (a.height, b.height);
+    return w > 0 && h > 0 && a.pixels != nullptr && b.pixels != nullptr;
+}
+
+void copyRows (ConstPlane src, Plane dst, int w, int h, int channels)
+{
+    const size_t rowBytes = (size_t) w * (size_t) channels;
+    for (int y = 0; y < h; ++y)
+        std::memmove (dst.data + (size_t) y * dst.stride, src.data + (size_t) y * src.stride, rowBytes);
+}
+
+// The copy for radii too small to blur: the overlap of the two images, nothing when they
+// are the same image.
+void copyOverlap (const SxImageAlphaByte& source, SxImageAlphaByte& destination)
+{
+    int w = 0, h = 0;
+    if (&source == &destination || ! getCommonSize (source, destination, w, h))
+        return;
+    copyRows ({ source.pixels, (size_t) source.width }, { destination.pixels, (size_t) destination.width }, w, h, 1);
+}
+
+void copyOverlap (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination)
+{
+    int w = 0, h = 0;
+    if (&source == &destination || ! getCommonSize (source, destination, w, h))
+        return;
+    if (source.width == destination.width && source.height == destination.height)
+        destination.copyPixelsFrom (source);
+    else // the library copy expects the destination to be the larger image
+        copyRows ({ source.pixels, (size_t) source.width * 4 }, { destination.pixels, (size_t) destination.width * 4 }, w, h, 4);
+}
+
+// Whole box radius of a blur radius. A window wider than the image covers all of it, so
+// larger radii (and infinity) are cut to the image without changing any result.
+int boxRadiusOf (float radius, int w, int h)
+{
+    const int limit = std::max (w, h);
+    const float r = radius + 0.5f;
+    if (r >= (float) limit)
+        return limit;
+    return (int) r;
+}
+
+// Sliding-sum box blur with single-precision sums: a running sum per column over the rows
+// of the window, and per output row a running sum of those column sums.
+template <int C>
+void boxBlur (ConstPlane src, Plane dst, int w, int h, int r)
+{
+    std::vector<float> columnSums ((size_t) w * C, 0.0f);
+    int top = 0, bottom = -1;
+
+    for (int y = 0; y < h; ++y)
+    {
+        const int wantBottom = std::min (y + r, h - 1);
+        while (bottom < wantBottom)
+        {
+            ++bottom;
+            const uint8_t* row = src.data + (size_t) bottom * src.stride;
+            for (size_t i = 0; i < (size_t) w * C; ++i)
+                columnSums[i] += (float) row[i];
+        }
+
+        const int wantTop = std::max (y - r, 0);
+        while (top < wantTop)
+        {
+            const uint8_t* row = src.data + (size_t) top * src.stride;
+            for (size_t i = 0; i < (size_t) w * C; ++i)
+                columnSums[i] -= (float) row[i];
+            ++top;
+        }
+
+        const int rowsInWindow = bottom - top + 1;
+        uint8_t* out = dst.data + (size_t) y * dst.stride;
+        float run[C] = {};
+        auto add = [&] (int x) { for (int c = 0; c < C; ++c) run[c] += columnSums[(size_t) x * C + c]; };
+        auto subtract = [&] (int x) { for (int c = 0; c < C; ++c) run[c] -= columnSums[(size_t) x * C + c]; };
+        auto emit = [&] (int x, float count) {
+            for (int c = 0; c < C; ++c)
+                out[(size_t) x * C + c] = (uint8_t) std::clamp ((int) (run[c] / count), 0, 255);
+        };
+
+        // Columns 0..r enter first; then every step adds the column r ahead and, once the
+        // window is full, drops the column r + 1 behind.
+        for (int x = 0; x <= std::min (r, w - 1); ++x)
+            add (x);
+        for (int x = 0; x < w; ++x)
+        {
+            if (x > 0 && x + r < w)
+                add (x + r);
+            if (x - r - 1 >= 0)
+                subtract (x - r - 1);
+            const int columns = std::min (x + r, w - 1) - std::max (x - r, 0) + 1;
+            emit (x, (float) ((int64_t) columns * rowsInWindow));
+        }
+    }
+}
+
+// Box blur of an image of C bytes a pixel on the common part of source and destination;
+// the source is read directly unless it is the destination.
+template <int C, typename Image>
+void boxBlurImage (const Image& source, Image& destination, float radius)
+{
+    if (! (radius >= 1.0f))
+    {
+        copyOverlap (source, destination);
+        return;
+    }
+
+    int w = 0, h = 0;
+    if (! getCommonSize (source, destination, w, h))
+        return;
+
+    const Plane out { destination.pixels, (size_t) destination.width * C };
+    const int r = boxRadiusOf (radius, w, h);
+    if (&source != &destination)
+    {
+        boxBlur<C> ({ source.pixels, (size_t) source.width * C }, out, w, h, r);
+        return;
+    }
+    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width * C, w, h, C);
+    boxBlur<C> ({ in.data(), (size_t) w * C }, out, w, h, r);
+}
+
+// Box blur of a packed w x h mask into another packed buffer; radius below 1 copies.
+void boxBlurMask (const uint8_t* in, uint8_t* out, int w, int h, float radius)
+{
+    if (! (radius >= 1.0f))
+    {
+        std::memcpy (out, in, (size_t) w * (size_t) h);
+        return;
+    }
+    boxBlur<1> ({ in, (size_t) w }, { out, (size_t) w }, w, h, boxRadiusOf (radius, w, h));
+}
+
+// The radius-r cone, indexed by the column and row distances 0..maxDx and 0..maxDy: the
+// only offsets that can occur inside the image.
+std::vector<uint8_t> makeCone (int r, int maxDx, int maxDy)
+{
+    std::vector<uint8_t> cone ((size_t) (maxDx + 1) * (size_t) (maxDy + 1));
+    const double rr = (double) r * (double) r;
+    for (int dy = 0; dy <= maxDy; ++dy)
+    {
+        const double b = dy == 0 ? 0.0 : dy - 0.5;
+        for (int dx = 0; dx <= maxDx; ++dx)
+        {
+            const double a = dx == 0 ? 0.0 : dx - 0.5;
+            const double j = (a * a + b * b) / rr;
+            cone[(size_t) dy * (size_t) (maxDx + 1) + (size_t) dx] =
+                j < 1.0 ? (uint8_t) (int) (255.0 * (1.0 - std::sqrt (j))) : (uint8_t) 0;
+        }
+    }
+    return cone;
+}
+
+// Edge flags of every row of a packed mask. The last row repeats the flags of the row
+// above it; a one-row mask compares its row with itself.
+std::vector<uint8_t> findEdgeFlags (const uint8_t* in, int w, int h, int threshold)
+{
+    std::vector<uint8_t> flags ((size_t) w * (size_t) h);
+    auto row = [&] (int y) { return in + (size_t) y * (size_t) w; };
+
+    if (h == 1)
+    {
+        markMaskEdgeRow (flags.data(), in, in, in, w, threshold);
+        return flags;
+    }
+
+    for (int y = 0; y < h - 1; ++y)
+        markMaskEdgeRow (flags.data() + (size_t) y * (size_t) w, row (y == 0 ? 0 : y - 1), row (y), row (y + 1), w, threshold);
+    std::memcpy (flags.data() + (size_t) (h - 1) * (size_t) w, flags.data() + (size_t) (h - 2) * (size_t) w, (size_t) w);
+    return flags;
+}
+
+// One growth pass over packed masks. The cone falls with the row distance in every column,
+// so each column only needs its nearest edge pixel within r rows: that distance is kept per
+// column and advanced one row at a time, and a pixel looks along its row at those distances.
+void growMask (const uint8_t* in, uint8_t* out, int w, int h, int r, int threshold, bool edgesOnly)
+{
+    const int maxDx = std::min (r, w - 1);
+    const int maxDy = std::min (r, h - 1);
+    const std::vector<uint8_t> cone = makeCone (r, maxDx, maxDy);
+    const std::vector<uint8_t> flags = findEdgeFlags (in, w, h, threshold);
+    const size_t coneStride = (size_t) maxDx + 1;
+
+    std::vector<int> lastEdge ((size_t) w, -1);   // nearest edge row at or above y
+    std::vector<int> nextEdge ((size_t) w, -1);   // nearest edge row at or below y, -1 when none within reach
+    std::vector<int> scannedTo ((size_t) w, 0);   // rows below this one are not yet searched
+    std::vector<int> distance ((size_t) w);       // row distance to the nearest edge, -1 when beyond r
+    std::vector<int> hasEdgeBefore ((size_t) w + 1);
+
+    for (int y = 0; y < h; ++y)
+    {
+        const int reach = std::min (y + maxDy, h - 1);
+        for (int x = 0; x < w; ++x)
+        {
+            if (flags[(size_t) y * (size_t) w + (size_t) x] != 0)
+                lastEdge[(size_t) x] = y;
+
+            if (nextEdge[(size_t) x] < y)
+            {
+                nextEdge[(size_t) x] = -1;
+                int s = std::max (scannedTo[(size_t) x], y);
+                while (s <= reach && flags[(size_t) s * (size_t) w + (size_t) x] == 0)
+                    ++s;
+                if (s <= reach)
+                {
+                    nextEdge[(size_t) x] = s;
+                    scannedTo[(size_t) x] = s + 1;
+                }
+                else
+                {
+                    scannedTo[(size_t) x] = reach + 1;
+                }
+            }
+
+            int d = -1;
+            if (lastEdge[(size_t) x] >= 0 && y - lastEdge[(size_t) x] <= maxDy)
+                d = y - lastEdge[(size_t) x];
+            if (nextEdge[(size_t) x] >= 0 && (d < 0 || nextEdge[(size_t) x] - y < d))
+                d = nextEdge[(size_t) x] - y;
+            distance[(size_t) x] = d;
+            hasEdgeBefore[(size_t) x + 1] = hasEdgeBefore[(size_t) x] + (d >= 0 ? 1 : 0);
+        }
+
+        const uint8_t* src = in + (size_t) y * (size_t) w;
+        uint8_t* dst = out + (size_t) y * (size_t) w;
+        for (int x = 0; x < w; ++x)
+        {
+            const int x0 = std::max (x - maxDx, 0);
+            const int x1 = std::min (x + maxDx, w - 1);
+            int g = 0;
+            if (hasEdgeBefore[(size_t) x1 + 1] != hasEdgeBefore[(size_t) x0])
+            {
+                for (int xe = x0; xe <= x1 && g < 255; ++xe)
+                {
+                    const int d = distance[(size_t) xe];
+                    if (d >= 0)
+                        g = std::max (g, (int) cone[(size_t) d * coneStride + (size_t) std::abs (xe - x)]);
+                }
+            }
+            dst[x] = edgesOnly ? (uint8_t) g : (uint8_t) std::max (g, (int) src[x]);
+        }
+    }
+}
+
+// Filters the outputs first..last - 1 of n samples along one direction, sample i being the
+// span bytes at in + i * span (a pixel for a row, a whole row for the columns), each byte
+// separately. Where the window reaches past an end only the taps over existing samples
+// count, renormalised by their sum.
+void filterSamples (const uint8_t* in, uint8_t* out, int n, size_t span, int first, int last,
+                    const std::vector<double>& kernel, std::vector<double>& sums)
+{
+    const int t = (int) kernel.size() / 2;
+    sums.resize (span);
+    for (int i = first; i < last; ++i)
+    {
+        const int k0 = std::max (-t, -i);
+        const int k1 = std::min (t, n - 1 - i);
+        std::fill (sums.begin(), sums.end(), 0.0);
+        double weight = 0.0;
+        for (int k = k0; k <= k1; ++k)
+        {
+            const double tap = kernel[(size_t) (k + t)];
+            const uint8_t* sample = in + (size_t) (i + k) * span;
+            for (size_t j = 0; j < span; ++j)
+                sums[j] += (double) sample[j] * tap;
+            weight += tap;
+        }
+
+        uint8_t* o = out + (size_t) i * span;
+        if (k0 == -t && k1 == t)
+            for (size_t j = 0; j < span; ++j)
+                o[j] = (uint8_t) std::min (255, (int) (sums[j] + 0.5));
+        else
+            for (size_t j = 0; j < span; ++j)
+                o[j] = (uint8_t) std::min (255, (int) (sums[j] / weight + 0.5));
+    }
+}
+
+// One row of w pixels. The pixels whose window lies inside the row are summed tap by tap
+// over the whole run at once (the same sums in the same order, but in long loops); the few
+// at either end go through filterSamples.
+void filterRow (const uint8_t* in, uint8_t* out, int w, const std::vector<double>& kernel,
+                std::vector<double>& run, std::vector<double>& sums)
+{
+    const int t = (int) kernel.size() / 2;
+    if (w <= 2 * t)
+    {
+        filterSamples (in, out, w, 4, 0, w, kernel, sums);
+        return;
+    }
+
+    const size_t begin = (size_t) t * 4, count = (size_t) (w - 2 * t) * 4;
+    run.assign (count, 0.0);
+    for (int k = -t; k <= t; ++k)
+    {
+        const double tap = kernel[(size_t) (k + t)];
+        const uint8_t* src = in + begin + (std::ptrdiff_t) k * 4;
+        for (size_t m = 0; m < count; ++m)
+            run[m] += (double) src[m] * tap;
+    }
+    for (size_t m = 0; m < count; ++m)
+        out[begin + m] = (uint8_t) std::min (255, (int) (run[m] + 0.5));
+
+    filterSamples (in, out, w, 4, 0, t, kernel, sums);
+    filterSamples (in, out, w, 4, w - t, w, kernel, sums);
+}
+}
+
+void blurRgbaImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
+{
+    boxBlurImage<4> (source, destination, radius);
+}
+
+void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
+{
+    boxBlurImage<1> (source, destination, radius);
+}
+
+void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
+{
+    blurAlphaImageSmooth (source, destination, false, radius);
+}
+
+void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& destination, bool keepHigher, float radius)
+{
+    if (! (radius > 0.0f))
+    {
+        copyOverlap (source, destination);
+        return;
+    }
+
+    int w = 0, h = 0;
+    if (! getCommonSize (source, destination, w, h))
+        return;
+
+    const size_t n = (size_t) w * (size_t) h;
+    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
+    std::vector<uint8_t> result (n);
+
+    if (radius >= 3.0f)
+    {
+        std::vector<uint8_t> firstPass (n);
+        boxBlurMask (in.data(), firstPass.data(), w, h, radius * 0.5f);
+        boxBlurMask (firstPass.data(), result.data(), w, h, radius * 0.5f);
+    }
+    else
+    {
+        const int whole = (int) radius;
+        const float fraction = radius - (float) whole;
+        if (fraction == 0.0f)
+        {
+            boxBlurMask (in.data(), result.data(), w, h, (float) whole);
+        }
+        else
+        {
+            const int weight = (int) (fraction * 256.0f);
+            std::vector<uint8_t> smaller (n), larger (n);
+            boxBlurMask (in.data(), smaller.data(), w, h, (float) whole);
+            boxBlurMask (in.data(), larger.data(), w, h, (float) (whole + 1));
+            for (size_t i = 0; i < n; ++i)
+                result[i] = (uint8_t) ((larger[i] * weight + smaller[i] * (256 - weight) + 127) >> 8);
+        }
+    }
+
+    if (keepHigher)
+        for (size_t i = 0; i < n; ++i)
+            result[i] = std::max (result[i], in[i]);
+
+    copyRows ({ result.data(), (size_t) w }, { destination.pixels, (size_t) destination.width }, w, h, 1);
+}
+
+void markMaskEdgeRow (uint8_t* out, const uint8_t* above, const uint8_t* row, const uint8_t* below, int width, int threshold)
+{
+    for (int x = 0; x < width; ++x)
+    {
+        bool edge = false;
+        if (row[x] >= threshold)
+        {
+            const int x0 = std::max (x - 1, 0);
+            const int x1 = std::min (x + 1, width - 1);
+            for (int n = x0; n <= x1 && ! edge; ++n)
+                edge = (above != nullptr && above[n] < threshold)
+                    || (below != nullptr && below[n] < threshold)
+                    || (n != x && row[n] < threshold);
+        }
+        out[x] = edge ? 255 : 0;
+    }
+}
+
+void findMaskEdges (const SxImageAlphaByte& source, SxImageAlphaByte& destination, int radius,
+                    int passes, bool edgesOnly, int threshold)
+{
+    if (radius < 1 || passes < 1)
+    {
+        copyOverlap (source, destination);
+        return;
+    }
+
+    int w = 0, h = 0;
+    if (! getCommonSize (source, destination, w, h))
+        return;
+
+    std::vector<uint8_t> current = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
+    std::vector<uint8_t> next (current.size());
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        growMask (current.data(), next.data(), w, h, radius, threshold, edgesOnly && pass == passes - 1);
+        current.swap (next);
+    }
+
+    copyRows ({ current.data(), (size_t) w }, { destination.pixels, (size_t) destination.width }, w, h, 1);
+}
+
+std::vector<double> makeGaussianBlurKernel (double sigma, int maxHalfLength)
+{
+    if (! std::isfinite (sigma))
+        return { 1.0 };
+
+    const double s = std::abs (sigma) + 1.0;
+    const double halfWidth = 2.0 * s;
+    const double twoSs = 2.0 * s * s;
+    const int t = (int) std::clamp (std::ceil (halfWidth - 0.5), 0.0, (double) std::max (0, maxHalfLength));
+    std::vector<double> kernel ((size_t) (2 * t + 1));
+
+    double centre = 0.0;
+    for (int j = 0; j <= 50; ++j)
+    {
+        const double x = -0.5 + j * 0.02;
+        centre += std::exp (-x * x / twoSs);
+    }
+    kernel[(size_t) t] = centre / 51.0;
+
+    for (int k = 1; k <= t; ++k)
+    {
+        double sum = 0.0;
+        for (int j = 1; j <= 50; ++j)
+        {
+            const double x = k - 0.5 + j * 0.02;
+            if (x <= halfWidth)
+                sum += std::exp (-x * x / twoSs);
+        }
+        kernel[(size_t) (t + k)] = kernel[(size_t) (t - k)] = sum / 50.0;
+    }
+
+    double total = 0.0;
+    for (double tap : kernel)
+        total += tap;
+    for (double& tap : kernel)
+        tap /= total;
+    return kernel;
+}
+
+void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double sigma, double amount)
+{
+    int w = 0, h = 0;
+    if (! getCommonSize (source, destination, w, h))
+        return;
+
+    // Taps farther out than the longest line never meet a pixel, and every window of such a
+    // long kernel is renormalised, so leaving them out changes no result and bounds the work.
+    const std::vector<double> kernel = makeGaussianBlurKernel (sigma, std::max (w, h));
+
+    const std::vector<uint8_t> original = packedCopy (source.pixels, (size_t) source.width * 4, w, h, 4);
+    const size_t rowBytes = (size_t) w * 4;
+    std::vector<uint8_t> rowsFiltered (original.size()), blurred (original.size());
+    std::vector<double> run, sums;
+
+    for (int y = 0; y < h; ++y)
+        filterRow (original.data() + (size_t) y * rowBytes, rowsFiltered.data() + (size_t) y * rowBytes, w, kernel, run, sums);
+    // The column pass runs over whole rows at once: the same sums, in the same order.
+    filterSamples (rowsFiltered.data(), blurred.data(), h, rowBytes, 0, h, kernel, sums);
+
+    for (int y = 0; y < h; ++y)
+    {
+        uint8_t* out = destination.getRow (y);
+        for (size_t i = 0; i < rowBytes; ++i)
+        {
+            const size_t at = (size_t) y * rowBytes + i;
+            const double o = original[at];
+            const double v = (o - (double) blurred[at]) * amount + o;
+            out[i] = v > 0.0 ? (uint8_t) (int) std::min (v, 255.0) : (uint8_t) 0;
+        }
+    }
+}

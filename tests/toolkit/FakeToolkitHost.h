@@ -1,0 +1,47 @@
+#pragma once
+
+#include "toolkit/core/ToolkitHost.h"
+
+// A toolkit host for tests: modal panels behave as the application component's do, and
+// the calls of interest are counted. It installs itself for its lifetime.
+class FakeToolkitHost : public ToolkitHost
+{
+public:
+    FakeToolkitHost();
+    ~FakeToolkitHost() override;
+
+    void beginModalPanel (juce::Component* panel, bool allowAlertSound) override;
+    void endModalPanel (juce::Component* panel) override;
+    bool alertSoundAllowed() const override { return soundAllowed; }
+    bool isQuitting() const override { return quitting; }
+    juce::Component* documentView() override { return document; }
+    SxImageRgbaBytes* renderedImage() override { return nullptr; }
+    juce::Component* rightPanel() override { return right; }
+    SxMainTabController* mainTabController() override { return nullptr; }
+    juce::Component* mainWindow() override { return window; }
+    juce::Array<SxTool*> appTools() override { return {}; }
+    SxTool* getPanTool() override { return nullptr; }
+    void setCurrentTool (SxTool*) override {}
+    void controlChanged (juce::Component* sender) override { reportedSenders.add (sender); }
+    void buttonClicked (juce::Button* sender) override { reportedSenders.add (sender); }
+    void enableToolTips() override { ++toolTipChanges; }
+    void disableToolTips() override { ++toolTipChanges; }
+    void showPreferences() override {}
+    void rebuildDefaultPresets() override {}
+    juce::ApplicationProperties& applicationProperties() override { return properties; }
+    bool useImageLocation() const override { return imageLocation; }
+    void setUseImageLocation (bool shouldUse) override { imageLocation = shouldUse; }
+
+    bool soundAllowed = false;
+    bool quitting = false;
+    bool imageLocation = false;
+    bool interfaceEnabled = true;
+    int toolTipChanges = 0;
+    juce::Component* document = nullptr;
+    juce::Component* right = nullptr;
+    juce::Component* window = nullptr;
+    juce::Array<juce::Component*> reportedSenders;
+
+private:
+    juce::ApplicationProperties properties;
+};
