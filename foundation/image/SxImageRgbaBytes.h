@@ -175,6 +175,21 @@ public:
     bool readFromTempFile (const juce::String& fileName);
 
     // ---- platform image bridges ----
+    // The platform's images hold their own straight-alpha copy, so nothing made here shares
+    // memory with this image, and a round trip through them keeps every byte.
+
+    // A new image over a copy of the platform image's pixels (copyCGImagePixels), its
+    // width and height; it owns its pixels. An empty platform image gives 0 x 0.
+    explicit SxImageRgbaBytes (const class PlatformImage& image);
+    // A new zero-filled block of width x height x 4 bytes holding the platform image's
+    // pixels, or null for an empty image.
+    static std::unique_ptr<uint8_t[]> copyCGImagePixels (const class PlatformImage& image);
+    // A platform image over a copy of the pixels, for saving or applying.
+    class PlatformImage createCGImage() const;
+    // The same, standing for a bitmap representation.
+    class PlatformImage createBitmapImageRep() const;
+    // The same, standing for a width x height image with one representation, for printing.
+    class PlatformImage createNSImage() const;
 
 private:
     JUCE_LEAK_DETECTOR (SxImageRgbaBytes)
