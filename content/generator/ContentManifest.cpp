@@ -2,6 +2,7 @@
 // entry, write its generator (a function from a seed to the file's bytes), declare it here
 // and add one row below; see content/README.md.
 
+#include "content/generator/BrushSheets.h"
 #include "content/generator/ContentRegistry.h"
 
 juce::MemoryBlock drawAppIcon (uint32_t seed);
@@ -23,6 +24,41 @@ const std::vector<ArchiveEntryItem>& getArchiveEntryItems()
         // group     stored name                     seed     generator
         { "Canvas",  "Canvas/Canvas_Large_t.png",    1101u,   drawCanvasLarge },
         { "Canvas",  "Canvas/Canvas_Medium_t.png",   1102u,   drawCanvasMedium },
+        { "Brushes_02",         "Brushes/Brushes_05.png", 1300u, drawBrushSheet<0, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Brushes_05_Atlas.plist", 1300u, drawBrushSheet<0, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Brushes_06.png", 1301u, drawBrushSheet<1, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Brushes_06_Atlas.plist", 1301u, drawBrushSheet<1, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Brushes_Design.png", 1302u, drawBrushSheet<2, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Brushes_Design_Atlas.plist", 1302u, drawBrushSheet<2, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_New_Style_1.png", 1303u, drawBrushSheet<3, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_New_Style_1_Atlas.plist", 1303u, drawBrushSheet<3, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_New_Style_2.png", 1304u, drawBrushSheet<4, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_New_Style_2_Atlas.plist", 1304u, drawBrushSheet<4, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_New_Style_Design.png", 1305u, drawBrushSheet<5, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_New_Style_Design_Atlas.plist", 1305u, drawBrushSheet<5, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_Ver_2_1.png", 1306u, drawBrushSheet<6, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_Ver_2_1_Atlas.plist", 1306u, drawBrushSheet<6, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_Ver_2_2.png", 1307u, drawBrushSheet<7, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_Ver_2_2_Atlas.plist", 1307u, drawBrushSheet<7, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_Ver_2_Impression_2.png", 1309u, drawBrushSheet<9, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_Ver_2_Impression_2_Atlas.plist", 1309u, drawBrushSheet<9, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_Ver_2_Impression.png", 1310u, drawBrushSheet<10, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Quellar_Brush_Ver_2_Impression_Atlas.plist", 1310u, drawBrushSheet<10, SheetPart::atlas> },
+        { "Brushes_02",         "Brushes/Brushes_Depth.png", 1311u, drawBrushSheet<11, SheetPart::image> },
+        { "Brushes_02",         "Brushes/Brushes_Depth_Atlas.plist", 1311u, drawBrushSheet<11, SheetPart::atlas> },
+        { "Brushes_02_Small",   "Brushes_Small/Brushes_05.png", 1300u, drawBrushSheet<0, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Brushes_06.png", 1301u, drawBrushSheet<1, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Brushes_Design.png", 1302u, drawBrushSheet<2, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Quellar_Brush_New_Style_1.png", 1303u, drawBrushSheet<3, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Quellar_Brush_New_Style_2.png", 1304u, drawBrushSheet<4, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Quellar_Brush_New_Style_Design.png", 1305u, drawBrushSheet<5, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Quellar_Brush_Ver_2_1.png", 1306u, drawBrushSheet<6, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Quellar_Brush_Ver_2_2.png", 1307u, drawBrushSheet<7, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Quellar_Brush_Ver_2_Impression_2.png", 1309u, drawBrushSheet<9, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Quellar_Brush_Ver_2_Impression.png", 1310u, drawBrushSheet<10, SheetPart::smallImage> },
+        { "Brushes_02_Small",   "Brushes_Small/Brushes_Depth.png", 1311u, drawBrushSheet<11, SheetPart::smallImage> },
+        { "Brushes_Abstract",   "Brushes_Abstract/Abstract_01.png", 1308u, drawBrushSheet<8, SheetPart::image> },
+        { "Brushes_Abstract",   "Brushes_Abstract/Abstract_01_atlas.plist", 1308u, drawBrushSheet<8, SheetPart::atlas> },
     };
     return items;
 }
