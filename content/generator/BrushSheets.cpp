@@ -8,8 +8,6 @@
 
 #include "content/generator/BrushSheets.h"
 
-#include <map>
-#include <mutex>
 
 using namespace paintkit;
 using namespace strokekit;
@@ -109,23 +107,20 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
 BrushSheet drawSheet (int sheet, uint32_t seed)
 {
     const auto recipes = recipesFor (sheet, seed);
-    std::vector<Stamp> stamps;
-    stamps.reserve (recipes.size());
-    for (const auto& recipe : recipes)
-        stamps.push_back (drawStamp (recipe));
+    std::vector<Stamp> stamps (recipes.size());
+    parallelFor ((int) recipes.size(), [&] (int begin, int end)
+    {
+        for (int i = begin; i < end; ++i)
+            stamps[(size_t) i] = drawStamp (recipes[(size_t) i]);
+    });
     return packSheet (stamps, sheetWidth, sheetNames[sheet]);
 }
 }
 
 const BrushSheet& getBrushSheet (int sheetIndex, uint32_t seed)
 {
-    static std::mutex lock;
-    static std::map<std::pair<int, uint32_t>, std::unique_ptr<BrushSheet>> drawn;
-    const std::lock_guard<std::mutex> guard (lock);
-    auto& slot = drawn[{ sheetIndex, seed }];
-    if (slot == nullptr)
-        slot = std::make_unique<BrushSheet> (drawSheet (std::clamp (sheetIndex, 0, brushSheetCount - 1), seed));
-    return *slot;
+    const int sheet = std::clamp (sheetIndex, 0, brushSheetCount - 1);
+    return drawOnce<BrushSheet> (((uint64_t) sheet << 32) | seed, [=] { return drawSheet (sheet, seed); });
 }
 
 juce::MemoryBlock drawBrushSheetPart (int sheetIndex, SheetPart part, uint32_t seed)
@@ -142,7 +137,3 @@ juce::MemoryBlock drawBrushSheetPart (int sheetIndex, SheetPart part, uint32_t s
     return {};
 }
 
-juce::MemoryBlock drawBrushStyleThumbnailOf (int, uint32_t)
-{
-    return {};
-}

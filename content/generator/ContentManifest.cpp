@@ -4,6 +4,7 @@
 
 #include "content/generator/BrushSheets.h"
 #include "content/generator/ContentRegistry.h"
+#include "content/generator/Edges.h"
 
 juce::MemoryBlock drawAppIcon (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
@@ -59,6 +60,32 @@ const std::vector<ArchiveEntryItem>& getArchiveEntryItems()
         { "Brushes_02_Small",   "Brushes_Small/Brushes_Depth.png", 1311u, drawBrushSheet<11, SheetPart::smallImage> },
         { "Brushes_Abstract",   "Brushes_Abstract/Abstract_01.png", 1308u, drawBrushSheet<8, SheetPart::image> },
         { "Brushes_Abstract",   "Brushes_Abstract/Abstract_01_atlas.plist", 1308u, drawBrushSheet<8, SheetPart::atlas> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_00.jpg", 1300u, drawBrushStyleThumbnail<0> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_01.jpg", 1301u, drawBrushStyleThumbnail<1> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_02.jpg", 1302u, drawBrushStyleThumbnail<2> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_03.jpg", 1303u, drawBrushStyleThumbnail<3> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_04.jpg", 1304u, drawBrushStyleThumbnail<4> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_05.jpg", 1305u, drawBrushStyleThumbnail<5> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_06.jpg", 1306u, drawBrushStyleThumbnail<6> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_07.jpg", 1307u, drawBrushStyleThumbnail<7> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_08.jpg", 1308u, drawBrushStyleThumbnail<8> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_09.jpg", 1309u, drawBrushStyleThumbnail<9> },
+        { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_10.jpg", 1310u, drawBrushStyleThumbnail<10> },
+        { "Edges",              "Edges/Brushed_Edge_01.jpg", 1500u, drawEdge<0, false> },
+        { "Edges",              "Edges/Brushed_Edge_02.jpg", 1501u, drawEdge<1, false> },
+        { "Edges",              "Edges/Dry_Brush_Edge.jpg", 1502u, drawEdge<2, false> },
+        { "Edges",              "Edges/Torn_Paper_Edge.jpg", 1503u, drawEdge<3, false> },
+        { "Edges",              "Edges/Soft_Vignette.jpg", 1504u, drawEdge<4, false> },
+        { "Edges",              "Edges/Square_Border.jpg", 1505u, drawEdge<5, false> },
+        { "Edges",              "Edges/Brushed_Oval.jpg", 1506u, drawEdge<6, false> },
+        { "Thumbnail_Edges",    "Thumbnail_Edges/aNone.jpg", 1599u, drawNoEdgeThumbnail },
+        { "Thumbnail_Edges",    "Thumbnail_Edges/Brushed_Edge_01.jpg", 1500u, drawEdge<0, true> },
+        { "Thumbnail_Edges",    "Thumbnail_Edges/Brushed_Edge_02.jpg", 1501u, drawEdge<1, true> },
+        { "Thumbnail_Edges",    "Thumbnail_Edges/Dry_Brush_Edge.jpg", 1502u, drawEdge<2, true> },
+        { "Thumbnail_Edges",    "Thumbnail_Edges/Torn_Paper_Edge.jpg", 1503u, drawEdge<3, true> },
+        { "Thumbnail_Edges",    "Thumbnail_Edges/Soft_Vignette.jpg", 1504u, drawEdge<4, true> },
+        { "Thumbnail_Edges",    "Thumbnail_Edges/Square_Border.jpg", 1505u, drawEdge<5, true> },
+        { "Thumbnail_Edges",    "Thumbnail_Edges/Brushed_Oval.jpg", 1506u, drawEdge<6, true> },
     };
     return items;
 }

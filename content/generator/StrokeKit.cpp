@@ -137,7 +137,8 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
     // The head is seldom square to the stroke: it leans a little to one side.
     const float headSkew = (noise (s + 11u, 0.5f, 0.5f) - 0.5f) * 0.8f;
 
-    parallelFor (frameHeight, [&] (int begin, int end)
+    // Stamps are drawn many at a time, one per thread, so the rows run in order here.
+    const auto drawRows = [&] (int begin, int end)
     {
         for (int y = begin; y < end; ++y)
         {
@@ -203,7 +204,8 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
-    });
+    };
+    drawRows (0, frameHeight);
 }
 
 void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
@@ -231,7 +233,7 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
     const uint32_t s = r.seed * 104729u;
     const float topEdge = cy - ry, length = (float) r.length;
 
-    parallelFor (frameHeight, [&] (int begin, int end)
+    const auto drawRows = [&] (int begin, int end)
     {
         for (int y = begin; y < end; ++y)
         {
@@ -263,7 +265,8 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
-    });
+    };
+    drawRows (0, frameHeight);
 }
 
 juce::Image makeArgbImage (const Plane& alpha, const Plane& grey)

@@ -3,6 +3,9 @@
 #include "content/generator/PaintKit.h"
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 
 // Drawing helpers for the painting materials: brush stamps (a coverage plane and a height
 // plane each), stamping them tinted and turned onto a canvas, shrinking and encoding.
@@ -13,6 +16,31 @@ using paintkit::Plane;
 // Runs body (begin, end) over [0, count) split into bands, one per processor. Every
 // index is visited exactly once whatever the split, so results do not depend on it.
 void parallelFor (int count, const std::function<void (int begin, int end)>& body);
+
+// The value drawn for key, drawn once per process by whichever thread asks first; the
+// others wait for that drawing. Pictures whose entries share a drawing (a sheet and its
+// small copy, an edge and its thumbnail) are drawn once.
+template <typename Value>
+const Value& drawOnce (uint64_t key, const std::function<Value()>& draw)
+{
+    struct Slot
+    {
+        std::once_flag once;
+        std::unique_ptr<Value> value;
+    };
+    static std::mutex lock;
+    static std::map<uint64_t, std::unique_ptr<Slot>> slots;
+    Slot* slot = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        auto& entry = slots[key];
+        if (entry == nullptr)
+            entry = std::make_unique<Slot>();
+        slot = entry.get();
+    }
+    std::call_once (slot->once, [&] { slot->value = std::make_unique<Value> (draw()); });
+    return *slot->value;
+}
 
 enum class StampShape
 {
