@@ -5,6 +5,7 @@
 #include "content/generator/BrushSheets.h"
 #include "content/generator/ContentRegistry.h"
 #include "content/generator/Edges.h"
+#include "content/generator/Overlays.h"
 
 juce::MemoryBlock drawAppIcon (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
@@ -71,6 +72,16 @@ const std::vector<ArchiveEntryItem>& getArchiveEntryItems()
         { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_08.jpg", 1308u, drawBrushStyleThumbnail<8> },
         { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_09.jpg", 1309u, drawBrushStyleThumbnail<9> },
         { "Thumbnail_BrushStrokes", "Thumbnail_BrushStrokes/Brush_Style_10.jpg", 1310u, drawBrushStyleThumbnail<10> },
+        { "Artistic_Overlay",   "Artistic_Overlay/Artistic_01.jpg", 1400u, drawOverlay<0, false> },
+        { "Artistic_Overlay",   "Artistic_Overlay/Artistic_02.jpg", 1401u, drawOverlay<1, false> },
+        { "Artistic_Overlay",   "Artistic_Overlay/Artistic_03.jpg", 1402u, drawOverlay<2, false> },
+        { "Artistic_Overlay",   "Artistic_Overlay/Artistic_04.jpg", 1403u, drawOverlay<3, false> },
+        { "Artistic_Overlay",   "Artistic_Overlay/Artistic_05.jpg", 1404u, drawOverlay<4, false> },
+        { "Thumbnail_Artistic_Overlay", "Thumbnail_Artistic_Overlay/Artistic_01.jpg", 1400u, drawOverlay<0, true> },
+        { "Thumbnail_Artistic_Overlay", "Thumbnail_Artistic_Overlay/Artistic_02.jpg", 1401u, drawOverlay<1, true> },
+        { "Thumbnail_Artistic_Overlay", "Thumbnail_Artistic_Overlay/Artistic_03.jpg", 1402u, drawOverlay<2, true> },
+        { "Thumbnail_Artistic_Overlay", "Thumbnail_Artistic_Overlay/Artistic_04.jpg", 1403u, drawOverlay<3, true> },
+        { "Thumbnail_Artistic_Overlay", "Thumbnail_Artistic_Overlay/Artistic_05.jpg", 1404u, drawOverlay<4, true> },
         { "Edges",              "Edges/Brushed_Edge_01.jpg", 1500u, drawEdge<0, false> },
         { "Edges",              "Edges/Brushed_Edge_02.jpg", 1501u, drawEdge<1, false> },
         { "Edges",              "Edges/Dry_Brush_Edge.jpg", 1502u, drawEdge<2, false> },
