@@ -59,8 +59,8 @@ SheetStyle styleOf (int sheet)
         // Irregular knife patches.
         case 8: return { 28, 0.0f, StampShape::knife, { 200, 340 }, { 0.55f, 0.95f }, { 6, 12 }, { 0.1f, 0.2f }, { 0.6f, 0.9f }, { 0.4f, 0.7f }, { 0.3f, 0.7f }, { 0.2f, 0.5f }, { 1.5f, 3.0f }, { 0, 0 }, { 0.5f, 0.9f }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0.95f, 1.0f } };
         // Short comma-shaped touches: a fuller curl, then a stubbier, bristlier one.
-        case 9: return { 32, 0.0f, StampShape::comma, { 140, 240 }, { 0.45f, 0.65f }, { 7, 12 }, { 0.2f, 0.3f }, { 0.8f, 1.0f }, { 0.5f, 0.65f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.03f, 0.07f }, { 0, 0 }, { 0.3f, 0.6f }, { 0, 0 }, { 0.5f, 0.7f }, { 0.93f, 1.0f } };
-        case 10: return { 32, 0.0f, StampShape::comma, { 130, 200 }, { 0.5f, 0.7f }, { 8, 13 }, { 0.3f, 0.4f }, { 0.9f, 1.0f }, { 0.45f, 0.6f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 1.8f }, { 0.05f, 0.1f }, { 0, 0 }, { 0.15f, 0.35f }, { 0, 0 }, { 0.35f, 0.5f }, { 0.9f, 1.0f } };
+        case 9: return { 32, 0.0f, StampShape::comma, { 140, 240 }, { 0.42f, 0.58f }, { 7, 12 }, { 0.2f, 0.3f }, { 0.8f, 1.0f }, { 0.5f, 0.65f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.03f, 0.07f }, { 0, 0 }, { 0.25f, 0.45f }, { 0, 0 }, { 0.5f, 0.7f }, { 0.93f, 1.0f } };
+        case 10: return { 32, 0.0f, StampShape::comma, { 130, 200 }, { 0.45f, 0.6f }, { 8, 13 }, { 0.3f, 0.4f }, { 0.9f, 1.0f }, { 0.45f, 0.6f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 1.8f }, { 0.05f, 0.1f }, { 0, 0 }, { 0.15f, 0.35f }, { 0, 0 }, { 0.35f, 0.5f }, { 0.9f, 1.0f } };
         // The depth sheet: soft stamps whose height carries deep bristle ridges.
         default: return { 30, 0.4f, f, { 220, 360 }, { 0.3f, 0.45f }, { 10, 16 }, { 0.3f, 0.45f }, { 1.0f, 1.0f }, { 0.6f, 0.8f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 2.0f }, { 0.08f, 0.15f }, { 0, 0.2f }, { -0.1f, 0.1f }, { 0.2f, 0.35f }, { 0.35f, 0.5f }, { 0.85f, 0.95f } };
     }

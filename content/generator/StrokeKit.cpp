@@ -66,7 +66,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
     const float swing = std::abs (r.bend) * (float) r.width;
     const int margin = 6 + (int) std::ceil (r.ragged * 2.0f);
     const int frameWidth = roundUpTo4 (r.width + 2 * margin + (int) std::ceil (swing * 1.2f));
-    const int frameHeight = roundUpTo4 (r.length + 2 * margin);
+    // Frames stay upright even for a widely curled comma: a little more margin above and
+    // below rather than a frame wider than it is long.
+    const int frameHeight = std::max (roundUpTo4 (r.length + 2 * margin), frameWidth);
     stamp.alpha = Plane (frameWidth, frameHeight);
     stamp.height = Plane (frameWidth, frameHeight);
 
@@ -212,7 +214,7 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
 {
     Random random (r.seed);
     const int margin = 8 + (int) std::ceil (r.ragged * 2.0f);
-    const int frameWidth = roundUpTo4 (r.width + 2 * margin);
+    const int frameWidth = roundUpTo4 (std::min (r.width, r.length) + 2 * margin);
     const int frameHeight = roundUpTo4 (r.length + 2 * margin);
     stamp.alpha = Plane (frameWidth, frameHeight);
     stamp.height = Plane (frameWidth, frameHeight);
@@ -220,7 +222,7 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
     // An irregular patch: a few corners around an ellipse, some edges long and straight
     // as the knife left them.
     const float cx = (float) frameWidth * 0.5f, cy = (float) frameHeight * 0.5f;
-    const float rx = (float) r.width * 0.5f, ry = (float) r.length * 0.5f;
+    const float rx = (float) std::min (r.width, r.length) * 0.5f, ry = (float) r.length * 0.5f;
     const int corners = 4 + (int) (random.nextFloat() * 4.0f);
     std::vector<juce::Point<float>> polygon;
     const float start = random.nextRange (0.0f, 2.0f * pi);
