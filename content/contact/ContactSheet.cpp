@@ -147,32 +147,13 @@ int main (int argc, char** argv)
     sections.push_back ({ 5, overlays });
     sections.push_back ({ 4, edges });
 
-    // Measure, then draw.
-    const auto cellHeight = [] (const Item& item, int cellWidth)
+    // Place every cell row by row, then draw them.
+    struct Cell
     {
-        if (! item.image.isValid())
-            return 0;
-        const int w = item.tiled ? item.image.getWidth() * 2 : item.image.getWidth();
-        const int h = item.tiled ? item.image.getHeight() * 2 : item.image.getHeight();
-        return (int) ((int64_t) h * cellWidth / w);
+        const Item* item;
+        int x, y, width, height;
     };
-    int height = margin;
-    for (const auto& [columns, items] : sections)
-    {
-        const int cellWidth = (sheetWidth - margin * (columns + 1)) / columns;
-        for (size_t i = 0; i < items.size(); i += (size_t) columns)
-        {
-            int rowHeight = 0;
-            for (size_t j = i; j < std::min (items.size(), i + (size_t) columns); ++j)
-                rowHeight = std::max (rowHeight, cellHeight (items[j], cellWidth));
-            height += labelHeight + rowHeight + margin;
-        }
-    }
-
-    juce::Image sheet (juce::Image::RGB, sheetWidth, height, true);
-    juce::Graphics g (sheet);
-    g.fillAll (juce::Colour (214, 210, 202));
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    std::vector<Cell> cells;
     int y = margin;
     for (const auto& [columns, items] : sections)
     {
@@ -183,27 +164,38 @@ int main (int argc, char** argv)
             for (size_t j = i; j < std::min (items.size(), i + (size_t) columns); ++j)
             {
                 const Item& item = items[j];
-                const int x = margin + (int) (j - i) * (cellWidth + margin);
-                const int h = cellHeight (item, cellWidth);
+                int h = 0;
+                if (item.image.isValid())
+                    h = (int) ((int64_t) item.image.getHeight() * cellWidth / item.image.getWidth());
+                cells.push_back ({ &item, margin + (int) (j - i) * (cellWidth + margin), y, cellWidth, h });
                 rowHeight = std::max (rowHeight, h);
-                label (g, item.caption, x, y, cellWidth);
-                if (! item.image.isValid())
-                    continue;
-                const int top = y + labelHeight;
-                if (item.tiled)
-                {
-                    for (int ty = 0; ty < 2; ++ty)
-                        for (int tx = 0; tx < 2; ++tx)
-                            g.drawImage (item.image, x + tx * cellWidth / 2, top + ty * h / 2, cellWidth / 2, h / 2,
-                                         0, 0, item.image.getWidth(), item.image.getHeight());
-                }
-                else
-                {
-                    g.drawImage (item.image, x, top, cellWidth, h, 0, 0, item.image.getWidth(), item.image.getHeight());
-                    drawFrames (g, item.atlas, { (float) x, (float) top, (float) cellWidth, (float) h }, (float) cellWidth / (float) item.image.getWidth());
-                }
             }
             y += labelHeight + rowHeight + margin;
+        }
+    }
+
+    juce::Image sheet (juce::Image::RGB, sheetWidth, y, true);
+    juce::Graphics g (sheet);
+    g.fillAll (juce::Colour (214, 210, 202));
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    for (const auto& cell : cells)
+    {
+        const Item& item = *cell.item;
+        label (g, item.caption, cell.x, cell.y, cell.width);
+        if (! item.image.isValid())
+            continue;
+        const int top = cell.y + labelHeight;
+        const int w = item.image.getWidth(), h = item.image.getHeight();
+        if (item.tiled)
+        {
+            for (int ty = 0; ty < 2; ++ty)
+                for (int tx = 0; tx < 2; ++tx)
+                    g.drawImage (item.image, cell.x + tx * cell.width / 2, top + ty * cell.height / 2, cell.width / 2, cell.height / 2, 0, 0, w, h);
+        }
+        else
+        {
+            g.drawImage (item.image, cell.x, top, cell.width, cell.height, 0, 0, w, h);
+            drawFrames (g, item.atlas, { (float) cell.x, (float) top, (float) cell.width, (float) cell.height }, (float) cell.width / (float) w);
         }
     }
 
