@@ -9,9 +9,12 @@
 #include "content/generator/ContentRegistry.h"
 #include "foundation/data/EmbeddedImages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iostream>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -156,15 +159,34 @@ int writeArchiveEntries (const juce::File& archiveFolder)
     std::set<juce::String> seen;
     bool anyChanged = false;
 
-    for (const auto& item : getArchiveEntryItems())
+    // Every generator depends on its seed alone, so they all run at once; the files are
+    // then written in manifest order.
+    const auto& items = getArchiveEntryItems();
+    std::vector<juce::MemoryBlock> drawn (items.size());
     {
+        std::atomic<size_t> next { 0 };
+        std::vector<std::thread> workers;
+        const unsigned threads = std::max (1u, std::min (std::thread::hardware_concurrency(), (unsigned) items.size()));
+        for (unsigned t = 0; t < threads; ++t)
+            workers.emplace_back ([&]
+            {
+                for (size_t i = next++; i < items.size(); i = next++)
+                    drawn[i] = items[i].generate (items[i].seed);
+            });
+        for (auto& worker : workers)
+            worker.join();
+    }
+
+    for (size_t index = 0; index < items.size(); ++index)
+    {
+        const auto& item = items[index];
         const juce::String group (item.group), name (item.name);
         if (group.isEmpty() || group.containsAnyOf ("/\\\t\r\n") || ! isSafeEntryName (name))
             return fail ("unusable group or entry name: " + group + " " + name);
         if (! seen.insert (group + "/" + name).second)
             return fail ("entry listed twice: " + group + " " + name);
 
-        const juce::MemoryBlock bytes = item.generate (item.seed);
+        const juce::MemoryBlock& bytes = drawn[index];
         if (bytes.isEmpty())
             return fail ("the generator of " + group + " " + name + " made nothing");
 

@@ -1,0 +1,233 @@
+#include "foundation/data/AppEnvironment.h"
+#include "foundation/data/ResourceArchive.h"
+#include "foundation/data/SxPropertySet.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+juce::File builtArchiveFile()
+{
+    return juce::File (QUELLARO_BINARY_DIR).getChildFile ("bin").getChildFile ("MirvaleQuellaro.bin");
+}
+
+// Reads the archive the build packed beside the program.
+class PaintingMaterials : public ::testing::Test, public AppEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        AppEnvironment::install (this);
+        loadResourceArchiveIndex();
+    }
+
+    void TearDown() override
+    {
+        AppEnvironment::install (nullptr);
+        forgetResourceArchiveIndex();
+    }
+
+    std::unique_ptr<juce::InputStream> openResourceArchiveStream() override
+    {
+        auto stream = std::make_unique<juce::FileInputStream> (builtArchiveFile());
+        return stream->openedOk() ? std::move (stream) : nullptr;
+    }
+};
+
+struct SheetEntry
+{
+    const char* imageGroup;
+    const char* image;
+    const char* atlasGroup;
+    const char* atlas;
+    bool hasSmallCopy;
+};
+
+// Every sheet the painting layers and the painted edge look up, in style order, then the
+// depth sheet.
+const SheetEntry sheets[] = {
+    { "Brushes_02", "Brushes_05", "Brushes_02", "Brushes_05_Atlas", true },
+    { "Brushes_02", "Brushes_06", "Brushes_02", "Brushes_06_Atlas", true },
+    { "Brushes_02", "Brushes_Design", "Brushes_02", "Brushes_Design_Atlas", true },
+    { "Brushes_02", "Quellar_Brush_New_Style_1", "Brushes_02", "Quellar_Brush_New_Style_1_Atlas", true },
+    { "Brushes_02", "Quellar_Brush_New_Style_2", "Brushes_02", "Quellar_Brush_New_Style_2_Atlas", true },
+    { "Brushes_02", "Quellar_Brush_New_Style_Design", "Brushes_02", "Quellar_Brush_New_Style_Design_Atlas", true },
+    { "Brushes_02", "Quellar_Brush_Ver_2_1", "Brushes_02", "Quellar_Brush_Ver_2_1_Atlas", true },
+    { "Brushes_02", "Quellar_Brush_Ver_2_2", "Brushes_02", "Quellar_Brush_Ver_2_2_Atlas", true },
+    { "Brushes_Abstract", "Abstract_01", "Brushes_Abstract", "Abstract_01_atlas", false },
+    { "Brushes_02", "Quellar_Brush_Ver_2_Impression_2", "Brushes_02", "Quellar_Brush_Ver_2_Impression_2_Atlas", true },
+    { "Brushes_02", "Quellar_Brush_Ver_2_Impression", "Brushes_02", "Quellar_Brush_Ver_2_Impression_Atlas", true },
+    { "Brushes_02", "Brushes_Depth", "Brushes_02", "Brushes_Depth_Atlas", true },
+};
+
+struct Frame
+{
+    int x, y, width, height;
+};
+
+std::vector<Frame> readFrames (const juce::String& group, const juce::String& name)
+{
+    juce::MemoryBlock block;
+    loadResourceData (group, name, block);
+    const auto xml = juce::XmlDocument::parse (block.toString());
+    if (xml == nullptr)
+        return {};
+    SxPropertySet set;
+    set.restoreFromXml (*xml);
+    std::vector<Frame> frames;
+    for (int i = 1; i <= set.getIntValue ("count"); ++i)
+    {
+        const juce::String prefix (juce::String (i) + "_");
+        frames.push_back ({ set.getIntValue (prefix + "x"), set.getIntValue (prefix + "y"),
+                            set.getIntValue (prefix + "width"), set.getIntValue (prefix + "height") });
+    }
+    return frames;
+}
+
+juce::StringArray reducedNames (const char* group)
+{
+    return getResourceNames (group, false);
+}
+}
+
+TEST_F (PaintingMaterials, EveryEntryTheLayersLookUpIsThereAndDecodes)
+{
+    for (const auto& sheet : sheets)
+    {
+        EXPECT_TRUE (loadResourceImage (sheet.imageGroup, sheet.image).isValid()) << sheet.image;
+        if (sheet.hasSmallCopy)
+        {
+            EXPECT_TRUE (loadResourceImage ("Brushes_02_Small", sheet.image).isValid()) << sheet.image;
+        }
+    }
+    EXPECT_FALSE (getResourceNames ("Brushes_02_Small", false).contains ("Abstract_01"));
+
+    // The lists pick by position: one thumbnail per style, and the full-size groups in the
+    // thumbnails' order.
+    EXPECT_EQ (getResourceGroupCount ("Thumbnail_BrushStrokes"), 11);
+    EXPECT_TRUE (reducedNames ("Artistic_Overlay").contains ("Artistic_01"));
+    EXPECT_EQ (reducedNames ("Thumbnail_Artistic_Overlay"), reducedNames ("Artistic_Overlay"));
+    juce::StringArray edgeChoices ("aNone");
+    edgeChoices.addArray (reducedNames ("Edges"));
+    EXPECT_EQ (reducedNames ("Thumbnail_Edges"), edgeChoices);
+    EXPECT_GE (getResourceGroupCount ("Edges"), 4);
+
+    for (const char* group : { "Thumbnail_BrushStrokes", "Artistic_Overlay", "Thumbnail_Artistic_Overlay", "Edges", "Thumbnail_Edges", "Canvas" })
+        for (const auto& name : reducedNames (group))
+        {
+            const juce::Image image = loadResourceImage (group, name);
+            EXPECT_TRUE (image.isValid()) << group << " " << name;
+            // Full-size edges must hold up in a print.
+            if (juce::String (group) == "Edges")
+            {
+                EXPECT_GE (juce::jmin (image.getWidth(), image.getHeight()), 3000) << name;
+            }
+        }
+}
+
+TEST_F (PaintingMaterials, AtlasFramesLieInsideTheirSheetsAndTheSmallCopiesAreQuarterSize)
+{
+    for (const auto& sheet : sheets)
+    {
+        SCOPED_TRACE (sheet.image);
+        std::unique_ptr<SxImageRgbaBytes, void (*) (SxImageRgbaBytes*)> image (loadResourceRgbaImage (sheet.imageGroup, sheet.image),
+                                                                              [] (SxImageRgbaBytes* p) { if (p != nullptr) p->release(); });
+        ASSERT_NE (image, nullptr);
+        const auto frames = readFrames (sheet.atlasGroup, sheet.atlas);
+        ASSERT_GE (frames.size(), 20u);
+
+        for (const auto& f : frames)
+        {
+            ASSERT_GT (f.width, 0);
+            ASSERT_GT (f.height, 0);
+            ASSERT_GE (f.x, 0);
+            ASSERT_GE (f.y, 0);
+            ASSERT_LE (f.x + f.width, image->width);
+            ASSERT_LE (f.y + f.height, image->height);
+            // Stamps stand upright, so turning them along the structure lays their length
+            // along it.
+            EXPECT_GE (f.height, f.width);
+            // A clear margin all round: the texture filter never pulls in a neighbour.
+            int edgeCoverage = 0;
+            for (int x = f.x; x < f.x + f.width; ++x)
+                edgeCoverage = std::max ({ edgeCoverage, (int) image->getRow (f.y)[x * 4], (int) image->getRow (f.y + f.height - 1)[x * 4] });
+            for (int y = f.y; y < f.y + f.height; ++y)
+                edgeCoverage = std::max ({ edgeCoverage, (int) image->getRow (y)[f.x * 4], (int) image->getRow (y)[(f.x + f.width - 1) * 4] });
+            EXPECT_EQ (edgeCoverage, 0);
+        }
+
+        if (sheet.hasSmallCopy)
+        {
+            const juce::Image small = loadResourceImage ("Brushes_02_Small", sheet.image);
+            EXPECT_EQ (small.getWidth() * 4, image->width);
+            EXPECT_EQ (small.getHeight() * 4, image->height);
+        }
+    }
+}
+
+TEST_F (PaintingMaterials, CanvasMapsContinueAcrossTheirSeams)
+{
+    for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
+    {
+        SCOPED_TRACE (name);
+        std::unique_ptr<SxImageAlphaByte, void (*) (SxImageAlphaByte*)> map (loadResourceAlphaImage ("Canvas", name),
+                                                                           [] (SxImageAlphaByte* p) { if (p != nullptr) p->release(); });
+        ASSERT_NE (map, nullptr);
+        const int w = map->width, h = map->height;
+        const auto at = [&] (int x, int y) { return (double) map->pixels[(size_t) y * (size_t) w + (size_t) x]; };
+
+        // Means along each column (and each row) keep the thread pattern and average the
+        // fibre grain away. The step from the last column back to the first must be no
+        // larger than a step between neighbouring columns.
+        const auto seamCheck = [&] (int count, int across, auto value)
+        {
+            std::vector<double> means ((size_t) count, 0.0);
+            for (int i = 0; i < count; ++i)
+            {
+                for (int j = 0; j < across; ++j)
+                    means[(size_t) i] += value (i, j);
+                means[(size_t) i] /= across;
+            }
+            double steps = 0;
+            for (int i = 0; i + 1 < count; ++i)
+                steps += std::abs (means[(size_t) i + 1] - means[(size_t) i]);
+            steps /= count - 1;
+            EXPECT_LT (std::abs (means[(size_t) count - 1] - means[0]), steps * 1.5);
+        };
+        seamCheck (w, h, [&] (int x, int y) { return at (x, y); });
+        seamCheck (h, w, [&] (int y, int x) { return at (x, y); });
+    }
+}
+
+TEST (PaintingMaterialsBuild, TheArchiveIsTheSameWhenDrawnAgain)
+{
+    const juce::File build (QUELLARO_BINARY_DIR);
+    const juce::File generator = build.getChildFile ("content/quellaro_content_generator");
+    const juce::File packer = build.getChildFile ("tools/quellaro-pack-archive");
+    ASSERT_TRUE (generator.existsAsFile());
+    ASSERT_TRUE (packer.existsAsFile());
+
+    const juce::TemporaryFile folder;
+    const juce::File entries = folder.getFile().getChildFile ("archive");
+    const juce::File archive = folder.getFile().getChildFile ("MirvaleQuellaro.bin");
+    const auto run = [] (const juce::StringArray& arguments)
+    {
+        juce::ChildProcess process;
+        if (! process.start (arguments, juce::ChildProcess::wantStdErr))
+            return false;
+        process.readAllProcessOutput();
+        return process.getExitCode() == 0;
+    };
+    ASSERT_TRUE (run ({ generator.getFullPathName(), "archive", entries.getFullPathName() }));
+    ASSERT_TRUE (run ({ packer.getFullPathName(), "--masked", entries.getChildFile ("manifest.txt").getFullPathName(), archive.getFullPathName() }));
+
+    juce::MemoryBlock drawnAgain, built;
+    ASSERT_TRUE (archive.loadFileAsData (drawnAgain));
+    ASSERT_TRUE (builtArchiveFile().loadFileAsData (built));
+    EXPECT_TRUE (drawnAgain == built);
+    folder.getFile().deleteRecursively();
+}
