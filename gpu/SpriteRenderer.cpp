@@ -336,15 +336,8 @@ bool SpriteRenderer::drawSprites (SxImageRgbaBytes& target, const std::vector<Sp
                                   const SxImageRgbaBytes* source, SxRect& dirtyRect, bool fresh, bool finish,
                                   bool erase, const SxPoint& offset)
 {
-    Pass pass;
-    pass.width = target.width;
-    pass.height = target.height;
-    pass.greyScale = greyScale;
-    pass.fresh = fresh;
-    pass.finish = finish;
-    pass.erase = erase;
-    pass.offset = offset;
-    return runPass (target, sprites, source, dirtyRect, pass);
+    return runPass (target, sprites, source, dirtyRect,
+                    { target.width, target.height, greyScale, fresh, finish, erase, false, offset });
 }
 
 bool SpriteRenderer::drawSpritesWithOwnSheet (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites,
@@ -354,16 +347,8 @@ bool SpriteRenderer::drawSpritesWithOwnSheet (SxImageRgbaBytes& target, const st
 {
     for (auto* sprite : sprites)
         sprite->setFrame (*ownSheet, 0);
-    Pass pass;
-    pass.width = width;
-    pass.height = height;
-    pass.greyScale = greyScale;
-    pass.fresh = fresh;
-    pass.finish = finish;
-    pass.erase = erase;
-    pass.offset = offset;
-    pass.ownSheet = true;
-    return runPass (target, sprites, source, dirtyRect, pass);
+    return runPass (target, sprites, source, dirtyRect,
+                    { width, height, greyScale, fresh, finish, erase, true, offset });
 }
 
 bool SpriteRenderer::buildProgram()

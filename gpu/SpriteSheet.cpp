@@ -69,10 +69,11 @@ void SpriteSheet::addFrame (SpriteSheetFrame frame, int index)
     frame.averageColour = 0;
     if (hasAtlas)
     {
-        const int left = (int) std::floor (frame.x0);
-        const int top = (int) std::floor (frame.y0);
-        const int x0 = std::max (0, left), y0 = std::max (0, top);
-        const int x1 = std::min (image->width, left + w), y1 = std::min (image->height, top + h);
+        const int64_t left = SpriteSheetFrame::wholePixels (std::floor (frame.x0));
+        const int64_t top = SpriteSheetFrame::wholePixels (std::floor (frame.y0));
+        const int x0 = (int) std::max<int64_t> (0, left), y0 = (int) std::max<int64_t> (0, top);
+        const int x1 = (int) std::min<int64_t> (image->width, left + w);
+        const int y1 = (int) std::min<int64_t> (image->height, top + h);
         const int ia = imageConverted ? 3 : 0;
         const int ir = imageConverted ? 0 : 1;
         const int ig = imageConverted ? 1 : 2;

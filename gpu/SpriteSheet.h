@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +21,12 @@ struct SpriteSheetFrame
     uint32_t averageColour = 0;       // packed A, R, G, B
     float averageLab[3] = {};         // the average colour as L*, a*, b*
 
-    // The frame's size in whole pixels: (x1 - x0 + 1) and (y1 - y0 + 1), truncated.
-    int getWidth() const noexcept { return (int) (x1 - x0 + 1.0f); }
-    int getHeight() const noexcept { return (int) (y1 - y0 + 1.0f); }
+    // The frame's size in whole pixels: (x1 - x0 + 1) and (y1 - y0 + 1), truncated (held
+    // within +-1e9, 0 when not a number: the rectangles come from outside text).
+    int getWidth() const noexcept { return wholePixels (x1 - x0 + 1.0f); }
+    int getHeight() const noexcept { return wholePixels (y1 - y0 + 1.0f); }
+
+    static int wholePixels (float v) noexcept { return v != v ? 0 : (int) std::clamp (v, -1.0e9f, 1.0e9f); }
 };
 
 // A brush atlas: one image holding many brush shapes and the list of their frames. While

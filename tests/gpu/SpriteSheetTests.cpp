@@ -171,6 +171,8 @@ TEST (SpriteSheet, DamagedAtlasTextLeavesTheImageAndNoFrames)
         { "count beyond its values", atlasText ({ { "count", "1000000000" }, { "1_width", "2" } }), false, 0 },
         { "no count", atlasText ({ { "1_width", "2" } }), true, 0 },
         { "frame keys missing", atlasText ({ { "count", "1" } }), true, 1 },
+        { "sizes beyond any atlas", atlasText ({ { "count", "1" }, { "1_x", "-1e30" }, { "1_y", "nan" },
+                                                 { "1_width", "1e38" }, { "1_height", "3e9" } }), true, 1 },
     };
     for (const auto& c : cases)
     {
