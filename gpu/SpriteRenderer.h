@@ -1,0 +1,140 @@
+#pragma once
+
+#include "foundation/geometry/SxRect.h"
+#include "gpu/GLProgram.h"
+#include "gpu/Sprite.h"
+#include "gpu/SpriteSheet.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class SxImageRgbaBytes;
+
+// Names a pass uses mapped to their GL locations; -1 for a name the program lacks, which
+// makes setting it a no-op.
+class SpriteUniformMap
+{
+public:
+    void set (const juce::String& name, int location) { entries[name] = location; }
+    int get (const juce::String& name) const;
+    void clear() { entries.clear(); }
+
+private:
+    std::map<juce::String, int> entries;
+};
+
+// The edge of the tiles sprite passes cut large targets into: the largest texture edge
+// less 96 (at least 1).
+int getSpriteTileEdge();
+
+// Draws the image premultiplied over the whole bound viewport of framebuffer, which is
+// first set to the image's size and cleared. Builds the process-wide upload program on
+// first use. False when the program does not build or the image has no pixels.
+bool uploadImageToFramebuffer (GLuint framebuffer, const SxImageRgbaBytes& image);
+// Draws a premultiplied texture un-premultiplied into a temporary framebuffer of the
+// image's size and reads it into the image in memory order A, R, G, B (alpha 0 reads as
+// 0). False, leaving the image alone, when no framebuffer or program can be made.
+bool readTextureIntoImage (GLuint texture, SxImageRgbaBytes& image);
+// A new framebuffer (left bound) with a new RGBA texture of the size as colour attachment
+// 0. Returns the framebuffer status; 0 when a name could not be made. The caller deletes
+// the names it received whatever the status.
+GLenum createFramebufferTexture (int width, int height, GLuint& framebuffer, GLuint& texture);
+// The rectangle grown to whole pixels and clipped to the image; the unset rectangle when it
+// is inverted before or after, or the image has no pixels.
+SxRect clampRectToImage (const SxRect& rect, int width, int height);
+
+// Draws brush stamps into an image on the shared offscreen context. A layer creates one for
+// a render under gGpuRenderLock, calls renderSprites and destroys it. The hooks let the
+// textured variants add shader text and uniforms.
+class SpriteRenderer
+{
+public:
+    explicit SpriteRenderer (const SpriteSheetList& sheetList);
+    virtual ~SpriteRenderer();
+
+    // Draws the sprites in order into target, tile by tile when the target exceeds the
+    // tile edge. greyScale picks tinted stamps read back as A, R, G, B (true) or height
+    // stamps whose framebuffer bytes R, G, B, A land in the image as they are (false). The
+    // framebuffer starts from source when given (it must be the target's size) and
+    // cleared otherwise, tiles as well. erase cuts the stamps out instead. False, with the
+    // reason in the system log, when the GPU could not do the work; the target may then be
+    // partly drawn.
+    virtual bool renderSprites (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, bool greyScale,
+                                const SxImageRgbaBytes* source, bool fresh, bool finish, bool erase);
+    // One pass over one target. dirtyRect receives the stamps' bounds in the target's
+    // pixels, clipped to it. offset's x and y are added to every position. fresh makes a
+    // new framebuffer (so does a pass that finds none of the target's size); finish frees
+    // it and the pass textures afterwards.
+    virtual bool drawSprites (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, bool greyScale,
+                              const SxImageRgbaBytes* source, SxRect& dirtyRect, bool fresh, bool finish,
+                              bool erase, const SxPoint& offset);
+    // As drawSprites on a framebuffer of the given size, every sprite first set to the own
+    // sheet's frame and drawn with its texture.
+    virtual bool drawSpritesWithOwnSheet (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites,
+                                          bool greyScale, const SxImageRgbaBytes* source, SxRect& dirtyRect,
+                                          bool fresh, bool finish, bool erase, const SxPoint& offset,
+                                          int framebufferWidth, int framebufferHeight);
+
+    virtual juce::String getVertexShaderSource();
+    virtual juce::String getFragmentShaderSource();
+    virtual juce::String buildVertexShader() { return getVertexShaderSource(); }
+    virtual juce::String buildFragmentShader() { return getFragmentShaderSource(); }
+    // Called before linking, after "a_position" and "a_tex_coords" are bound.
+    virtual void addAttributes (GLProgram&) {}
+    // Called once a pass's program is in use and its map filled.
+    virtual void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms);
+    virtual void setSpriteUniforms (const Sprite& sprite, const SpriteUniformMap& uniforms);
+    virtual void afterSpriteDrawn (const Sprite&, const SpriteUniformMap&) {}
+    virtual void releasePassTextures (bool finish);
+    // Fills new array and element buffers from the data; returns glGetError.
+    virtual GLenum createBuffers (const std::vector<float>& vertexData, const std::vector<int32_t>& indexData);
+    virtual void setReservedFlag1 (bool value) { reservedFlag1 = value; }
+    virtual void setReservedFlag2 (bool value) { reservedFlag2 = value; }
+    // A 250 x 250 soft white disc, frame 0 "Brush".
+    virtual SpriteSheet& getOwnSheet() { return *ownSheet; }
+    // Deletes buffers, sheet textures, the own sheet's texture and the framebuffer.
+    virtual void releaseGLResources();
+    // Enables blending: erasing takes coverage away, otherwise stamps lay over.
+    virtual void setEraseBlending (bool erase);
+
+    const SpriteSheetList& getSheets() const noexcept { return sheets; }
+
+protected:
+    // Whether the target is larger than one tile on either axis.
+    static bool needsTiles (const SxImageRgbaBytes& target);
+    // The tiled pass: every tile is drawn fresh into an image of its own (from the
+    // source's part when a source is given) and copied into the target. beforeTile
+    // receives each tile's rectangle; afterTile runs when it is drawn.
+    bool renderTiles (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, bool greyScale,
+                      const SxImageRgbaBytes* source, bool erase,
+                      const std::function<void (const SxRect&)>& beforeTile, const std::function<void()>& afterTile);
+
+    std::unique_ptr<GLProgram> program;
+    SpriteSheetList sheets;
+    SxPoint resolution;
+    GLuint vertexBuffer = 0, indexBuffer = 0;
+    GLuint framebuffer = 0, framebufferTexture = 0;
+    bool reservedFlag1 = false, reservedFlag2 = false;
+    std::unique_ptr<SpriteSheet> ownSheet;
+    bool ownSheetUploaded = false;
+    GLuint ownSheetTexture = 0;
+
+private:
+    struct Pass
+    {
+        int width = 0, height = 0;
+        bool greyScale = false, fresh = false, finish = false, erase = false, ownSheet = false;
+        SxPoint offset;
+    };
+    bool runPass (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const SxImageRgbaBytes* source,
+                  SxRect& dirtyRect, Pass pass);
+    bool buildProgram();
+    bool holdsGlObjects() const noexcept;
+
+    int framebufferWidth = 0, framebufferHeight = 0;
+    bool programFailed = false;
+
+    JUCE_DECLARE_NON_COPYABLE (SpriteRenderer)
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "gpu/SpriteRenderer.h"
+
+class SxImageAlphaByte;
+
+// Sprites whose coverage is modulated by a repeating canvas height map, with a strength per
+// stamp. Without a map (or with an empty one) it draws exactly as SpriteRenderer.
+class SpriteRendererTextured : public SpriteRenderer
+{
+public:
+    // Keeps its own copy of the map.
+    SpriteRendererTextured (const SpriteSheetList& sheetList, const SxImageAlphaByte* canvasMap, float canvasScale);
+    ~SpriteRendererTextured() override;
+
+    juce::String getFragmentShaderSource() override;
+    // Uploads the map as opaque grey on texture unit 2 when fresh, then binds it and sets
+    // the canvas uniforms.
+    void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms) override;
+    void setSpriteUniforms (const Sprite& sprite, const SpriteUniformMap& uniforms) override;
+    void releasePassTextures (bool finish) override;
+    void releaseGLResources() override;
+    // 1: every stamp samples the canvas at a random place of the target instead of at its
+    // own position.
+    virtual void setCanvasJitter (int jitter) { canvasJitter = jitter; }
+
+    bool hasCanvasMap() const noexcept { return canvasMap != nullptr; }
+
+protected:
+    void deleteCanvasTexture();
+
+    std::unique_ptr<SxImageAlphaByte> canvasMap;
+    int32_t canvasWidth = 0, canvasHeight = 0;
+    float canvasScale = 1.0f;
+    int32_t canvasJitter = 0;
+    GLuint canvasTexture = 0;
+    int canvasStrengthLocation = -1;
+};
+
+// The main painting pass: textured stamps that also fade where their brightness differs
+// from the photo under them, lit as a relief of their own coverage.
+class SpriteRendererTextured_Spill : public SpriteRendererTextured
+{
+public:
+    // photo is the caller's and must outlive the passes; lightColour is packed A, R, G, B.
+    SpriteRendererTextured_Spill (const SpriteSheetList& sheetList, const SxImageAlphaByte* canvasMap,
+                                  float canvasScale, const SxImageRgbaBytes* photo, uint32_t lightColour,
+                                  float spill, float lightAzimuth, float lightElevation, float depth);
+    ~SpriteRendererTextured_Spill() override;
+
+    // As the base, except that a tiled target compares each tile with the matching part of
+    // the photo scaled to the target's size.
+    bool renderSprites (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, bool greyScale,
+                        const SxImageRgbaBytes* source, bool fresh, bool finish, bool erase) override;
+    juce::String getFragmentShaderSource() override;
+    void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms) override;
+    void releasePassTextures (bool finish) override;
+    void releaseGLResources() override;
+
+protected:
+    void deletePhotoTexture();
+
+    float lightAdjuster = 1.0f;
+    float shadowAdjuster = 1.0f;
+    float spill = 0.0f;
+    float lightAzimuth = 0.0f;
+    float lightElevation = 0.0f;
+    float depth = 0.0f;
+    uint32_t lightColour = 0;
+    const SxImageRgbaBytes* photoImage = nullptr;
+    GLuint photoTexture = 0;
+};

@@ -1,0 +1,333 @@
+#include "gpu/SpriteSheet.h"
+
+#include "foundation/data/SxPropertySet.h"
+#include "foundation/image/ColourConversion.h"
+#include "foundation/image/PackedColour.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+#include "gpu/GpuImageTransfer.h"
+
+#include <algorithm>
+#include <cmath>
+
+SpriteSheet::~SpriteSheet()
+{
+    letGoOfImage();
+}
+
+void SpriteSheet::letGoOfImage()
+{
+    if (image == nullptr)
+        return;
+    if (ownsImage)
+        image->release();
+    else if (imageConverted)
+        image->convertRgbaToArgb();
+    image = nullptr;
+    imageConverted = false;
+}
+
+void SpriteSheet::convertImage()
+{
+    if (image == nullptr || imageConverted)
+        return;
+    image->convertArgbToRgba();
+    imageConverted = true;
+}
+
+void SpriteSheet::setImage (SxImageRgbaBytes* newImage, bool convert)
+{
+    if (newImage != image)
+    {
+        letGoOfImage();
+        image = newImage;
+    }
+    if (convert)
+        convertImage();
+}
+
+void SpriteSheet::addFrame (SpriteSheetFrame frame, int index)
+{
+    const int w = frame.getWidth();
+    const int h = frame.getHeight();
+    const bool hasAtlas = image != nullptr && image->pixels != nullptr && image->width > 0 && image->height > 0;
+    const float atlasW = hasAtlas ? (float) image->width : 0.0f;
+    const float atlasH = hasAtlas ? (float) image->height : 0.0f;
+    const float u0 = hasAtlas ? frame.x0 / atlasW : 0.0f, u1 = hasAtlas ? frame.x1 / atlasW : 0.0f;
+    const float v0 = hasAtlas ? frame.y0 / atlasH : 0.0f, v1 = hasAtlas ? frame.y1 / atlasH : 0.0f;
+    const float records[16] = { 0.0f, 0.0f, u0, v0,
+                                (float) w, 0.0f, u1, v0,
+                                (float) w, (float) h, u1, v1,
+                                0.0f, (float) h, u0, v1 };
+    frameVertices.insert (frameVertices.end(), records, records + 16);
+    const int32_t k = 4 * index;
+    for (int32_t i : { k, k + 1, k + 2, k + 2, k + 3, k })
+        frameIndices.push_back (i);
+    frame.indexOffset = 6 * index;
+
+    // The average is taken over the part of the frame's pixel box that lies on the atlas,
+    // reading the bytes as A, R, G, B whichever order they are in now.
+    frame.averageColour = 0;
+    if (hasAtlas)
+    {
+        const int64_t left = SpriteSheetFrame::wholePixels (std::floor (frame.x0));
+        const int64_t top = SpriteSheetFrame::wholePixels (std::floor (frame.y0));
+        const int x0 = (int) std::max<int64_t> (0, left), y0 = (int) std::max<int64_t> (0, top);
+        const int x1 = (int) std::min<int64_t> (image->width, left + w);
+        const int y1 = (int) std::min<int64_t> (image->height, top + h);
+        const int ia = imageConverted ? 3 : 0;
+        const int ir = imageConverted ? 0 : 1;
+        const int ig = imageConverted ? 1 : 2;
+        const int ib = imageConverted ? 2 : 3;
+
+        int64_t n = 0, alphaSum = 0;
+        double wSum = 0.0, rSum = 0.0, gSum = 0.0, bSum = 0.0;
+        for (int y = y0; y < y1; ++y)
+        {
+            const uint8_t* p = image->getRow (y) + (size_t) x0 * 4;
+            for (int x = x0; x < x1; ++x, p += 4)
+            {
+                ++n;
+                const int a = p[ia];
+                if (a == 0)
+                    continue;
+                alphaSum += a;
+                const double weight = a / 255.0;
+                wSum += weight;
+                rSum += weight * p[ir];
+                gSum += weight * p[ig];
+                bSum += weight * p[ib];
+            }
+        }
+        if (wSum != 0.0)
+            frame.averageColour = packColour ((uint8_t) (alphaSum / n), (uint8_t) (int) (rSum / wSum),
+                                              (uint8_t) (int) (gSum / wSum), (uint8_t) (int) (bSum / wSum));
+    }
+
+    float lab[4] = {};
+    argbToLab (frame.averageColour, lab);
+    frame.averageLab[0] = lab[1];
+    frame.averageLab[1] = lab[2];
+    frame.averageLab[2] = lab[3];
+    frames.push_back (std::move (frame));
+}
+
+juce::Result SpriteSheet::loadFrames (SxImageRgbaBytes* newImage, const juce::String& atlasText, float scale)
+{
+    frames.clear();
+    frameVertices.clear();
+    frameIndices.clear();
+    setImage (newImage, false);
+
+    const auto result = [&]() -> juce::Result
+    {
+        if (atlasText.isEmpty())
+            return juce::Result::fail ("the atlas text is empty");
+        const auto xml = juce::parseXML (atlasText);
+        if (xml == nullptr)
+            return juce::Result::fail ("the atlas text is not XML");
+
+        SxPropertySet set;
+        set.restoreFromXml (*xml);
+        const int count = set.getIntValue ("count", 0);
+        // Each frame needs keys of its own: a count beyond the number of pairs is damage,
+        // and must not drive a loop of that length.
+        const int pairs = set.getAllProperties().size();
+        if (count > pairs)
+            return juce::Result::fail ("the atlas text names " + juce::String (count) + " frames but holds "
+                                       + juce::String (pairs) + " values");
+
+        for (int i = 1; i <= count; ++i)
+        {
+            const auto key = [i] (const char* format) { return juce::String::formatted (format, i); };
+            SpriteSheetFrame frame;
+            frame.name = set.getValue (key ("%d_name"), juce::String());
+            frame.strokeWidthScale = set.getFloatValue (key ("%d_strokeWidthScale"), 1.0f);
+            const float x = set.getFloatValue (key ("%d_x"), 0.0f);
+            const float y = set.getFloatValue (key ("%d_y"), 0.0f);
+            const float width = set.getFloatValue (key ("%d_width"), 0.0f);
+            const float height = set.getFloatValue (key ("%d_height"), 0.0f);
+            frame.x0 = x * scale;
+            frame.y0 = y * scale;
+            frame.x1 = frame.x0 + width * scale - 1.0f;
+            frame.y1 = frame.y0 + height * scale - 1.0f;
+            addFrame (std::move (frame), i - 1);
+        }
+        return juce::Result::ok();
+    }();
+
+    if (result.failed())
+    {
+        frames.clear();
+        frameVertices.clear();
+        frameIndices.clear();
+    }
+    if (convertsImage)
+        convertImage();
+    return result;
+}
+
+SxPoint SpriteSheet::getFrameSize (int frameIndex, const SxPoint& targetSize) const
+{
+    SxPoint size (0.0f, 0.0f);
+    if (frameIndex < 0 || frameIndex >= (int) frames.size())
+        return size;
+    const auto& frame = frames[(size_t) frameIndex];
+    const int fw = frame.getWidth();
+    const int fh = frame.getHeight();
+    if (fw <= 0 || fh <= 0)
+        return size;
+
+    const float aspect = (float) fw / (float) fh;
+    const float s = frame.strokeWidthScale;
+    if (aspect < 1.0f)
+    {
+        size.x = aspect * targetSize.y * s;
+        size.y = targetSize.y;
+    }
+    else
+    {
+        size.x = s * targetSize.x;
+        size.y = targetSize.x / aspect;
+    }
+    return size;
+}
+
+float SpriteSheet::getSmallestFrameExtent (const SxPoint& targetSize) const
+{
+    float smallest = 50000.0f;
+    for (int i = 0; i < (int) frames.size(); ++i)
+    {
+        const SxPoint size = getFrameSize (i, targetSize);
+        smallest = std::min (smallest, std::min (size.x, size.y));
+    }
+    return smallest;
+}
+
+void SpriteSheet::getFrameTextureRect (int frameIndex, float* texCoords) const
+{
+    std::fill (texCoords, texCoords + 8, 0.0f);
+    if (frameIndex < 0 || frameIndex >= (int) frames.size() || image == nullptr || image->width <= 0
+        || image->height <= 0)
+        return;
+    const auto& f = frames[(size_t) frameIndex];
+    const float w = (float) image->width;
+    const float h = (float) image->height;
+    const float values[8] = { f.x0 / w, f.y0 / h, f.x1 / w, f.y0 / h, f.x1 / w, f.y1 / h, f.x0 / w, f.y1 / h };
+    std::copy (values, values + 8, texCoords);
+}
+
+//==============================================================================
+SpriteSheetList::SpriteSheetList (const SpriteSheetList& other)
+    : sheets (other.sheets), normalized (other.normalized)
+{
+}
+
+SpriteSheetList& SpriteSheetList::operator= (const SpriteSheetList& other)
+{
+    sheets = other.sheets;
+    normalized = other.normalized;
+    textures.clear();
+    boundIndex = -1;
+    return *this;
+}
+
+namespace
+{
+bool hasAtlas (const SpriteSheet* sheet)
+{
+    return sheet != nullptr && sheet->image != nullptr && sheet->image->pixels != nullptr
+        && sheet->image->width > 0 && sheet->image->height > 0;
+}
+}
+
+juce::Result SpriteSheetList::normalizeSheetSizes()
+{
+    int maxW = 0, maxH = 0;
+    juce::StringArray skipped;
+    for (size_t i = 0; i < sheets.size(); ++i)
+    {
+        if (! hasAtlas (sheets[i]))
+        {
+            skipped.add (juce::String ((int) i));
+            continue;
+        }
+        maxW = std::max (maxW, sheets[i]->image->width);
+        maxH = std::max (maxH, sheets[i]->image->height);
+    }
+
+    for (auto* sheet : sheets)
+    {
+        if (! hasAtlas (sheet))
+            continue;
+        auto& atlas = *sheet->image;
+        const float fx = (float) maxW / (float) atlas.width;
+        const float fy = (float) maxH / (float) atlas.height;
+        for (auto& f : sheet->frames)
+        {
+            f.x0 *= fx;
+            f.y0 *= fy;
+            f.x1 *= fx;
+            f.y1 *= fy;
+        }
+        if (atlas.width != maxW || atlas.height != maxH)
+            atlas.resize (maxW, maxH, 1);
+    }
+    normalized = true;
+
+    if (skipped.isEmpty())
+        return juce::Result::ok();
+    return juce::Result::fail ("sheets without an atlas image were left out: " + skipped.joinIntoString (", "));
+}
+
+void SpriteSheetList::createTextures (bool fresh)
+{
+    if (fresh)
+    {
+        releaseTextures();
+        glActiveTexture (GL_TEXTURE4);
+        for (auto* sheet : sheets)
+        {
+            const GLuint texture = createImageTexture (true);
+            textures.push_back (texture);
+            if (sheet == nullptr)
+                continue;
+            sheet->textureId = texture;
+            if (hasAtlas (sheet))
+                uploadTextureBytes (texture, sheet->image->pixels, sheet->image->width, sheet->image->height);
+        }
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }
+    else
+    {
+        for (size_t i = 0; i < std::min (sheets.size(), textures.size()); ++i)
+            if (sheets[i] != nullptr)
+                sheets[i]->textureId = textures[i];
+    }
+    boundIndex = -1;
+}
+
+bool SpriteSheetList::bindTexture (int index)
+{
+    if (index < 0 || index >= (int) textures.size() || textures[(size_t) index] == 0)
+        return false;
+    if (index == boundIndex)
+        return true;
+    glActiveTexture (GL_TEXTURE4);
+    glBindTexture (GL_TEXTURE_2D, textures[(size_t) index]);
+    boundIndex = index;
+    return true;
+}
+
+void SpriteSheetList::releaseTextures()
+{
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        if (textures[i] == 0)
+            continue;
+        glDeleteTextures (1, &textures[i]);
+        if (i < sheets.size() && sheets[i] != nullptr && sheets[i]->textureId == textures[i])
+            sheets[i]->textureId = 0;
+    }
+    textures.clear();
+    boundIndex = -1;
+}

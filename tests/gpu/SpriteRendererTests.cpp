@@ -1,0 +1,354 @@
+#include "GpuTestSupport.h"
+
+#include "foundation/image/PackedColour.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "gpu/SpriteRendererTextured.h"
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+constexpr float halfTurn = 3.14159265358979f;
+
+// A one-frame sheet over a whole atlas; coverage (x, y) gives the alpha of each pixel.
+std::unique_ptr<SpriteSheet> makeSheet (int size, uint32_t argb, const std::function<uint8_t (int, int)>& coverage = {})
+{
+    auto* atlas = new SxImageRgbaBytes (size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            atlas->setPixel ((argb & ~255u) | (coverage ? coverage (x, y) : packedAlpha (argb)), x, y);
+    auto sheet = std::make_unique<SpriteSheet>();
+    sheet->setImage (atlas, true);
+    SpriteSheetFrame frame;
+    frame.x1 = frame.y1 = (float) (size - 1);
+    sheet->addFrame (frame, 0);
+    return sheet;
+}
+
+// A disc that fades out towards its rim: its relief tilts the light.
+uint8_t softDisc (int x, int y)
+{
+    const float d = std::hypot ((float) x - 7.5f, (float) y - 7.5f) / 8.0f;
+    return (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, 1.2f - d));
+}
+
+SpriteSheetList listOf (SpriteSheet& sheet)
+{
+    SpriteSheetList list;
+    list.sheets.push_back (&sheet);
+    return list;
+}
+
+struct Stamp
+{
+    float x, y, w, h, rotation;
+    uint32_t colour;
+    float opacity = 1.0f;
+    float canvasStrength = 0.0f;
+    Sprite::Pair pivotOffset {};
+};
+
+struct Stamps
+{
+    std::vector<std::unique_ptr<Sprite>> owned;
+    std::vector<Sprite*> list;
+
+    Stamps (const SpriteSheet& sheet, std::initializer_list<Stamp> stamps)
+    {
+        for (const auto& s : stamps)
+        {
+            auto sprite = std::make_unique<Sprite>();
+            sprite->setPosition (s.x, s.y);
+            sprite->setSize (s.w, s.h);
+            sprite->setRotation (s.rotation);
+            sprite->colour = s.colour;
+            sprite->setOpacity (s.opacity);
+            sprite->setCanvasStrength (s.canvasStrength);
+            sprite->pivotOffset = s.pivotOffset;
+            sprite->setFrame (sheet, 0);
+            list.push_back (sprite.get());
+            owned.push_back (std::move (sprite));
+        }
+    }
+};
+
+// Renders into a w x h target that starts out as garbage: whatever a pass starts from must
+// not depend on it.
+SxImageRgbaBytes render (SpriteRenderer& renderer, int w, int h, const std::vector<Sprite*>& sprites,
+                         bool greyScale = true, const SxImageRgbaBytes* source = nullptr, bool erase = false)
+{
+    SxImageRgbaBytes target (w, h);
+    target.fill (packColour (9, 99, 199, 249));
+    const ScopedGpuRender gpu;
+    EXPECT_TRUE (gpu.isReady());
+    EXPECT_TRUE (renderer.renderSprites (target, sprites, greyScale, source, true, true, erase));
+    return target;
+}
+
+// Every pixel inside the inclusive box has the colour, every other is transparent black.
+void expectBox (const SxImageRgbaBytes& image, int x0, int y0, int x1, int y1, uint32_t colour, const char* label)
+{
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+            if (image.getPixel (x, y) != (inside ? colour : 0u) && wrong++ < 3)
+                ADD_FAILURE() << label << ": pixel " << x << ", " << y << " is 0x" << std::hex << image.getPixel (x, y);
+        }
+    EXPECT_EQ (wrong, 0) << label;
+}
+
+SxImageRgbaBytes opaquePattern (int w, int h, uint32_t seed)
+{
+    SxImageRgbaBytes image (w, h);
+    gpu_test::fillPattern (image, seed);
+    for (size_t i = 0; i < image.getNumBytes(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+
+// Counts the passes the tiling makes.
+template <typename Base>
+class CountingRenderer : public Base
+{
+public:
+    using Base::Base;
+    int passes = 0;
+
+    bool drawSprites (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, bool greyScale,
+                      const SxImageRgbaBytes* source, SxRect& dirty, bool fresh, bool finish, bool erase,
+                      const SxPoint& offset) override
+    {
+        ++passes;
+        return Base::drawSprites (target, sprites, greyScale, source, dirty, fresh, finish, erase, offset);
+    }
+};
+}
+
+TEST (SpriteRenderer, StampsCoverTheirBoxTurnedAboutThePivot)
+{
+    const uint32_t colour = packColour (255, 10, 200, 30);
+    auto sheet = makeSheet (4, colour);
+    const struct { const char* label; Stamp stamp; int x0, y0, x1, y1; } cases[] = {
+        { "axis-aligned", { 3, 2, 5, 4, 0.0f, colour }, 3, 2, 7, 5 },
+        { "below the rotation threshold", { 3, 2, 5, 4, 0.000005f, colour }, 3, 2, 7, 5 },
+        { "quarter turn about the centre", { 2, 4, 6, 2, halfTurn / 2, colour }, 4, 2, 5, 7 },
+        // Pivot at the top-left corner: a turn towards +y swings the quad to the left of it.
+        { "quarter turn about a corner", { 8, 8, 4, 2, halfTurn / 2, colour, 1.0f, 0.0f, { -2.0f, -1.0f } }, 6, 8, 7, 11 },
+    };
+    for (const auto& c : cases)
+    {
+        SpriteRenderer renderer (listOf (*sheet));
+        Stamps stamps (*sheet, { c.stamp });
+        expectBox (render (renderer, 16, 14, stamps.list), c.x0, c.y0, c.x1, c.y1, colour, c.label);
+    }
+}
+
+TEST (SpriteRenderer, StartsClearedOrFromTheSourceAndErases)
+{
+    SxImageRgbaBytes source = opaquePattern (9, 7, 5);
+    source.setPixel (packColour (0, 40, 50, 60), 8, 6); // transparent keeps no colour
+    auto sheet = makeSheet (4, packColour (255, 255, 255, 255));
+    SpriteRenderer renderer (listOf (*sheet));
+    const Stamps none (*sheet, {});
+
+    expectBox (render (renderer, 9, 7, none.list), 0, 0, -1, -1, 0, "no sprites, no source");
+
+    const SxImageRgbaBytes copied = render (renderer, 9, 7, none.list, true, &source);
+    SxImageRgbaBytes expected (source);
+    expected.setPixel (0, 8, 6);
+    EXPECT_TRUE (gpu_test::sameBytes (copied, expected));
+
+    // A full-opacity stamp cuts everything it covers away.
+    const Stamps eraser (*sheet, { { 2, 1, 3, 4, 0.0f, packColour (255, 0, 0, 0) } });
+    const SxImageRgbaBytes erased = render (renderer, 9, 7, eraser.list, true, &source, true);
+    for (int x = 2; x <= 4; ++x)
+        for (int y = 1; y <= 4; ++y)
+            expected.setPixel (0, x, y);
+    EXPECT_TRUE (gpu_test::sameBytes (erased, expected));
+
+    // A source of another size is refused, leaving the target alone.
+    SxImageRgbaBytes target (4, 4);
+    const ScopedGpuRender gpu;
+    EXPECT_FALSE (renderer.renderSprites (target, none.list, true, &source, true, true, false));
+}
+
+TEST (SpriteRenderer, HeightStampsReadBackInFramebufferOrder)
+{
+    // The atlas red 200 becomes the height; framebuffer R, G, B, A land in bytes 0 to 3.
+    auto sheet = makeSheet (4, packColour (255, 200, 50, 25));
+    SpriteRenderer renderer (listOf (*sheet));
+    const Stamps stamps (*sheet, { { 1, 1, 2, 2, 0.0f, packColour (255, 0, 0, 0) } });
+    const SxImageRgbaBytes heights = render (renderer, 4, 4, stamps.list, false);
+    const uint8_t expected[4] = { 200, 200, 200, 255 };
+    EXPECT_EQ (0, std::memcmp (heights.getRow (1) + 4, expected, 4));
+    EXPECT_EQ (heights.getPixel (0, 0), 0u);
+}
+
+TEST (SpriteRenderer, SheetIndicesWithoutATextureAreLeftOut)
+{
+    const uint32_t colour = packColour (255, 90, 80, 70);
+    auto sheet = makeSheet (4, colour);
+    SpriteRenderer renderer (listOf (*sheet));
+    Stamps stamps (*sheet, { { 1, 1, 2, 2, 0.0f, colour }, { 4, 4, 2, 2, 0.0f, colour }, { 4, 1, 2, 2, 0.0f, colour } });
+    stamps.list[1]->sheetIndex = 1;
+    stamps.list[2]->sheetIndex = -1;
+    expectBox (render (renderer, 8, 8, stamps.list), 1, 1, 2, 2, colour, "only the stamp of sheet 0");
+}
+
+TEST (SpriteRenderer, OwnSheetDrawsASoftDisc)
+{
+    SpriteSheetList noSheets;
+    SpriteRenderer renderer (noSheets);
+    EXPECT_EQ (renderer.getOwnSheet().frames[0].name, "Brush");
+    Stamps stamps (renderer.getOwnSheet(), { { 0, 0, 24, 24, 0.0f, packColour (255, 0, 0, 255) } });
+    stamps.list[0]->sheetIndex = 7; // the own sheet's pass ignores the list
+    SxImageRgbaBytes target (24, 24);
+    SxRect dirty;
+    const ScopedGpuRender gpu;
+    ASSERT_TRUE (renderer.drawSpritesWithOwnSheet (target, stamps.list, true, nullptr, dirty, true, true, false,
+                                                   SxPoint (0.0f, 0.0f), 24, 24));
+    EXPECT_EQ (target.getPixel (12, 12), packColour (255, 0, 0, 255));
+    EXPECT_EQ (packedAlpha (target.getPixel (0, 0)), 0);
+    EXPECT_EQ (dirty, SxRect (0, 0, 23, 23));
+}
+
+TEST (SpriteRenderer, TilesGiveTheBytesOfOnePass)
+{
+    auto sheet = makeSheet (8, packColour (255, 255, 255, 255));
+    SxImageRgbaBytes photo = opaquePattern (33, 33, 17);
+    for (int y = 0; y < photo.height; ++y)
+        for (int x = 16; x < photo.width; ++x)
+            photo.setPixel (packColour (255, 240, 240, 240), x, y);
+
+    // Sprites straddle the tile edge at 32 and land off pixel centres.
+    const auto scene = [&sheet]
+    {
+        return Stamps (*sheet, { { 20.25f, 3.25f, 20.0f, 6.0f, 0.4f, packColour (255, 200, 30, 40), 0.6f },
+                                 { 28.3f, 10.1f, 8.0f, 15.0f, -1.1f, packColour (200, 20, 180, 90), 0.8f },
+                                 { -3.4f, 25.7f, 40.0f, 5.0f, 0.05f, packColour (255, 60, 60, 250), 0.5f },
+                                 { 30.6f, 29.6f, 4.0f, 4.0f, 0.0f, packColour (255, 250, 250, 10) } });
+    };
+    const struct { int w, h, passes; bool spill; } cases[] = {
+        { 32, 20, 1, false }, { 33, 20, 2, false }, { 33, 33, 4, false }, { 33, 33, 4, true },
+    };
+    for (const auto& c : cases)
+    {
+        const Stamps stamps = scene();
+        SxImageRgbaBytes tiled, whole;
+        SxImageAlphaByte canvas (4, 4);
+        for (int forced : { 128, 0 }) // 128 gives tiles of 32
+        {
+            const gpu_test::ScopedMaxTextureSize size (forced);
+            std::unique_ptr<SpriteRenderer> renderer;
+            int* passes = nullptr;
+            if (c.spill)
+            {
+                auto r = std::make_unique<CountingRenderer<SpriteRendererTextured_Spill>> (
+                    listOf (*sheet), &canvas, 1.0f, &photo, 0xFFFFFFFFu, 1.0f, -0.375f, 0.5f, 0.0f);
+                passes = &r->passes;
+                renderer = std::move (r);
+            }
+            else
+            {
+                auto r = std::make_unique<CountingRenderer<SpriteRenderer>> (listOf (*sheet));
+                passes = &r->passes;
+                renderer = std::move (r);
+            }
+            SxImageRgbaBytes result = render (*renderer, c.w, c.h, stamps.list);
+            if (forced != 0)
+            {
+                EXPECT_EQ (*passes, c.passes) << c.w << " x " << c.h;
+                tiled.reallocate (c.w, c.h);
+                tiled.copyPixelsFrom (result);
+            }
+            else
+            {
+                EXPECT_EQ (*passes, 1);
+                whole.reallocate (c.w, c.h);
+                whole.copyPixelsFrom (result);
+            }
+        }
+        EXPECT_TRUE (gpu_test::sameBytes (tiled, whole)) << c.w << " x " << c.h << (c.spill ? " spill" : "");
+        EXPECT_NE (whole.getPixel (31, 6), 0u);
+        EXPECT_NE (whole.getPixel (c.w - 1, 6), 0u);
+    }
+}
+
+TEST (SpriteRendererTextured, CanvasHeightModulatesCoverageByStrength)
+{
+    auto sheet = makeSheet (4, packColour (255, 255, 255, 255));
+    const uint32_t colour = packColour (255, 40, 80, 120);
+    const struct { uint8_t height; float strength; int alpha; } cases[] = {
+        { 0, 1.0f, 255 },      // deep canvas everywhere: the contrast term saturates
+        { 255, 1.0f, 0 },      // raised canvas: the term goes below 0
+        { 128, 1.0f, 190 },    // (0.498 - 0.5) x 1.125 + 0.5, times 1.5
+        { 255, 0.175f, 125 },  // half blend: 0.5 + 0.5 x -0.0209
+        { 77, 0.0f, 255 },     // no strength: coverage unchanged
+    };
+    for (const auto& c : cases)
+    {
+        SxImageAlphaByte canvas (3, 3);
+        std::memset (canvas.pixels, c.height, canvas.getNumBytes());
+        SpriteRendererTextured renderer (listOf (*sheet), &canvas, 1.0f);
+        const Stamps stamps (*sheet, { { 1, 1, 4, 4, 0.0f, colour, 1.0f, c.strength } });
+        const uint32_t p = render (renderer, 6, 6, stamps.list).getPixel (2, 2);
+        EXPECT_NEAR (packedAlpha (p), c.alpha, 1) << (int) c.height << " at " << c.strength;
+        if (c.alpha > 0)
+        {
+            EXPECT_NEAR (packedBlue (p), 120, 2) << (int) c.height << " at " << c.strength;
+        }
+    }
+}
+
+TEST (SpriteRendererTextured, NeutralSettingsDrawExactlyAsTheBaseRenderer)
+{
+    const uint32_t colour = packColour (230, 180, 90, 40);
+    auto sheet = makeSheet (16, colour, softDisc);
+    SxImageAlphaByte canvas (5, 3);
+    for (size_t i = 0; i < canvas.getNumBytes(); ++i)
+        canvas.pixels[i] = (uint8_t) (i * 37);
+    SxImageRgbaBytes samePhoto (12, 12), otherPhoto (12, 12);
+    samePhoto.fill (colour | 255u);
+    otherPhoto.fill (packColour (255, 20, 20, 20));
+
+    const auto draw = [&sheet, colour] (SpriteRenderer& renderer, float strength)
+    {
+        const Stamps stamps (*sheet, { { 1.5f, 1.5f, 8.0f, 8.0f, 0.3f, colour, 0.9f, strength },
+                                       { 3.0f, 2.0f, 9.0f, 7.0f, -0.7f, colour, 0.7f, strength } });
+        return render (renderer, 12, 12, stamps.list);
+    };
+    SpriteRenderer base (listOf (*sheet));
+    const SxImageRgbaBytes reference = draw (base, 0.0f);
+
+    const auto spill = [&] (const SxImageAlphaByte* map, const SxImageRgbaBytes& photo, float amount, float depth)
+    {
+        return std::make_unique<SpriteRendererTextured_Spill> (listOf (*sheet), map, 2.0f, &photo, 0xFFFFFFFFu,
+                                                               amount, -0.375f, 0.5f, depth);
+    };
+    const SxImageAlphaByte emptyMap;
+    const struct { const char* label; std::function<std::unique_ptr<SpriteRenderer>()> make; float strength; bool same; } cases[] = {
+        { "textured, strength 0", [&] { return std::make_unique<SpriteRendererTextured> (listOf (*sheet), &canvas, 2.0f); }, 0.0f, true },
+        { "textured, no map", [&] { return std::make_unique<SpriteRendererTextured> (listOf (*sheet), nullptr, 2.0f); }, 1.0f, true },
+        { "textured, empty map", [&] { return std::make_unique<SpriteRendererTextured> (listOf (*sheet), &emptyMap, 2.0f); }, 1.0f, true },
+        { "spill 0", [&] { return spill (&canvas, otherPhoto, 0.0f, 0.0f); }, 0.0f, true },
+        { "equal brightness", [&] { return spill (&canvas, samePhoto, 1.0f, 0.0f); }, 0.0f, true },
+        { "spill, no map", [&] { return spill (nullptr, otherPhoto, 1.0f, 1.0f); }, 1.0f, true },
+        // Controls: each effect switched on does change the stamps.
+        { "textured, strength 1", [&] { return std::make_unique<SpriteRendererTextured> (listOf (*sheet), &canvas, 2.0f); }, 1.0f, false },
+        { "spill 1 over a darker photo", [&] { return spill (&canvas, otherPhoto, 1.0f, 0.0f); }, 0.0f, false },
+        { "depth 1", [&] { return spill (&canvas, samePhoto, 1.0f, 1.0f); }, 0.0f, false },
+    };
+    for (const auto& c : cases)
+    {
+        auto renderer = c.make();
+        EXPECT_EQ (gpu_test::sameBytes (draw (*renderer, c.strength), reference), c.same) << c.label;
+    }
+
+    // Depth beyond 1 is held at 1.
+    auto deep = spill (&canvas, samePhoto, 1.0f, 1.0f);
+    auto deeper = spill (&canvas, samePhoto, 1.0f, 2.5f);
+    EXPECT_TRUE (gpu_test::sameBytes (draw (*deep, 0.0f), draw (*deeper, 0.0f)));
+}
