@@ -4,6 +4,7 @@
 #include "gpu/GPUImageFilter.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GpuImageTransfer.h"
+#include "gpu/GpuQuad.h"
 #include "gpu/GpuTiling.h"
 #include "gpu/PassTileRects.h"
 #include "gpu/ShaderSources.h"
@@ -126,14 +127,9 @@ bool drawTile (GLProgram& program, SxImageRgbaBytes& working, TileTarget& target
         glUniform1f (program.uniformIndex ("lightAdjuster"), settings.lightAdjuster);
         glUniform1f (program.uniformIndex ("shadowAdjuster"), settings.shadowAdjuster);
 
-        const auto position = (GLuint) program.attributeIndex ("position");
-        const auto coordinate = (GLuint) program.attributeIndex ("inputTextureCoordinate");
-        glBindBuffer (GL_ARRAY_BUFFER, 0);
-        glEnableVertexAttribArray (position);
-        glEnableVertexAttribArray (coordinate);
-        glVertexAttribPointer (position, 2, GL_FLOAT, GL_FALSE, 0, GPUImageFilter::kQuadVertices);
-        glVertexAttribPointer (coordinate, 2, GL_FLOAT, GL_FALSE, 0, GPUImageFilter::kQuadTextureCoordinates);
-        glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
+        drawClientArrayQuad ((GLuint) program.attributeIndex ("position"),
+                             (GLuint) program.attributeIndex ("inputTextureCoordinate"),
+                             GPUImageFilter::kQuadVertices, GPUImageFilter::kQuadTextureCoordinates);
         glFinish();
         drawn = true;
     }

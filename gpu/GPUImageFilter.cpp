@@ -3,6 +3,7 @@
 #include "foundation/data/SharedHelpers.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GpuImageTransfer.h"
+#include "gpu/GpuQuad.h"
 #include "gpu/ShaderSources.h"
 
 #include <cstring>
@@ -345,14 +346,7 @@ void GPUImageFilter::renderQuad (const GLfloat* vertices, const GLfloat* texture
     glBindTexture (GL_TEXTURE_2D, sourceTexture);
     glUniform1i (inputTextureUniform, 2);
 
-    // Client-side arrays: no buffer object may be bound.
-    glBindBuffer (GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray ((GLuint) positionAttribute);
-    glEnableVertexAttribArray ((GLuint) textureCoordinateAttribute);
-    glVertexAttribPointer ((GLuint) positionAttribute, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glVertexAttribPointer ((GLuint) textureCoordinateAttribute, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinates);
-
-    glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
+    drawClientArrayQuad ((GLuint) positionAttribute, (GLuint) textureCoordinateAttribute, vertices, textureCoordinates);
 }
 
 void GPUImageFilter::informTargets()

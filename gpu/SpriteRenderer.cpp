@@ -6,6 +6,7 @@
 #include "gpu/GPUImageFilter.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GpuImageTransfer.h"
+#include "gpu/GpuQuad.h"
 #include "gpu/GpuMatrix.h"
 #include "gpu/GpuTiling.h"
 #include "gpu/ShaderSources.h"
@@ -56,12 +57,8 @@ void drawTextureQuad (GLProgram& helper, GLuint texture)
 
     const GLuint positionAttribute = (GLuint) helper.attributeIndex ("position");
     const GLuint coordinateAttribute = (GLuint) helper.attributeIndex ("inputTextureCoordinate");
-    glBindBuffer (GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray (positionAttribute);
-    glEnableVertexAttribArray (coordinateAttribute);
-    glVertexAttribPointer (positionAttribute, 2, GL_FLOAT, GL_FALSE, 0, GPUImageFilter::kQuadVertices);
-    glVertexAttribPointer (coordinateAttribute, 2, GL_FLOAT, GL_FALSE, 0, GPUImageFilter::kQuadTextureCoordinates);
-    glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
+    drawClientArrayQuad (positionAttribute, coordinateAttribute,
+                         GPUImageFilter::kQuadVertices, GPUImageFilter::kQuadTextureCoordinates);
     glDisableVertexAttribArray (positionAttribute);
     glDisableVertexAttribArray (coordinateAttribute);
     glBindTexture (GL_TEXTURE_2D, 0);
