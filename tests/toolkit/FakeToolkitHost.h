@@ -19,9 +19,9 @@ public:
     juce::Component* rightPanel() override { return right; }
     SxMainTabController* mainTabController() override { return nullptr; }
     juce::Component* mainWindow() override { return window; }
-    juce::Array<SxTool*> appTools() override { return {}; }
-    SxTool* getPanTool() override { return nullptr; }
-    void setCurrentTool (SxTool*) override {}
+    juce::Array<SxToolkitTool*> appTools() override { return {}; }
+    SxToolkitTool* getPanTool() override { return nullptr; }
+    void setCurrentTool (SxToolkitTool*) override {}
     void controlChanged (juce::Component* sender) override { reportedSenders.add (sender); }
     void buttonClicked (juce::Button* sender) override { reportedSenders.add (sender); }
     void enableToolTips() override { ++toolTipChanges; }

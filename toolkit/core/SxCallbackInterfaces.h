@@ -14,7 +14,7 @@ class SxPopoverComboBox;
 class SxScroller;
 class SxSlideInComponent;
 class SxTextEditSimpleDialog;
-class SxTool;
+class SxToolkitTool;
 
 // A bound control shows its owner's field again.
 class SxUpdateComponent
@@ -104,7 +104,7 @@ class SxToolCallback
 public:
     // Kept for implementers; tools never call it.
     virtual void toolStateChanged() {}
-    virtual void toolSelected (SxTool* tool, bool selected) = 0;
+    virtual void toolSelected (SxToolkitTool* tool, bool selected) = 0;
 
 protected:
     ~SxToolCallback() = default;

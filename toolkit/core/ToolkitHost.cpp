@@ -15,9 +15,9 @@ public:
     juce::Component* rightPanel() override { return nullptr; }
     SxMainTabController* mainTabController() override { return nullptr; }
     juce::Component* mainWindow() override { return nullptr; }
-    juce::Array<SxTool*> appTools() override { return {}; }
-    SxTool* getPanTool() override { return nullptr; }
-    void setCurrentTool (SxTool*) override {}
+    juce::Array<SxToolkitTool*> appTools() override { return {}; }
+    SxToolkitTool* getPanTool() override { return nullptr; }
+    void setCurrentTool (SxToolkitTool*) override {}
     void buttonClicked (juce::Button*) override {}
     void enableToolTips() override {}
     void disableToolTips() override {}

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "toolkit/core/SxCallbackInterfaces.h"
+#include "toolkit/core/SxToolkitModel.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class SxImageRgbaBytes;
 class SxMainTabController;
-class SxTool;
 
 // What the toolkit needs of the application component: modal panels, the alert-sound
 // permission, the main views, the application-wide tools, the one click handler, tool
@@ -41,11 +41,15 @@ public:
     virtual juce::Component* mainWindow() = 0;
 
     // The application-wide tools (first the pan tool), shown before a layer's own.
-    virtual juce::Array<SxTool*> appTools() = 0;
+    virtual juce::Array<SxToolkitTool*> appTools() = 0;
     // The default tool, or null before the interface is built.
-    virtual SxTool* getPanTool() = 0;
+    virtual SxToolkitTool* getPanTool() = 0;
     // Makes tool current (null clears the current tool).
-    virtual void setCurrentTool (SxTool* tool) = 0;
+    virtual void setCurrentTool (SxToolkitTool* tool) = 0;
+    // The layer stack's selection and the document view as the toolkit sees them (null
+    // while there are none).
+    virtual SxToolkitLayerSelection* layerSelection() { return nullptr; }
+    virtual SxToolkitDocument* toolkitDocument() { return nullptr; }
 
     // The one handler of button clicks; like controlChanged it dispatches on the
     // sender's component name.
