@@ -29,9 +29,9 @@ double secondsSince (std::chrono::steady_clock::time_point start)
 }
 
 // Sixteen soft elliptic dabs streaked by bristles, one in each 128-pixel cell.
-SxImageRgbaBytes* makeAtlas (juce::String& atlasText)
+SxRef<SxImageRgbaBytes> makeAtlas (juce::String& atlasText)
 {
-    auto* atlas = new SxImageRgbaBytes (atlasEdge, atlasEdge);
+    auto atlas = makeSxRef<SxImageRgbaBytes> (atlasEdge, atlasEdge);
     juce::Random random (42);
     SxPropertySet text;
     const int perRow = atlasEdge / frameEdge;

@@ -9,37 +9,27 @@
 #include <algorithm>
 #include <cmath>
 
-SpriteSheet::~SpriteSheet()
+SxImageRgbaBytes* SpriteSheet::getWritableImage()
 {
-    letGoOfImage();
-}
-
-void SpriteSheet::letGoOfImage()
-{
-    if (image == nullptr)
-        return;
-    if (ownsImage)
-        image->release();
-    else if (imageConverted)
-        image->convertRgbaToArgb();
-    image = nullptr;
-    imageConverted = false;
+    if (image != nullptr && image->getRefCount() > 1)
+        image = image->clone();
+    return image.get();
 }
 
 void SpriteSheet::convertImage()
 {
     if (image == nullptr || imageConverted)
         return;
-    image->convertArgbToRgba();
+    getWritableImage()->convertArgbToRgba();
     imageConverted = true;
 }
 
-void SpriteSheet::setImage (SxImageRgbaBytes* newImage, bool convert)
+void SpriteSheet::setImage (SxRef<SxImageRgbaBytes> newImage, bool convert)
 {
-    if (newImage != image)
+    if (newImage.get() != image.get())
     {
-        letGoOfImage();
-        image = newImage;
+        image = std::move (newImage);
+        imageConverted = false;
     }
     if (convert)
         convertImage();
@@ -49,7 +39,7 @@ void SpriteSheet::addFrame (SpriteSheetFrame frame, int index)
 {
     const int w = frame.getWidth();
     const int h = frame.getHeight();
-    const bool hasAtlas = image != nullptr && image->pixels != nullptr && image->width > 0 && image->height > 0;
+    const bool hasAtlas = image != nullptr && image->getPixels() != nullptr && image->width > 0 && image->height > 0;
     const float atlasW = hasAtlas ? (float) image->width : 0.0f;
     const float atlasH = hasAtlas ? (float) image->height : 0.0f;
     const float u0 = hasAtlas ? frame.x0 / atlasW : 0.0f, u1 = hasAtlas ? frame.x1 / atlasW : 0.0f;
@@ -111,12 +101,12 @@ void SpriteSheet::addFrame (SpriteSheetFrame frame, int index)
     frames.push_back (std::move (frame));
 }
 
-juce::Result SpriteSheet::loadFrames (SxImageRgbaBytes* newImage, const juce::String& atlasText, float scale)
+juce::Result SpriteSheet::loadFrames (SxRef<SxImageRgbaBytes> newImage, const juce::String& atlasText, float scale)
 {
     frames.clear();
     frameVertices.clear();
     frameIndices.clear();
-    setImage (newImage, false);
+    setImage (std::move (newImage), false);
 
     const auto result = [&]() -> juce::Result
     {
@@ -235,7 +225,7 @@ namespace
 {
 bool hasAtlas (const SpriteSheet* sheet)
 {
-    return sheet != nullptr && sheet->image != nullptr && sheet->image->pixels != nullptr
+    return sheet != nullptr && sheet->image != nullptr && sheet->image->getPixels() != nullptr
         && sheet->image->width > 0 && sheet->image->height > 0;
 }
 }
@@ -259,7 +249,7 @@ juce::Result SpriteSheetList::normalizeSheetSizes()
     {
         if (! hasAtlas (sheet))
             continue;
-        auto& atlas = *sheet->image;
+        const auto& atlas = *sheet->image;
         const float fx = (float) maxW / (float) atlas.width;
         const float fy = (float) maxH / (float) atlas.height;
         for (auto& f : sheet->frames)
@@ -270,7 +260,7 @@ juce::Result SpriteSheetList::normalizeSheetSizes()
             f.y1 *= fy;
         }
         if (atlas.width != maxW || atlas.height != maxH)
-            atlas.resize (maxW, maxH, 1);
+            sheet->getWritableImage()->resize (maxW, maxH, SxImageRgbaBytes::Resampling::bilinear);
     }
     normalized = true;
 
@@ -293,7 +283,7 @@ void SpriteSheetList::createTextures (bool fresh)
                 continue;
             sheet->textureId = texture;
             if (hasAtlas (sheet))
-                uploadTextureBytes (texture, sheet->image->pixels, sheet->image->width, sheet->image->height);
+                uploadTextureBytes (texture, sheet->image->getPixels(), sheet->image->width, sheet->image->height);
         }
         glBindTexture (GL_TEXTURE_2D, 0);
     }

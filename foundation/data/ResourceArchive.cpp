@@ -292,20 +292,20 @@ juce::Image loadResourceImage (const juce::String& group, const juce::String& na
     return juce::ImageFileFormat::loadFrom (bytes->getData(), bytes->getSize());
 }
 
-SxImageRgbaBytes* loadResourceRgbaImage (const juce::String& group, const juce::String& name)
+SxRef<SxImageRgbaBytes> loadResourceRgbaImage (const juce::String& group, const juce::String& name)
 {
     const juce::Image image = loadResourceImage (group, name);
-    return image.isValid() ? new SxImageRgbaBytes (image) : nullptr;
+    return image.isValid() ? makeSxRef<SxImageRgbaBytes> (image) : nullptr;
 }
 
-SxImageAlphaByte* loadResourceAlphaImage (const juce::String& group, const juce::String& name)
+SxRef<SxImageAlphaByte> loadResourceAlphaImage (const juce::String& group, const juce::String& name)
 {
     const juce::Image image = loadResourceImage (group, name);
     if (! image.isValid())
         return nullptr;
 
     const SxImageRgbaBytes rgba (image);
-    auto* mask = new SxImageAlphaByte (rgba.width, rgba.height);
+    auto mask = makeSxRef<SxImageAlphaByte> (rgba.width, rgba.height);
     for (int y = 0; y < rgba.height; ++y)
     {
         const uint8_t* source = rgba.getRow (y);

@@ -67,20 +67,17 @@ int readPairs (juce::InputStream& in, int count, juce::StringPairArray& pairs, j
 }
 // Colour and alpha images are listed the same way: one reference each, a unique path each.
 template <typename Image>
-void addShared (std::vector<Image*>& list, juce::StringArray& paths, Image* image, const juce::String& path)
+void addShared (std::vector<SxRef<Image>>& list, juce::StringArray& paths, Image* image, const juce::String& path)
 {
     if (image == nullptr || paths.contains (path, false))
         return;
-    image->retain();
-    list.push_back (image);
+    list.push_back (SxRef<Image>::share (image));
     paths.add (path);
 }
 
 template <typename Image>
-void releaseAll (std::vector<Image*>& list, juce::StringArray& paths)
+void releaseAll (std::vector<SxRef<Image>>& list, juce::StringArray& paths)
 {
-    for (auto* image : list)
-        image->release();
     list.clear();
     paths.clear();
 }
@@ -134,9 +131,9 @@ void SxPropertySet::releaseImagesAndChildren()
 void SxPropertySet::copyImagesAndChildrenFrom (const SxPropertySet& other)
 {
     for (size_t i = 0; i < other.images.size(); ++i)
-        addShared (images, imagePaths, other.images[i], other.imagePaths[(int) i]);
+        addShared (images, imagePaths, other.images[i].get(), other.imagePaths[(int) i]);
     for (size_t i = 0; i < other.alphaImages.size(); ++i)
-        addShared (alphaImages, alphaImagePaths, other.alphaImages[i], other.alphaImagePaths[(int) i]);
+        addShared (alphaImages, alphaImagePaths, other.alphaImages[i].get(), other.alphaImagePaths[(int) i]);
 
     childSets = other.childSets;
     childSetNames = other.childSetNames;
@@ -187,7 +184,7 @@ void SxPropertySet::addAlphaImage (SxImageAlphaByte* image, const juce::String& 
 SxImageAlphaByte* SxPropertySet::findAlphaImage (const juce::String& path) const
 {
     const int index = alphaImagePaths.indexOf (path, false);
-    return index >= 0 ? alphaImages[(size_t) index] : nullptr;
+    return index >= 0 ? alphaImages[(size_t) index].get() : nullptr;
 }
 
 void SxPropertySet::addChildSet (const SxPropertySet& set, const juce::String& name)
@@ -267,11 +264,8 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& element)
         for (int i = 0, n = juce::jlimit (0, pairs.size(), pairs[countKey].getIntValue()); i < n; ++i)
         {
             const auto pathKey = pathPrefix + juce::String (i);
-            if (auto* image = create (imagePrefix + juce::String (i)))
-            {
-                add (image, pairs[pathKey]);
-                image->release();
-            }
+            if (auto image = create (imagePrefix + juce::String (i)))
+                add (image.get(), pairs[pathKey]);
             pairs.remove (juce::StringRef (pathKey));
         }
     };

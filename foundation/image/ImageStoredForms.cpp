@@ -201,17 +201,13 @@ bool readStoredPayload (const SxPropertySet& set, const juce::String& prefix, si
 }
 
 // A new image that owns the payload's pixels.
-template <typename Image>
-Image* adoptPayload (Payload& payload)
+SxRef<SxImageRgbaBytes> adoptPayload (Payload& payload)
 {
-    auto* image = new Image();
-    image->width = payload.width;
-    image->height = payload.height;
-    image->pixels = payload.pixels.release();
-    if constexpr (std::is_same_v<Image, SxImageRgbaBytes>)
-        image->ownsPixels = true;
+    auto image = makeSxRef<SxImageRgbaBytes>();
+    image->adoptBuffer (std::move (payload.pixels), payload.width, payload.height);
     return image;
 }
+
 }
 
 juce::Result SxImageRgbaBytes::saveToPropertySet (SxPropertySet& set, const juce::String& prefix) const
@@ -224,7 +220,7 @@ juce::Result SxImageAlphaByte::saveToPropertySet (SxPropertySet& set, const juce
     return storePayload (set, prefix, pixels, width, height, 1);
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
+SxRef<SxImageRgbaBytes> SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
                                                            juce::Result* status)
 {
     Payload payload;
@@ -241,17 +237,23 @@ SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& 
             std::swap (p[1], p[2]);
         }
     }
-    return adoptPayload<SxImageRgbaBytes> (payload);
+    return adoptPayload (payload);
 }
 
-SxImageAlphaByte* SxImageAlphaByte::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
+SxRef<SxImageAlphaByte> SxImageAlphaByte::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
                                                            juce::Result* status)
 {
     Payload payload;
-    return readStoredPayload (set, prefix, 1, payload, status) ? adoptPayload<SxImageAlphaByte> (payload) : nullptr;
+    if (! readStoredPayload (set, prefix, 1, payload, status))
+        return nullptr;
+    auto image = makeSxRef<SxImageAlphaByte>();
+    image->width = payload.width;
+    image->height = payload.height;
+    image->pixels = payload.pixels.release();
+    return image;
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream, juce::Result* status)
+SxRef<SxImageRgbaBytes> SxImageRgbaBytes::readFromStream (juce::InputStream& stream, juce::Result* status)
 {
     const auto start = stream.getPosition();
     char tagBytes[4];
@@ -296,5 +298,5 @@ SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream, j
     if (status != nullptr)
         *status = result;
     // This older record's flag byte never marked reversed pixels.
-    return result ? adoptPayload<SxImageRgbaBytes> (payload) : nullptr;
+    return result ? adoptPayload (payload) : nullptr;
 }

@@ -118,7 +118,7 @@ TEST (ImageFiles, FailuresKeepTheirResultAndSayWhy)
         ASSERT_NE (image, nullptr);
         EXPECT_EQ (image->width, 0);
         EXPECT_EQ (image->height, 0);
-        EXPECT_EQ (image->pixels, nullptr);
+        EXPECT_EQ (image->getPixels(), nullptr);
         EXPECT_EQ (status.getErrorMessage(), "not a picture");
     }
 }
@@ -139,11 +139,11 @@ TEST (ImageFiles, LoadsARealFileAsStraightArgb)
     ASSERT_TRUE (status.wasOk()) << status.getErrorMessage();
     ASSERT_NE (image, nullptr);
     ASSERT_EQ (image->width, 2);
-    EXPECT_EQ (image->pixels[0], 128);
-    EXPECT_EQ (image->pixels[1], 255);
-    EXPECT_EQ (image->pixels[2], 0);
+    EXPECT_EQ (image->getPixels()[0], 128);
+    EXPECT_EQ (image->getPixels()[1], 255);
+    EXPECT_EQ (image->getPixels()[2], 0);
     EXPECT_EQ (image->getPixel (1, 0), 0xff0000ffu);
-    EXPECT_TRUE (image->ownsPixels);
+    EXPECT_TRUE (image->getOwnsPixels());
     EXPECT_EQ (image->getRefCount(), 1);
 
     // Garbage under an image name: an empty image and the decoder's reason.
@@ -159,7 +159,7 @@ TEST (ImageFiles, PlatformImagesAreStraightIndependentCopies)
 {
     SxImageRgbaBytes image (1, 1);
     const uint8_t pixel[] = { 128, 255, 0, 0 };
-    std::memcpy (image.pixels, pixel, 4);
+    std::memcpy (image.getPixels(), pixel, 4);
 
     // The round trip keeps straight colour: red stays 255 at alpha 128.
     const auto made = image.createCGImage();
@@ -173,9 +173,9 @@ TEST (ImageFiles, PlatformImagesAreStraightIndependentCopies)
 
     const SxImageRgbaBytes back (made);
     EXPECT_EQ (back.width, 1);
-    EXPECT_TRUE (back.ownsPixels);
-    EXPECT_NE (back.pixels, made.getPixels());
-    EXPECT_EQ (std::memcmp (back.pixels, pixel, 4), 0);
+    EXPECT_TRUE (back.getOwnsPixels());
+    EXPECT_NE (back.getPixels(), made.getPixels());
+    EXPECT_EQ (std::memcmp (back.getPixels(), pixel, 4), 0);
 
     SxImageRgbaBytes large (640, 480);
     const auto printable = large.createNSImage();
@@ -187,7 +187,7 @@ TEST (ImageFiles, PlatformImagesAreStraightIndependentCopies)
     EXPECT_TRUE (none.createCGImage().isEmpty());
     const SxImageRgbaBytes fromEmpty { PlatformImage() };
     EXPECT_EQ (fromEmpty.width, 0);
-    EXPECT_EQ (fromEmpty.pixels, nullptr);
+    EXPECT_EQ (fromEmpty.getPixels(), nullptr);
     EXPECT_EQ (SxImageRgbaBytes::copyCGImagePixels (PlatformImage()), nullptr);
 }
 
