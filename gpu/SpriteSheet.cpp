@@ -1,5 +1,6 @@
 #include "gpu/SpriteSheet.h"
 
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/image/ColourConversion.h"
 #include "foundation/image/PackedColour.h"
@@ -118,7 +119,7 @@ juce::Result SpriteSheet::loadFrames (SxRef<SxImageRgbaBytes> newImage, const ju
 
         SxPropertySet set;
         set.restoreFromXml (*xml);
-        const int count = set.getIntValue ("count", 0);
+        const int count = set.getIntValue (atlasKeys::count, 0);
         // Each frame needs keys of its own: a count beyond the number of pairs is damage,
         // and must not drive a loop of that length.
         const int pairs = set.getAllProperties().size();
@@ -128,14 +129,14 @@ juce::Result SpriteSheet::loadFrames (SxRef<SxImageRgbaBytes> newImage, const ju
 
         for (int i = 1; i <= count; ++i)
         {
-            const auto key = [i] (const char* format) { return juce::String::formatted (format, i); };
+            const auto key = [i] (const char* field) { return juce::String (i) + "_" + field; };
             SpriteSheetFrame frame;
-            frame.name = set.getValue (key ("%d_name"), juce::String());
-            frame.strokeWidthScale = set.getFloatValue (key ("%d_strokeWidthScale"), 1.0f);
-            const float x = set.getFloatValue (key ("%d_x"), 0.0f);
-            const float y = set.getFloatValue (key ("%d_y"), 0.0f);
-            const float width = set.getFloatValue (key ("%d_width"), 0.0f);
-            const float height = set.getFloatValue (key ("%d_height"), 0.0f);
+            frame.name = set.getValue (key (atlasKeys::name), juce::String());
+            frame.strokeWidthScale = set.getFloatValue (key (atlasKeys::strokeWidthScale), 1.0f);
+            const float x = set.getFloatValue (key (atlasKeys::x), 0.0f);
+            const float y = set.getFloatValue (key (atlasKeys::y), 0.0f);
+            const float width = set.getFloatValue (key (atlasKeys::width), 0.0f);
+            const float height = set.getFloatValue (key (atlasKeys::height), 0.0f);
             frame.x0 = x * scale;
             frame.y0 = y * scale;
             frame.x1 = frame.x0 + width * scale - 1.0f;

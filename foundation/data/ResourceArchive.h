@@ -56,7 +56,7 @@ ResourceArchiveIndex readResourceArchiveIndex (juce::InputStream& archive, juce:
 
 // A new stream on the archive, owned by the caller: the application environment's stream
 // when it gives one, else the file "<archive name>.bin" beside the executable or in
-// ../share/quellaro-pro/ beside it. Null when there is none.
+// ../share/<share folder>/ beside it (platform/ProductNames.h). Null when there is none.
 std::unique_ptr<juce::InputStream> openResourceArchive();
 
 // (Re)builds the process-wide index from the archive and publishes it whole. Lookups

@@ -1,4 +1,5 @@
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/image/StoredImageKeys.h"
 #include "foundation/data/SxBufferedInputStream.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -221,8 +222,9 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml (const juce::String&)
             copy.setStringValue (pathPrefix + juce::String (i), paths[i]);
         }
     };
-    storeImages (images, imagePaths, "propertyImageCount", "propertyImage", "propertyPath");
-    storeImages (alphaImages, alphaImagePaths, "propertyAlphaImageCount", "propertyAlphaImage", "propertyAlphaPath");
+    storeImages (images, imagePaths, storedColourImageKeys.count, storedColourImageKeys.imagePrefix, storedColourImageKeys.pathPrefix);
+    storeImages (alphaImages, alphaImagePaths, storedAlphaImageKeys.count, storedAlphaImageKeys.imagePrefix,
+                 storedAlphaImageKeys.pathPrefix);
 
     auto root = std::make_unique<juce::XmlElement> ("plist");
     auto* dict = root->createNewChildElement ("dict");
@@ -270,10 +272,10 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& element)
         }
     };
 
-    restoreImages ("propertyImageCount", "propertyImage", "propertyPath",
+    restoreImages (storedColourImageKeys.count, storedColourImageKeys.imagePrefix, storedColourImageKeys.pathPrefix,
                    [this] (const juce::String& prefix) { return SxImageRgbaBytes::createFromPropertySet (*this, prefix); },
                    [this] (SxImageRgbaBytes* image, const juce::String& path) { addImage (image, path); });
-    restoreImages ("propertyAlphaImageCount", "propertyAlphaImage", "propertyAlphaPath",
+    restoreImages (storedAlphaImageKeys.count, storedAlphaImageKeys.imagePrefix, storedAlphaImageKeys.pathPrefix,
                    [this] (const juce::String& prefix) { return SxImageAlphaByte::createFromPropertySet (*this, prefix); },
                    [this] (SxImageAlphaByte* image, const juce::String& path) { addAlphaImage (image, path); });
 

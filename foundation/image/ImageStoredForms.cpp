@@ -1,6 +1,7 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/image/StoredImageKeys.h"
 
 #include <array>
 #include <cstring>
@@ -106,9 +107,9 @@ juce::Result storePayload (SxPropertySet& set, const juce::String& prefix, const
     if (! ok)
         return juce::Result::fail ("the image could not be compressed");
 
-    set.setIntValue (prefix + "_width", width);
-    set.setIntValue (prefix + "_height", height);
-    set.setStringValue (prefix + "_data", zipped.toBase64Encoding());
+    set.setIntValue (prefix + storedImageKeys::widthSuffix, width);
+    set.setIntValue (prefix + storedImageKeys::heightSuffix, height);
+    set.setStringValue (prefix + storedImageKeys::dataSuffix, zipped.toBase64Encoding());
     return juce::Result::ok();
 }
 
@@ -181,7 +182,7 @@ bool readStoredPayload (const SxPropertySet& set, const juce::String& prefix, si
                         Payload& payload, juce::Result* status)
 {
     auto result = juce::Result::ok();
-    const auto text = set.getValue (prefix + "_data");
+    const auto text = set.getValue (prefix + storedImageKeys::dataSuffix);
     juce::MemoryBlock zipped;
     if (text.isEmpty())
         result = juce::Result::fail ("no image is stored under " + prefix);
