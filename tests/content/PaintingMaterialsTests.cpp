@@ -160,6 +160,22 @@ TEST_F (PaintingMaterials, AtlasFramesLieInsideTheirSheetsAndTheSmallCopiesAreQu
             EXPECT_EQ (edgeCoverage, 0);
         }
 
+        // Frames start on multiples of 4 and lie at least 8 pixels apart, so that the
+        // quarter-size copy and the textures' mip levels down to it keep them apart.
+        for (size_t i = 0; i < frames.size(); ++i)
+        {
+            EXPECT_EQ (frames[i].x % 4, 0);
+            EXPECT_EQ (frames[i].y % 4, 0);
+            for (size_t j = i + 1; j < frames.size(); ++j)
+            {
+                const auto& a = frames[i];
+                const auto& b = frames[j];
+                const bool apart = a.x + a.width + 8 <= b.x || b.x + b.width + 8 <= a.x
+                                || a.y + a.height + 8 <= b.y || b.y + b.height + 8 <= a.y;
+                EXPECT_TRUE (apart) << i << " and " << j;
+            }
+        }
+
         if (sheet.hasSmallCopy)
         {
             const juce::Image small = loadResourceImage ("Brushes_02_Small", sheet.image);
