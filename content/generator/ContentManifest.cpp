@@ -11,6 +11,10 @@ juce::MemoryBlock drawAppIcon (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
 juce::MemoryBlock drawCanvasMedium (uint32_t seed);
 juce::MemoryBlock drawSliderKnob (uint32_t seed);
+template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
+juce::MemoryBlock drawDragImageHere (uint32_t seed);
+juce::MemoryBlock drawPanToolNormal (uint32_t seed);
+juce::MemoryBlock drawPanToolActive (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -18,6 +22,17 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         // file name          seed        generator     by name
         { "icon.png",         0x51C4D4u,  drawAppIcon,  true },
         { "sliderKnob.png",   0x4B4E4F42u, drawSliderKnob, false },
+        { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
+        { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
+        { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },
+        { "documentShadowBottomRight.png", 0u, drawDocumentShadow<3>, false },
+        { "documentShadowTop.png",         0u, drawDocumentShadow<4>, false },
+        { "documentShadowBottom.png",      0u, drawDocumentShadow<5>, false },
+        { "documentShadowLeft.png",        0u, drawDocumentShadow<6>, false },
+        { "documentShadowRight.png",       0u, drawDocumentShadow<7>, false },
+        { "dragImageHere.png",             0u, drawDragImageHere, false },
+        { "panToolNormal.png",             0u, drawPanToolNormal, false },
+        { "panToolActive.png",             0u, drawPanToolActive, false },
     };
     return items;
 }
