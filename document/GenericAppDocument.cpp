@@ -6,6 +6,7 @@
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "layers/LayerManager.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/core/Easing.h"
 
@@ -647,8 +648,15 @@ void GenericAppDocument::paint (juce::Graphics& g)
         paintCallback->paintOnDocument (*this, g);
 }
 
-void GenericAppDocument::paintSelectedLayer (juce::Graphics&, const SxRect&)
+void GenericAppDocument::paintSelectedLayer (juce::Graphics& g, const SxRect& view)
 {
+    LayerManager* layers = host.getLayerManager();
+    if (layers == nullptr || layers->getSelectedLayers().size() != 1)
+        return;
+
+    if (Layer* selectedLayer = layers->getSelectedLayer())
+        selectedLayer->paintOverDocument (g, this, view,
+                                          SxRect (0.0f, 0.0f, (float) (getWidth() - 1), (float) (getHeight() - 1)));
 }
 
 // ---- zoom and pan ----

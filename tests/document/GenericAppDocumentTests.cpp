@@ -4,6 +4,7 @@
 #include "document/SxTool.h"
 #include "foundation/geometry/SxTransform.h"
 #include "foundation/image/SxImageAlphaByte.h"
+#include "layers/LayerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -445,4 +446,58 @@ TEST_F (DocumentFixture, DragsReplaceTheirOwnTouchAndToolsNeedAPictureAndSelecti
     EXPECT_EQ (touches[1].position, juce::Point<float> (30.0f, 25.0f));
     EXPECT_EQ (tool.downs, 1);
     EXPECT_EQ (tool.drags, 2);
+}
+
+// ---- the selected layer's drawing ----
+
+// Layer classes stay in the global namespace: stored stacks carry their class names.
+class DocumentPaintingTestLayer : public Layer
+{
+public:
+    std::unique_ptr<Layer> clone() const override { return std::make_unique<DocumentPaintingTestLayer>(); }
+    juce::String getTypeName() const override { return "DocumentPainting"; }
+    void paintOverDocument (juce::Graphics&, SxToolkitDocument* document, const SxRect& imageView,
+                            const SxRect& componentBounds) override
+    {
+        ++paints;
+        seenDocument = document;
+        lastImageView = imageView;
+        lastBounds = componentBounds;
+    }
+
+    int paints = 0;
+    SxToolkitDocument* seenDocument = nullptr;
+    SxRect lastImageView, lastBounds;
+};
+
+TEST_F (DocumentFixture, OnlyASingleSelectedLayerDrawsOverThePicture)
+{
+    LayerManager layers;
+    host.layers = &layers;
+    auto first = std::make_unique<DocumentPaintingTestLayer>();
+    auto second = std::make_unique<DocumentPaintingTestLayer>();
+    auto* a = first.get();
+    auto* b = second.get();
+    layers.appendLayer (std::make_unique<DocumentPaintingTestLayer>());
+    layers.appendLayer (std::move (first));
+    layers.appendLayer (std::move (second));
+
+    HeldImage picture (40, 30, opaqueWhite);
+    document.setImage (picture.get());
+    document.offsetX = 10.0f;
+    document.offsetY = 20.0f;
+
+    paintDocument (document);
+    EXPECT_EQ (a->paints + b->paints, 0) << "nothing selected";
+
+    layers.selectLayer (b, true);
+    paintDocument (document);
+    EXPECT_EQ (b->paints, 1);
+    EXPECT_EQ (b->seenDocument, &document);
+    EXPECT_EQ (b->lastImageView, SxRect (10.0f, 20.0f, 49.0f, 49.0f));
+    EXPECT_EQ (b->lastBounds, SxRect (0.0f, 0.0f, 999.0f, 799.0f));
+
+    layers.selectLayer (a, false);
+    paintDocument (document);
+    EXPECT_EQ (a->paints + b->paints, 1) << "two selected: neither draws";
 }
