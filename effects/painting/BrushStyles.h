@@ -1,0 +1,61 @@
+#pragma once
+
+#include "effects/painting/StrokeGeneration.h"
+
+#include <juce_core/juce_core.h>
+
+class SxImageRgbaBytes;
+
+// The eleven brush styles of the painting layers ("brushStyle" 0..10) and the depth sheets
+// of the Smooth bristle style, as data: which archive entries hold a style's stamps and
+// atlas text, and how the style adapts the stroke generation.
+
+struct BrushStyle
+{
+    const char* imageGroup;     // in full-size renders; thumbnails read the small group instead
+    const char* imageEntry;
+    const char* atlasGroup;
+    const char* atlasEntry;
+    StyleMultipliers multipliers;
+};
+
+constexpr int numBrushStyles = 11;
+
+// The style of an index, or null outside 0..10.
+const BrushStyle* getBrushStyle (int index) noexcept;
+
+// The group a style's image is read from: "Brushes_02_Small" in place of "Brushes_02" for
+// preset thumbnails.
+juce::String getBrushStyleImageGroup (const BrushStyle& style, bool smallPreview);
+
+// The depth pass's sheet for a style: the shared depth sheet, the style's own sheet, or
+// none (imageEntry null) for an index outside the table.
+struct DepthSheetChoice
+{
+    const char* imageEntry = nullptr;   // in group "Brushes_02" (or the small group)
+    const char* atlasEntry = nullptr;   // always in group "Brushes_02"
+    DepthSheetFactors factors;
+};
+DepthSheetChoice getDepthSheetChoice (int brushStyle) noexcept;
+
+// A style's stamps as loaded from the archive: the image, its atlas text and the
+// multipliers. No image when the style index is outside the table or an entry is missing;
+// reason then says which. The image is counted and held until released or taken.
+struct LoadedStyleSheet
+{
+    SxImageRgbaBytes* image = nullptr;
+    juce::String atlasText;
+    StyleMultipliers multipliers;
+    juce::String reason;
+
+    LoadedStyleSheet() = default;
+    LoadedStyleSheet (LoadedStyleSheet&& other) noexcept;
+    LoadedStyleSheet& operator= (LoadedStyleSheet&&) = delete;
+    LoadedStyleSheet (const LoadedStyleSheet&) = delete;
+    ~LoadedStyleSheet();
+
+    // Hands the image to the caller, who releases it.
+    SxImageRgbaBytes* takeImage() noexcept;
+};
+LoadedStyleSheet loadBrushStyleSheet (int brushStyle, bool smallPreview);
+LoadedStyleSheet loadDepthSheet (int brushStyle, bool smallPreview);
