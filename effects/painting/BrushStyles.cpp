@@ -42,13 +42,15 @@ LoadedStyleSheet loadSheet (const juce::String& imageGroup, const juce::String& 
         return sheet;
     }
     sheet.atlasText = atlas.toString();
+    // Atlas texts describe the full-size sheets.
+    sheet.frameScale = imageGroup == smallStrokeGroup ? 0.25f : 1.0f;
     return sheet;
 }
 } // namespace
 
 LoadedStyleSheet::LoadedStyleSheet (LoadedStyleSheet&& other) noexcept
     : image (other.takeImage()), atlasText (std::move (other.atlasText)), multipliers (other.multipliers),
-      reason (std::move (other.reason))
+      reason (std::move (other.reason)), frameScale (other.frameScale)
 {
 }
 

@@ -47,6 +47,9 @@ struct LoadedStyleSheet
     juce::String atlasText;
     StyleMultipliers multipliers;
     juce::String reason;
+    // The scale the atlas text's rectangles need on this image: 0.25 for the quarter-size
+    // thumbnail sheets, 1 otherwise.
+    float frameScale = 1.0f;
 
     LoadedStyleSheet() = default;
     LoadedStyleSheet (LoadedStyleSheet&& other) noexcept;
