@@ -45,13 +45,19 @@ void Layer::imageListItemChosen (GenericImageList*, int) {}
 
 void Layer::deleteTools()
 {
-    if (layerCallback != nullptr)
-        if (auto* current = layerCallback->getCurrentTool())
-            for (auto& tool : tools)
-                if (tool.get() == current)
-                    layerCallback->setCurrentTool (nullptr);
+    clearCurrentToolIfOwned();
     activeTool = nullptr;
     tools.clear();
+}
+
+void Layer::clearCurrentToolIfOwned()
+{
+    if (layerCallback == nullptr || tools.empty())
+        return;
+    if (auto* current = layerCallback->getCurrentTool())
+        for (auto& tool : tools)
+            if (tool.get() == current)
+                layerCallback->setCurrentTool (nullptr);
 }
 
 void Layer::copySettingsFrom (const Layer* other)
@@ -83,11 +89,7 @@ void Layer::destroyControls()
     for (auto& attachment : attachments)
         attachment->destroyControls();
 
-    if (layerCallback != nullptr)
-        if (auto* current = layerCallback->getCurrentTool())
-            for (auto& tool : tools)
-                if (tool.get() == current)
-                    layerCallback->setCurrentTool (nullptr);
+    clearCurrentToolIfOwned();
 
     for (auto& page : settingsPages)
         if (auto* p = page->getParentComponent())

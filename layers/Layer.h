@@ -231,6 +231,8 @@ protected:
 private:
     SxImageRgbaBytes* ensureBuffer (SxImageRgbaBytes*& buffer, const LayerRenderInfo& info);
     bool isSelfOrAncestor (const Layer* candidate) const;
+    // The application must not keep a tool that is about to go.
+    void clearCurrentToolIfOwned();
 
     std::vector<std::unique_ptr<SxToolkitTool>> tools;
     SxToolkitTool* activeTool = nullptr;

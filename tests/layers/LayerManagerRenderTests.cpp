@@ -196,3 +196,50 @@ TEST (LayerManagerRender, PendingRenderInfoReplacesTheRecordOnce)
     EXPECT_FLOAT_EQ (layer->getRenderInfo()->resolutionFactor, 2.0f);
     EXPECT_FALSE (layer->getRenderInfo()->smallPreview);
 }
+
+// A layer that replaces the finished picture by one of its own colour, as the canvas layer
+// lays the picture onto its ground.
+class FinalTestLayer : public FillTestLayer
+{
+public:
+    FinalTestLayer() : FillTestLayer (packColour (255, 1, 2, 3)) {}
+    bool processesFinalImage() const override { return true; }
+    SxImageRgbaBytes* processFinalImage (LayerRenderInfo& info) override
+    {
+        ++finals;
+        sawComposite = info.runningComposite;
+        auto* out = ensureAuxiliaryBuffer (info);
+        out->fill (packColour (255, 9, 9, 9));
+        return out;
+    }
+    int finals = 0;
+    SxImageRgbaBytes* sawComposite = nullptr;
+};
+
+TEST (LayerManagerRender, FinalImageStepWorksOnTheFinishedPicture)
+{
+    TestPhoto photo (8, 6);
+    LayerManager manager;
+    addPhotoLayer (manager, photo.image);
+    auto* final = appendTestLayer<FinalTestLayer> (manager);
+    appendTestLayer<FillTestLayer> (manager, red);
+    auto* top = appendTestLayer<FillTestLayer> (manager, blue);
+
+    manager.setHighResolution (true);
+    auto* result = manager.renderLayers (nullptr, false);
+    EXPECT_EQ (final->finals, 1);
+    EXPECT_EQ (final->sawComposite, top->getRenderBuffer());
+    EXPECT_EQ (result, final->getAuxiliaryBuffer());
+    // The final layer's own buffer survives the memory saving.
+    EXPECT_NE (final->getRenderBuffer(), nullptr);
+
+    OwnedImage copy (manager.renderLayers (nullptr, true));
+    ASSERT_NE (copy.image, nullptr);
+    EXPECT_NE (copy.image, final->getAuxiliaryBuffer());
+    EXPECT_EQ (copy.image->getRefCount(), 1);
+    EXPECT_EQ (copy.image->getPixel (0, 0), packColour (255, 9, 9, 9));
+
+    // A hidden final layer does not take part.
+    final->setVisible (false);
+    EXPECT_EQ (manager.renderLayers (nullptr, false)->getPixel (0, 0), blue);
+}
