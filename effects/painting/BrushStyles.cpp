@@ -1,14 +1,14 @@
 #include "effects/painting/BrushStyles.h"
 
 #include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
-#include <utility>
 
 namespace
 {
-constexpr const char* strokeGroup = "Brushes_02";
-constexpr const char* smallStrokeGroup = "Brushes_02_Small";
+constexpr const char* strokeGroup = archiveGroups::brushes;
+constexpr const char* smallStrokeGroup = archiveGroups::brushesSmall;
 
 const BrushStyle styles[numBrushStyles] = {
     { strokeGroup, "Brushes_05", strokeGroup, "Brushes_05_Atlas", { 1.0f, 1.0f, 1.0f } },
@@ -19,7 +19,7 @@ const BrushStyle styles[numBrushStyles] = {
     { strokeGroup, "Quellar_Brush_New_Style_Design", strokeGroup, "Quellar_Brush_New_Style_Design_Atlas", { 1.5f, 0.85f, 0.25f } },
     { strokeGroup, "Quellar_Brush_Ver_2_1", strokeGroup, "Quellar_Brush_Ver_2_1_Atlas", { 1.2f, 0.5f, 0.25f } },
     { strokeGroup, "Quellar_Brush_Ver_2_2", strokeGroup, "Quellar_Brush_Ver_2_2_Atlas", { 1.2f, 0.5f, 0.25f } },
-    { "Brushes_Abstract", "Abstract_01", "Brushes_Abstract", "Abstract_01_atlas", { 1.05f, 1.5f, 0.5f } },
+    { archiveGroups::brushesAbstract, "Abstract_01", archiveGroups::brushesAbstract, "Abstract_01_atlas", { 1.05f, 1.5f, 0.5f } },
     { strokeGroup, "Quellar_Brush_Ver_2_Impression_2", strokeGroup, "Quellar_Brush_Ver_2_Impression_2_Atlas", { 1.75f, 0.7f, 1.0f } },
     { strokeGroup, "Quellar_Brush_Ver_2_Impression", strokeGroup, "Quellar_Brush_Ver_2_Impression_Atlas", { 1.75f, 0.7f, 1.0f } },
 };
@@ -47,23 +47,6 @@ LoadedStyleSheet loadSheet (const juce::String& imageGroup, const juce::String& 
     return sheet;
 }
 } // namespace
-
-LoadedStyleSheet::LoadedStyleSheet (LoadedStyleSheet&& other) noexcept
-    : image (other.takeImage()), atlasText (std::move (other.atlasText)), multipliers (other.multipliers),
-      reason (std::move (other.reason)), frameScale (other.frameScale)
-{
-}
-
-LoadedStyleSheet::~LoadedStyleSheet()
-{
-    if (image != nullptr)
-        image->release();
-}
-
-SxImageRgbaBytes* LoadedStyleSheet::takeImage() noexcept
-{
-    return std::exchange (image, nullptr);
-}
 
 const BrushStyle* getBrushStyle (int index) noexcept
 {

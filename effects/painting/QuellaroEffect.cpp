@@ -3,6 +3,7 @@
 #include "effects/painting/PaintingLinks.h"
 
 #include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/SxImageAlphaByte.h"
@@ -49,10 +50,7 @@ QuellaroEffect::QuellaroEffect()
     QuellaroEffect::resetToDefaults();
 }
 
-QuellaroEffect::~QuellaroEffect()
-{
-    releaseImage (strokeCanvas);
-}
+QuellaroEffect::~QuellaroEffect() = default;
 
 void QuellaroEffect::declareSettings()
 {
@@ -129,10 +127,10 @@ void QuellaroEffect::randomizeSettings()
     Layer::randomizeSettings();
 
     const float p = randomFloat();
-    const int n = getResourceGroupCount ("Artistic_Overlay");
+    const int n = getResourceGroupCount (archiveGroups::artisticOverlay);
     if (! getPaintingLinks().artisticFinishLinked && n > 0)
     {
-        const auto names = getResourceNames ("Artistic_Overlay", false);
+        const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
         const int index = std::clamp ((int) (p * (float) n), 0, names.size() - 1);
         if (index >= 0 && index < names.size())
             overlayTextureFileName = names[index];
@@ -380,7 +378,7 @@ void QuellaroEffect::releaseRenderCaches (const SxImageRgbaBytes* newSource)
 void QuellaroEffect::releaseRenderBuffers()
 {
     Layer::releaseRenderBuffers();
-    releaseImage (strokeCanvas);
+    strokeCanvas.reset();
     layerMask.reset();
     maskBrush.reset();
 }

@@ -107,7 +107,7 @@ public:
 
     bool isBrushing() const noexcept { return brushing; }
     const SxImageAlphaByte* getLayerMask() const noexcept { return layerMask.get(); }
-    const SxImageRgbaBytes* getStrokeCanvas() const noexcept { return strokeCanvas; }
+    const SxImageRgbaBytes* getStrokeCanvas() const noexcept { return strokeCanvas.get(); }
 
     // ---- settings, bound by reference to the controls ----
     float seed = 0.0f;
@@ -139,7 +139,7 @@ protected:
     mutable std::mutex listLock;
 
     std::unique_ptr<SxImageAlphaByte> layerMask;
-    SxImageRgbaBytes* strokeCanvas = nullptr;     // counted, owned
+    SxRef<SxImageRgbaBytes> strokeCanvas;
     std::unique_ptr<SxBrush> maskBrush;
     bool brushing = false;
     bool brushingWithBrushOn = true;

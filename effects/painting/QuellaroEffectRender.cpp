@@ -3,6 +3,7 @@
 #include "effects/painting/PhotoTensorField.h"
 
 #include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SharedHelpers.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/ColourConversion.h"
@@ -22,21 +23,6 @@
 
 namespace
 {
-// Holds one count of an image from the archive loaders and gives it back at the end.
-template <typename Image>
-struct CountedImage
-{
-    Image* image = nullptr;
-    explicit CountedImage (Image* i) : image (i) {}
-    ~CountedImage()
-    {
-        if (image != nullptr)
-            image->release();
-    }
-    CountedImage (const CountedImage&) = delete;
-    CountedImage& operator= (const CountedImage&) = delete;
-};
-
 std::vector<Sprite*> pointersTo (std::vector<Sprite>& a, std::vector<Sprite>* b = nullptr)
 {
     std::vector<Sprite*> pointers;
@@ -86,8 +72,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     // The stroke canvas starts as the composite with nothing showing, so that a render that
     // cannot paint leaves the layer transparent.
-    releaseImage (strokeCanvas);
-    strokeCanvas = new SxImageRgbaBytes (*info.runningComposite);
+    strokeCanvas = makeSxRef<SxImageRgbaBytes> (*info.runningComposite);
     for (int row = 0; row < ch; ++row)
     {
         uint8_t* p = strokeCanvas->getRow (row);
@@ -132,7 +117,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     SpriteSheet sheet;
     const float frameScale = style.frameScale;
-    if (auto loaded = sheet.loadFrames (style.takeImage(), style.atlasText, frameScale); loaded.failed() || sheet.getNumFrames() == 0)
+    if (auto loaded = sheet.loadFrames (std::move (style.image), style.atlasText, frameScale); loaded.failed() || sheet.getNumFrames() == 0)
     {
         logPaintingProblem ("the brush sheet has no frames (" + loaded.getErrorMessage() + "); the layer stays transparent");
         return;
@@ -163,8 +148,9 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         canvasStyle = manager->getSharedInt ("quellaroCanvasStyle", 0);
         canvasScale = 0.25f * manager->getSharedFloat ("quellaroCanvasScale", 0.0f) + 0.125f;
     }
-    CountedImage<SxImageAlphaByte> canvasMap (loadResourceAlphaImage ("Canvas", canvasStyle != 0 ? "Canvas_Medium_t" : "Canvas_Large_t"));
-    if (canvasMap.image == nullptr)
+    const SxRef<SxImageAlphaByte> canvasMap = loadResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
+                                                                                                   : archiveEntries::canvasLarge);
+    if (canvasMap == nullptr)
         logPaintingProblem ("no canvas texture; painting without one");
 
     SpriteSheetList sheets;
@@ -174,7 +160,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     const float depth = bristleStyle == 2 ? 0.0f : bristleDepth * (info.highResolution ? 10.0f : 12.0f);
 
     {
-        SpriteRendererTextured_Spill renderer (sheets, canvasMap.image, textureScale, &colourImage, 0xffffffffu, spill,
+        SpriteRendererTextured_Spill renderer (sheets, canvasMap.get(), textureScale, &colourImage, 0xffffffffu, spill,
                                                -0.375f, 0.5f, depth);
         auto sprites = pointersTo (stamps.pass1, &stamps.pass2);
         if (! renderer.renderSprites (*strokeCanvas, sprites, true, nullptr, true, true, false))
@@ -184,8 +170,8 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     getStrokeRandomSource().setSeed ((int32_t) ((uint32_t) strokeSeedFor (seed) + 1000u));
     renderDepthStrokes (*strokeCanvas, info);
 
-    if (canvasMap.image != nullptr)
-        applyCanvasReliefDefaultLight (*strokeCanvas, *canvasMap.image, textureScale, 1.5f * getCanvasStrength(), 1.0f, 1.0f);
+    if (canvasMap != nullptr)
+        applyCanvasReliefDefaultLight (*strokeCanvas, *canvasMap, textureScale, 1.5f * getCanvasStrength(), 1.0f, 1.0f);
 
     stopStopwatch ("Finished");
 }
@@ -203,7 +189,7 @@ void QuellaroEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, const LayerRe
     }
     SpriteSheet sheet;
     const float frameScale = loaded.frameScale;
-    sheet.loadFrames (loaded.takeImage(), loaded.atlasText, frameScale);
+    sheet.loadFrames (std::move (loaded.image), loaded.atlasText, frameScale);
     if (sheet.getNumFrames() == 0)
     {
         logPaintingProblem ("the depth sheet has no frames");
@@ -246,11 +232,11 @@ void QuellaroEffect::applyArtisticFinish (SxImageRgbaBytes& colourImage, const L
     const float strength = getArtisticFinishStrength();
     if (name.isEmpty() || strength == 0.0f)
         return;
-    CountedImage<SxImageRgbaBytes> texture (
-        loadResourceRgbaImage (info.smallPreview ? "Thumbnail_Artistic_Overlay" : "Artistic_Overlay", name));
-    if (texture.image == nullptr)
+    const SxRef<SxImageRgbaBytes> texture = loadResourceRgbaImage (
+        info.smallPreview ? archiveGroups::artisticOverlayThumbnails : archiveGroups::artisticOverlay, name);
+    if (texture == nullptr)
         return;
-    applyOverlayTexture (&colourImage, texture.image, 0.75f * strength);
+    applyOverlayTexture (&colourImage, texture.get(), 0.75f * strength);
 }
 
 LoadedStyleSheet QuellaroEffect::getStyleSheet (const LayerRenderInfo& info)
@@ -265,7 +251,7 @@ SxImageRgbaBytes* QuellaroEffect::getRenderedImage (LayerRenderInfo& info)
         return nullptr;
     auto sameSize = [composite] (const SxImageRgbaBytes* image)
     { return image != nullptr && image->width == composite->width && image->height == composite->height; };
-    if (needsRender() || ! sameSize (renderBuffer) || ! sameSize (strokeCanvas))
+    if (needsRender() || ! sameSize (renderBuffer) || ! sameSize (strokeCanvas.get()))
     {
         render (info);
         setNeedsRender (false);
@@ -280,7 +266,7 @@ SxImageRgbaBytes* QuellaroEffect::getRenderedImage (LayerRenderInfo& info)
     // Full-size buffers do not outlive the render they were made for.
     if (info.highResolution)
     {
-        releaseImage (strokeCanvas);
+        strokeCanvas.reset();
         layerMask.reset();
     }
     return renderBuffer;

@@ -71,7 +71,7 @@ TEST (BrushStyles, EveryStyleLoadsFramesFromTheBuiltArchive)
             // The abstract style has no quarter-size sheet, so its frames keep their scale.
             EXPECT_EQ (loaded.frameScale, small && i != 8 ? 0.25f : 1.0f);
             const float scale = loaded.frameScale;
-            ASSERT_TRUE (sheet.loadFrames (loaded.takeImage(), loaded.atlasText, scale).wasOk());
+            ASSERT_TRUE (sheet.loadFrames (std::move (loaded.image), loaded.atlasText, scale).wasOk());
             EXPECT_GT (sheet.getNumFrames(), 0);
             // Frames lie on the image at the scale the render builds them with.
             for (const auto& f : sheet.frames)

@@ -413,8 +413,7 @@ public:
     void paintWith (const SxImageRgbaBytes& canvas, LayerRenderInfo& info)
     {
         ensureRenderBuffer (info);
-        releaseImage (strokeCanvas);
-        strokeCanvas = new SxImageRgbaBytes (canvas);
+        strokeCanvas = makeSxRef<SxImageRgbaBytes> (canvas);
         layerMask = std::make_unique<SxImageAlphaByte> (canvas.width, canvas.height);
         buildMask (*layerMask, info);
     }
