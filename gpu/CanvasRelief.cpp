@@ -8,6 +8,7 @@
 #include "gpu/GpuQuad.h"
 #include "gpu/GpuTiledPass.h"
 #include "gpu/GpuTiling.h"
+#include "gpu/LightDirection.h"
 #include "gpu/ShaderSources.h"
 #include "platform/SystemLog.h"
 
@@ -168,13 +169,9 @@ bool reliefTiles (SxImageRgbaBytes& image, const SxImageAlphaByte& map, const Re
 
 SxPoint reliefLightVector (float azimuth, float elevation)
 {
-    const float twoPi = juce::MathConstants<float>::twoPi;
-    const float a = (azimuth - 90.0f) / 360.0f * twoPi;
+    const float a = (azimuth - 90.0f) / 360.0f * juce::MathConstants<float>::twoPi;
     const float e = elevation / 360.0f * juce::MathConstants<float>::halfPi;
-    SxPoint light (std::cos (e) * std::cos (a), std::cos (e) * std::sin (a));
-    light.z = std::sin (e);
-    normalize3 (light);
-    return light;
+    return lightDirection (a, e);
 }
 
 float reliefNormalizedHeight (int width, int height, float depth)
