@@ -4,9 +4,11 @@
 #include "layers/LayerManager.h"
 
 #include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
+#include "foundation/image/StoredImageKeys.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/paint/StrokeRandom.h"
@@ -16,13 +18,6 @@
 
 namespace
 {
-void releaseMask (SxImageAlphaByte*& mask) noexcept
-{
-    if (mask != nullptr)
-        mask->release();
-    mask = nullptr;
-}
-
 bool isUsableSize (SxSize size)
 {
     return size.width >= 1.0f && size.height >= 1.0f;
@@ -84,13 +79,7 @@ CanvasEffectV2::CanvasEffectV2()
     CanvasEffectV2::resetToDefaults();
 }
 
-CanvasEffectV2::~CanvasEffectV2()
-{
-    releaseMask (edgeMask);
-    releaseMask (finishedEdge);
-    releaseMask (customEdge);
-    releaseImage (canvasGround);
-}
+CanvasEffectV2::~CanvasEffectV2() = default;
 
 std::unique_ptr<Layer> CanvasEffectV2::clone() const
 {
@@ -118,7 +107,7 @@ void CanvasEffectV2::randomizeSettings()
 {
     // Table rows draw in row order; each draw is independent, so the order cannot be seen.
     Layer::randomizeSettings();
-    const auto names = getResourceNames ("Thumbnail_Edges", false);
+    const auto names = getResourceNames (archiveGroups::edgeThumbnails, false);
     if (! names.isEmpty())
         edgeImageName = names[juce::jmin (names.size() - 1, (int) (randomFloat() * (float) names.size()))];
     dropEdgeMask();
@@ -166,7 +155,7 @@ void CanvasEffectV2::commitChange()
 
 void CanvasEffectV2::chooseEdgeImage (int index)
 {
-    const auto names = getResourceNames ("Thumbnail_Edges", false);
+    const auto names = getResourceNames (archiveGroups::edgeThumbnails, false);
     if (! juce::isPositiveAndBelow (index, names.size()))
         return;
     dropEdgeMask();
@@ -204,10 +193,9 @@ void CanvasEffectV2::customEdgeChosen (const SxImageRgbaBytes& image, const juce
     if (image.width <= 0 || image.height <= 0)
         return;
     paintedEdgeStyleMode = customEdgeStyle;
-    auto* grey = new SxImageAlphaByte (image.width, image.height);
+    auto grey = makeSxRef<SxImageAlphaByte> (image.width, image.height);
     grey->setFromRgbaAverage (image);
-    releaseMask (customEdge);
-    customEdge = grey;
+    customEdge = std::move (grey);
     customEdgeName = name;
     dropEdgeMask();
     notifyChanged();
@@ -242,7 +230,7 @@ void CanvasEffectV2::saveCustomEdge (SxPropertySet& set, const LayerSettingsCont
     }
     set.setStringValue ("customEdgeName", customEdgeName);
     if (context.nested)
-        set.addAlphaImage (customEdge, customEdgeName.isNotEmpty() ? customEdgeName : juce::String ("customEdge"));
+        set.addAlphaImage (customEdge.get(), customEdgeName.isNotEmpty() ? customEdgeName : juce::String ("customEdge"));
     else if (customEdge->saveToPropertySet (set, "customEdge").failed())
         platform::writeToSystemLog ("canvas layer: the custom edge could not be stored");
 }
@@ -250,28 +238,27 @@ void CanvasEffectV2::saveCustomEdge (SxPropertySet& set, const LayerSettingsCont
 void CanvasEffectV2::loadCustomEdge (const SxPropertySet& set, const LayerSettingsContext& context)
 {
     customEdgeName = set.getValue ("customEdgeName");
-    releaseMask (customEdge);
+    customEdge.reset();
     if (paintedEdgeStyleMode != customEdgeStyle)
         return;
 
     if (context.nested)
     {
-        customEdge = set.findAlphaImage (customEdgeName.isNotEmpty() ? customEdgeName : juce::String ("customEdge"));
-        if (customEdge != nullptr)
-            customEdge->retain();
+        customEdge = SxRef<SxImageAlphaByte>::share (
+            set.findAlphaImage (customEdgeName.isNotEmpty() ? customEdgeName : juce::String ("customEdge")));
         return;
     }
     juce::Result status = juce::Result::ok();
     customEdge = SxImageAlphaByte::createFromPropertySet (set, "customEdge", &status);
-    if (customEdge == nullptr && set.containsKey ("customEdge_data"))
+    if (customEdge == nullptr && set.containsKey (juce::String ("customEdge") + storedImageKeys::dataSuffix))
         platform::writeToSystemLog ("canvas layer: the stored custom edge is damaged: " + status.getErrorMessage());
 }
 
 void CanvasEffectV2::loadSettings (const SxPropertySet& set, const LayerSettingsContext& context)
 {
     dropEdgeMask();
-    releaseMask (customEdge);
-    releaseImage (canvasGround);
+    customEdge.reset();
+    canvasGround.reset();
     Layer::loadSettings (set, context);
     publishSharedSettings (true);
     refreshControls();
@@ -280,8 +267,8 @@ void CanvasEffectV2::loadSettings (const SxPropertySet& set, const LayerSettings
 void CanvasEffectV2::releaseRenderCaches (const SxImageRgbaBytes* newSource)
 {
     dropEdgeMask();
-    releaseMask (customEdge);
-    releaseImage (canvasGround);
+    customEdge.reset();
+    canvasGround.reset();
     if (newSource != nullptr)
         placeOver (SxSize ((float) newSource->width, (float) newSource->height));
     else
@@ -346,14 +333,20 @@ void CanvasEffectV2::fitPlacementTo (SxSize size)
     placementImageSize = size;
 }
 
-void CanvasEffectV2::dropEdgeMask()
+SxRef<SxImageAlphaByte> CanvasEffectV2::loadHeightMap() const
 {
-    releaseMask (edgeMask);
+    return loadResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
+                                                                            : archiveEntries::canvasLarge);
 }
 
-SxImageRgbaBytes* CanvasEffectV2::makeGround (int width, int height, float resolutionFactor) const
+void CanvasEffectV2::dropEdgeMask()
 {
-    auto* ground = new SxImageRgbaBytes (width, height);
+    edgeMask.reset();
+}
+
+SxRef<SxImageRgbaBytes> CanvasEffectV2::makeGround (int width, int height, float resolutionFactor) const
+{
+    auto ground = makeSxRef<SxImageRgbaBytes> (width, height);
     const int alpha = juce::jlimit (0, 255, (int) (canvasColorStrength * 255.0f));
     ground->fill (packColour ((uint8_t) alpha, canvasColor[1], canvasColor[2], canvasColor[3]));
 
@@ -361,11 +354,10 @@ SxImageRgbaBytes* CanvasEffectV2::makeGround (int width, int height, float resol
     // layers press into their strokes.
     const float textureScale = resolutionFactor * (canvasScale * 0.25f + 0.125f);
     const float depth = canvasDepth * 4.25f + 0.25f;
-    if (auto* heightMap = loadResourceAlphaImage ("Canvas", canvasStyle != 0 ? "Canvas_Medium_t" : "Canvas_Large_t"))
+    if (auto heightMap = loadHeightMap())
     {
         if (! applyCanvasReliefDefaultLight (*ground, *heightMap, textureScale, depth, 1.0f, 1.0f))
             platform::writeToSystemLog ("canvas layer: the canvas relief failed; the ground stays unlit");
-        heightMap->release();
     }
     else
     {
@@ -383,7 +375,7 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
 
     const ScopedGpuRender gpu;
     buildPaintedEdge (info);
-    releaseImage (canvasGround);
+    canvasGround.reset();
     publishSharedSettings (false);
 
     // Cleared on every render: a reused full-size buffer still holds the previous ground,
@@ -404,12 +396,11 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
     if (info.highResolution)
     {
         releaseAuxiliaryBuffer();
-        auto* ground = makeGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
+        const auto ground = makeGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
         // With nothing above, the composite is this layer's transparent buffer: the ground alone.
         if (composite == renderBuffer)
             composite = nullptr;
         renderBuffer->copyPixelsFrom (*ground);
-        ground->release();
         out = renderBuffer;
     }
     else
@@ -418,7 +409,7 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
         // A full-size render drops the ground; a preview after it builds it again.
         if (canvasGround == nullptr || canvasGround->width != out->width || canvasGround->height != out->height)
         {
-            releaseImage (canvasGround);
+            canvasGround.reset();
             canvasGround = makeGround (out->width, out->height, info.resolutionFactor);
         }
     }
@@ -430,7 +421,7 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
         out->copyImage (*canvasGround, &r);
     if (composite != nullptr && composite != out)
     {
-        if (finishedEdge != nullptr && finishedEdge->width == out->width && finishedEdge->height == out->height)
+        if (finishedEdge && finishedEdge->width == out->width && finishedEdge->height == out->height)
             out->drawImageThroughMask (*composite, *finishedEdge, &r);
         else
             out->drawImage (*composite, &r);

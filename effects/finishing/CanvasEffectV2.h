@@ -3,8 +3,8 @@
 #include "layers/Layer.h"
 
 #include "foundation/geometry/SxPlacement.h"
-
-class SxImageAlphaByte;
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
 
 // The canvas layer: the ground the painting lies on, a colour lit by a canvas or linen weave,
 // and the painted edge through which the finished picture is laid onto that ground. Its own
@@ -62,10 +62,10 @@ public:
     // The edge covers the whole source image again.
     void resetPlacement();
 
-    const SxImageAlphaByte* getEdgeMask() const noexcept { return edgeMask; }
-    const SxImageAlphaByte* getFinishedEdge() const noexcept { return finishedEdge; }
-    const SxImageAlphaByte* getCustomEdge() const noexcept { return customEdge; }
-    const SxImageRgbaBytes* getCanvasGround() const noexcept { return canvasGround; }
+    const SxImageAlphaByte* getEdgeMask() const noexcept { return edgeMask.get(); }
+    const SxImageAlphaByte* getFinishedEdge() const noexcept { return finishedEdge.get(); }
+    const SxImageAlphaByte* getCustomEdge() const noexcept { return customEdge.get(); }
+    const SxImageRgbaBytes* getCanvasGround() const noexcept { return canvasGround.get(); }
 
     // ---- settings ----
     float canvasDepth = 0.5f;
@@ -92,7 +92,9 @@ private:
     // Moves the placement onto an image of another size, stretching per axis.
     void fitPlacementTo (SxSize size);
     // The ground at the buffer's size for a texture scale; the relief needs the GPU lock.
-    SxImageRgbaBytes* makeGround (int width, int height, float resolutionFactor) const;
+    SxRef<SxImageRgbaBytes> makeGround (int width, int height, float resolutionFactor) const;
+    // The weave of canvasStyle: linen when not 0, else canvas.
+    SxRef<SxImageAlphaByte> loadHeightMap() const;
     void dropEdgeMask();
     void dropCustomEdge();
     // Ends a handled control change: refresh, undo step, re-render.
@@ -100,10 +102,10 @@ private:
 
     // The image size edgePlacement is expressed in.
     SxSize placementImageSize;
-    SxImageAlphaByte* edgeMask = nullptr;      // counted, owned
-    SxImageAlphaByte* finishedEdge = nullptr;  // counted, owned
-    SxImageAlphaByte* customEdge = nullptr;    // counted, owned
-    SxImageRgbaBytes* canvasGround = nullptr;  // counted, owned
+    SxRef<SxImageAlphaByte> edgeMask;      // the unplaced edge
+    SxRef<SxImageAlphaByte> finishedEdge;  // placed and brushed, render-buffer size
+    SxRef<SxImageAlphaByte> customEdge;
+    SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanvasEffectV2)
 };

@@ -6,6 +6,7 @@
 #include "effects/finishing/PaintedEdgeSteps.h"
 
 #include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageAlphaByte.h"
@@ -33,20 +34,22 @@ int clampIndex (int v, int size)
     return juce::jlimit (0, juce::jmax (0, size - 1), v);
 }
 
+// The flat-brush sheet the edge is brushed with, and the thumbnail that stands for no edge.
+constexpr const char* edgeStampSheet = "Brushes_06";
+constexpr const char* edgeStampAtlas = "Brushes_06_Atlas";
+constexpr const char* noEdgeName = "aNone";
+
 // The stamp sheet of the edge: the small atlas in thumbnails.
 bool loadEdgeStampSheet (SpriteSheet& sheet, bool smallPreview)
 {
-    auto* atlas = loadResourceRgbaImage (smallPreview ? "Brushes_02_Small" : "Brushes_02", "Brushes_06");
-    const auto text = readResourceBytes ("Brushes_02", "Brushes_06_Atlas");
+    auto atlas = loadResourceRgbaImage (smallPreview ? archiveGroups::brushesSmall : archiveGroups::brushes, edgeStampSheet);
+    const auto text = readResourceBytes (archiveGroups::brushes, edgeStampAtlas);
     if (atlas == nullptr || ! text.has_value())
     {
-        if (atlas != nullptr)
-            atlas->release();
         platform::writeToSystemLog ("canvas layer: the edge stamps are missing from the resource archive");
         return false;
     }
-    // The sheet takes over the atlas.
-    const auto result = sheet.loadFrames (atlas, text->toString(), smallPreview ? 0.25f : 1.0f);
+    const auto result = sheet.loadFrames (std::move (atlas), text->toString(), smallPreview ? 0.25f : 1.0f);
     if (result.failed() || sheet.getNumFrames() == 0)
     {
         platform::writeToSystemLog ("canvas layer: the edge stamp atlas is unusable: " + result.getErrorMessage());
@@ -65,14 +68,14 @@ void CanvasEffectV2::prepareEdgeMask (const LayerRenderInfo& info)
 
     if (paintedEdgeStyleMode == customEdgeStyle && customEdge != nullptr)
     {
-        edgeMask = new SxImageAlphaByte (w, h);
+        edgeMask = makeSxRef<SxImageAlphaByte> (w, h);
         edgeMask->drawImageScaled (*customEdge, imageBoundsRect (customEdge->width, customEdge->height),
-                                   imageBoundsRect (w, h), 1);
+                                   imageBoundsRect (w, h), SxImageAlphaByte::Resampling::bilinear);
         return;
     }
     if (paintedEdgeStyleMode == squareEdgeStyle)
     {
-        edgeMask = new SxImageAlphaByte (w, h);
+        edgeMask = makeSxRef<SxImageAlphaByte> (w, h);
         const float b = (float) squareEdgeBorder (info.resolutionFactor);
         SxRect inside (b, b, (float) (w - 1) - b, (float) (h - 1) - b);
         if (clipRectToBounds (inside, imageBoundsRect (w, h)))
@@ -80,19 +83,16 @@ void CanvasEffectV2::prepareEdgeMask (const LayerRenderInfo& info)
         return;
     }
 
-    edgeMask = loadResourceAlphaImage (info.smallPreview ? "Thumbnail_Edges" : "Edges", edgeImageName);
-    if (edgeMask != nullptr && info.smallPreview && edgeImageName == "aNone")
-    {
-        edgeMask->release();
-        edgeMask = nullptr;
-    }
+    // "aNone" has only a thumbnail; the full-size lookup finds nothing, which means no edge.
+    edgeMask = loadResourceAlphaImage (info.smallPreview ? archiveGroups::edgeThumbnails : archiveGroups::edges,
+                                       edgeImageName);
+    if (info.smallPreview && edgeImageName == noEdgeName)
+        edgeMask.reset();
 }
 
 void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
 {
-    if (finishedEdge != nullptr)
-        finishedEdge->release();
-    finishedEdge = nullptr;
+    finishedEdge.reset();
     if (edgeMask == nullptr || renderBuffer == nullptr)
         return;
 
@@ -101,7 +101,7 @@ void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
     const int w = renderBuffer->width;
     const int h = renderBuffer->height;
     fitPlacementTo (SxSize ((float) w, (float) h));
-    finishedEdge = new SxImageAlphaByte (w, h);
+    finishedEdge = makeSxRef<SxImageAlphaByte> (w, h);
     edgePlacement.update();
     edgePlacement.drawAlphaImage (*finishedEdge, *edgeMask, info.highResolution, nullptr, 1.0f);
 
@@ -116,7 +116,8 @@ void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
     const int sw = (int) (box.right - box.left) + 1;
     const int sh = (int) (box.bottom - box.top) + 1;
     SxImageAlphaByte sampler (sw, sh);
-    sampler.drawImageScaled (*finishedEdge, imageBoundsRect (w, h), imageBoundsRect (sw, sh), 3);
+    sampler.drawImageScaled (*finishedEdge, imageBoundsRect (w, h), imageBoundsRect (sw, sh),
+                             SxImageAlphaByte::Resampling::areaAverage);
 
     SpriteSheet sheet;
     if (! loadEdgeStampSheet (sheet, info.smallPreview))
@@ -179,7 +180,7 @@ void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
     for (int j = 0; j < n; ++j)
         std::swap (sprites[(size_t) j], sprites[(size_t) juce::jmin (n - 1, (int) (strokeRandomFloat() * (float) n))]);
 
-    auto* heightMap = loadResourceAlphaImage ("Canvas", canvasStyle != 0 ? "Canvas_Medium_t" : "Canvas_Large_t");
+    const auto heightMap = loadHeightMap();
     SpriteSheetList list;
     list.sheets.push_back (&sheet);
     list.normalizeSheetSizes();
@@ -187,7 +188,7 @@ void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
     bool drawn = false;
     SxImageRgbaBytes target (w, h);
     {
-        SpriteRendererTextured renderer (list, heightMap, info.resolutionFactor * 0.25f);
+        SpriteRendererTextured renderer (list, heightMap.get(), info.resolutionFactor * 0.25f);
         target.fill (packColour (255, 0, 0, 0));
         std::vector<Sprite*> raw;
         raw.reserve (sprites.size());
@@ -195,8 +196,6 @@ void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
             raw.push_back (sp.get());
         drawn = renderer.renderSprites (target, raw, true, nullptr, true, true, false);
     }
-    if (heightMap != nullptr)
-        heightMap->release();
 
     if (! drawn)
     {
