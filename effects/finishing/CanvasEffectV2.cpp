@@ -221,6 +221,12 @@ void CanvasEffectV2::placementChanged (bool finished)
     notifyChanged();
 }
 
+std::vector<SxPlacement*> CanvasEffectV2::getPlacements()
+{
+    fitPlacementTo (getImageSize());
+    return { &edgePlacement };
+}
+
 void CanvasEffectV2::saveCustomEdge (SxPropertySet& set, const LayerSettingsContext& context) const
 {
     if (paintedEdgeStyleMode != customEdgeStyle || customEdge == nullptr)

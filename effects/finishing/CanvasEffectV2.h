@@ -45,7 +45,8 @@ public:
     virtual void customEdgeRemoved();
     // The placement tool moved the edge; finished at the end of a drag.
     virtual void placementChanged (bool finished);
-    virtual std::vector<SxPlacement*> getPlacements() { return { &edgePlacement }; }
+    // The edge placement in the source image's pixels, as the placement tool edits it.
+    virtual std::vector<SxPlacement*> getPlacements();
     // Builds the unplaced edge of the current style when it is missing.
     virtual void prepareEdgeMask (const LayerRenderInfo& info);
     // Places the edge and mixes brush strokes into it; needs the GPU lock held.

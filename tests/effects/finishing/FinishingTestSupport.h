@@ -47,6 +47,16 @@ struct TestPhotoHolder
     SxImageRgbaBytes* image;
 };
 
+// A counted image handed to the test, released at the end of its scope.
+struct OwnedFinishingImage
+{
+    explicit OwnedFinishingImage (SxImageRgbaBytes* i) : image (i) {}
+    ~OwnedFinishingImage() { if (image != nullptr) image->release(); }
+    OwnedFinishingImage (const OwnedFinishingImage&) = delete;
+    OwnedFinishingImage& operator= (const OwnedFinishingImage&) = delete;
+    SxImageRgbaBytes* image;
+};
+
 // The application's side for a small stack: its photo and resolution factor.
 class FinishingShell : public LayerCallback, public LayerManagerCallback
 {
