@@ -67,11 +67,11 @@ void fixSettings (QuellaroEffect& layer)
     layer.brushThickness = 0.75f;
     layer.brushStyle = 1;
     layer.mVariation = 0.3f;
-    layer.canvasDepth = 0.35f;
+    layer.canvasDepth = 0.25f;
     layer.overlayStrength = 0.0f;
     layer.saturation = 0.15f;
     layer.strokeColorShift = 0.0f;
-    layer.bristleStrength = 0.5f;
+    layer.bristleStrength = 0.35f;
     layer.bristleDepth = 0.4f;
     layer.bristleStyle = 0;
     layer.spill = 0.35f;
