@@ -27,6 +27,31 @@ bool uploadTextureBytes (GLuint texture, const uint8_t* bytes, int width, int he
     return true;
 }
 
+void useMipmaps (bool repeat)
+{
+    if (repeat)
+    {
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glGenerateMipmap (GL_TEXTURE_2D);
+}
+
+bool uploadGreyTexture (GLuint texture, const SxImageAlphaByte& mask)
+{
+    if (texture == 0 || mask.getPixels() == nullptr || mask.width <= 0 || mask.height <= 0)
+        return false;
+    glBindTexture (GL_TEXTURE_2D, texture);
+    // Rows of one byte a pixel are not padded to four.
+    glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei (GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D (GL_TEXTURE_2D, 0, GL_LUMINANCE, mask.width, mask.height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                  mask.getPixels());
+    glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
+    return true;
+}
+
 bool uploadImageToTexture (GLuint texture, SxImageRgbaBytes& image, GpuByteOrder order)
 {
     if (order == GpuByteOrder::asStored)
