@@ -1,0 +1,253 @@
+#include "app/GenericAppComponent.h"
+
+#include "foundation/image/TempImageFile.h"
+#include "platform/Launcher.h"
+#include "platform/SupportFolders.h"
+#include "platform/SystemLog.h"
+#include "platform/UpdateChecker.h"
+
+namespace
+{
+// Set once by the constructor; the component lives until the process ends.
+GenericAppComponent* theInstance = nullptr;
+
+// The widgets that the interface switch turns on and off; "getPhotoButton" only comes
+// on, so that a photo can always be opened.
+const char* const switchedWidgets[] = {
+    "getPhotoButton", "savePhotoButton", "zoomInButton", "undoButton", "cropButton", "zoomOutButton",
+    "redoButton", "originalButton", "randomizeButton", "randomizeSpecialButton", "newRecipeButton",
+    "randomizeEffectButton", "presetControlComponent", "toolTabController",
+};
+}
+
+GenericAppComponent::GenericAppComponent()
+{
+    setLookAndFeel (&mainLookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel (&mainLookAndFeel);
+    setOpaque (true);
+    setWantsKeyboardFocus (true);
+
+    theInstance = this;
+    ToolkitHost::install (this);
+    AppEnvironment::install (this);
+
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    commandManager->registerAllCommandsForTarget (this);
+    if (auto* app = juce::JUCEApplication::getInstance())
+        commandManager->registerAllCommandsForTarget (app);
+    addKeyListener (commandManager->getKeyMappings());
+}
+
+GenericAppComponent::~GenericAppComponent()
+{
+    // Only tests end a main component; the application quits without destructors.
+    stopTimer (1000);
+    tooltipWindow.reset();
+    if (theInstance == this)
+        theInstance = nullptr;
+    if (&ToolkitHost::get() == this)
+        ToolkitHost::install (nullptr);
+    if (&AppEnvironment::get() == this)
+        AppEnvironment::install (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+GenericAppComponent* GenericAppComponent::getInstance()
+{
+    return theInstance;
+}
+
+juce::String GenericAppComponent::getUpdateFeedAddress()
+{
+    auto* settings = getSettings();
+    return settings != nullptr ? settings->getValue ("updateFeedURL") : juce::String();
+}
+
+juce::PropertiesFile* GenericAppComponent::getSettings()
+{
+    return appProperties.getUserSettings();
+}
+
+void GenericAppComponent::openSettingsFiles()
+{
+    // JUCE keeps Linux settings in ~/<folderName>: the product's folder's absolute path puts
+    // them beside everything else of the product.
+    const auto folder = platform::getProductFolder (getProductName());
+    juce::PropertiesFile::Options options;
+    options.applicationName = getProductName();
+    options.filenameSuffix = "plist";
+    options.folderName = folder.getFullPathName();
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    // The process ends without destructors, so every change is written at once.
+    options.millisecondsBeforeSaving = 0;
+    appProperties.setStorageParameters (options);
+
+    auto layerOptions = options;
+    layerOptions.applicationName = getProductName() + "_DefaultLayerSettings";
+    defaultLayerSettings = std::make_unique<juce::PropertiesFile> (layerOptions);
+}
+
+void GenericAppComponent::setup()
+{
+    openSettingsFiles();
+    auto* settings = getSettings();
+    imageLocationUsed = settings->getBoolValue ("useImageLocation", true);
+    storedVersion = settings->getIntValue ("lastVersionNumber", 0);
+    settings->setValue ("lastVersionNumber", currentVersion);
+    saveSettingsFiles();
+
+    // The feed address is a setting, so the check starts once the settings are open.
+    startUpdateCheck();
+}
+
+void GenericAppComponent::startUpdateCheck()
+{
+    updateChecker = std::make_unique<platform::UpdateChecker> (
+        juce::JUCEApplication::getInstance() != nullptr ? juce::JUCEApplication::getInstance()->getApplicationVersion()
+                                                        : juce::String ("1.8.34"));
+    const auto product = getProductName();
+    updateChecker->checkInBackground (getUpdateFeedAddress(), [product] (const platform::UpdateChecker::Update& u) {
+        juce::String text = product + " " + u.version + " is available.";
+        if (u.page.isEmpty())
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Update Available", text);
+            return;
+        }
+        text << "\n\n" << u.page;
+        const auto page = u.page;
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, "Update Available", text,
+                                            "Open Page", "Later", nullptr,
+                                            juce::ModalCallbackFunction::create ([page] (int result) {
+                                                if (result == 1)
+                                                    platform::Launcher::openAddress (page);
+                                            }));
+    });
+}
+
+void GenericAppComponent::saveSettingsFiles()
+{
+    if (auto* settings = getSettings())
+        if (! settings->save())
+            platform::writeToSystemLog ("Cannot write " + settings->getFile().getFullPathName());
+    if (defaultLayerSettings != nullptr && ! defaultLayerSettings->save())
+        platform::writeToSystemLog ("Cannot write " + defaultLayerSettings->getFile().getFullPathName());
+}
+
+void GenericAppComponent::appHasStarted()
+{
+    if (isShowing())
+        grabKeyboardFocus();
+    if (auto* top = getTopLevelComponent())
+        top->toFront (true);
+}
+
+bool GenericAppComponent::confirmQuit()
+{
+    quitting = true;
+    deleteTempImageFile ("origBeforeEdit.tmp");
+    return true;
+}
+
+void GenericAppComponent::setUseImageLocation (bool shouldUse)
+{
+    imageLocationUsed = shouldUse;
+    if (auto* settings = getSettings())
+        settings->setValue ("useImageLocation", shouldUse);
+}
+
+void GenericAppComponent::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    if (timerId == 1000)
+        appHasStarted();
+}
+
+// ---- busy state ----
+
+juce::Component* GenericAppComponent::findWidget (const juce::String& name) const
+{
+    std::function<juce::Component* (const juce::Component&)> search = [&] (const juce::Component& parent) -> juce::Component* {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getName() == name)
+                return child;
+            if (auto* found = search (*child))
+                return found;
+        }
+        return nullptr;
+    };
+    return search (*this);
+}
+
+void GenericAppComponent::enableInterface()
+{
+    if (! hasWorkingPhoto())
+        return;
+    interfaceEnabled = true;
+    for (auto* name : switchedWidgets)
+        if (auto* w = findWidget (name))
+            w->setEnabled (true);
+    commandManager->commandStatusChanged();
+}
+
+void GenericAppComponent::disableInterface()
+{
+    interfaceEnabled = false;
+    for (auto* name : switchedWidgets)
+        if (juce::String (name) != "getPhotoButton")
+            if (auto* w = findWidget (name))
+                w->setEnabled (false);
+    commandManager->commandStatusChanged();
+}
+
+void GenericAppComponent::beginModalPanel (juce::Component* panel, bool allowAlertSound)
+{
+    modalBeepAllowed = allowAlertSound;
+    if (panel != nullptr)
+        panel->enterModalState (false, nullptr, false);
+    disableInterface();
+}
+
+void GenericAppComponent::endModalPanel (juce::Component* panel)
+{
+    if (panel != nullptr && panel->isCurrentlyModal (false))
+        panel->exitModalState (1);
+    if (juce::Component::getCurrentlyModalComponent() != nullptr)
+    {
+        modalBeepAllowed = false;
+        return;
+    }
+    modalBeepAllowed = true;
+    enableInterface();
+}
+
+void GenericAppComponent::enableToolTips()
+{
+    auto* settings = getSettings();
+    if (settings != nullptr && ! settings->getBoolValue ("showToolTips", true))
+        return;
+    if (tooltipWindow != nullptr)
+        return;
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
+    tooltipWindow->setMillisecondsBeforeTipAppears (800);
+    tooltipWindow->setLookAndFeel (&mainLookAndFeel);
+}
+
+void GenericAppComponent::disableToolTips()
+{
+    tooltipWindow.reset();
+}
+
+void GenericAppComponent::buttonClicked (juce::Button*)
+{
+}
+
+bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray&)
+{
+    return false;
+}
+
+void GenericAppComponent::filesDropped (const juce::StringArray&, int, int)
+{
+}
