@@ -1,6 +1,10 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/RenderThread.h"
+#include "app/ThreadedActivityWindow.h"
 #include "foundation/image/TempImageFile.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
 #include "platform/Launcher.h"
 #include "platform/SupportFolders.h"
 #include "platform/SystemLog.h"
@@ -41,7 +45,11 @@ GenericAppComponent::GenericAppComponent()
 GenericAppComponent::~GenericAppComponent()
 {
     // Only tests end a main component; the application quits without destructors.
-    stopTimer (1000);
+    for (int id : { 300, 1000 })
+        stopTimer (id);
+    finishPreviewRender();
+    hideActivityOverlay();
+    layerManager.reset();
     tooltipWindow.reset();
     if (theInstance == this)
         theInstance = nullptr;
@@ -96,6 +104,10 @@ void GenericAppComponent::setup()
     storedVersion = settings->getIntValue ("lastVersionNumber", 0);
     settings->setValue ("lastVersionNumber", currentVersion);
     saveSettingsFiles();
+
+    layerManager = std::make_unique<LayerManager>();
+    layerManager->setCallback (this);
+    registerLayerPrototypes();
 
     // The feed address is a setting, so the check starts once the settings are open.
     startUpdateCheck();
@@ -237,6 +249,32 @@ void GenericAppComponent::enableToolTips()
 void GenericAppComponent::disableToolTips()
 {
     tooltipWindow.reset();
+}
+
+void GenericAppComponent::resized()
+{
+    if (activityOverlay != nullptr && activityOverlay->getParentComponent() == this)
+        activityOverlay->setCentreRelative (0.5f, 0.5f);
+}
+
+void GenericAppComponent::setCurrentTool (SxToolkitTool* tool)
+{
+    if (tool == currentTool)
+        return;
+    if (tool != nullptr && layerManager != nullptr)
+    {
+        auto* layer = layerManager->getSelectedLayer();
+        if (layer == nullptr)
+            layer = layerManager->getFirstEffectLayer();
+        if (layer != nullptr && ! layer->allowsToolChange (tool))
+            return;
+    }
+    if (currentTool != nullptr)
+        currentTool->setSelected (false);
+    currentTool = tool;
+    if (currentTool != nullptr)
+        currentTool->setSelected (true);
+    repaintDocument();
 }
 
 void GenericAppComponent::buttonClicked (juce::Button*)

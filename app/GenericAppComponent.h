@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/ImageRef.h"
 #include "foundation/data/AppEnvironment.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManagerCallback.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
@@ -8,6 +12,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+
+class LayerManager;
+class Layer;
+class RenderThread;
+class RenderHiResActivityThread;
+class ThreadedActivityWindow;
 
 namespace platform
 {
@@ -19,6 +29,8 @@ class UpdateChecker;
 // host interfaces, and carries the product-neutral behaviour of the application. A
 // product specialises it by overriding the product questions.
 class GenericAppComponent : public juce::ImageComponent,
+                            public LayerManagerCallback,
+                            public LayerCallback,
                             public juce::MultiTimer,
                             public juce::Button::Listener,
                             public juce::FileDragAndDropTarget,
@@ -56,6 +68,8 @@ public:
     // Opens the settings files and creates the document's views and layer types; run once
     // by the main window before the interface is built.
     virtual void setup();
+    // Registers one prototype of every layer class the product stores and offers.
+    virtual void registerLayerPrototypes() {}
     virtual void buildInterface() {}
     virtual void createToolTips() {}
     // Takes the focus and brings the window to the front (the base start-up road).
@@ -76,19 +90,80 @@ public:
 
     juce::ApplicationCommandManager& getCommandManager() { return *commandManager; }
 
+    // ---- the document ----
+    LayerManager* getLayerManager() const noexcept { return layerManager.get(); }
+    // The full-size photo and the working photo the previews render from (null before
+    // the first photo).
+    SxImageRgbaBytes* getFullPhoto() const noexcept { return fullPhoto.get(); }
+    SxImageRgbaBytes* getWorkingPhoto() const noexcept { return workingPhoto.get(); }
+    // The last composite handed to the document view.
+    SxImageRgbaBytes* getDisplayedImage() const noexcept { return displayedImage; }
+    // Replaces the photos and the whole stack by a photo layer over the working photo.
+    void replacePhotos (ImageRef<SxImageRgbaBytes> full, ImageRef<SxImageRgbaBytes> working);
+
+    // ---- LayerCallback ----
+    SxImageRgbaBytes* getSourceImage() override { return workingPhoto.get(); }
+    SxImageRgbaBytes* getOriginalImage() override { return fullPhoto.get(); }
+    void repaintDocument() override;
+    void recordUndoState() override {}
+    SxToolkitTool* getCurrentTool() override { return currentTool; }
+    void renderRegion (const SxRect& region) override;
+
+    // ---- LayerManagerCallback ----
+    void layersChanged (bool showOverlay, const SxRect* region) override;
+    void redrawRequested (bool showOverlay, const SxRect* region) override;
+    // The longer side of the base layer's photo / 1024; 1 while there is none.
+    float getResolutionFactor() override;
+    void selectionChanged() override {}
+
+    // ---- rendering ----
+    // Renders the stack (region: null for the whole picture) on a worker thread under the
+    // activity overlay, unless previews are suppressed or a render runs already (its
+    // result then includes the change).
+    void startPreviewRender (bool showOverlay, const SxRect* region);
+    void renderAll() { startPreviewRender (true, nullptr); }
+    // Composites the stack again from the layers' caches and shows it.
+    void showRenderResult();
+    // Hands an image to the document view; it becomes the displayed image.
+    virtual void showResultImage (SxImageRgbaBytes* image);
+    void renderComplete();
+    // Renders the stack over the full photo under the modal overlay and returns the
+    // result (shared with hiResResult); null when the render gave nothing.
+    ImageRef<SxImageRgbaBytes> renderHiRes();
+    ImageRef<SxImageRgbaBytes> getHiResResult() const { return hiResResult; }
+    bool isRendering() const noexcept { return renderInProgress; }
+    bool isPreviewThreadRunning() const noexcept { return renderThread != nullptr; }
+    // Waits for a running preview thread and shows its result at once.
+    void finishPreviewRender();
+    // The completion of the preview thread of that serial (a finished one is ignored).
+    void previewThreadFinished (int serial);
+    // The next preview shows neither text nor the turning wheel; reading clears it.
+    void setQuickRedrawFlag() noexcept { quietRenderOnce = true; }
+    bool takeQuickRedrawFlag() noexcept { return ! std::exchange (quietRenderOnce, false); }
+    void setPreviewSuppressed (bool shouldSuppress) noexcept { previewSuppressed = shouldSuppress; }
+    // Run at the end of the next full-size render, on its thread.
+    void setAfterRenderAction (std::function<void()> action) { afterRenderAction = std::move (action); }
+
+    // ---- the activity overlay ----
+    void showActivityOverlay (const juce::String& text, bool spinning, bool show);
+    void hideActivityOverlay();
+    juce::Component* getActivityOverlay() const noexcept { return activityOverlay.get(); }
+    // The component the overlays are centred in (the document view, else this).
+    juce::Component& overlayParent();
+
     // ---- ToolkitHost ----
     void beginModalPanel (juce::Component* panel, bool allowAlertSound) override;
     void endModalPanel (juce::Component* panel) override;
     bool alertSoundAllowed() const override { return modalBeepAllowed; }
     bool isQuitting() const override { return quitting; }
-    juce::Component* documentView() override { return nullptr; }
-    SxImageRgbaBytes* renderedImage() override { return nullptr; }
+    juce::Component* documentView() override { return documentComponent; }
+    SxImageRgbaBytes* renderedImage() override { return displayedImage; }
     juce::Component* rightPanel() override { return nullptr; }
     SxMainTabController* mainTabController() override { return nullptr; }
     juce::Component* mainWindow() override { return getTopLevelComponent(); }
     juce::Array<SxToolkitTool*> appTools() override { return {}; }
-    SxToolkitTool* getPanTool() override { return nullptr; }
-    void setCurrentTool (SxToolkitTool*) override {}
+    SxToolkitTool* getPanTool() override { return panTool; }
+    void setCurrentTool (SxToolkitTool* tool) override;
     void buttonClicked (juce::Button* sender) override;
     void enableToolTips() override;
     void disableToolTips() override;
@@ -105,6 +180,7 @@ public:
 
     // ---- JUCE ----
     void timerCallback (int timerId) override;
+    void resized() override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
@@ -115,8 +191,26 @@ public:
 protected:
     // The widgets that the interface switch turns on and off, by component name.
     juce::Component* findWidget (const juce::String& name) const;
-    // The first existing photo of the application (null before one is loaded).
-    virtual bool hasWorkingPhoto() const { return false; }
+    bool hasWorkingPhoto() const { return workingPhoto != nullptr; }
+
+    // The document view's side of rendering; the view is reached only through these.
+    virtual void documentRepaintRegion (const SxRect& region);
+    // A full-size render begins: the view keeps a private copy of what it shows.
+    virtual void documentBeginFullSizeRender();
+    virtual void documentEndFullSizeRender (bool dropPrivateCopy);
+    // Tells the user once that a render gave no picture; the reason goes to the log.
+    virtual void reportRenderFailure (const juce::String& reason);
+
+    std::unique_ptr<LayerManager> layerManager;
+    ImageRef<SxImageRgbaBytes> fullPhoto, workingPhoto;
+    SxImageRgbaBytes* displayedImage = nullptr; // belongs to the stack
+    ImageRef<SxImageRgbaBytes> hiResResult;
+    ImageRef<SxImageRgbaBytes> documentPrivateCopy;
+    juce::Component* documentComponent = nullptr; // a child, owned below
+    std::unique_ptr<juce::Component> documentOwner;
+    SxToolkitTool* currentTool = nullptr;
+    SxToolkitTool* panTool = nullptr;
+    std::function<void()> afterRenderAction;
 
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::PropertiesFile> defaultLayerSettings;
@@ -131,10 +225,24 @@ protected:
     bool interfaceEnabled = false;
     bool modalBeepAllowed = false;
     bool quitting = false;
+    bool renderInProgress = false;
+    bool previewSuppressed = false;
+    bool quietRenderOnce = false;
+    bool changedDuringFullSizeRender = false;
+    bool changedDuringPreview = false;
+    bool renderFailureReported = false;
 
 private:
+    friend class RenderThread;
+    friend class RenderHiResActivityThread;
+    friend class ThreadedActivityWindow;
+
     void openSettingsFiles();
     void startUpdateCheck();
+
+    std::unique_ptr<RenderThread> renderThread;
+    int renderSerial = 0;
+    std::unique_ptr<juce::Component> activityOverlay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponent)
 };
