@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ImageRef.h"
+#include "foundation/image/SxSmartPtr.h"
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "layers/LayerCallback.h"
@@ -99,7 +99,7 @@ public:
     // The last composite handed to the document view.
     SxImageRgbaBytes* getDisplayedImage() const noexcept { return displayedImage; }
     // Replaces the photos and the whole stack by a photo layer over the working photo.
-    void replacePhotos (ImageRef<SxImageRgbaBytes> full, ImageRef<SxImageRgbaBytes> working);
+    void replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxImageRgbaBytes> working);
 
     // ---- LayerCallback ----
     SxImageRgbaBytes* getSourceImage() override { return workingPhoto.get(); }
@@ -129,8 +129,8 @@ public:
     void renderComplete();
     // Renders the stack over the full photo under the modal overlay and returns the
     // result (shared with hiResResult); null when the render gave nothing.
-    ImageRef<SxImageRgbaBytes> renderHiRes();
-    ImageRef<SxImageRgbaBytes> getHiResResult() const { return hiResResult; }
+    SxRef<SxImageRgbaBytes> renderHiRes();
+    SxRef<SxImageRgbaBytes> getHiResResult() const { return hiResResult; }
     bool isRendering() const noexcept { return renderInProgress; }
     bool isPreviewThreadRunning() const noexcept { return renderThread != nullptr; }
     // Waits for a running preview thread and shows its result at once.
@@ -202,10 +202,10 @@ protected:
     virtual void reportRenderFailure (const juce::String& reason);
 
     std::unique_ptr<LayerManager> layerManager;
-    ImageRef<SxImageRgbaBytes> fullPhoto, workingPhoto;
+    SxRef<SxImageRgbaBytes> fullPhoto, workingPhoto;
     SxImageRgbaBytes* displayedImage = nullptr; // belongs to the stack
-    ImageRef<SxImageRgbaBytes> hiResResult;
-    ImageRef<SxImageRgbaBytes> documentPrivateCopy;
+    SxRef<SxImageRgbaBytes> hiResResult;
+    SxRef<SxImageRgbaBytes> documentPrivateCopy;
     juce::Component* documentComponent = nullptr; // a child, owned below
     std::unique_ptr<juce::Component> documentOwner;
     SxToolkitTool* currentTool = nullptr;

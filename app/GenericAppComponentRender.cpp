@@ -45,7 +45,7 @@ public:
     LayerManager& manager;
     const bool renderPreviewAfter;
     SxImageRgbaBytes* fullSource = nullptr;
-    ImageRef<SxImageRgbaBytes> result;
+    SxRef<SxImageRgbaBytes> result;
     SxImageRgbaBytes* preview = nullptr;
 };
 
@@ -86,7 +86,7 @@ float GenericAppComponent::getResolutionFactor()
 
 // ---- photos ----
 
-void GenericAppComponent::replacePhotos (ImageRef<SxImageRgbaBytes> full, ImageRef<SxImageRgbaBytes> working)
+void GenericAppComponent::replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxImageRgbaBytes> working)
 {
     jassert (! renderInProgress);
     if (layerManager == nullptr)
@@ -236,7 +236,7 @@ void GenericAppComponent::reportRenderFailure (const juce::String& reason)
 
 void RenderHiResActivityThread::run()
 {
-    result = ImageRef<SxImageRgbaBytes>::adopt (manager.renderLayers (nullptr, true));
+    result = SxRef<SxImageRgbaBytes>::adopt (manager.renderLayers (nullptr, true));
     manager.restoreLayerScale (owner.workingPhoto.get(), fullSource);
     if (renderPreviewAfter)
     {
@@ -249,7 +249,7 @@ void RenderHiResActivityThread::run()
         owner.afterRenderAction();
 }
 
-ImageRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes()
+SxRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes()
 {
     if (layerManager == nullptr || fullPhoto == nullptr || workingPhoto == nullptr || layerManager->getNumLayers() == 0)
         return nullptr;
@@ -273,7 +273,7 @@ ImageRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes()
     layerManager->rescaleLayersForImage (workingPhoto.get(), fullSource);
 
     const bool previewAfter = rendersPreviewAfterHiRes() || hasLayersPanel();
-    ImageRef<SxImageRgbaBytes> result;
+    SxRef<SxImageRgbaBytes> result;
     SxImageRgbaBytes* preview = nullptr;
     {
         RenderHiResActivityThread job (*this, *layerManager, previewAfter);
@@ -360,7 +360,7 @@ void GenericAppComponent::documentRepaintRegion (const SxRect&)
 void GenericAppComponent::documentBeginFullSizeRender()
 {
     if (displayedImage != nullptr)
-        documentPrivateCopy = ImageRef<SxImageRgbaBytes>::adopt (displayedImage->clone());
+        documentPrivateCopy = displayedImage->clone();
     repaintDocument();
 }
 

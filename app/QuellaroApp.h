@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/GenericApplication.h"
+#include "platform/ProductNames.h"
 
 // The product's application object.
 class QuellaroApp : public GenericApplication
 {
 public:
-    const juce::String getApplicationName() override { return "Quellaro Pro"; }
+    const juce::String getApplicationName() override { return productNames::product; }
     std::unique_ptr<GenericAppComponent> createMainComponent() override;
 };

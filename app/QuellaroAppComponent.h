@@ -2,6 +2,7 @@
 
 #include "app/FactoryPresets.h"
 #include "app/GenericAppComponentLayers.h"
+#include "platform/ProductNames.h"
 
 // The product's main component: its answers, its layer types and its factory presets.
 class QuellaroAppComponent : public GenericAppComponentLayers
@@ -9,11 +10,11 @@ class QuellaroAppComponent : public GenericAppComponentLayers
 public:
     QuellaroAppComponent() = default;
 
-    juce::String getProductName() const override { return "Quellaro Pro"; }
+    juce::String getProductName() const override { return productNames::product; }
     juce::String getMakerName() const override { return "TeskLab"; }
     juce::String getBundleIdentifier() const override { return "com.tesklab.QuellaroProMac"; }
     juce::String getProjectExtension() const override { return "qzpr"; }
-    juce::String getResourceArchiveName() const override { return "MirvaleQuellaro"; }
+    juce::String getResourceArchiveName() const override { return productNames::archiveBaseName; }
     int getFactoryPresetVersion() const override { return 66816; }
     int getSettingsResetVersion() const override { return -1; }
     bool hasLayersPanel() const override { return true; }

@@ -44,9 +44,9 @@ public:
     juce::Point<int> lastSize;
 };
 
-ImageRef<SxImageRgbaBytes> solidImage (int w, int h, uint32_t colour)
+SxRef<SxImageRgbaBytes> solidImage (int w, int h, uint32_t colour)
 {
-    auto image = ImageRef<SxImageRgbaBytes>::adopt (new SxImageRgbaBytes (w, h));
+    auto image = SxRef<SxImageRgbaBytes>::adopt (new SxImageRgbaBytes (w, h));
     SxRect all = imageBoundsRect (w, h);
     image->fillRect (all, colour);
     return image;
