@@ -152,6 +152,7 @@ void GenericAppComponent::appHasStarted()
         grabKeyboardFocus();
     if (auto* top = getTopLevelComponent())
         top->toFront (true);
+    openFilesFromLaunch (std::exchange (launchArguments, {}));
 }
 
 bool GenericAppComponent::confirmQuit()
@@ -277,15 +278,53 @@ void GenericAppComponent::setCurrentTool (SxToolkitTool* tool)
     repaintDocument();
 }
 
-void GenericAppComponent::buttonClicked (juce::Button*)
+namespace
 {
+// Opens the image dialog after the click that asked for it has been handled.
+class CallbackFileChooserStart final : public juce::CallbackMessage
+{
+public:
+    explicit CallbackFileChooserStart (GenericAppComponent& o) : owner (&o) {}
+
+    void messageCallback() override
+    {
+        if (owner != nullptr)
+            owner->openImageChooser();
+    }
+
+private:
+    juce::Component::SafePointer<GenericAppComponent> owner;
+};
 }
 
-bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray&)
+void GenericAppComponent::buttonClicked (juce::Button* sender)
 {
+    if (sender != nullptr && sender->getName() == "getPhotoButton")
+        (new CallbackFileChooserStart (*this))->post();
+}
+
+void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.add (getPhotoCommand);
+}
+
+void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info)
+{
+    if (command == getPhotoCommand)
+    {
+        // The description is the one the program has always carried.
+        info.setInfo ("Get Photo...", "Saves your current effect into a preset", "File", 0);
+        info.addDefaultKeypress ('o', juce::ModifierKeys::commandModifier);
+        info.setActive (hostType == 0 && (interfaceEnabled || displayedImage == nullptr));
+    }
+}
+
+bool GenericAppComponent::perform (const InvocationInfo& info)
+{
+    if (info.commandID == getPhotoCommand)
+    {
+        openImageChooser();
+        return true;
+    }
     return false;
-}
-
-void GenericAppComponent::filesDropped (const juce::StringArray&, int, int)
-{
 }

@@ -12,6 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 class LayerManager;
 class Layer;
@@ -21,6 +22,7 @@ class ThreadedActivityWindow;
 
 namespace platform
 {
+class ImageDecoder;
 class UpdateChecker;
 }
 
@@ -100,6 +102,35 @@ public:
     SxImageRgbaBytes* getDisplayedImage() const noexcept { return displayedImage; }
     // Replaces the photos and the whole stack by a photo layer over the working photo.
     void replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxImageRgbaBytes> working);
+
+    // ---- opening photos ----
+    // The open dialog; a chosen file is loaded.
+    virtual void openImageChooser();
+    // Decodes the photo and starts a new project on it; on failure the user is told and
+    // the document, stack, undo history and settings stay as they were. While a render
+    // runs the path waits until it has ended. fitLater fits the view 1.5 s later.
+    virtual bool loadImage (const juce::String& path, bool fitLater);
+    // The working photo, a fresh stack and undo history for the current full photo.
+    virtual void newProject (bool afterCrop);
+    // The files named at launch or by a later launch: the first photo among them loads.
+    void openFilesFromLaunch (const juce::StringArray& arguments);
+    // The launch's own arguments, opened once the start-up road has run.
+    void setLaunchArguments (const juce::StringArray& arguments) { launchArguments = arguments; }
+
+    // Command identifiers.
+    static constexpr juce::CommandID getPhotoCommand = 0x2011;
+    // The project's layers when nothing stored replaces them.
+    virtual void buildDefaultStack() {}
+    // The photo's file and what it carried beside the pixels.
+    const juce::File& getPhotoFile() const noexcept { return photoFile; }
+    float getHorizontalResolution() const noexcept { return horizontalResolution; }
+    float getVerticalResolution() const noexcept { return verticalResolution; }
+    const std::vector<uint8_t>& getPhotoExif() const noexcept { return photoExif; }
+    const std::vector<uint8_t>& getPhotoIccProfile() const noexcept { return photoIccProfile; }
+    // Tests decode through their own decoder (not owned; null: the platform's).
+    void setImageDecoder (platform::ImageDecoder* decoder) noexcept { imageDecoder = decoder; }
+    // Shows an alert (tests record it instead).
+    virtual void showAlert (const juce::String& title, const juce::String& message);
 
     // ---- LayerCallback ----
     SxImageRgbaBytes* getSourceImage() override { return workingPhoto.get(); }
@@ -184,9 +215,9 @@ public:
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands (juce::Array<juce::CommandID>&) override {}
-    void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) override {}
-    bool perform (const InvocationInfo&) override { return false; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info) override;
+    bool perform (const InvocationInfo& info) override;
 
 protected:
     // The widgets that the interface switch turns on and off, by component name.
@@ -211,6 +242,23 @@ protected:
     SxToolkitTool* currentTool = nullptr;
     SxToolkitTool* panTool = nullptr;
     std::function<void()> afterRenderAction;
+    juce::File photoFile;
+    float horizontalResolution = 72.0f, verticalResolution = 72.0f;
+    std::vector<uint8_t> photoExif, photoIccProfile;
+    platform::ImageDecoder* imageDecoder = nullptr;
+    // A photo that arrived during a render, loaded when it has ended.
+    juce::String pendingLoadPath;
+    bool pendingLoadFitLater = false;
+    bool interfaceMadeReady = false;
+    juce::StringArray launchArguments;
+
+    // Loads the stored start-up stack; false when it holds no layers.
+    virtual bool restoreStartupLayers (const juce::XmlElement&) { return false; }
+    virtual void resetUndoHistory() {}
+    // Runs a photo load that waited for a render.
+    void loadPendingImage();
+    // The photo is the document's: the interface comes on once.
+    virtual void imageLoaded();
 
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::PropertiesFile> defaultLayerSettings;

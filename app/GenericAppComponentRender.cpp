@@ -171,6 +171,11 @@ void GenericAppComponent::previewThreadFinished (int serial)
     renderThread.reset();
     renderComplete();
 
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+        if (safe != nullptr)
+            safe->loadPendingImage();
+    });
+
     // A layer that changed while the worker was inside its render may have had that
     // change's dirty mark cleared by the render's end: render everything once more.
     if (std::exchange (changedDuringPreview, false))
@@ -312,6 +317,10 @@ SxRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes()
 
     if (std::exchange (changedDuringFullSizeRender, false))
         startPreviewRender (true, nullptr);
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+        if (safe != nullptr)
+            safe->loadPendingImage();
+    });
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "app/GenericApplication.h"
 #include "app/GenericAppComponent.h"
+#include "app/PhotoRules.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "platform/GlxAvailability.h"
 #include "platform/ProcessExit.h"
@@ -8,6 +9,8 @@
 #include "platform/SystemLog.h"
 
 #include <juce_opengl/juce_opengl.h>
+
+#include <iostream>
 
 namespace
 {
@@ -43,6 +46,9 @@ void GenericApplication::initialise (const juce::String& cmd)
 {
     commandLine = cmd;
     arguments = getCommandLineParameterArray();
+    for (const auto& a : arguments)
+        if (isProjectFile (a, getProjectExtension()))
+            std::cerr << getApplicationName() << ": projects cannot be opened yet: " << a << std::endl;
 
     // A later launch gives its arguments to the running instance and ends here.
     singleInstance = std::make_unique<platform::SingleInstance> (platform::getProductFolder (getApplicationName()));
@@ -64,6 +70,7 @@ void GenericApplication::initialise (const juce::String& cmd)
     mainComponent = component.get();
     mainWindow = std::make_unique<TeskMainWindow> (std::move (component));
     mainWindow->setName (mainComponent->getProductName());
+    mainComponent->setLaunchArguments (arguments);
 
     (new InitializeCompleteMessage())->post();
 }
@@ -76,8 +83,10 @@ void GenericApplication::anotherInstanceStarted (const juce::String& text)
         argumentsReceived (juce::StringArray::fromTokens (text, true));
 }
 
-void GenericApplication::argumentsReceived (const juce::StringArray&)
+void GenericApplication::argumentsReceived (const juce::StringArray& received)
 {
+    if (mainComponent != nullptr)
+        mainComponent->openFilesFromLaunch (received);
 }
 
 void GenericApplication::systemRequestedQuit()

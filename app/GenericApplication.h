@@ -34,6 +34,8 @@ public:
 
     // A later launch's arguments (its argument vector, unquoted).
     virtual void argumentsReceived (const juce::StringArray& arguments);
+    // The extension of the product's project files, which launches cannot open yet.
+    virtual juce::String getProjectExtension() const { return "qzb"; }
     // The main component (created once).
     virtual std::unique_ptr<GenericAppComponent> createMainComponent() = 0;
 

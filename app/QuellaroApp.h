@@ -8,5 +8,6 @@ class QuellaroApp : public GenericApplication
 {
 public:
     const juce::String getApplicationName() override { return productNames::product; }
+    juce::String getProjectExtension() const override { return "qzpr"; }
     std::unique_ptr<GenericAppComponent> createMainComponent() override;
 };
