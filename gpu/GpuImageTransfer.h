@@ -24,6 +24,11 @@ GLuint createImageTexture (bool linear = true);
 // a size that is not positive.
 bool uploadTextureBytes (GLuint texture, const uint8_t* bytes, int width, int height);
 
+// Builds the mip levels of the texture bound on the active unit and samples it trilinear
+// from them, so a picture drawn smaller than it is averages instead of aliasing. repeat
+// also wraps it in both directions (a tiling map) instead of clamping to its edges.
+void useMipmaps (bool repeat);
+
 // Uploads the whole image in the given order. For rotatedToRgba the image is rotated in
 // place for the upload and rotated back before returning, so it ends as it was.
 bool uploadImageToTexture (GLuint texture, SxImageRgbaBytes& image, GpuByteOrder order);

@@ -72,7 +72,9 @@ void SpriteRendererTextured::setPassUniforms (const SxImageRgbaBytes&, bool fres
         SxImageRgbaBytes grey (canvasWidth, canvasHeight);
         grey.setFromAlphaImage (*canvasMap);
         canvasTexture = createImageTexture (true);
-        uploadImageToTexture (canvasTexture, grey, GpuByteOrder::rotatedToRgba);
+        // The map tiles the target several times smaller than it is drawn.
+        if (uploadImageToTexture (canvasTexture, grey, GpuByteOrder::rotatedToRgba))
+            useMipmaps (true);
     }
     glBindTexture (GL_TEXTURE_2D, canvasTexture);
     glUniform1i (program->uniformIndex ("u_canvasTexture"), 2);

@@ -12,6 +12,30 @@ juce::MemoryBlock drawAppIcon (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
 juce::MemoryBlock drawCanvasMedium (uint32_t seed);
 juce::MemoryBlock drawSliderKnob (uint32_t seed);
+juce::MemoryBlock drawActivityWheel (uint32_t seed);
+juce::MemoryBlock drawActivityWheelStill (uint32_t seed);
+juce::MemoryBlock drawMenuButtonClear (uint32_t seed);
+juce::MemoryBlock drawMenuButtonPad (uint32_t seed);
+juce::MemoryBlock drawNotifyBadge (uint32_t seed);
+juce::MemoryBlock drawPillOutlineLeft (uint32_t seed);
+juce::MemoryBlock drawPillOutlineMiddle (uint32_t seed);
+juce::MemoryBlock drawPillOutlineRight (uint32_t seed);
+juce::MemoryBlock drawPillFilledLeft (uint32_t seed);
+juce::MemoryBlock drawPillFilledMiddle (uint32_t seed);
+juce::MemoryBlock drawPillFilledRight (uint32_t seed);
+juce::MemoryBlock drawPanelTitleLeft (uint32_t seed);
+juce::MemoryBlock drawPanelTitleMiddle (uint32_t seed);
+juce::MemoryBlock drawPanelTitleRight (uint32_t seed);
+juce::MemoryBlock drawPanelBodyLeft (uint32_t seed);
+juce::MemoryBlock drawPanelBodyMiddle (uint32_t seed);
+juce::MemoryBlock drawPanelBodyRight (uint32_t seed);
+juce::MemoryBlock drawPanelBottomLeft (uint32_t seed);
+juce::MemoryBlock drawPanelBottomMiddle (uint32_t seed);
+juce::MemoryBlock drawPanelBottomRight (uint32_t seed);
+juce::MemoryBlock drawPanelTopInset (uint32_t seed);
+juce::MemoryBlock drawPanelCentreInset (uint32_t seed);
+juce::MemoryBlock drawActivityBackground (uint32_t seed);
+juce::MemoryBlock drawSliderCentreMark (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -19,6 +43,30 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         // file name          seed        generator     by name
         { "icon.png",         0x51C4D4u,  drawAppIcon,  true },
         { "sliderKnob.png",   0x4B4E4F42u, drawSliderKnob, false },
+        { "activityWheel.png", 2000u, drawActivityWheel, false },
+        { "activityWheelStill.png", 2001u, drawActivityWheelStill, false },
+        { "menuButtonClear.png", 2002u, drawMenuButtonClear, false },
+        { "menuButtonPad.png", 2003u, drawMenuButtonPad, false },
+        { "notifyBadge.png", 2004u, drawNotifyBadge, false },
+        { "pillOutlineLeft.png", 2005u, drawPillOutlineLeft, false },
+        { "pillOutlineMiddle.png", 2006u, drawPillOutlineMiddle, false },
+        { "pillOutlineRight.png", 2007u, drawPillOutlineRight, false },
+        { "pillFilledLeft.png", 2008u, drawPillFilledLeft, false },
+        { "pillFilledMiddle.png", 2009u, drawPillFilledMiddle, false },
+        { "pillFilledRight.png", 2010u, drawPillFilledRight, false },
+        { "panelTitleLeft.png", 2011u, drawPanelTitleLeft, false },
+        { "panelTitleMiddle.png", 2012u, drawPanelTitleMiddle, false },
+        { "panelTitleRight.png", 2013u, drawPanelTitleRight, false },
+        { "panelBodyLeft.png", 2014u, drawPanelBodyLeft, false },
+        { "panelBodyMiddle.png", 2015u, drawPanelBodyMiddle, false },
+        { "panelBodyRight.png", 2016u, drawPanelBodyRight, false },
+        { "panelBottomLeft.png", 2017u, drawPanelBottomLeft, false },
+        { "panelBottomMiddle.png", 2018u, drawPanelBottomMiddle, false },
+        { "panelBottomRight.png", 2019u, drawPanelBottomRight, false },
+        { "panelTopInset.png", 2020u, drawPanelTopInset, false },
+        { "panelCentreInset.png", 2021u, drawPanelCentreInset, false },
+        { "activityBackground.png", 2022u, drawActivityBackground, false },
+        { "sliderCentreMark.png", 2023u, drawSliderCentreMark, false },
     };
     return items;
 }

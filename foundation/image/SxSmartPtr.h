@@ -62,6 +62,8 @@ public:
             o->release();
     }
     void swap (SxRef& other) noexcept { std::swap (object, other.object); }
+    // Hands this handle's count to the caller, who must release it.
+    [[nodiscard]] T* detach() noexcept { return std::exchange (object, nullptr); }
 
     T* get() const noexcept { return object; }
     T* operator->() const noexcept { return object; }
