@@ -1,46 +1,29 @@
 #include "app/ActivityOverlay.h"
 
-namespace
-{
-// A translucent box with one line of status text.
-class StatusOverlay final : public juce::Component
-{
-public:
-    StatusOverlay()
-    {
-        setName ("activityOverlay");
-        label.setJustificationType (juce::Justification::centred);
-        label.setColour (juce::Label::textColourId, juce::Colour (0xfffafafa));
-        addAndMakeVisible (label);
-        setSize (220, 90);
-        setInterceptsMouseClicks (true, true);
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (juce::Colour (0xcc202020));
-        g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f);
-    }
-
-    void resized() override { label.setBounds (getLocalBounds().reduced (10)); }
-
-    juce::Label label;
-};
-}
+#include "toolkit/widgets/SxActivityContainer.h"
 
 std::unique_ptr<juce::Component> createActivityOverlay()
 {
-    return std::make_unique<StatusOverlay>();
+    auto overlay = std::make_unique<SxActivityContainer>();
+    overlay->setName ("activityOverlay");
+    return overlay;
 }
 
-void setActivityOverlayMessage (juce::Component& overlay, const juce::String& text, bool)
+void setActivityOverlayMessage (juce::Component& overlay, const juce::String& text, bool spinning)
 {
-    if (auto* o = dynamic_cast<StatusOverlay*> (&overlay))
-        o->label.setText (text, juce::dontSendNotification);
+    if (auto* o = dynamic_cast<SxActivityContainer*> (&overlay))
+    {
+        o->setMessage (text);
+        o->setIndicatorStatic (! spinning);
+        if (spinning)
+            o->startIndicator();
+    }
 }
 
-void stopActivityOverlayIndicator (juce::Component&)
+void stopActivityOverlayIndicator (juce::Component& overlay)
 {
+    if (auto* o = dynamic_cast<SxActivityContainer*> (&overlay))
+        o->stopIndicator();
 }
 
 void placeActivityOverlay (juce::Component& overlay, juce::Component& parent)

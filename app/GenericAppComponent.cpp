@@ -49,6 +49,7 @@ GenericAppComponent::~GenericAppComponent()
         stopTimer (id);
     finishPreviewRender();
     hideActivityOverlay();
+    undoController.reset();
     layerManager.reset();
     tooltipWindow.reset();
     if (theInstance == this)
@@ -107,6 +108,7 @@ void GenericAppComponent::setup()
 
     layerManager = std::make_unique<LayerManager>();
     layerManager->setCallback (this);
+    undoController = std::make_unique<LayerUndoController> (*layerManager, *this);
     registerLayerPrototypes();
 
     // The feed address is a setting, so the check starts once the settings are open.

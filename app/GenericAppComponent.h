@@ -5,6 +5,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
+#include "layers/LayerUndoController.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
@@ -39,7 +40,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public juce::ApplicationCommandTarget,
                             public juce::ComponentListener,
                             public ToolkitHost,
-                            public AppEnvironment
+                            public AppEnvironment,
+                            public LayerUndoControllerCallback
 {
 public:
     GenericAppComponent();
@@ -136,7 +138,7 @@ public:
     SxImageRgbaBytes* getSourceImage() override { return workingPhoto.get(); }
     SxImageRgbaBytes* getOriginalImage() override { return fullPhoto.get(); }
     void repaintDocument() override;
-    void recordUndoState() override {}
+    void recordUndoState() override;
     SxToolkitTool* getCurrentTool() override { return currentTool; }
     void renderRegion (const SxRect& region) override;
 
@@ -192,6 +194,7 @@ public:
     juce::Component* rightPanel() override { return nullptr; }
     SxMainTabController* mainTabController() override { return nullptr; }
     juce::Component* mainWindow() override { return getTopLevelComponent(); }
+    juce::Component* applicationComponent() override { return this; }
     juce::Array<SxToolkitTool*> appTools() override { return {}; }
     SxToolkitTool* getPanTool() override { return panTool; }
     void setCurrentTool (SxToolkitTool* tool) override;
@@ -203,6 +206,14 @@ public:
     juce::ApplicationProperties& applicationProperties() override { return appProperties; }
     bool useImageLocation() const override { return imageLocationUsed; }
     void setUseImageLocation (bool shouldUse) override;
+
+    // ---- undo ----
+    LayerUndoController* getUndoController() const noexcept { return undoController.get(); }
+    bool isPhotoOpen() override { return workingPhoto != nullptr; }
+    void clearCurrentTool() override { setCurrentTool (nullptr); }
+    juce::PropertySet& getMainSettings() override { return *getSettings(); }
+    LayerCallback* getLayerCallback() override { return this; }
+    void layerStackRestored() override;
 
     // ---- busy state ----
     void enableInterface();
@@ -233,6 +244,7 @@ protected:
     virtual void reportRenderFailure (const juce::String& reason);
 
     std::unique_ptr<LayerManager> layerManager;
+    std::unique_ptr<LayerUndoController> undoController;
     SxRef<SxImageRgbaBytes> fullPhoto, workingPhoto;
     SxImageRgbaBytes* displayedImage = nullptr; // belongs to the stack
     SxRef<SxImageRgbaBytes> hiResResult;
@@ -253,8 +265,8 @@ protected:
     juce::StringArray launchArguments;
 
     // Loads the stored start-up stack; false when it holds no layers.
-    virtual bool restoreStartupLayers (const juce::XmlElement&) { return false; }
-    virtual void resetUndoHistory() {}
+    virtual bool restoreStartupLayers (const juce::XmlElement& stored);
+    void resetUndoHistory();
     // Runs a photo load that waited for a render.
     void loadPendingImage();
     // The photo is the document's: the interface comes on once.

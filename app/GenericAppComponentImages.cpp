@@ -155,6 +155,37 @@ void GenericAppComponent::newProject (bool afterCrop)
     startTimer (3005, 100);
 }
 
+bool GenericAppComponent::restoreStartupLayers (const juce::XmlElement& stored)
+{
+    SxPropertySet set;
+    set.restoreFromXml (stored);
+    if (set.getAllProperties().size() == 0)
+        return false;
+    layerManager->loadLayers (set, this, LayerSettingsContext{}, false);
+    if (layerManager->getNumLayers() < 2)
+        return false;
+    layerStackRestored();
+    layerManager->markAllNeedRender();
+    renderAll();
+    return true;
+}
+
+void GenericAppComponent::resetUndoHistory()
+{
+    undoController->reset();
+    undoController->recordUndoState();
+}
+
+void GenericAppComponent::recordUndoState()
+{
+    if (undoController != nullptr)
+        undoController->recordUndoState();
+}
+
+void GenericAppComponent::layerStackRestored()
+{
+}
+
 void GenericAppComponent::imageLoaded()
 {
     enableInterface();
