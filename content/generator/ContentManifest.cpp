@@ -36,6 +36,10 @@ juce::MemoryBlock drawPanelTopInset (uint32_t seed);
 juce::MemoryBlock drawPanelCentreInset (uint32_t seed);
 juce::MemoryBlock drawActivityBackground (uint32_t seed);
 juce::MemoryBlock drawSliderCentreMark (uint32_t seed);
+template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
+juce::MemoryBlock drawDragImageHere (uint32_t seed);
+juce::MemoryBlock drawPanToolNormal (uint32_t seed);
+juce::MemoryBlock drawPanToolActive (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -67,6 +71,17 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "panelCentreInset.png", 2021u, drawPanelCentreInset, false },
         { "activityBackground.png", 2022u, drawActivityBackground, false },
         { "sliderCentreMark.png", 2023u, drawSliderCentreMark, false },
+        { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
+        { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
+        { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },
+        { "documentShadowBottomRight.png", 0u, drawDocumentShadow<3>, false },
+        { "documentShadowTop.png",         0u, drawDocumentShadow<4>, false },
+        { "documentShadowBottom.png",      0u, drawDocumentShadow<5>, false },
+        { "documentShadowLeft.png",        0u, drawDocumentShadow<6>, false },
+        { "documentShadowRight.png",       0u, drawDocumentShadow<7>, false },
+        { "dragImageHere.png",             0u, drawDragImageHere, false },
+        { "panToolNormal.png",             0u, drawPanToolNormal, false },
+        { "panToolActive.png",             0u, drawPanToolActive, false },
     };
     return items;
 }
