@@ -2,6 +2,8 @@
 
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
+#include "document/GenericAppDocument.h"
+#include "toolkit/core/BoundsExpression.h"
 #include "foundation/image/TempImageFile.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
@@ -50,6 +52,9 @@ GenericAppComponent::~GenericAppComponent()
     finishPreviewRender();
     hideActivityOverlay();
     undoController.reset();
+    if (document != nullptr)
+        document->setImage (nullptr);
+    document.reset();
     layerManager.reset();
     tooltipWindow.reset();
     if (theInstance == this)
@@ -110,6 +115,10 @@ void GenericAppComponent::setup()
     layerManager->setCallback (this);
     undoController = std::make_unique<LayerUndoController> (*layerManager, *this);
     registerLayerPrototypes();
+
+    document = std::make_unique<GenericAppDocument> (true, *this);
+    addAndMakeVisible (*document);
+    setBoundsExpression (*document, "30, 34, left+parent.width - 300, top+parent.height - 150");
 
     // The feed address is a setting, so the check starts once the settings are open.
     startUpdateCheck();
@@ -175,7 +184,36 @@ void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
     if (timerId == 1000)
-        appHasStarted();
+        GenericAppComponent::appHasStarted();
+    else if (timerId == 8200 && document != nullptr)
+        document->fitInWindow (false);
+}
+
+bool GenericAppComponent::isHost (int type) const
+{
+    switch (type)
+    {
+        case 0: return hostType == 0;
+        case 1: return hostType != 0;
+        case 7: return hostType >= 5 && hostType <= 7;
+        default: return hostType == type;
+    }
+}
+
+int GenericAppComponent::getIntSetting (const juce::String& key, int defaultValue) const
+{
+    auto* settings = const_cast<GenericAppComponent*> (this)->getSettings();
+    return settings != nullptr ? settings->getIntValue (key, defaultValue) : defaultValue;
+}
+
+juce::Component* GenericAppComponent::documentView()
+{
+    return document.get();
+}
+
+SxToolkitDocument* GenericAppComponent::toolkitDocument()
+{
+    return document.get();
 }
 
 // ---- busy state ----

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/image/SxSmartPtr.h"
+#include "app/LayerMenuGroup.h"
+#include "document/GenericAppDocumentHost.h"
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "layers/LayerCallback.h"
@@ -15,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class GenericAppDocument;
 class LayerManager;
 class Layer;
 class RenderThread;
@@ -41,7 +44,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public juce::ComponentListener,
                             public ToolkitHost,
                             public AppEnvironment,
-                            public LayerUndoControllerCallback
+                            public LayerUndoControllerCallback,
+                            public GenericAppDocumentHost
 {
 public:
     GenericAppComponent();
@@ -95,7 +99,13 @@ public:
     juce::ApplicationCommandManager& getCommandManager() { return *commandManager; }
 
     // ---- the document ----
-    LayerManager* getLayerManager() const noexcept { return layerManager.get(); }
+    LayerManager* getLayerManager() const override { return layerManager.get(); }
+    GenericAppDocument* getDocument() const noexcept { return document.get(); }
+
+    // ---- GenericAppDocumentHost ----
+    // 0: no host session; 1: any; 7: kinds 5 to 7; otherwise that kind.
+    bool isHost (int type) const override;
+    int getIntSetting (const juce::String& key, int defaultValue) const override;
     // The full-size photo and the working photo the previews render from (null before
     // the first photo).
     SxImageRgbaBytes* getFullPhoto() const noexcept { return fullPhoto.get(); }
@@ -123,6 +133,19 @@ public:
     static constexpr juce::CommandID getPhotoCommand = 0x2011;
     // The project's layers when nothing stored replaces them.
     virtual void buildDefaultStack() {}
+
+    // ---- layer menus ----
+    // Adds a prototype (process-wide, not owned) to the current group; the first call
+    // makes the product's group.
+    void registerLayerPrototype (const Layer* prototype);
+    const std::vector<LayerMenuGroup>& getLayerGroups() const noexcept { return layerMenuGroups; }
+    const LayerMenuGroup* getCurrentLayerGroup() const;
+    // A clone of the prototype with fresh random settings, connected to the stack, this
+    // component and the working photo.
+    std::unique_ptr<Layer> createLayerFromPrototype (const Layer& prototype);
+    // Appends a new layer of type index of the current group, selects it alone and renders;
+    // nothing out of range or at the layer limit.
+    virtual bool selectLayerType (int index, bool flag);
     // The photo's file and what it carried beside the pixels.
     const juce::File& getPhotoFile() const noexcept { return photoFile; }
     float getHorizontalResolution() const noexcept { return horizontalResolution; }
@@ -189,7 +212,8 @@ public:
     void endModalPanel (juce::Component* panel) override;
     bool alertSoundAllowed() const override { return modalBeepAllowed; }
     bool isQuitting() const override { return quitting; }
-    juce::Component* documentView() override { return documentComponent; }
+    juce::Component* documentView() override;
+    SxToolkitDocument* toolkitDocument() override;
     SxImageRgbaBytes* renderedImage() override { return displayedImage; }
     juce::Component* rightPanel() override { return nullptr; }
     SxMainTabController* mainTabController() override { return nullptr; }
@@ -249,11 +273,12 @@ protected:
     SxImageRgbaBytes* displayedImage = nullptr; // belongs to the stack
     SxRef<SxImageRgbaBytes> hiResResult;
     SxRef<SxImageRgbaBytes> documentPrivateCopy;
-    juce::Component* documentComponent = nullptr; // a child, owned below
-    std::unique_ptr<juce::Component> documentOwner;
+    std::unique_ptr<GenericAppDocument> document;
     SxToolkitTool* currentTool = nullptr;
     SxToolkitTool* panTool = nullptr;
     std::function<void()> afterRenderAction;
+    std::vector<LayerMenuGroup> layerMenuGroups;
+    int currentLayerGroup = 0;
     juce::File photoFile;
     float horizontalResolution = 72.0f, verticalResolution = 72.0f;
     std::vector<uint8_t> photoExif, photoIccProfile;

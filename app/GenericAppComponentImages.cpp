@@ -2,6 +2,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/PhotoRules.h"
 
+#include "document/GenericAppDocument.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/ImageFiles.h"
 #include "foundation/image/TempImageFile.h"
@@ -150,6 +151,8 @@ void GenericAppComponent::newProject (bool afterCrop)
         buildDefaultStack();
 
     resetUndoHistory();
+    if (document != nullptr)
+        document->fitInWindow (false);
     if (! std::exchange (interfaceMadeReady, true))
         imageLoaded();
     startTimer (3005, 100);

@@ -6,6 +6,7 @@
 
 #include "foundation/data/SharedHelpers.h"
 #include "foundation/geometry/ClipRect.h"
+#include "document/GenericAppDocument.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/SystemLog.h"
@@ -202,7 +203,8 @@ void GenericAppComponent::showRenderResult()
 void GenericAppComponent::showResultImage (SxImageRgbaBytes* image)
 {
     displayedImage = image;
-    repaintDocument();
+    if (document != nullptr)
+        document->setImage (image);
 }
 
 void GenericAppComponent::renderRegion (const SxRect& region)
@@ -328,7 +330,7 @@ SxRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes()
 
 juce::Component& GenericAppComponent::overlayParent()
 {
-    return documentComponent != nullptr ? *documentComponent : static_cast<juce::Component&> (*this);
+    return document != nullptr ? static_cast<juce::Component&> (*document) : static_cast<juce::Component&> (*this);
 }
 
 void GenericAppComponent::showActivityOverlay (const juce::String& text, bool spinning, bool show)
@@ -357,27 +359,39 @@ void GenericAppComponent::hideActivityOverlay()
 
 void GenericAppComponent::repaintDocument()
 {
-    if (documentComponent != nullptr)
-        documentComponent->repaint();
+    if (document != nullptr)
+        document->repaint();
 }
 
-void GenericAppComponent::documentRepaintRegion (const SxRect&)
+void GenericAppComponent::documentRepaintRegion (const SxRect& region)
 {
-    repaintDocument();
+    if (document != nullptr)
+        document->updateImageArea (region);
 }
 
 void GenericAppComponent::documentBeginFullSizeRender()
 {
+    // The layers' buffers change during the render: the view shows its own copy.
     if (displayedImage != nullptr)
         documentPrivateCopy = displayedImage->clone();
-    repaintDocument();
+    if (document != nullptr)
+    {
+        document->suspendToolPainting = true;
+        if (documentPrivateCopy != nullptr)
+            document->image = documentPrivateCopy.get();
+        document->repaint();
+    }
 }
 
 void GenericAppComponent::documentEndFullSizeRender (bool dropPrivateCopy)
 {
+    if (document != nullptr)
+    {
+        document->suspendToolPainting = false;
+        document->repaint();
+    }
     if (dropPrivateCopy)
         documentPrivateCopy.reset();
-    repaintDocument();
 }
 
 // ---- activity window ----

@@ -22,6 +22,9 @@ public:
     bool hasToolRow() const override { return true; }
 
     void setup() override;
+    void registerLayerPrototypes() override;
+    void newProject (bool afterCrop) override;
+    void buildDefaultStack() override;
 
     // Writes the program's preset files into "EffectPresets" in the product's folder when
     // forced or when the folder is missing.
