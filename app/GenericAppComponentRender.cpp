@@ -235,8 +235,7 @@ void GenericAppComponent::reportRenderFailure (const juce::String& reason)
     platform::writeToSystemLog ("Render failed: " + reason);
     if (std::exchange (renderFailureReported, true))
         return;
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Rendering Failed",
-                                            "The painting could not be rendered: " + reason + ".");
+    showAlert ("Rendering Failed", "The painting could not be rendered: " + reason + ".");
 }
 
 // ---- full size ----

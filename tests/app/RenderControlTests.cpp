@@ -1,5 +1,6 @@
 #include "app/QuellaroAppComponent.h"
 #include "app/RandomizeHint.h"
+#include "document/GenericAppDocument.h"
 #include "app/ThreadedActivityWindow.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
@@ -128,6 +129,26 @@ TEST_F (RenderFixture, ChangesDuringAPreviewStartNoSecondThreadAndShowInItsResul
     EXPECT_TRUE (component->isInterfaceEnabled());
 }
 
+TEST_F (RenderFixture, ARenderWithoutAPictureKeepsTheShownImage)
+{
+    component->renderAll();
+    ASSERT_TRUE (waitForRenderEnd());
+    auto* shown = component->getDisplayedImage();
+    ASSERT_NE (shown, nullptr);
+
+    // The photo layer loses its photo: the stack gives no picture.
+    auto* base = dynamic_cast<StaticImageLayer*> (component->getLayerManager()->getLayer (0));
+    ASSERT_NE (base, nullptr);
+    base->photo = nullptr;
+    layer->notifyChanged();
+    ASSERT_TRUE (waitForRenderEnd());
+    EXPECT_EQ (component->getDisplayedImage(), shown);
+    EXPECT_EQ (component->getDocument()->image, shown);
+    component->renderRegion (imageBoundsRect (10, 10));
+    EXPECT_EQ (component->getDisplayedImage(), shown);
+    base->photo = component->getWorkingPhoto();
+}
+
 TEST_F (RenderFixture, SuppressedPreviewsStartNothing)
 {
     component->setPreviewSuppressed (true);
@@ -145,9 +166,13 @@ TEST_F (RenderFixture, FullSizeRenderGivesTheFullPhotoSizeAndRestoresThePreview)
     ASSERT_NE (shownBefore, nullptr);
 
     std::atomic<bool> sawPrivateCopy { false };
+    auto* document = component->getDocument();
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->image, shownBefore);
     component->setAfterRenderAction ([&] {
-        // The stack's buffers are being replaced; the view must not show them.
-        sawPrivateCopy = component->isRendering();
+        // The stack's buffers are being replaced; the view shows its own copy meanwhile.
+        sawPrivateCopy = document->suspendToolPainting && document->image != nullptr && document->image != shownBefore
+                         && document->image->width == 40;
     });
     // A change during the full-size render starts no thread now and shows afterwards.
     layer->colour = packColour (255, 0, 0, 120);
@@ -168,6 +193,8 @@ TEST_F (RenderFixture, FullSizeRenderGivesTheFullPhotoSizeAndRestoresThePreview)
     EXPECT_EQ (base->photo, component->getWorkingPhoto());
     ASSERT_NE (component->getDisplayedImage(), nullptr);
     EXPECT_EQ (component->getDisplayedImage()->width, 40);
+    EXPECT_EQ (document->image, component->getDisplayedImage());
+    EXPECT_FALSE (document->suspendToolPainting);
 
     ASSERT_TRUE (waitForRenderEnd());
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
