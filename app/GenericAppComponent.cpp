@@ -2,7 +2,9 @@
 
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
+#include "document/DocumentToolSwitch.h"
 #include "document/GenericAppDocument.h"
+#include "document/SxPanTool.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "foundation/image/TempImageFile.h"
 #include "layers/Layer.h"
@@ -52,6 +54,10 @@ GenericAppComponent::~GenericAppComponent()
     finishPreviewRender();
     hideActivityOverlay();
     undoController.reset();
+    if (toolSwitch != nullptr)
+        toolSwitch->setCurrentTool (nullptr);
+    toolSwitch.reset();
+    panTool.reset();
     if (document != nullptr)
         document->setImage (nullptr);
     document.reset();
@@ -119,6 +125,8 @@ void GenericAppComponent::setup()
     document = std::make_unique<GenericAppDocument> (true, *this);
     addAndMakeVisible (*document);
     setBoundsExpression (*document, "30, 34, left+parent.width - 300, top+parent.height - 150");
+    toolSwitch = std::make_unique<DocumentToolSwitch> (*document);
+    panTool = SxPanTool::createWithArrowPictures ("panTool");
 
     // The feed address is a setting, so the check starts once the settings are open.
     startUpdateCheck();
@@ -300,22 +308,73 @@ void GenericAppComponent::resized()
 
 void GenericAppComponent::setCurrentTool (SxToolkitTool* tool)
 {
-    if (tool == currentTool)
-        return;
-    if (tool != nullptr && layerManager != nullptr)
+    if (toolSwitch != nullptr)
+        toolSwitch->setCurrentTool (dynamic_cast<SxTool*> (tool));
+}
+
+SxToolkitTool* GenericAppComponent::getCurrentTool()
+{
+    return toolSwitch != nullptr ? toolSwitch->getCurrentTool() : nullptr;
+}
+
+SxToolkitTool* GenericAppComponent::getPanTool()
+{
+    return panTool.get();
+}
+
+juce::Array<SxToolkitTool*> GenericAppComponent::appTools()
+{
+    juce::Array<SxToolkitTool*> tools;
+    if (panTool != nullptr)
+        tools.add (panTool.get());
+    return tools;
+}
+
+Layer* GenericAppComponent::keyLayer() const
+{
+    if (layerManager == nullptr)
+        return nullptr;
+    if (auto* selected = layerManager->getSelectedLayer())
+        return selected;
+    return layerManager->getFirstEffectLayer();
+}
+
+bool GenericAppComponent::takesToolKeys() const
+{
+    if (document == nullptr || document->image == nullptr || juce::Component::getNumCurrentlyModalComponents() > 0)
+        return false;
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return false;
+    return interfaceEnabled;
+}
+
+bool GenericAppComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::spaceKey)
     {
-        auto* layer = layerManager->getSelectedLayer();
-        if (layer == nullptr)
-            layer = layerManager->getFirstEffectLayer();
-        if (layer != nullptr && ! layer->allowsToolChange (tool))
-            return;
+        if (takesToolKeys() && toolSwitch != nullptr && panTool != nullptr)
+            toolSwitch->spaceBarPressed (panTool.get());
+        return true;
     }
-    if (currentTool != nullptr)
-        currentTool->setSelected (false);
-    currentTool = tool;
-    if (currentTool != nullptr)
-        currentTool->setSelected (true);
-    repaintDocument();
+    if (document == nullptr || document->image == nullptr)
+        return false;
+    if (auto* layer = keyLayer())
+        if (layer->keyPressed (key))
+            return true;
+    if (auto* tool = toolSwitch != nullptr ? toolSwitch->getCurrentTool() : nullptr)
+        if (tool->isSelected() && ! renderInProgress)
+            return tool->toolKeyPressed (key);
+    return false;
+}
+
+bool GenericAppComponent::keyStateChanged (bool isKeyDown)
+{
+    if (toolSwitch != nullptr && toolSwitch->isSpaceBarHeld() && ! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
+        toolSwitch->spaceBarReleased();
+    if (auto* tool = toolSwitch != nullptr ? toolSwitch->getCurrentTool() : nullptr)
+        if (tool->isSelected() && interfaceEnabled && juce::Component::getNumCurrentlyModalComponents() == 0)
+            return tool->toolKeyStateChanged (isKeyDown);
+    return false;
 }
 
 namespace

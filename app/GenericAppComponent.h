@@ -17,7 +17,9 @@
 #include <memory>
 #include <vector>
 
+class DocumentToolSwitch;
 class GenericAppDocument;
+class SxPanTool;
 class LayerManager;
 class Layer;
 class RenderThread;
@@ -146,6 +148,11 @@ public:
     // Appends a new layer of type index of the current group, selects it alone and renders;
     // nothing out of range or at the layer limit.
     virtual bool selectLayerType (int index, bool flag);
+    // Appends a layer made from prototype (which the caller keeps) and invalidates it;
+    // null at the layer limit.
+    Layer* insertLayer (const Layer& prototype, bool notify);
+    // True (and logged) when the stack holds getLayerLimit layers above the photo.
+    bool atLayerLimit() const;
     // The photo's file and what it carried beside the pixels.
     const juce::File& getPhotoFile() const noexcept { return photoFile; }
     float getHorizontalResolution() const noexcept { return horizontalResolution; }
@@ -162,7 +169,7 @@ public:
     SxImageRgbaBytes* getOriginalImage() override { return fullPhoto.get(); }
     void repaintDocument() override;
     void recordUndoState() override;
-    SxToolkitTool* getCurrentTool() override { return currentTool; }
+    SxToolkitTool* getCurrentTool() override;
     void renderRegion (const SxRect& region) override;
 
     // ---- LayerManagerCallback ----
@@ -219,8 +226,8 @@ public:
     SxMainTabController* mainTabController() override { return nullptr; }
     juce::Component* mainWindow() override { return getTopLevelComponent(); }
     juce::Component* applicationComponent() override { return this; }
-    juce::Array<SxToolkitTool*> appTools() override { return {}; }
-    SxToolkitTool* getPanTool() override { return panTool; }
+    juce::Array<SxToolkitTool*> appTools() override;
+    SxToolkitTool* getPanTool() override;
     void setCurrentTool (SxToolkitTool* tool) override;
     void buttonClicked (juce::Button* sender) override;
     void enableToolTips() override;
@@ -247,6 +254,8 @@ public:
     // ---- JUCE ----
     void timerCallback (int timerId) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
@@ -264,6 +273,10 @@ protected:
     // A full-size render begins: the view keeps a private copy of what it shows.
     virtual void documentBeginFullSizeRender();
     virtual void documentEndFullSizeRender (bool dropPrivateCopy);
+    // Whether keys may reach the tools and the space bar may pick the pan tool.
+    bool takesToolKeys() const;
+    // The layer asked first about keys and tools: the selected one, else the first effect layer.
+    Layer* keyLayer() const;
     // Tells the user once that a render gave no picture; the reason goes to the log.
     virtual void reportRenderFailure (const juce::String& reason);
 
@@ -274,8 +287,8 @@ protected:
     SxRef<SxImageRgbaBytes> hiResResult;
     SxRef<SxImageRgbaBytes> documentPrivateCopy;
     std::unique_ptr<GenericAppDocument> document;
-    SxToolkitTool* currentTool = nullptr;
-    SxToolkitTool* panTool = nullptr;
+    std::unique_ptr<DocumentToolSwitch> toolSwitch;
+    std::unique_ptr<SxPanTool> panTool;
     std::function<void()> afterRenderAction;
     std::vector<LayerMenuGroup> layerMenuGroups;
     int currentLayerGroup = 0;

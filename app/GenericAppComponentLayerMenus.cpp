@@ -4,6 +4,7 @@
 #include "foundation/data/EmbeddedImages.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "layers/StaticImageLayer.h"
 #include "platform/SystemLog.h"
 
 namespace
@@ -49,7 +50,29 @@ std::unique_ptr<Layer> GenericAppComponent::createLayerFromPrototype (const Laye
     layer->randomizeSettings();
     layer->setLayerManager (layerManager.get());
     layer->setLayerCallback (this);
+    layer->releaseRenderCaches (workingPhoto.get());
+    layer->setNeedsRender (true);
     return layer;
+}
+
+bool GenericAppComponent::atLayerLimit() const
+{
+    const int limit = getLayerLimit();
+    if (limit < 0 || layerManager->getNumLayers() - 1 < limit)
+        return false;
+    platform::writeToSystemLog ("The layer limit of " + juce::String (limit) + " is reached; no layer added");
+    return true;
+}
+
+Layer* GenericAppComponent::insertLayer (const Layer& prototype, bool notify)
+{
+    if (layerManager == nullptr || atLayerLimit())
+        return nullptr;
+    auto layer = createLayerFromPrototype (prototype);
+    auto* inserted = layer.get();
+    layerManager->appendLayer (std::move (layer));
+    layerManager->invalidateLayer (inserted, notify);
+    return inserted;
 }
 
 bool GenericAppComponent::selectLayerType (int index, bool)
@@ -57,12 +80,16 @@ bool GenericAppComponent::selectLayerType (int index, bool)
     const auto* group = getCurrentLayerGroup();
     if (group == nullptr || layerManager == nullptr || index < 0 || index >= (int) group->prototypes.size())
         return false;
-    const int limit = getLayerLimit();
-    if (limit >= 0 && layerManager->getNumLayers() - 1 >= limit)
-    {
-        platform::writeToSystemLog ("The layer limit of " + juce::String (limit) + " is reached; no layer added");
+    if (layerManager->getNumLayers() == 0 || dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0)) == nullptr)
         return false;
-    }
+    if (atLayerLimit())
+        return false;
+    if (auto* selected = layerManager->getSelectedLayer())
+        selected->destroyControls();
+    for (const auto& g : layerMenuGroups)
+        for (auto* p : g.prototypes)
+            const_cast<Layer*> (p)->releaseRenderBuffers();
+    setCurrentTool (nullptr);
 
     auto layer = createLayerFromPrototype (*group->prototypes[(size_t) index]);
     auto* added = layer.get();

@@ -1,5 +1,6 @@
 #include "app/QuellaroAppComponent.h"
 
+#include "effects/finishing/CanvasEffect.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/QuellaroEffect.h"
 #include "layers/LayerManager.h"
@@ -7,26 +8,37 @@
 
 namespace
 {
-// The prototypes live for the process; a second main component (tests) finds them made.
-const std::vector<const Layer*>& layerTypePrototypes()
+struct LayerTypes
 {
-    static const std::vector<const Layer*> menuTypes = [] {
-        std::vector<const Layer*> offered;
+    std::vector<const Layer*> offered; // in the add-layer menu, in order
+    const Layer* canvas = nullptr;     // the canvas of every new project
+};
+
+// The prototypes live for the process; a second main component (tests) finds them made.
+const LayerTypes& layerTypes()
+{
+    static const LayerTypes types = [] {
+        LayerTypes t;
         auto add = [&] (std::unique_ptr<Layer> prototype, bool inMenu) {
             if (inMenu)
-                offered.push_back (prototype.get());
+                t.offered.push_back (prototype.get());
+            const Layer* kept = prototype.get();
             registerEffectPrototype (std::move (prototype));
+            return kept;
         };
+        // Stored stacks name both canvas classes; the menu offers neither.
+        add (std::make_unique<CanvasEffect>(), false);
+        t.canvas = add (std::make_unique<CanvasEffectV2>(), false);
         add (std::make_unique<QuellaroEffect>(), true);
-        return offered;
+        return t;
     }();
-    return menuTypes;
+    return types;
 }
 }
 
 void QuellaroAppComponent::registerLayerPrototypes()
 {
-    for (auto* prototype : layerTypePrototypes())
+    for (auto* prototype : layerTypes().offered)
         registerLayerPrototype (prototype);
 }
 
@@ -41,6 +53,8 @@ void QuellaroAppComponent::newProject (bool afterCrop)
 
 void QuellaroAppComponent::buildDefaultStack()
 {
+    insertLayer (*layerTypes().canvas, false);
+    layerManager->moveCanvasLayerToBottom();
     selectLayerType (0, false);
     layerManager->markAllNeedRender();
     renderAll();
