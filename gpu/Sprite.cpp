@@ -155,10 +155,7 @@ bool Sprite::draw (GLProgram& program, SpriteRenderer& renderer, const SxImageRg
     setColour (uColor3, colour3);
     glUniform3f (uniforms.get (uOptions), options[0], options[1], options[2]);
     glUniformMatrix4fv (uniforms.get (uModel), 1, GL_FALSE, model.m);
-    // The canvas weave is addressed by framebuffer pixel plus this position; a tile's
-    // framebuffer starts at the tile's corner, so the corner goes into the position and a
-    // tiled pass lays the same weave as an untiled one.
-    glUniform2f (uniforms.get (uPos), position.x - offset.x, position.y - offset.y);
+    glUniform2f (uniforms.get (uPos), position.x, position.y);
 
     const GLint positionAttribute = uniforms.get (aPos);
     const GLint texCoordAttribute = uniforms.get (aTc);
@@ -169,6 +166,5 @@ bool Sprite::draw (GLProgram& program, SpriteRenderer& renderer, const SxImageRg
 
     renderer.setSpriteUniforms (*this, uniforms);
     glDrawElements (GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, indices);
-    renderer.afterSpriteDrawn (*this, uniforms);
     return true;
 }

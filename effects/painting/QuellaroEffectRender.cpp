@@ -102,7 +102,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     const auto fitted = getColourImageSize (cw, ch, info.smallPreview);
     if (fitted.width != cw || fitted.height != ch)
     {
-        colourImage.resize (fitted.width, fitted.height, 3);
+        colourImage.resize (fitted.width, fitted.height, SxImageRgbaBytes::Resampling::boxAverage);
         k = (float) fitted.width / (float) cw;
     }
 
@@ -170,8 +170,10 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     getStrokeRandomSource().setSeed ((int32_t) ((uint32_t) strokeSeedFor (seed) + 1000u));
     renderDepthStrokes (*strokeCanvas, info);
 
-    if (canvasMap != nullptr)
-        applyCanvasReliefDefaultLight (*strokeCanvas, *canvasMap, textureScale, 1.5f * getCanvasStrength(), 1.0f, 1.0f);
+    // Without canvas strength the relief is level; the pass is left out rather than run flat.
+    const float reliefDepth = 1.5f * getCanvasStrength();
+    if (canvasMap != nullptr && reliefDepth > 0.0f)
+        applyCanvasReliefDefaultLight (*strokeCanvas, *canvasMap, textureScale, reliefDepth, 1.0f, 1.0f);
 
     stopStopwatch ("Finished");
 }

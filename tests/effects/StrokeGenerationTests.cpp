@@ -50,7 +50,6 @@ const GoldenStamp depthGolden[] = {
 // The generator's fixture: the same numbers as in stroke_golden.py.
 struct Fixture
 {
-    SxImageRgbaBytes atlas { 64, 32 };
     SxImageRgbaBytes colours { 48, 32 };
     SxTensorField field { 24, 16, 1, 3, 0.0f };
     SpriteSheet sheet;
@@ -59,8 +58,7 @@ struct Fixture
 
     Fixture()
     {
-        sheet.setImage (&atlas, false);
-        sheet.setOwnsImage (false);
+        sheet.setImage (makeSxRef<SxImageRgbaBytes> (64, 32), false);
         const float frames[3][5] = { { 0, 0, 9, 19, 1.0f }, { 10, 0, 25, 7, 1.0f }, { 30, 0, 41, 11, 1.25f } };
         for (int i = 0; i < 3; ++i)
         {
