@@ -350,3 +350,8 @@ juce::MemoryBlock drawDoneButtonLightBlue (uint32_t)
 {
     return drawPill (juce::Colour (150, 203, 244), juce::Colour (52, 128, 211));
 }
+
+juce::MemoryBlock drawDoneButtonDark (uint32_t)
+{
+    return drawPill (juce::Colour (55, 55, 55), juce::Colour (23, 23, 23));
+}
