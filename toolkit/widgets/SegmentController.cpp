@@ -76,9 +76,13 @@ SxSegmentButton::~SxSegmentButton()
     deleteAllChildren();
 }
 
+juce::Image SxSegmentButton::getPiecePicture (int buttonHeight, Piece piece, bool filled)
+{
+    return segmentPicture (buttonHeight < 27, (int) piece, filled);
+}
+
 void SxSegmentButton::paintPieces (juce::Graphics& g, bool isButtonDown, Piece left, Piece right)
 {
-    const bool smallSet = getHeight() < 27;
     const bool filled = isButtonDown || selected;
     const float opacity = (owner != nullptr && ! owner->isEnabled()) ? 0.4f : 1.0f;
     const float w = (float) getWidth(), h = (float) getHeight();
@@ -87,7 +91,7 @@ void SxSegmentButton::paintPieces (juce::Graphics& g, bool isButtonDown, Piece l
     const auto draw = [&] (Piece piece, juce::Rectangle<float> area)
     {
         if (area.getWidth() > 0.0f)
-            g.drawImage (segmentPicture (smallSet, (int) piece, filled), area, juce::RectanglePlacement::stretchToFit);
+            g.drawImage (getPiecePicture (getHeight(), piece, filled), area, juce::RectanglePlacement::stretchToFit);
     };
     draw (Piece::rules, { 6.0f, 0.0f, w - 12.0f, h });
     draw (left, { 0.0f, 0.0f, 6.0f, h });
@@ -275,7 +279,8 @@ void SxScrollingSegmentController::buildSegments()
     const int totalWidth = segmentWidth * labels.size();
     content = new juce::Component();
     scroller->setViewedComponent (content, true);
-    setBoundsExpression (*content, "0, 0, left + " + juce::String (totalWidth) + ", top + parent.height");
+    // Plain bounds: an expression would pin the content at x 0 and stop it scrolling.
+    content->setBounds (0, 0, totalWidth, h);
     content->addMouseListener (scroller, true);
     content->setVisible (true);
 
@@ -352,7 +357,8 @@ void SxScrollingSegmentController::resized()
 
 void SxScrollingSegmentController::updateArrows()
 {
-    if (content == nullptr || scroller == nullptr || content->getWidth() < getWidth() - 60)
+    if (content == nullptr || scroller == nullptr || leftArrow == nullptr || rightArrow == nullptr
+        || content->getWidth() < getWidth() - 60)
         return;
     const int viewX = scroller->getViewPositionX();
     rightArrow->setVisible (viewX + scroller->getViewWidth() < content->getWidth());

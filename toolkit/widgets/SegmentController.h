@@ -23,8 +23,7 @@ public:
     // the segment. Not owned.
     juce::Component* owner = nullptr;
 
-protected:
-    // The piece shapes of the three picture pieces, left to right.
+    // The shapes of the picture pieces.
     enum class Piece
     {
         leftEnd,
@@ -32,6 +31,11 @@ protected:
         rulesWithDivider,
         rightEnd
     };
+    // The picture of a piece for a button of the given height: buttons under 27 pixels
+    // high use the smaller set.
+    static juce::Image getPiecePicture (int buttonHeight, Piece piece, bool filled);
+
+protected:
     void paintPieces (juce::Graphics& g, bool isButtonDown, Piece left, Piece right);
 
 private:
