@@ -12,10 +12,6 @@ juce::MemoryBlock drawAppIcon (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
 juce::MemoryBlock drawCanvasMedium (uint32_t seed);
 juce::MemoryBlock drawSliderKnob (uint32_t seed);
-template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
-juce::MemoryBlock drawDragImageHere (uint32_t seed);
-juce::MemoryBlock drawPanToolNormal (uint32_t seed);
-juce::MemoryBlock drawPanToolActive (uint32_t seed);
 juce::MemoryBlock drawActivityWheel (uint32_t seed);
 juce::MemoryBlock drawActivityWheelStill (uint32_t seed);
 juce::MemoryBlock drawMenuButtonClear (uint32_t seed);
@@ -40,6 +36,14 @@ juce::MemoryBlock drawPanelTopInset (uint32_t seed);
 juce::MemoryBlock drawPanelCentreInset (uint32_t seed);
 juce::MemoryBlock drawActivityBackground (uint32_t seed);
 juce::MemoryBlock drawSliderCentreMark (uint32_t seed);
+juce::MemoryBlock drawTabTitleBubble (uint32_t seed);
+juce::MemoryBlock drawHomeTabOutline (uint32_t seed);
+juce::MemoryBlock drawHomeTabFilled (uint32_t seed);
+juce::MemoryBlock drawToolSeparator (uint32_t seed);
+template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
+juce::MemoryBlock drawDragImageHere (uint32_t seed);
+juce::MemoryBlock drawPanToolNormal (uint32_t seed);
+juce::MemoryBlock drawPanToolActive (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -47,17 +51,6 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         // file name          seed        generator     by name
         { "icon.png",         0x51C4D4u,  drawAppIcon,  true },
         { "sliderKnob.png",   0x4B4E4F42u, drawSliderKnob, false },
-        { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
-        { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
-        { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },
-        { "documentShadowBottomRight.png", 0u, drawDocumentShadow<3>, false },
-        { "documentShadowTop.png",         0u, drawDocumentShadow<4>, false },
-        { "documentShadowBottom.png",      0u, drawDocumentShadow<5>, false },
-        { "documentShadowLeft.png",        0u, drawDocumentShadow<6>, false },
-        { "documentShadowRight.png",       0u, drawDocumentShadow<7>, false },
-        { "dragImageHere.png",             0u, drawDragImageHere, false },
-        { "panToolNormal.png",             0u, drawPanToolNormal, false },
-        { "panToolActive.png",             0u, drawPanToolActive, false },
         { "activityWheel.png", 2000u, drawActivityWheel, false },
         { "activityWheelStill.png", 2001u, drawActivityWheelStill, false },
         { "menuButtonClear.png", 2002u, drawMenuButtonClear, false },
@@ -82,6 +75,21 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "panelCentreInset.png", 2021u, drawPanelCentreInset, false },
         { "activityBackground.png", 2022u, drawActivityBackground, false },
         { "sliderCentreMark.png", 2023u, drawSliderCentreMark, false },
+        { "tabTitleBubble.png", 2024u, drawTabTitleBubble, false },
+        { "homeTabOutline.png", 2025u, drawHomeTabOutline, false },
+        { "homeTabFilled.png", 2026u, drawHomeTabFilled, false },
+        { "toolSeparator.png", 2027u, drawToolSeparator, false },
+        { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
+        { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
+        { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },
+        { "documentShadowBottomRight.png", 0u, drawDocumentShadow<3>, false },
+        { "documentShadowTop.png",         0u, drawDocumentShadow<4>, false },
+        { "documentShadowBottom.png",      0u, drawDocumentShadow<5>, false },
+        { "documentShadowLeft.png",        0u, drawDocumentShadow<6>, false },
+        { "documentShadowRight.png",       0u, drawDocumentShadow<7>, false },
+        { "dragImageHere.png",             0u, drawDragImageHere, false },
+        { "panToolNormal.png",             0u, drawPanToolNormal, false },
+        { "panToolActive.png",             0u, drawPanToolActive, false },
     };
     return items;
 }
