@@ -72,8 +72,10 @@ public:
     virtual SxImageRgbaBytes* getColorSource (const LayerRenderInfo& info) { return info.baseOutput; }
     virtual void applyArtisticFinish (SxImageRgbaBytes& colourImage, const LayerRenderInfo& info);
     // The bristle relief of the Smooth bristle style: grey stamps of the depth sheet lit as
-    // a height map over the stroke canvas.
-    virtual void renderDepthStrokes (SxImageRgbaBytes& canvas, const LayerRenderInfo& info);
+    // a height map over the stroke canvas. Gets a copy of the stamps the render drew and
+    // the sheet they came from (unused here); the stroke generator is seeded for it.
+    virtual void renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector<Sprite> drawnStamps,
+                                     SpriteSheet& sheet, const LayerRenderInfo& info);
     // One dab of the mask brush at point (source-image pixels), drawn by the brush-on tool
     // or the brush-off tool.
     virtual void paintMaskDab (const SxPoint& point, bool brushOnTool);
@@ -104,6 +106,14 @@ public:
     // Replaces the ellipses (at most maxEllipses) or the strokes under the lock.
     void setEllipses (std::vector<SxEllipse> newEllipses);
     void setMaskStrokes (std::vector<MaskStroke> newStrokes);
+
+    // Where the last render spent its time (seconds) and how many stamps it drew.
+    struct RenderTimes
+    {
+        double colours = 0.0, generation = 0.0, draw = 0.0, depth = 0.0, relief = 0.0;
+        size_t stamps = 0, depthStamps = 0;
+    };
+    const RenderTimes& getLastRenderTimes() const noexcept { return lastRenderTimes; }
 
     bool isBrushing() const noexcept { return brushing; }
     const SxImageAlphaByte* getLayerMask() const noexcept { return layerMask.get(); }
@@ -144,6 +154,7 @@ protected:
     bool brushing = false;
     bool brushingWithBrushOn = true;
     bool linksIgnored = false;
+    RenderTimes lastRenderTimes;
 
 private:
     void declareSettings();
