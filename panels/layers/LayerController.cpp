@@ -4,6 +4,7 @@
 #include "layers/LayerManager.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxLabel.h"
+#include "toolkit/widgets/SxPopoverComboBox.h"
 
 #include <content/BinaryData.h>
 
@@ -501,8 +502,35 @@ void LayerController::handleButton (juce::Component* control)
     const auto name = control->getName();
     if (name == "removeLayerButton")
         removeSelectedLayers();
-    // The add and duplicate buttons open their popovers once the toolkit's popover menu
-    // is available (see the panel's notes); their choices arrive in popoverItemSelected.
+    else if (name == "addLayerButton")
+        showAddLayerMenu();
+    else if (name == "duplicateLayerButton")
+        showDuplicateMenu();
+}
+
+// A popover lives until the next one of its kind opens: it is never freed inside its own
+// report.
+void LayerController::showAddLayerMenu()
+{
+    addPopover = std::make_unique<SxPopoverComboBox> ("addLayerButtonComboBox", 125, 500, true);
+    addPopover->callback = this;
+    if (delegate != nullptr)
+        delegate->fillAddLayerMenu (addPopover.get());
+    addPopover->showPopover (addButton);
+}
+
+void LayerController::showDuplicateMenu()
+{
+    const auto items = getDuplicateMenuItems();
+    const int extras = delegate != nullptr ? delegate->getExtraMenuItems().size() : 0;
+    duplicatePopover = std::make_unique<SxPopoverComboBox> ("duplicateLayerPopoverBox", 150, 150 + 35 * extras, false);
+    duplicatePopover->callback = this;
+    for (const auto& item : items)
+    {
+        duplicatePopover->addItem (item.text, 14, juce::Colour (250, 250, 250));
+        duplicatePopover->setItemEnabled (item.text, item.enabled);
+    }
+    duplicatePopover->showPopover (duplicateButton);
 }
 
 std::vector<LayerController::MenuItem> LayerController::getDuplicateMenuItems() const
@@ -526,9 +554,11 @@ std::vector<LayerController::MenuItem> LayerController::getDuplicateMenuItems() 
 
 void LayerController::popoverItemSelected (SxPopoverComboBox* sender, int index)
 {
-    if (sender != nullptr && sender == duplicatePopover)
+    if (sender == nullptr)
+        return;
+    if (sender->getName() == "duplicateLayerPopoverBox")
         duplicateMenuItemChosen (index);
-    else if (delegate != nullptr)
+    else if (sender->getName() == "addLayerButtonComboBox" && delegate != nullptr)
         delegate->addLayerMenuItemChosen (sender, index);
 }
 

@@ -4,6 +4,7 @@
 #include "panels/layers/LayerItem.h"
 #include "toolkit/core/EaseComponentAnimator.h"
 #include "toolkit/widgets/SxColorComponent.h"
+#include "toolkit/widgets/SxPopoverComboBox.h"
 #include "toolkit/widgets/SxImageButton.h"
 #include "toolkit/widgets/SxScroller.h"
 
@@ -91,6 +92,9 @@ public:
     SxScroller* getScroller() const noexcept { return scroller; }
     juce::Component* getRowContainer() const noexcept { return rowContainer; }
     EaseComponentAnimator& getRowAnimator() noexcept { return rowAnimator; }
+    // The popovers last opened (null before).
+    SxPopoverComboBox* getAddPopover() const noexcept { return addPopover.get(); }
+    SxPopoverComboBox* getDuplicatePopover() const noexcept { return duplicatePopover.get(); }
 
 private:
     // Makes a row for layer with its panel, name and starting bounds, added transparent.
@@ -105,6 +109,8 @@ private:
     bool atLayerLimit (int extraRows = 0) const;
     void deleteRow (LayerItem* row);
     void showResetLayersBox();
+    void showAddLayerMenu();
+    void showDuplicateMenu();
 
     LayerControllerHost& host;
     EaseComponentAnimator rowAnimator;
@@ -120,9 +126,8 @@ private:
     SxImageButton* removeButton = nullptr;
     SxScroller* scroller = nullptr;
     SxComponent* rowContainer = nullptr;
-    // The duplicate popover while it is open; the other popovers reporting here are the
-    // delegate's layer menus.
-    SxPopoverComboBox* duplicatePopover = nullptr;
+    std::unique_ptr<SxPopoverComboBox> addPopover;
+    std::unique_ptr<SxPopoverComboBox> duplicatePopover;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerController)
 };

@@ -2,6 +2,8 @@
 #include "layers/LayerManager.h"
 #include "panels/layers/LayerController.h"
 #include "panels/layers/LayerItem.h"
+#include "toolkit/widgets/SxImageButton.h"
+#include "toolkit/widgets/SxPopoverComboBox.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +47,19 @@ class RecordingDelegate : public LayerControllerDelegate
 {
 public:
     void layerSelected (Layer* layer) override { selections.push_back (layer); }
-    void fillAddLayerMenu (SxPopoverComboBox*) override {}
-    void addLayerMenuItemChosen (SxPopoverComboBox*, int) override {}
+    void fillAddLayerMenu (SxPopoverComboBox* popover) override
+    {
+        filled = popover;
+        popover->addItem ("Oil Painting", 14, juce::Colours::white);
+    }
+    void addLayerMenuItemChosen (SxPopoverComboBox* popover, int index) override { chosen = { popover, index }; }
     void saveLayerPreset() override { ++presetSaves; }
+    juce::StringArray getExtraMenuItems() override { return extras; }
+    void extraMenuItemChosen (int index) override { extraChosen = index; }
+    SxPopoverComboBox* filled = nullptr;
+    std::pair<SxPopoverComboBox*, int> chosen { nullptr, -1 };
+    juce::StringArray extras;
+    int extraChosen = -1;
     std::vector<Layer*> selections;
     int presetSaves = 0;
 };
@@ -323,4 +335,43 @@ TEST_F (PanelFixture, NamesMenusAndResetLayers)
     EXPECT_TRUE (items[1].enabled);
     EXPECT_FALSE (items[2].enabled);
     EXPECT_EQ (items[3].text, "Save Layers as Defaults");
+}
+
+TEST_F (PanelFixture, TheButtonsOpenTheirPopovers)
+{
+    makeStack (2);
+    delegate.extras = { "Something Else" };
+
+    host.photo = false;
+    panel->handleButton (panel->getDuplicateButton());
+    EXPECT_EQ (panel->getDuplicatePopover(), nullptr) << "nothing without a photo";
+    host.photo = true;
+
+    panel->handleButton (panel->getDuplicateButton());
+    SxPopoverComboBox* duplicate = panel->getDuplicatePopover();
+    ASSERT_NE (duplicate, nullptr);
+    EXPECT_EQ (duplicate->getName(), "duplicateLayerPopoverBox");
+    ASSERT_EQ (duplicate->getNumItems(), 5);
+    EXPECT_EQ (duplicate->getItemText (4), "Something Else");
+    EXPECT_TRUE (duplicate->getItemButton (0)->isEnabled());
+
+    panel->popoverItemSelected (duplicate, 2);
+    EXPECT_EQ (delegate.presetSaves, 1);
+    panel->popoverItemSelected (duplicate, 4);
+    EXPECT_EQ (delegate.extraChosen, 0);
+
+    // Only the canvas layer selected: nothing to duplicate or save.
+    row (0)->clicked ({});
+    panel->handleButton (panel->getDuplicateButton());
+    EXPECT_FALSE (panel->getDuplicatePopover()->getItemButton (0)->isEnabled());
+    EXPECT_FALSE (panel->getDuplicatePopover()->getItemButton (2)->isEnabled());
+    EXPECT_TRUE (panel->getDuplicatePopover()->getItemButton (1)->isEnabled());
+
+    panel->handleButton (panel->getAddButton());
+    SxPopoverComboBox* add = panel->getAddPopover();
+    ASSERT_NE (add, nullptr);
+    EXPECT_EQ (delegate.filled, add);
+    EXPECT_EQ (add->getName(), "addLayerButtonComboBox");
+    panel->popoverItemSelected (add, 0);
+    EXPECT_EQ (delegate.chosen, std::make_pair (add, 0));
 }
