@@ -161,6 +161,21 @@ TEST_F (PanelFixture, ClicksSelectAloneOrToggleWithCtrl)
     row (0)->clicked ({});
     EXPECT_FALSE (panel->getRemoveButton()->isEnabled()) << "only the canvas layer selected";
 
+    // A click on an unselected layer's name selects it alone; on a selected one it is left
+    // to the label, which edits on a single click only then.
+    const auto now = juce::Time::getCurrentTime();
+    auto* name = row (3)->getNameItem();
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f,
+                                  0.0f, 0.0f, name, name, now, { 5.0f, 5.0f }, now, 1, false);
+    EXPECT_FALSE (name->getLabel()->isEditableOnSingleClick());
+    name->mouseUp (click);
+    EXPECT_TRUE (top.isSelected());
+    EXPECT_FALSE (stackLayer (1).isSelected());
+    EXPECT_TRUE (name->getLabel()->isEditableOnSingleClick());
+    const auto calls = delegate.selections.size();
+    name->mouseUp (click);
+    EXPECT_EQ (delegate.selections.size(), calls);
+
     panel->selectAllLayers();
     for (int p = 1; p <= 4; ++p)
         EXPECT_TRUE (stackLayer (p).isSelected()) << "Select All takes the canvas layer too: " << p;
