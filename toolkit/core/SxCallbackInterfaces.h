@@ -7,6 +7,7 @@
 // interface pointer to the widget, which never owns it. Interfaces without a virtual
 // destructor are never deleted through the interface (their destructors are protected).
 
+class GenericImageList;
 class SxColorPicker;
 class SxMainTabComponent;
 class SxNamingDialog;
@@ -140,4 +141,12 @@ public:
     virtual void slideInClosed (SxSlideInComponent* panel) = 0;
     // The panel was dismissed by a close request.
     virtual void slideInDismissed (SxSlideInComponent* /*panel*/) {}
+};
+
+// An entry of an image list was chosen (index into the list's entries).
+class GenericImageListCallback
+{
+public:
+    virtual ~GenericImageListCallback() = default;
+    virtual void imageListItemChosen (GenericImageList* list, int index) = 0;
 };

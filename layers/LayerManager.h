@@ -1,0 +1,107 @@
+#pragma once
+
+#include "layers/Layer.h"
+#include "layers/LayerManagerCallback.h"
+#include "layers/LayerRenderInfo.h"
+
+#include "foundation/data/SxPropertySet.h"
+#include "toolkit/core/SxToolkitModel.h"
+
+#include <memory>
+#include <vector>
+
+// The ordered stack of one picture's layers. Index 0 is the photo layer; the effect layers
+// lie above it in drawing order. Owns the layers, keeps the selection, marks dependent
+// layers dirty and runs the compositing loop. No lock: its owner renders one stack on one
+// thread at a time.
+class LayerManager : public SxToolkitLayerSelection
+{
+public:
+    LayerManager();
+    ~LayerManager() override;
+
+    void setCallback (LayerManagerCallback* newCallback) noexcept { callback = newCallback; }
+    LayerManagerCallback* getCallback() const noexcept { return callback; }
+
+    virtual void broadcastResetToDefaults();
+    virtual void broadcastRandomize();
+    virtual void broadcastRandomizeAll();
+    // rescaleForImage then beginHighResolution on every layer, bottom to top.
+    virtual void rescaleLayersForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
+    virtual void restoreLayerScale (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
+    // Inserts directly above the selected layer (its top-level layer), else on top.
+    virtual void addLayer (std::unique_ptr<Layer> layer);
+    virtual std::vector<Layer*> getLayers() const;
+    // Position in the stack; the stack size when absent.
+    virtual int findLayer (const Layer* layer) const;
+    virtual void selectLayer (Layer* layer, bool exclusive);
+    virtual void deselectOthers (Layer* layer, bool others);
+    // The first selected top-level layer bottom-up, else the first selected sub-layer.
+    virtual Layer* getSelectedLayer() const;
+    // The selected layer's top-level index; 0 when nothing is selected.
+    virtual int getSelectedLayerIndex() const;
+    virtual std::vector<Layer*> getSelectedLayers() const;
+    virtual Layer* findCanvasLayer() const;
+    virtual void moveCanvasLayerToBottom();
+    virtual bool anyVisibleAbove (const Layer* layer) const;
+    virtual void markAllNeedRender();
+    // Marks the layer and the layers above it that depend on the layers below.
+    virtual void invalidateLayer (Layer* layer, bool notify);
+    // Marks the dependent layers above; answers whether anything above needs rendering.
+    virtual bool invalidateLayersAbove (Layer* layer, bool notify);
+    virtual void notifyLayersChanged (const SxRect* region = nullptr);
+    virtual void setPendingRenderInfo (const LayerRenderInfo& info);
+    // The compositing loop. Null when the stack is empty or has no photo. Without
+    // copyResult the image belongs to the stack; with it the caller owns (and releases) it.
+    virtual SxImageRgbaBytes* renderLayers (const SxRect* region, bool copyResult);
+
+    Layer* getFirstEffectLayer() const;
+    void appendLayer (std::unique_ptr<Layer> layer);
+    // Inserts at index + 1, kept within 1 .. size so the photo stays at the bottom.
+    void insertLayerAfter (std::unique_ptr<Layer> layer, int index);
+    // Nothing (the layer is deleted) when other is not in the stack.
+    void insertLayerBefore (std::unique_ptr<Layer> layer, const Layer* other);
+    void deleteLayer (Layer* layer);
+    // Takes the layer out of the stack and gives it to the caller; null when absent.
+    std::unique_ptr<Layer> detachLayer (Layer* layer);
+    // Without deleteOld the replaced layer is handed back.
+    std::unique_ptr<Layer> replaceEffectLayer (std::unique_ptr<Layer> layer, bool deleteOld);
+    // includeBase: the photo layer too; deleteThem: delete them (otherwise they are handed
+    // back in the returned list so no layer is lost).
+    std::vector<std::unique_ptr<Layer>> removeAllLayers (bool includeBase, bool deleteThem);
+    bool randomizeSelectedLayer();
+
+    int getNumLayers() const noexcept { return (int) layers.size(); }
+    Layer* getLayer (int index) const noexcept;
+    bool isHighResolution() const noexcept { return highResolution; }
+    void setHighResolution (bool flag) noexcept { highResolution = flag; }
+
+    // Settings the layers share with each other for the current picture ("quellaroCanvasStyle",
+    // "quellaroCanvasScale", "artisticEdge"); never saved. Guarded: renders read them off the
+    // message thread.
+    void setSharedInt (const juce::String& key, int value);
+    void setSharedFloat (const juce::String& key, float value);
+    int getSharedInt (const juce::String& key, int defaultValue) const;
+    float getSharedFloat (const juce::String& key, float defaultValue) const;
+    SxPropertySet getSharedSettings() const;
+
+    // ---- toolkit ----
+    juce::Array<SxToolkitLayer*> getSelectedToolkitLayers() override;
+    SxToolkitLayer* getSelectedToolkitLayer() override { return getSelectedLayer(); }
+
+private:
+    Layer* topLevelOf (Layer* layer) const;
+    void insertAt (std::unique_ptr<Layer> layer, int position);
+    // Deletes the layer at position and marks the dependent layers from the top down to it.
+    void deleteAt (int position);
+
+    std::vector<std::unique_ptr<Layer>> layers;
+    LayerManagerCallback* callback = nullptr;
+    bool highResolution = false;
+    std::unique_ptr<LayerRenderInfo> pendingRenderInfo;
+
+    SxPropertySet sharedSettings;
+    mutable juce::CriticalSection sharedLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerManager)
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "layers/LayerRenderInfo.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class SxPropertySet;
+
+// One declared setting of a layer: its stored key, the field it is bound to, what a missing
+// key gives, what reset and randomise do, and the slider's range and label. Rows are made by
+// LayerSettingsTable's add calls and refined by the chained setters right away.
+struct LayerSettingRow
+{
+    enum class Kind { integer, number, flag, text, colour, handWritten };
+
+    juce::String key;
+    Kind kind = Kind::number;
+
+    int* intField = nullptr;
+    float* floatField = nullptr;
+    bool* flagField = nullptr;
+    juce::String* textField = nullptr;
+    // Four bytes in pixel order A, R, G, B; stored as key + ".red", ".green", ".blue", ".alpha".
+    uint8_t* colourField = nullptr;
+
+    double missingValue = 0.0;
+    juce::String missingText;
+    std::array<uint8_t, 4> missingColour {};
+    // A missing key leaves the field as it is.
+    bool keepsWhenMissing = false;
+    // Colour rows: when all four keys are missing the reset colour is read.
+    bool resetColourWhenAllMissing = false;
+
+    bool resets = false;
+    double resetValue = 0.0;
+    juce::String resetText;
+    std::array<uint8_t, 4> resetColour {};
+
+    // Numbers draw min + (max - min) r, integers min + int((max - min + 1) r), flags r < 0.5.
+    bool randomises = false;
+    double randomMin = 0.0;
+    double randomMax = 0.0;
+
+    bool hasRange = false;
+    double rangeMin = 0.0;
+    double rangeMax = 1.0;
+    juce::String label;
+
+    // Hand-written rows: keys the table cannot express, written and read at this position.
+    std::function<void (SxPropertySet&, const LayerSettingsContext&)> saveFunction;
+    std::function<void (const SxPropertySet&, const LayerSettingsContext&)> loadFunction;
+
+    LayerSettingRow& range (double minimum, double maximum);
+    LayerSettingRow& withLabel (const juce::String& text);
+    LayerSettingRow& resetTo (double value);
+    LayerSettingRow& resetToText (const juce::String& text);
+    // a, r, g, b as the pixel stores them.
+    LayerSettingRow& resetToColour (uint8_t a, uint8_t r, uint8_t g, uint8_t b);
+    LayerSettingRow& randomise (double minimum, double maximum);
+    LayerSettingRow& keepWhenMissing();
+    LayerSettingRow& resetColourWhenMissing();
+};
+
+// A layer's settings, declared once. Saving, loading, reset, randomise, copying between
+// layers and slider binding all read this table, so each key is spelled in one place.
+// Saving writes the rows in table order, so hand-written rows keep their place in a file.
+class LayerSettingsTable
+{
+public:
+    LayerSettingRow& addInt (const juce::String& key, int& field, int missing);
+    LayerSettingRow& addFloat (const juce::String& key, float& field, float missing);
+    // Flags are stored as "1"/"0" and read as integers: any non-zero value is true.
+    LayerSettingRow& addFlag (const juce::String& key, bool& field, bool missing);
+    LayerSettingRow& addText (const juce::String& key, juce::String& field, const juce::String& missing);
+    LayerSettingRow& addColour (const juce::String& key, uint8_t* argbField,
+                                uint8_t a, uint8_t r, uint8_t g, uint8_t b);
+    void addHandWritten (std::function<void (SxPropertySet&, const LayerSettingsContext&)> save,
+                         std::function<void (const SxPropertySet&, const LayerSettingsContext&)> load);
+
+    void save (SxPropertySet& set, const LayerSettingsContext& context) const;
+    void load (const SxPropertySet& set, const LayerSettingsContext& context);
+    // Sets every row marked with a reset value.
+    void reset();
+    // Draws every row marked with a randomise range from the system generator, in row order.
+    void randomise();
+
+    const LayerSettingRow* find (const juce::String& key) const;
+    float* findFloat (const juce::String& key) const;
+    int* findInt (const juce::String& key) const;
+    bool* findFlag (const juce::String& key) const;
+
+    const std::vector<LayerSettingRow>& getRows() const noexcept { return rows; }
+
+private:
+    LayerSettingRow& add (const juce::String& key, LayerSettingRow::Kind kind);
+
+    std::vector<LayerSettingRow> rows;
+};
