@@ -42,7 +42,7 @@ SxImageRgbaBytes greyOfMap (const SxImageAlphaByte& map, const SxRect& rect)
 GLuint uploadMap (SxImageRgbaBytes& grey, bool repeating)
 {
     const GLuint texture = createImageTexture (true);
-    if (! uploadTextureBytes (texture, grey.pixels, grey.width, grey.height))
+    if (! uploadTextureBytes (texture, grey.getPixels(), grey.width, grey.height))
         return texture;
     if (repeating)
         useMipmaps (true);
@@ -104,7 +104,7 @@ bool drawTile (GLProgram& program, SxImageRgbaBytes& working, TileTarget& target
     GLuint imageTexture = createImageTexture (true);
     bool drawn = false;
 
-    if (created && uploadTextureBytes (imageTexture, working.pixels, working.width, working.height))
+    if (created && uploadTextureBytes (imageTexture, working.getPixels(), working.width, working.height))
     {
         glViewport (0, 0, working.width, working.height);
         glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
@@ -249,7 +249,7 @@ bool applyCanvasRelief (SxImageRgbaBytes& image, const SxImageAlphaByte& heightM
                         float azimuth, float elevation, float depth,
                         float lightAdjuster, float shadowAdjuster)
 {
-    if (image.pixels == nullptr || image.width <= 0 || image.height <= 0)
+    if (image.getPixels() == nullptr || image.width <= 0 || image.height <= 0)
         return true;
     if (heightMap.pixels == nullptr || heightMap.width <= 0 || heightMap.height <= 0)
     {

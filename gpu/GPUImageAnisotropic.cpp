@@ -247,7 +247,7 @@ bool GPUImageAnisotropic::preparePass (float angle)
     deleteTexture (directionTexture);
     directionTexture = createImageTexture (true);
     const auto directions = directionFieldForAngle (angle);
-    const bool directionsUp = uploadTextureBytes (directionTexture, directions->pixels, directions->width, directions->height);
+    const bool directionsUp = uploadTextureBytes (directionTexture, directions->getPixels(), directions->width, directions->height);
     glUniform1i (tensorImageUniform, 4);
 
     glActiveTexture (GL_TEXTURE3);
@@ -328,11 +328,11 @@ bool smoothTile (const SxImageRgbaBytes& unsmoothed, SxImageRgbaBytes& image, co
     bool done = false;
     {
         const SxImageRgbaBytes cleared (width, height);
-        done = input.uploadBytes (cleared.pixels, size);
+        done = input.uploadBytes (cleared.getPixels(), size);
     }
     if (done && pass.setParameters (&tensorTile, strength, step, angleStep, scale))
     {
-        pass.setSourceImage (source.pixels, width, height);
+        pass.setSourceImage (source.getPixels(), width, height);
         input.addTarget (&pass);
         input.processData();
         int rowBytes = 0;
@@ -363,7 +363,7 @@ bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxImageRgbaFloat& te
 {
     if (strength == 0.0f)
         return true;
-    if (image.pixels == nullptr || image.width <= 0 || image.height <= 0)
+    if (image.getPixels() == nullptr || image.width <= 0 || image.height <= 0)
         return true;
     if (! (strength > 0.0f) || ! std::isfinite (strength))
         return refuse ("the strength must be positive");
@@ -427,7 +427,7 @@ std::unique_ptr<SxImageRgbaFloat> tensorImageOf (const SxTensorField& tensors)
 bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxTensorField* tensors, const SxImageAlphaByte* mask,
                              float strength, float step, float angleStep, float scale)
 {
-    if (strength == 0.0f || image.pixels == nullptr || image.width <= 0 || image.height <= 0)
+    if (strength == 0.0f || image.getPixels() == nullptr || image.width <= 0 || image.height <= 0)
         return true;
 
     std::unique_ptr<SxImageRgbaFloat> tensorImage;

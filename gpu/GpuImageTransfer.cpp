@@ -41,17 +41,17 @@ void useMipmaps (bool repeat)
 bool uploadImageToTexture (GLuint texture, SxImageRgbaBytes& image, GpuByteOrder order)
 {
     if (order == GpuByteOrder::asStored)
-        return uploadTextureBytes (texture, image.pixels, image.width, image.height);
+        return uploadTextureBytes (texture, image.getPixels(), image.width, image.height);
 
     image.convertArgbToRgba();
-    const bool done = uploadTextureBytes (texture, image.pixels, image.width, image.height);
+    const bool done = uploadTextureBytes (texture, image.getPixels(), image.width, image.height);
     image.convertRgbaToArgb();
     return done;
 }
 
 bool readFramebufferInto (SxImageRgbaBytes& image, int width, int height, GpuByteOrder order)
 {
-    if (image.pixels == nullptr || width <= 0 || height <= 0 || width > image.width || height > image.height)
+    if (image.getPixels() == nullptr || width <= 0 || height <= 0 || width > image.width || height > image.height)
         return false;
     const bool rotated = order == GpuByteOrder::rotatedToRgba;
     if (rotated && (width != image.width || height != image.height))
@@ -59,7 +59,7 @@ bool readFramebufferInto (SxImageRgbaBytes& image, int width, int height, GpuByt
 
     glPixelStorei (GL_PACK_ALIGNMENT, 4);
     glPixelStorei (GL_PACK_ROW_LENGTH, image.width);
-    glReadPixels (0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
+    glReadPixels (0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.getPixels());
     glPixelStorei (GL_PACK_ROW_LENGTH, 0);
 
     if (rotated)

@@ -15,7 +15,7 @@ bool blendTile (SxImageRgbaBytes& tile, const SxImageRgbaBytes& piece, float str
     GPUImageRawDataInput source;
     GPUImageOverlay overlay;
     overlay.useCache = true;
-    bool done = source.uploadBytes (tile.pixels, SxPoint ((float) tile.width, (float) tile.height));
+    bool done = source.uploadBytes (tile.getPixels(), SxPoint ((float) tile.width, (float) tile.height));
     if (done)
     {
         overlay.initialize();
@@ -33,7 +33,7 @@ bool blendTile (SxImageRgbaBytes& tile, const SxImageRgbaBytes& piece, float str
 
 bool applyOverlayTexture (SxImageRgbaBytes* image, const SxImageRgbaBytes* texture, float strength)
 {
-    if (image == nullptr || texture == nullptr || image->pixels == nullptr || texture->pixels == nullptr
+    if (image == nullptr || texture == nullptr || image->getPixels() == nullptr || texture->getPixels() == nullptr
         || image->width <= 0 || image->height <= 0 || texture->width <= 0 || texture->height <= 0)
         return true;
 

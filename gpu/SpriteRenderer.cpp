@@ -75,7 +75,7 @@ void deleteFramebuffer (GLuint& framebuffer, GLuint& texture)
 
 bool hasPixels (const SxImageRgbaBytes& image)
 {
-    return image.pixels != nullptr && image.width > 0 && image.height > 0;
+    return image.getPixels() != nullptr && image.width > 0 && image.height > 0;
 }
 }
 
@@ -103,7 +103,7 @@ bool uploadImageToFramebuffer (GLuint framebuffer, const SxImageRgbaBytes& image
     const GLuint texture = createImageTexture (true);
     if (texture == 0)
         return false;
-    uploadTextureBytes (texture, image.pixels, image.width, image.height);
+    uploadTextureBytes (texture, image.getPixels(), image.width, image.height);
 
     glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
     glViewport (0, 0, image.width, image.height);
@@ -177,11 +177,10 @@ SpriteRenderer::SpriteRenderer (const SpriteSheetList& sheetList)
 {
     SxBrush brush (250.0f, 0.15f, 1.0f);
     brush.updateMask();
-    auto* disc = new SxImageRgbaBytes (250, 250);
+    auto disc = makeSxRef<SxImageRgbaBytes> (250, 250);
     if (const auto* mask = brush.getMask())
         disc->fillColourThroughMask (0xFFFFFFFFu, *mask);
-    ownSheet->setOwnsImage (true);
-    ownSheet->setImage (disc, true);
+    ownSheet->setImage (std::move (disc), true);
 
     SpriteSheetFrame frame;
     frame.name = "Brush";
@@ -450,7 +449,7 @@ bool SpriteRenderer::runPass (SxImageRgbaBytes& target, const std::vector<Sprite
         if (! ownSheetUploaded)
         {
             ownSheetTexture = createImageTexture (true);
-            ownSheetUploaded = uploadTextureBytes (ownSheetTexture, ownSheet->image->pixels, ownSheet->image->width,
+            ownSheetUploaded = uploadTextureBytes (ownSheetTexture, ownSheet->image->getPixels(), ownSheet->image->width,
                                                    ownSheet->image->height);
             ownSheet->textureId = ownSheetTexture;
         }

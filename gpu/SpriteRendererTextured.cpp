@@ -14,7 +14,7 @@ namespace
 {
 bool hasPixels (const SxImageRgbaBytes* image)
 {
-    return image != nullptr && image->pixels != nullptr && image->width > 0 && image->height > 0;
+    return image != nullptr && image->getPixels() != nullptr && image->width > 0 && image->height > 0;
 }
 
 // Deletes a texture of a renderer being destroyed, with the context it needs.
@@ -148,7 +148,8 @@ bool SpriteRendererTextured_Spill::renderSprites (SxImageRgbaBytes& target, cons
     SxImageRgbaBytes scaled (target.width, target.height);
     scaled.drawImageScaled (*photoImage,
                             SxRect (0.0f, 0.0f, (float) (photoImage->width - 1), (float) (photoImage->height - 1)),
-                            SxRect (0.0f, 0.0f, (float) (target.width - 1), (float) (target.height - 1)), 1);
+                            SxRect (0.0f, 0.0f, (float) (target.width - 1), (float) (target.height - 1)),
+                            SxImageRgbaBytes::Resampling::bilinear);
     const SxImageRgbaBytes* callersPhoto = photoImage;
     std::unique_ptr<SxImageRgbaBytes> tilePhoto;
     const bool done = renderTiles (
@@ -196,7 +197,7 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
     glUniform1f (program->uniformIndex ("u_depth"), juce::jlimit (0.0f, 1.0f, depth));
     glUniform1f (program->uniformIndex ("lightAdjuster"), lightAdjuster);
     glUniform1f (program->uniformIndex ("shadowAdjuster"), shadowAdjuster);
-    if (! sheets.sheets.empty() && sheets.sheets[0] != nullptr && hasPixels (sheets.sheets[0]->image))
+    if (! sheets.sheets.empty() && sheets.sheets[0] != nullptr && hasPixels (sheets.sheets[0]->image.get()))
         glUniform2f (program->uniformIndex ("u_brush_tex_resolution"), (float) sheets.sheets[0]->image->width,
                      (float) sheets.sheets[0]->image->height);
 
@@ -205,7 +206,7 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
         deletePhotoTexture();
         glActiveTexture (GL_TEXTURE5);
         photoTexture = createImageTexture (true);
-        uploadTextureBytes (photoTexture, photoImage->pixels, photoImage->width, photoImage->height);
+        uploadTextureBytes (photoTexture, photoImage->getPixels(), photoImage->width, photoImage->height);
         glUniform1i (program->uniformIndex ("u_origImage"), 5);
         glUniform2f (program->uniformIndex ("u_origImageTextureResolution"), (float) photoImage->width,
                      (float) photoImage->height);

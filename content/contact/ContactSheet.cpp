@@ -8,6 +8,8 @@
 
 #include "content/contact/PaintedSwatches.h"
 
+#include "foundation/data/ResourceArchiveNames.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <iostream>
@@ -86,11 +88,11 @@ void drawFrames (juce::Graphics& g, const Entry* atlas, juce::Rectangle<float> a
     for (auto* key = dict->getFirstChildElement(); key != nullptr && key->getNextElement() != nullptr; key = key->getNextElement()->getNextElement())
         pairs.set (key->getAllSubText(), key->getNextElement()->getAllSubText());
     g.setColour (juce::Colour (0x50c04020));
-    for (int i = 1; i <= pairs["count"].getIntValue(); ++i)
+    for (int i = 1; i <= pairs[atlasKeys::count].getIntValue(); ++i)
     {
         const juce::String p (juce::String (i) + "_");
-        g.drawRect (juce::Rectangle<float> (area.getX() + pairs[p + "x"].getFloatValue() * scale, area.getY() + pairs[p + "y"].getFloatValue() * scale,
-                                            pairs[p + "width"].getFloatValue() * scale, pairs[p + "height"].getFloatValue() * scale), 1.0f);
+        g.drawRect (juce::Rectangle<float> (area.getX() + pairs[p + atlasKeys::x].getFloatValue() * scale, area.getY() + pairs[p + atlasKeys::y].getFloatValue() * scale,
+                                            pairs[p + atlasKeys::width].getFloatValue() * scale, pairs[p + atlasKeys::height].getFloatValue() * scale), 1.0f);
     }
 }
 

@@ -178,7 +178,7 @@ juce::Image paintSwatch (const juce::Image& sheetImage, const juce::String& atla
     if (! sheetImage.isValid() || ! canvasMap.isValid())
         return {};
     SpriteSheet sheet;
-    if (sheet.loadFrames (new SxImageRgbaBytes (toRgba (sheetImage)), atlasText, 1.0f).failed() || sheet.getNumFrames() == 0)
+    if (sheet.loadFrames (makeSxRef<SxImageRgbaBytes> (toRgba (sheetImage)), atlasText, 1.0f).failed() || sheet.getNumFrames() == 0)
         return {};
     SpriteSheetList list;
     list.sheets.push_back (&sheet);

@@ -1,5 +1,6 @@
 #include "content/generator/StrokeKit.h"
 
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 
 #include <algorithm>
@@ -456,17 +457,17 @@ juce::Image sheetImage (const BrushSheet& sheet, int reduction)
 juce::MemoryBlock atlasText (const BrushSheet& sheet)
 {
     SxPropertySet set;
-    set.setIntValue ("count", (int) sheet.frames.size());
+    set.setIntValue (atlasKeys::count, (int) sheet.frames.size());
     for (size_t i = 0; i < sheet.frames.size(); ++i)
     {
         const auto& frame = sheet.frames[i];
         const juce::String prefix (juce::String ((int) i + 1) + "_");
-        set.setStringValue (prefix + "name", frame.name);
-        set.setFloatValue (prefix + "strokeWidthScale", frame.strokeWidthScale);
-        set.setIntValue (prefix + "x", frame.x);
-        set.setIntValue (prefix + "y", frame.y);
-        set.setIntValue (prefix + "width", frame.width);
-        set.setIntValue (prefix + "height", frame.height);
+        set.setStringValue (prefix + atlasKeys::name, frame.name);
+        set.setFloatValue (prefix + atlasKeys::strokeWidthScale, frame.strokeWidthScale);
+        set.setIntValue (prefix + atlasKeys::x, frame.x);
+        set.setIntValue (prefix + atlasKeys::y, frame.y);
+        set.setIntValue (prefix + atlasKeys::width, frame.width);
+        set.setIntValue (prefix + atlasKeys::height, frame.height);
     }
     const juce::String text = set.createXml ("plist")->toString();
     return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());

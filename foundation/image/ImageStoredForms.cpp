@@ -1,6 +1,7 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/image/StoredImageKeys.h"
 
 #include <array>
 #include <cstring>
@@ -106,9 +107,9 @@ juce::Result storePayload (SxPropertySet& set, const juce::String& prefix, const
     if (! ok)
         return juce::Result::fail ("the image could not be compressed");
 
-    set.setIntValue (prefix + "_width", width);
-    set.setIntValue (prefix + "_height", height);
-    set.setStringValue (prefix + "_data", zipped.toBase64Encoding());
+    set.setIntValue (prefix + storedImageKeys::widthSuffix, width);
+    set.setIntValue (prefix + storedImageKeys::heightSuffix, height);
+    set.setStringValue (prefix + storedImageKeys::dataSuffix, zipped.toBase64Encoding());
     return juce::Result::ok();
 }
 
@@ -181,7 +182,7 @@ bool readStoredPayload (const SxPropertySet& set, const juce::String& prefix, si
                         Payload& payload, juce::Result* status)
 {
     auto result = juce::Result::ok();
-    const auto text = set.getValue (prefix + "_data");
+    const auto text = set.getValue (prefix + storedImageKeys::dataSuffix);
     juce::MemoryBlock zipped;
     if (text.isEmpty())
         result = juce::Result::fail ("no image is stored under " + prefix);
@@ -201,17 +202,13 @@ bool readStoredPayload (const SxPropertySet& set, const juce::String& prefix, si
 }
 
 // A new image that owns the payload's pixels.
-template <typename Image>
-Image* adoptPayload (Payload& payload)
+SxRef<SxImageRgbaBytes> adoptPayload (Payload& payload)
 {
-    auto* image = new Image();
-    image->width = payload.width;
-    image->height = payload.height;
-    image->pixels = payload.pixels.release();
-    if constexpr (std::is_same_v<Image, SxImageRgbaBytes>)
-        image->ownsPixels = true;
+    auto image = makeSxRef<SxImageRgbaBytes>();
+    image->adoptBuffer (std::move (payload.pixels), payload.width, payload.height);
     return image;
 }
+
 }
 
 juce::Result SxImageRgbaBytes::saveToPropertySet (SxPropertySet& set, const juce::String& prefix) const
@@ -224,7 +221,7 @@ juce::Result SxImageAlphaByte::saveToPropertySet (SxPropertySet& set, const juce
     return storePayload (set, prefix, pixels, width, height, 1);
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
+SxRef<SxImageRgbaBytes> SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
                                                            juce::Result* status)
 {
     Payload payload;
@@ -241,17 +238,23 @@ SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& 
             std::swap (p[1], p[2]);
         }
     }
-    return adoptPayload<SxImageRgbaBytes> (payload);
+    return adoptPayload (payload);
 }
 
-SxImageAlphaByte* SxImageAlphaByte::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
+SxRef<SxImageAlphaByte> SxImageAlphaByte::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
                                                            juce::Result* status)
 {
     Payload payload;
-    return readStoredPayload (set, prefix, 1, payload, status) ? adoptPayload<SxImageAlphaByte> (payload) : nullptr;
+    if (! readStoredPayload (set, prefix, 1, payload, status))
+        return nullptr;
+    auto image = makeSxRef<SxImageAlphaByte>();
+    image->width = payload.width;
+    image->height = payload.height;
+    image->pixels = payload.pixels.release();
+    return image;
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream, juce::Result* status)
+SxRef<SxImageRgbaBytes> SxImageRgbaBytes::readFromStream (juce::InputStream& stream, juce::Result* status)
 {
     const auto start = stream.getPosition();
     char tagBytes[4];
@@ -296,5 +299,5 @@ SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream, j
     if (status != nullptr)
         *status = result;
     // This older record's flag byte never marked reversed pixels.
-    return result ? adoptPayload<SxImageRgbaBytes> (payload) : nullptr;
+    return result ? adoptPayload (payload) : nullptr;
 }

@@ -2,6 +2,7 @@
 #include "foundation/image/ImageRGBAPixelData.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -97,9 +98,31 @@ SxImageRgbaBytes::~SxImageRgbaBytes()
     pixels = nullptr;
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::clone() const
+SxRef<SxImageRgbaBytes> SxImageRgbaBytes::clone() const
 {
-    return new SxImageRgbaBytes (*this);
+    return makeSxRef<SxImageRgbaBytes> (*this);
+}
+
+void SxImageRgbaBytes::adoptBuffer (std::unique_ptr<uint8_t[]> buffer, int w, int h) noexcept
+{
+    if (ownsPixels)
+        delete[] pixels;
+    pixels = buffer.release();
+    ownsPixels = pixels != nullptr;
+    width = pixels != nullptr ? w : 0;
+    height = pixels != nullptr ? h : 0;
+}
+
+void SxImageRgbaBytes::takePixelsFrom (SxImageRgbaBytes& other) noexcept
+{
+    if (&other == this)
+        return;
+    if (ownsPixels)
+        delete[] pixels;
+    pixels = std::exchange (other.pixels, nullptr);
+    ownsPixels = std::exchange (other.ownsPixels, false);
+    width = std::exchange (other.width, 0);
+    height = std::exchange (other.height, 0);
 }
 
 uint32_t SxImageRgbaBytes::getPixel (int x, int y) const noexcept

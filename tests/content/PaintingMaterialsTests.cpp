@@ -134,8 +134,7 @@ TEST_F (PaintingMaterials, AtlasFramesLieInsideTheirSheetsAndTheSmallCopiesAreQu
     for (const auto& sheet : sheets)
     {
         SCOPED_TRACE (sheet.image);
-        std::unique_ptr<SxImageRgbaBytes, void (*) (SxImageRgbaBytes*)> image (loadResourceRgbaImage (sheet.imageGroup, sheet.image),
-                                                                              [] (SxImageRgbaBytes* p) { if (p != nullptr) p->release(); });
+        const auto image = loadResourceRgbaImage (sheet.imageGroup, sheet.image);
         ASSERT_NE (image, nullptr);
         const auto frames = readFrames (sheet.atlasGroup, sheet.atlas);
         ASSERT_GE (frames.size(), 20u);
@@ -247,8 +246,7 @@ TEST_F (PaintingMaterials, FramesOfAStyleDifferAndLineStylesHoldThinStrokes)
     {
         const auto& sheet = sheets[index];
         SCOPED_TRACE (sheet.image);
-        std::unique_ptr<SxImageRgbaBytes, void (*) (SxImageRgbaBytes*)> image (loadResourceRgbaImage (sheet.imageGroup, sheet.image),
-                                                                              [] (SxImageRgbaBytes* p) { if (p != nullptr) p->release(); });
+        const auto image = loadResourceRgbaImage (sheet.imageGroup, sheet.image);
         ASSERT_NE (image, nullptr);
         const auto frames = readFrames (sheet.atlasGroup, sheet.atlas);
         ASSERT_FALSE (frames.empty());
@@ -280,8 +278,7 @@ TEST_F (PaintingMaterials, CanvasMapsContinueAcrossTheirSeams)
     for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
     {
         SCOPED_TRACE (name);
-        std::unique_ptr<SxImageAlphaByte, void (*) (SxImageAlphaByte*)> map (loadResourceAlphaImage ("Canvas", name),
-                                                                           [] (SxImageAlphaByte* p) { if (p != nullptr) p->release(); });
+        const auto map = loadResourceAlphaImage ("Canvas", name);
         ASSERT_NE (map, nullptr);
         const int w = map->width, h = map->height;
         const auto at = [&] (int x, int y) { return (double) map->pixels[(size_t) y * (size_t) w + (size_t) x]; };

@@ -28,7 +28,7 @@ TEST (BuiltResourceArchive, CanvasHeightMapsLoad)
     EXPECT_EQ (getResourceNames ("Canvas", false), juce::StringArray ({ "Canvas_Large_t", "Canvas_Medium_t" }));
     for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
     {
-        SxImageAlphaByte* map = loadResourceAlphaImage ("Canvas", name);
+        const auto map = loadResourceAlphaImage ("Canvas", name);
         ASSERT_NE (map, nullptr) << name;
         EXPECT_EQ (map->width, 1024);
         EXPECT_EQ (map->height, 1024);
@@ -44,7 +44,6 @@ TEST (BuiltResourceArchive, CanvasHeightMapsLoad)
         EXPECT_GT (highest - lowest, 60) << name;
         EXPECT_GE (lowest, 64) << name;
         EXPECT_LE (highest, 200) << name;
-        map->release();
     }
 
     AppEnvironment::install (nullptr);

@@ -14,12 +14,12 @@ constexpr float halfTurn = 3.14159265358979f;
 // A one-frame sheet over a whole atlas; coverage (x, y) gives the alpha of each pixel.
 std::unique_ptr<SpriteSheet> makeSheet (int size, uint32_t argb, const std::function<uint8_t (int, int)>& coverage = {})
 {
-    auto* atlas = new SxImageRgbaBytes (size, size);
+    auto atlas = makeSxRef<SxImageRgbaBytes> (size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             atlas->setPixel ((argb & ~255u) | (coverage ? coverage (x, y) : packedAlpha (argb)), x, y);
     auto sheet = std::make_unique<SpriteSheet>();
-    sheet->setImage (atlas, true);
+    sheet->setImage (std::move (atlas), true);
     SpriteSheetFrame frame;
     frame.x1 = frame.y1 = (float) (size - 1);
     sheet->addFrame (frame, 0);
@@ -105,7 +105,7 @@ SxImageRgbaBytes opaquePattern (int w, int h, uint32_t seed)
     SxImageRgbaBytes image (w, h);
     gpu_test::fillPattern (image, seed);
     for (size_t i = 0; i < image.getNumBytes(); i += 4)
-        image.pixels[i] = 255;
+        image.getPixels()[i] = 255;
     return image;
 }
 
@@ -436,7 +436,7 @@ TEST (SpriteRendererTextured, CanvasDrawnSmallerThanItsMapAveragesInsteadOfAlias
 TEST (SpriteRendererTextured, AtlasTexturesCarryMipmaps)
 {
     SpriteSheet sheet;
-    sheet.setImage (new SxImageRgbaBytes (64, 32), true);
+    sheet.setImage (makeSxRef<SxImageRgbaBytes> (64, 32), true);
     SpriteSheetFrame frame;
     frame.x1 = 63.0f;
     frame.y1 = 31.0f;

@@ -14,6 +14,7 @@ public:
     void endModalPanel (juce::Component* panel) override;
     bool alertSoundAllowed() const override { return soundAllowed; }
     bool isQuitting() const override { return quitting; }
+    juce::Component* applicationComponent() override { return application; }
     juce::Component* documentView() override { return document; }
     SxImageRgbaBytes* renderedImage() override { return nullptr; }
     juce::Component* rightPanel() override { return right; }
@@ -37,6 +38,7 @@ public:
     bool imageLocation = false;
     bool interfaceEnabled = true;
     int toolTipChanges = 0;
+    juce::Component* application = nullptr;
     juce::Component* document = nullptr;
     juce::Component* right = nullptr;
     juce::Component* window = nullptr;
