@@ -290,6 +290,10 @@ bool compressPng (const PlatformImage& image, const ImageWriteProperties& proper
     }
 
     png_set_write_fn (png, &state, pngWrite, pngFlush);
+    // A full-size painting is large and noisy: the default level spends several times as
+    // long for a file only slightly smaller.
+    png_set_compression_level (png, 3);
+    png_set_filter (png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP | PNG_FILTER_PAETH);
     png_set_IHDR (png, info, (png_uint_32) image.getWidth(), (png_uint_32) image.getHeight(), 8,
                   PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto ppm = pngPixelsPerMetreFor (properties.horizontalResolution, properties.verticalResolution);
