@@ -30,8 +30,9 @@ juce::Result ImageWriter::write (const PlatformImage& image) const
     if (! folder.isDirectory())
         return failed ("its folder does not exist.");
 
-    // A hidden name in the same folder, so the final rename stays on one file system.
-    const juce::File temporary = folder.getNonexistentChildFile ("." + target.getFileName() + ".saving", ".tmp", false);
+    // A short hidden name in the same folder, so the final rename stays on one file system
+    // and a target name near the length limit still leaves room for it.
+    const juce::File temporary = folder.getNonexistentChildFile (".quellaro-saving", ".tmp", false);
     juce::Result result = juce::Result::ok();
     {
         juce::FileOutputStream out (temporary);
