@@ -87,6 +87,15 @@ TEST (ImageBuffers, CopiesAndCopyPixelsFrom)
     EXPECT_EQ (larger.getPixel (2, 1), src.getPixel (2, 1));
     EXPECT_EQ (larger.getPixel (3, 1), 0u);
     EXPECT_EQ (larger.getPixel (0, 2), 0u);
+
+    // A larger source fills only what the smaller image holds, never past its buffer.
+    SxImageRgbaBytes narrow (2, 1);
+    narrow.copyPixelsFrom (larger);
+    EXPECT_EQ (narrow.getPixel (1, 0), src.getPixel (1, 0));
+    SxImageRgbaBytes shorter (5, 1);
+    shorter.copyPixelsFrom (larger);
+    EXPECT_EQ (shorter.getPixel (2, 0), src.getPixel (2, 0));
+    EXPECT_EQ (shorter.getPixel (4, 0), 0u);
 }
 
 TEST (ImageBuffers, ReleaseDeletesOnLastHolder)
@@ -234,4 +243,19 @@ TEST (PackedColour, RoundTripsThroughJuceColour)
     const juce::Colour c = juceColourFromPacked (v);
     EXPECT_EQ (c.getARGB(), 0x80112233u);
     EXPECT_EQ (packedFromJuceColour (c), v);
+}
+
+TEST (ImageBuffers, AlphaFromRgbaAverageReadsColourBytesOnly)
+{
+    SxImageRgbaBytes image (2, 2);
+    const uint8_t bytes[16] = { 7, 255, 255, 255,    200, 1, 1, 0,    0, 10, 20, 31,    255, 0, 0, 0 };
+    std::copy (bytes, bytes + 16, image.getRow (0));
+    SxImageAlphaByte mask (5, 1);   // replaced by the source's size
+    mask.setFromRgbaAverage (image);
+    ASSERT_EQ (mask.width, 2);
+    ASSERT_EQ (mask.height, 2);
+    EXPECT_EQ (mask.pixels[0], 255);
+    EXPECT_EQ (mask.pixels[1], 0);     // 2 / 3, the alpha byte is not read
+    EXPECT_EQ (mask.pixels[2], 20);    // 61 / 3
+    EXPECT_EQ (mask.pixels[3], 0);
 }
