@@ -384,3 +384,29 @@ TEST (ImageFileWriters, EmptyImagesAndFailingStreamsFailWithAReason)
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
     }
 }
+
+TEST (ImageFileWriters, LibraryErrorsComeBackAsFailuresWithTheirReason)
+{
+    // Wider than JPEG allows, wider than libpng accepts: each library stops with an error,
+    // which comes back instead of ending the program or writing half a file.
+    const PlatformImage tooWideForJpeg (70000, 1, std::vector<uint8_t> (70000 * 4, 255));
+    juce::MemoryOutputStream jpegOut;
+    const auto jpeg = platform::writeJpegImage (tooWideForJpeg, {}, jpegOut);
+    EXPECT_TRUE (jpeg.failed());
+    EXPECT_TRUE (jpeg.getErrorMessage().contains ("JPEG")) << jpeg.getErrorMessage();
+    EXPECT_EQ (jpegOut.getDataSize(), 0u);
+
+    const PlatformImage tooWideForPng (1000001, 1, std::vector<uint8_t> (1000001 * 4, 255));
+    juce::MemoryOutputStream pngOut;
+    const auto png = platform::writePngImage (tooWideForPng, {}, pngOut);
+    EXPECT_TRUE (png.failed());
+    EXPECT_EQ (pngOut.getDataSize(), 0u);
+
+    // Exif too large for a JPEG marker is left out; the file is still whole.
+    platform::ImageWriteProperties p;
+    p.exif.assign (70000, 7);
+    const Bytes withHugeExif = written (platform::ImageFileType::jpeg, partialAlphaImage(), p);
+    for (const auto& s : jpegSegmentsOf (withHugeExif))
+        EXPECT_NE (s.code, 0xE1);
+    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (withHugeExif.data(), withHugeExif.size()).isValid());
+}
