@@ -1,5 +1,7 @@
 #include "platform/PhotoExport.h"
 
+#include "platform/ProductNames.h"
+
 #include <juce_events/juce_events.h>
 
 namespace platform
@@ -39,6 +41,70 @@ void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce
                 juce::MessageManager::callAsync ([alert, message = written.getErrorMessage()] { alert ("Save Photo", message); });
         });
     });
+}
+
+namespace
+{
+// Polls the queue while the "Saving..." window is up; deletes itself when done.
+class PendingExportsWaiter : private juce::Timer
+{
+public:
+    PendingExportsWaiter (ImageWriterQueue& q, juce::Component* parent, std::function<void()> then)
+        : queue (q), continueQuit (std::move (then)),
+          window ("Saving...", "The painting is still being written. " + juce::String (productNames::product) + " quits when it is done.",
+                  juce::MessageBoxIconType::NoIcon, parent)
+    {
+        window.setName ("Saving...");
+        window.enterModalState (true);
+        current() = this;
+        startTimer (50);
+    }
+
+    static PendingExportsWaiter*& current()
+    {
+        static PendingExportsWaiter* waiter = nullptr;
+        return waiter;
+    }
+
+    juce::Component& getWindow() { return window; }
+
+private:
+    void timerCallback() override
+    {
+        if (queue.getNumPending() > 0)
+            return;
+        stopTimer();
+        window.exitModalState (0);
+        window.setVisible (false);
+        current() = nullptr;
+        auto then = std::move (continueQuit);
+        delete this;
+        if (then)
+            then();
+    }
+
+    ImageWriterQueue& queue;
+    std::function<void()> continueQuit;
+    juce::AlertWindow window;
+};
+}
+
+void afterPendingExports (ImageWriterQueue& queue, juce::Component* parent, std::function<void()> continueQuit)
+{
+    if (queue.getNumPending() == 0)
+    {
+        if (continueQuit)
+            continueQuit();
+        return;
+    }
+    if (PendingExportsWaiter::current() != nullptr)
+        return;
+    new PendingExportsWaiter (queue, parent, std::move (continueQuit));
+}
+
+juce::Component* getSavingWindow()
+{
+    return PendingExportsWaiter::current() != nullptr ? &PendingExportsWaiter::current()->getWindow() : nullptr;
 }
 
 void beginPrint (PrintSystem& system, PlatformImage image, const juce::String& title, juce::Component* parent, FailureAlert alert)

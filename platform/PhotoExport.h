@@ -30,6 +30,14 @@ using FailureAlert = std::function<void (const juce::String& title, const juce::
 void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce::Component* parent,
                        std::function<void (const juce::File& folder)> rememberFolder, FailureAlert alert = {});
 
+// Quitting while exports are still being written: shows "Saving..." over parent until the
+// queue is idle, then runs continueQuit on the message thread. With nothing pending
+// continueQuit runs at once. Nothing else may quit the process meanwhile.
+void afterPendingExports (ImageWriterQueue& queue, juce::Component* parent, std::function<void()> continueQuit);
+
+// The "Saving..." window of afterPendingExports while it is shown, for tests; else null.
+juce::Component* getSavingWindow();
+
 // "Print": the print dialog over parent, then the job; an empty image, no printer or a
 // refused job alert with the reason. Returns at once.
 void beginPrint (PrintSystem& system, PlatformImage image, const juce::String& title, juce::Component* parent,

@@ -113,3 +113,40 @@ TEST (PhotoExport, SavesBesideThePhotoAndAlertsWhenTheWriteFails)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 2);
     window.removeFromDesktop();
 }
+
+TEST (PhotoExport, QuittingWaitsUnderSavingUntilTheFileIsWhole)
+{
+    // Slow enough that quitting comes while it is still being written.
+    class SlowWriter : public platform::ImageWriter
+    {
+    public:
+        using ImageWriter::ImageWriter;
+
+    protected:
+        juce::Result encode (const PlatformImage& image, juce::OutputStream& out) const override
+        {
+            juce::Thread::sleep (300);
+            return ImageWriter::encode (image, out);
+        }
+    };
+    const auto target = testing_support::getTestHome().getChildFile ("quit-wait.png");
+    target.deleteFile();
+    platform::ImageWriterQueue queue;
+    queue.enqueue (std::make_unique<SlowWriter> (platform::ImageFileType::png, target, platform::ImageWriteProperties()),
+                   PlatformImage (4, 3, std::vector<uint8_t> (4 * 4 * 3, 255)));
+
+    bool quit = false, fileWasWholeAtQuit = false;
+    platform::afterPendingExports (queue, nullptr, [&] { quit = true; fileWasWholeAtQuit = platform::ImageDecoder().decodeFile (target).succeeded(); });
+    EXPECT_FALSE (quit);
+    ASSERT_NE (platform::getSavingWindow(), nullptr);
+    EXPECT_TRUE (platform::getSavingWindow()->isVisible());
+    pumpUntil ([&quit] { return quit; });
+    EXPECT_TRUE (quit);
+    EXPECT_TRUE (fileWasWholeAtQuit);
+    EXPECT_EQ (platform::getSavingWindow(), nullptr);
+
+    // Nothing pending: at once.
+    bool again = false;
+    platform::afterPendingExports (queue, nullptr, [&again] { again = true; });
+    EXPECT_TRUE (again);
+}
