@@ -7,7 +7,8 @@
 namespace platform
 {
 void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce::Component* parent,
-                       std::function<void (const juce::File&)> rememberFolder, FailureAlert alert)
+                       std::function<void (const juce::File&)> rememberFolder, FailureAlert alert,
+                       std::function<void()> whenClosed)
 {
     if (! alert)
         alert = showFailureAlert;
@@ -23,8 +24,10 @@ void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce
 
     // The image moves into the completion, and from there into the queue's job.
     auto shared = std::make_shared<PhotoExportRequest> (std::move (request));
-    ImageSaveDialog::launch (model, parent, [&queue, shared, rememberFolder, alert] (int result, const juce::File& chosen, const ImageSavePanelModel& m)
+    ImageSaveDialog::launch (model, parent, [&queue, shared, rememberFolder, alert, whenClosed] (int result, const juce::File& chosen, const ImageSavePanelModel& m)
     {
+        if (whenClosed)
+            whenClosed();
         if (result != 1)
             return;
         if (rememberFolder)

@@ -27,8 +27,10 @@ using FailureAlert = std::function<void (const juce::String& title, const juce::
 // "LastDirectoryForSave") and queues the writer of the chosen type with the photo's
 // resolution, Exif and profile. A failed write alerts with the file and the reason, on the
 // message thread. Cancel writes nothing. Returns at once.
+// whenClosed runs once the panel has closed, whatever the choice (not for an empty image).
 void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce::Component* parent,
-                       std::function<void (const juce::File& folder)> rememberFolder, FailureAlert alert = {});
+                       std::function<void (const juce::File& folder)> rememberFolder, FailureAlert alert = {},
+                       std::function<void()> whenClosed = {});
 
 // Quitting while exports are still being written: shows "Saving..." over parent until the
 // queue is idle, then runs continueQuit on the message thread. With nothing pending
