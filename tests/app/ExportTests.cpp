@@ -7,6 +7,7 @@
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 namespace
 {
@@ -30,6 +31,8 @@ class RecordingComponent : public QuellaroAppComponent
 {
 public:
     void showAlert (const juce::String& title, const juce::String& message) override { alerts.add (title + ": " + message); }
+    // A light stack for an opened photo: these tests are about the file, not the painting.
+    void buildDefaultStack() override { getLayerManager()->appendLayer (std::make_unique<FillLayer>()); }
     juce::StringArray alerts;
 };
 
@@ -205,4 +208,67 @@ TEST_F (ExportFixture, QuittingWaitsForExportsStillBeingWritten)
     pumpUntil ([] { return platform::getSavingWindow() == nullptr; });
     EXPECT_TRUE (platform::ImageDecoder().decodeFile (target).succeeded());
     EXPECT_TRUE (component->confirmQuit());
+}
+
+TEST_F (ExportFixture, TheOpenedPhotosResolutionExifAndProfileGoIntoTheSavedFile)
+{
+    // A component of its own: the photo is opened, as a user does.
+    component->removeFromDesktop();
+    component = std::make_unique<RecordingComponent>();
+    component->setup();
+    component->setSize (900, 700);
+    component->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    component->setVisible (true);
+
+    // A photo with 300 dpi, Exif and a profile, opened the usual way.
+    // Little-endian: the main directory points to an Exif directory holding
+    // DateTimeOriginal.
+    std::vector<uint8_t> exif { 'I', 'I', 42, 0, 8, 0, 0, 0,
+                                1, 0, 0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0,
+                                1, 0, 0x03, 0x90, 2, 0, 20, 0, 0, 0, 44, 0, 0, 0, 0, 0, 0, 0 };
+    for (char c : std::string ("2024:05:06 07:08:09"))
+        exif.push_back ((uint8_t) c);
+    exif.push_back (0);
+    platform::ImageWriteProperties photoProperties;
+    photoProperties.horizontalResolution = photoProperties.verticalResolution = 300.0;
+    photoProperties.exif = exif;
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number profileSize = 0;
+    cmsSaveProfileToMem (srgb, nullptr, &profileSize);
+    photoProperties.iccProfile.resize (profileSize);
+    cmsSaveProfileToMem (srgb, photoProperties.iccProfile.data(), &profileSize);
+    cmsCloseProfile (srgb);
+    const auto photo = folder.getChildFile ("holiday.jpg");
+    ASSERT_TRUE (platform::ImageWriter (platform::ImageFileType::jpeg, photo, photoProperties)
+                     .write (PlatformImage (40, 30, std::vector<uint8_t> (40 * 30 * 4, 255))).wasOk());
+    ASSERT_TRUE (component->loadImage (photo.getFullPathName(), false));
+
+    // Proposed beside the photo under its name; PNG chosen.
+    component->saveOrApplyPhoto();
+    auto* dialog = platform::ImageSaveDialog::getShowingDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_NE (findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "holiday.jpg"; }), nullptr);
+    auto* formats = findIn<juce::ComboBox> (*dialog, [] (juce::ComboBox& c) { return c.getName() == "Format"; });
+    ASSERT_NE (formats, nullptr);
+    formats->setSelectedItemIndex (2, juce::sendNotificationSync);
+    click (*dialog, "save");
+    pumpUntil ([] { return platform::ImageSaveDialog::getShowingDialog() == nullptr; });
+    ASSERT_TRUE (component->getExportQueue().waitUntilIdle (10000));
+
+    const auto saved = folder.getChildFile ("holiday.png");
+    const auto decoded = platform::ImageDecoder().decodeFile (saved);
+    ASSERT_TRUE (decoded.succeeded()) << decoded.error;
+    EXPECT_EQ (decoded.iccProfile, photoProperties.iccProfile);
+    // PNG keeps pixels per metre: 11811 is 299.9994 dpi.
+    EXPECT_NEAR (decoded.horizontalResolution, 300.0f, 0.01f);
+    EXPECT_NEAR (decoded.verticalResolution, 300.0f, 0.01f);
+    // The opened photo's Exif block (as the decoder hands it on) is the saved file's.
+    const auto opened = platform::ImageDecoder().decodeFile (photo).exif;
+    ASSERT_FALSE (opened.empty());
+    EXPECT_NE (std::string (opened.begin(), opened.end()).find (std::string ("2024:05:06 07:08:09")), std::string::npos);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (saved.loadFileAsData (bytes));
+    const std::string file (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    EXPECT_NE (file.find (std::string ("eXIf", 4) + std::string (opened.begin(), opened.end())), std::string::npos);
+    EXPECT_TRUE (component->alerts.isEmpty()) << component->alerts.joinIntoString ("\n");
 }
