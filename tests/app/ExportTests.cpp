@@ -272,3 +272,20 @@ TEST_F (ExportFixture, TheOpenedPhotosResolutionExifAndProfileGoIntoTheSavedFile
     EXPECT_NE (file.find (std::string ("eXIf", 4) + std::string (opened.begin(), opened.end())), std::string::npos);
     EXPECT_TRUE (component->alerts.isEmpty()) << component->alerts.joinIntoString ("\n");
 }
+
+TEST (SavePhoto, RightAfterOpeningWaitsForThePreviewsBeforeTheFullSizeRender)
+{
+    // Opening starts a preview, and showing it starts another for the changes made
+    // meanwhile; "Save Photo..." at once must not render beside either of them.
+    testing_support::useFreshHome();
+    const auto photo = testing_support::getTestHome().getChildFile ("quick.jpg");
+    ASSERT_TRUE (platform::ImageWriter (platform::ImageFileType::jpeg, photo, {})
+                     .write (PlatformImage (40, 30, std::vector<uint8_t> (40 * 30 * 4, 200))).wasOk());
+    QuellaroAppComponent component;
+    component.setup();
+    component.setSize (900, 700);
+    ASSERT_TRUE (component.loadImage (photo.getFullPathName(), false));
+    const auto result = component.renderHiRes();
+    ASSERT_NE (result, nullptr);
+    EXPECT_EQ (result->width, 40);
+}
