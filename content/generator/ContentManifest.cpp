@@ -44,6 +44,10 @@ juce::MemoryBlock drawItemHighlight (uint32_t seed);
 juce::MemoryBlock drawItemSeparator (uint32_t seed);
 juce::MemoryBlock drawDoneButtonBlue (uint32_t seed);
 juce::MemoryBlock drawDoneButtonLightBlue (uint32_t seed);
+juce::MemoryBlock drawCheckboxUnchecked (uint32_t seed);
+juce::MemoryBlock drawCheckboxChecked (uint32_t seed);
+juce::MemoryBlock drawRebuildBar (uint32_t seed);
+juce::MemoryBlock drawRebuildBarPressed (uint32_t seed);
 juce::MemoryBlock drawSegment22LeftEndOutline (uint32_t seed);
 juce::MemoryBlock drawSegment22RulesOutline (uint32_t seed);
 juce::MemoryBlock drawSegment22DividerOutline (uint32_t seed);
@@ -75,6 +79,20 @@ template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
 juce::MemoryBlock drawDragImageHere (uint32_t seed);
 juce::MemoryBlock drawPanToolNormal (uint32_t seed);
 juce::MemoryBlock drawPanToolActive (uint32_t seed);
+juce::MemoryBlock drawLayersAddButton (uint32_t seed);
+juce::MemoryBlock drawLayersAddButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersRemoveButton (uint32_t seed);
+juce::MemoryBlock drawLayersRemoveButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersDuplicateButton (uint32_t seed);
+juce::MemoryBlock drawLayersDuplicateButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersAddEffectButton (uint32_t seed);
+juce::MemoryBlock drawLayersAddEffectButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayerRowSelected (uint32_t seed);
+juce::MemoryBlock drawLayerRowNormal (uint32_t seed);
+juce::MemoryBlock drawLayerVisibleDot (uint32_t seed);
+juce::MemoryBlock drawLayerHiddenDot (uint32_t seed);
+juce::MemoryBlock drawLayerLock (uint32_t seed);
+juce::MemoryBlock drawLayerNamePill (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -114,6 +132,10 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "itemSeparator.png", 2029u, drawItemSeparator, false },
         { "doneButtonBlue.png", 2030u, drawDoneButtonBlue, false },
         { "doneButtonLightBlue.png", 2031u, drawDoneButtonLightBlue, false },
+        { "checkboxUnchecked.png", 2032u, drawCheckboxUnchecked, false },
+        { "checkboxChecked.png", 2033u, drawCheckboxChecked, false },
+        { "rebuildBar.png", 2034u, drawRebuildBar, false },
+        { "rebuildBarPressed.png", 2035u, drawRebuildBarPressed, false },
         { "segment22LeftEndOutline.png", 2100u, drawSegment22LeftEndOutline, false },
         { "segment22RulesOutline.png", 2101u, drawSegment22RulesOutline, false },
         { "segment22DividerOutline.png", 2102u, drawSegment22DividerOutline, false },
@@ -152,6 +174,20 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "dragImageHere.png",             0u, drawDragImageHere, false },
         { "panToolNormal.png",             0u, drawPanToolNormal, false },
         { "panToolActive.png",             0u, drawPanToolActive, false },
+        { "layersAddButton.png", 0u, drawLayersAddButton, false },
+        { "layersAddButtonPressed.png", 0u, drawLayersAddButtonPressed, false },
+        { "layersRemoveButton.png", 0u, drawLayersRemoveButton, false },
+        { "layersRemoveButtonPressed.png", 0u, drawLayersRemoveButtonPressed, false },
+        { "layersDuplicateButton.png", 0u, drawLayersDuplicateButton, false },
+        { "layersDuplicateButtonPressed.png", 0u, drawLayersDuplicateButtonPressed, false },
+        { "layersAddEffectButton.png", 0u, drawLayersAddEffectButton, false },
+        { "layersAddEffectButtonPressed.png", 0u, drawLayersAddEffectButtonPressed, false },
+        { "layerRowSelected.png", 0u, drawLayerRowSelected, false },
+        { "layerRowNormal.png", 0u, drawLayerRowNormal, false },
+        { "layerVisibleDot.png", 0u, drawLayerVisibleDot, false },
+        { "layerHiddenDot.png", 0u, drawLayerHiddenDot, false },
+        { "layerLock.png", 0u, drawLayerLock, false },
+        { "layerNamePill.png", 0u, drawLayerNamePill, false },
     };
     return items;
 }
