@@ -1,6 +1,7 @@
 #include "toolkit/FakeToolkitHost.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/WidgetTestSupport.h"
+#include "toolkit/widgets/GenericImageList.h"
 #include "toolkit/widgets/SegmentController.h"
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxLabelControls.h"
@@ -373,3 +374,62 @@ TEST (SxLabelSegmentController, BindsTheIndexAndReports)
     EXPECT_EQ (left.getSegments()->getBounds(), juce::Rectangle<int> (w + 5, 0, 256 - w - 5, 27));
 }
 
+
+//==============================================================================
+namespace
+{
+// Stands in for the thumbnail chooser and records what the control asks of it.
+struct RecordingImageList : GenericImageList
+{
+    RecordingImageList (bool a, bool b, const juce::String& bounds, bool c)
+    {
+        calls.add ("new " + juce::String ((int) a) + juce::String ((int) b) + " '" + bounds + "' " + juce::String ((int) c));
+    }
+    void setSource (const juce::String& source, const juce::String& database) override
+    {
+        calls.add ("source " + source + " '" + database + "'");
+    }
+    void setContentColumns (int columns) override { calls.add ("columns " + juce::String (columns)); }
+    void setThumbnailCellSize (int pixels) override { calls.add ("cell " + juce::String (pixels)); }
+    void setPanelTitle (const juce::String& title) override { calls.add ("title " + title); }
+    void setPanelOwned (bool owned) override { calls.add ("owned " + juce::String ((int) owned)); }
+    void setShowNumbers (bool show) override { calls.add ("numbers " + juce::String ((int) show)); }
+    void setShowSelectionFrame (bool show) override { calls.add ("frame " + juce::String ((int) show)); }
+    void refresh() override { calls.add ("refresh " + getBounds().toString()); }
+    void selectItem (int index) override { calls.add ("select " + juce::String (index)); }
+    void selectItemByName (const juce::String& name) override { calls.add ("select " + name); }
+    static inline juce::StringArray calls;
+};
+}
+
+TEST (SxLabelImageList, SetsUpItsChooserAndForwardsSelections)
+{
+    RecordingImageList::calls.clear();
+    GenericImageList::installFactory ([] (bool a, bool b, const juce::String& bounds, bool c) {
+        return std::make_unique<RecordingImageList> (a, b, bounds, c);
+    });
+    {
+        juce::Component page;
+        page.setSize (256, 200);
+        auto* control = new SxLabelImageList ("brushStyleList", "Brush Style", "Thumbnail_BrushStrokes", "Brush Style",
+                                              false, false, "0, 0, left + parent.width, top + parent.height", false, true);
+        page.addAndMakeVisible (control);
+        ASSERT_NE (dynamic_cast<RecordingImageList*> (control->imageList), nullptr);
+        EXPECT_EQ (control->imageList->getName(), "brushStyleList");
+        EXPECT_EQ (control->getBounds(), juce::Rectangle<int> (0, 0, 256, 60));
+        EXPECT_EQ (control->imageList->getBounds(), juce::Rectangle<int> (201, 10, 50, 50));
+        control->selectItem (4);
+        control->selectItemByName ("Brush_Style_02");
+        delete control;
+    }
+    GenericImageList::installFactory ({});
+    EXPECT_EQ (RecordingImageList::calls,
+               juce::StringArray ({ "new 00 '0, 0, left + parent.width, top + parent.height' 0",
+                                    "source Thumbnail_BrushStrokes ''", "columns 3", "cell 65", "owned 1", "numbers 0",
+                                    "frame 1", "title Brush Style", "refresh 0 0 50 50", "select 4",
+                                    "select Brush_Style_02" }));
+
+    // Without an installed chooser the control still builds.
+    SxLabelImageList plain ("edges", "Painted Edge", "Thumbnail_Edges", "Painted Edge", false, false, {}, true, true);
+    EXPECT_NE (plain.imageList, nullptr);
+}
