@@ -1,6 +1,7 @@
 #include "foundation/image/BlendModes.h"
 #include "foundation/image/PixelArithmetic.h"
 #include "foundation/image/RectVisit.h"
+#include "foundation/image/RowBands.h"
 
 #include <algorithm>
 #include <array>
@@ -70,7 +71,7 @@ void blendCommon (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const 
     const float xRatio = scaled ? (float) layer.width / (float) base.width : 1.0f;
     const float yRatio = scaled ? (float) layer.height / (float) base.height : 1.0f;
 
-    for (int y = box.top; y <= box.bottom; ++y)
+    forEachRowInBands (box.top, box.bottom, (int64_t) box.columns() * 12, [&] (int y)
     {
         const int ly = scaled ? (int) ((float) y * yRatio) : y;
         const uint8_t* layerRow = ly < layer.height ? layer.getRow (ly) : nullptr;
@@ -100,7 +101,7 @@ void blendCommon (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const 
             }
             sourceOverInt (o, sa, m[0], m[1], m[2]);
         }
-    }
+    });
 }
 
 // The blend value of every (s, b) pair, for the modes whose value does not depend on the
@@ -204,11 +205,13 @@ void blendLighten (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const
     const int h = std::min (output.height, base.height);
     if (output.width < 1 || output.height < 1)
         return;
+    // A factor far outside 0..1 could take s x factor beyond int range.
+    if (! (colourFactor >= -1.0e6f && colourFactor <= 1.0e6f))
+        colourFactor = colourFactor > 0.0f ? 1.0e6f : (colourFactor < 0.0f ? -1.0e6f : 0.0f);
+    const ByteFractions& fractions = getByteFractions();
 
-    for (int y = 0; y < h; ++y)
+    forEachRowInBands (0, std::min (h, layer.height) - 1, (int64_t) w * 12, [&] (int y)
     {
-        if (y >= layer.height)
-            break;
         uint8_t* o = output.getRow (y);
         const uint8_t* b = base.getRow (y);
         const uint8_t* s = layer.getRow (y);
@@ -217,17 +220,18 @@ void blendLighten (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const
         {
             if (s[0] == 0)
                 continue;
-            const float a = (float) s[0] / 255.0f;
+            const float a = fractions.values[s[0]];
             const float keep = 1.0f - a;
             const uint8_t oa = o[0];
-            o[0] = limitByte (truncToInt ((float) oa * keep + (float) oa * a));
+            // Every value here lies well inside int range: a plain cast truncates as truncToInt.
+            o[0] = limitByte ((int) ((float) oa * keep + (float) oa * a));
             for (int c = 1; c < 4; ++c)
             {
-                const int lighter = std::max ((int) b[c], truncToInt ((float) s[c] * colourFactor));
-                o[c] = limitByte (truncToInt ((float) o[c] * keep + (float) lighter * a));
+                const int lighter = std::max ((int) b[c], (int) ((float) s[c] * colourFactor));
+                o[c] = limitByte ((int) ((float) o[c] * keep + (float) lighter * a));
             }
         }
-    }
+    });
 }
 
 void blendScreen (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
@@ -290,10 +294,11 @@ void blendLinearLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, c
 
     // The layer alpha weighs this value here and again in the source-over step; stored
     // compositions depend on that.
-    blendCommon (output, base, layer, nullptr, false, [dodged, lowered] (int s, int b, int sa)
+    const ByteFractions& fractions = getByteFractions();
+    blendCommon (output, base, layer, nullptr, false, [dodged, lowered, &fractions] (int s, int b, int sa)
     {
-        const float a = (float) sa / 255.0f;
-        const float w = (float) s / 255.0f;
+        const float a = fractions.values[sa];
+        const float w = fractions.values[s];
         const int t = limitByte ((int) ((float) dodged[s * 256 + b] * a));
         const int v = limitByte ((int) ((float) lowered[s * 256 + b] * a));
         return (int) ((float) t * w + (float) v * (1.0f - w));

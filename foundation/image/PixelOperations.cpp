@@ -3,6 +3,7 @@
 #include "foundation/image/PixelArithmetic.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/RectVisit.h"
+#include "foundation/image/RowBands.h"
 #include "foundation/geometry/ClipRect.h"
 #include "platform/SystemLog.h"
 
@@ -49,13 +50,13 @@ void composeSourceOver (SxImageRgbaBytes& dst, const SxImageRgbaBytes& source, c
     VisitBox box;
     if (! visitRect (rect, std::min (dst.width, source.width), std::min (dst.height, source.height), box))
         return;
-    for (int y = box.top; y <= box.bottom; ++y)
+    forEachRowInBands (box.top, box.bottom, (int64_t) box.columns() * 8, [&] (int y)
     {
         uint8_t* d = dst.getRow (y) + (size_t) box.left * 4;
         const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
         for (int x = box.left; x <= box.right; ++x, d += 4, s += 4)
             sourceOverInt (d, coverage ((uint32_t) s[0]), s[1], s[2], s[3]);
-    }
+    });
 }
 
 // The double source-over of the source through the mask over rect, with the coverage that
@@ -68,7 +69,7 @@ void composeThroughMask (SxImageRgbaBytes& dst, const SxImageRgbaBytes& source, 
     if (! visitRect (rect, std::min ({ dst.width, source.width, mask.width }),
                      std::min ({ dst.height, source.height, mask.height }), box))
         return;
-    for (int y = box.top; y <= box.bottom; ++y)
+    forEachRowInBands (box.top, box.bottom, (int64_t) box.columns() * 9, [&] (int y)
     {
         uint8_t* d = dst.getRow (y) + (size_t) box.left * 4;
         const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
@@ -79,7 +80,7 @@ void composeThroughMask (SxImageRgbaBytes& dst, const SxImageRgbaBytes& source, 
             if (a > 0)
                 sourceOverDouble (d, (double) a, s[1], s[2], s[3]);
         }
-    }
+    });
 }
 }
 

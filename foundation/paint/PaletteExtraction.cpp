@@ -3,6 +3,7 @@
 #include "foundation/image/PackedColour.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,30 @@ SxImageRgbaBytes shrinkTo (const SxImageRgbaBytes& image, int w, int h)
 }
 }
 
+namespace
+{
+// Sets the quantiser's OpenMP thread count for parallel steps this thread starts, and puts
+// it back afterwards (the setting belongs to the calling thread only). 0 keeps it.
+class OpenMpThreadsOnThisThread
+{
+public:
+    explicit OpenMpThreadsOnThisThread (int threads) : previous (omp_get_max_threads()), changed (threads > 0)
+    {
+        if (changed)
+            omp_set_num_threads (threads);
+    }
+    ~OpenMpThreadsOnThisThread()
+    {
+        if (changed)
+            omp_set_num_threads (previous);
+    }
+
+private:
+    const int previous;
+    const bool changed;
+};
+}
+
 juce::Result extractPaletteChecked (std::vector<uint32_t>& result, const SxImageRgbaBytes& image,
                                     int maxColours, int speed)
 {
@@ -110,6 +135,10 @@ juce::Result extractPaletteChecked (std::vector<uint32_t>& result, const SxImage
     if (liqImage == nullptr)
         return juce::Result::fail ("Palette extraction: the quantiser refused an image of "
                                    + juce::String (work.width) + " x " + juce::String (work.height));
+
+    // The quantiser starts a thread per core for every parallel step; on a small image that
+    // costs far more than the work, so below a megapixel it runs on this thread alone.
+    const OpenMpThreadsOnThisThread threads ((int64_t) work.width * work.height < 1000000 ? 1 : 0);
 
     std::unique_ptr<liq_histogram, HistogramDeleter> histogram (liq_histogram_create (attr.get()));
     if (histogram == nullptr)
