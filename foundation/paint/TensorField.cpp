@@ -19,44 +19,101 @@ float magnitudeScale (int w, int h)
     return (float) std::max (w, h) * 0.0009765625f;
 }
 
-// The three byte planes the tensors are computed from, at the working size unless
-// fullResolution. The reduction picks source pixel (x * w / W, y * h / H): the nearest-
-// neighbour resize of the whole image, without first copying it all.
+// The three planes the tensors are computed from (byte values held as floats), at the
+// working size unless fullResolution. The reduction picks source pixel (x * w / W, y * h /
+// H): the nearest-neighbour resize of the whole image, without first copying it all. Rows
+// are filled in bands, which also spreads the first touch of the large buffer.
 template <typename ReadPixel>
-cimg_library::CImg<unsigned char> makePlanes (int w, int h, bool fullResolution, ReadPixel readPixel)
+SxTensorField makePlanes (int w, int h, bool fullResolution, ReadPixel readPixel)
 {
     int fieldWidth = w, fieldHeight = h;
     if (! fullResolution)
         getTensorFieldWorkingSize (w, h, fieldWidth, fieldHeight);
 
-    cimg_library::CImg<unsigned char> planes ((unsigned) fieldWidth, (unsigned) fieldHeight, 1, 3);
+    SxTensorField planes ((unsigned) fieldWidth, (unsigned) fieldHeight, 1, 3);
     std::vector<int> sourceX ((size_t) fieldWidth);
     for (int x = 0; x < fieldWidth; ++x)
         sourceX[(size_t) x] = (int) ((int64_t) x * w / fieldWidth);
 
-    unsigned char* p0 = planes.data (0, 0, 0, 0);
-    unsigned char* p1 = planes.data (0, 0, 0, 1);
-    unsigned char* p2 = planes.data (0, 0, 0, 2);
-    for (int y = 0; y < fieldHeight; ++y)
+    parallelForBands (fieldHeight, (int64_t) fieldWidth * 16, [&] (int begin, int end)
     {
-        const int sy = (int) ((int64_t) y * h / fieldHeight);
-        for (int x = 0; x < fieldWidth; ++x)
-            readPixel (sourceX[(size_t) x], sy, *p0++, *p1++, *p2++);
-    }
+        for (int y = begin; y < end; ++y)
+        {
+            float* p0 = planes.data (0, (unsigned) y, 0, 0);
+            float* p1 = planes.data (0, (unsigned) y, 0, 1);
+            float* p2 = planes.data (0, (unsigned) y, 0, 2);
+            const int sy = (int) ((int64_t) y * h / fieldHeight);
+            for (int x = 0; x < fieldWidth; ++x)
+            {
+                uint8_t r = 0, g = 0, b = 0;
+                readPixel (sourceX[(size_t) x], sy, r, g, b);
+                p0[x] = r;
+                p1[x] = g;
+                p2[x] = b;
+            }
+        }
+    });
     return planes;
 }
 
-// Blurs every channel as CImg's blur does, the channels side by side on the worker pool.
+// Blurs every channel as CImg's blur does: its recursive filter along each row, then along
+// each column. The filter treats every line on its own, so rows run in bands of rows and
+// columns in strips copied out side by side; each line sees the same numbers in the same
+// order as in one whole-image call.
 void blurChannels (SxTensorField& field, float sigma)
 {
-    const int channels = (int) field.spectrum();
-    parallelForBands (channels, (int64_t) 1 << 30, [&field, sigma] (int begin, int end)
+    const int w = (int) field.width(), h = (int) field.height();
+    for (int c = 0; c < (int) field.spectrum(); ++c)
     {
-        for (int c = begin; c < end; ++c)
-        {
-            auto channel = field.get_shared_channel ((unsigned) c);
-            channel.blur (sigma);
-        }
+        SxTensorField channel = field.get_shared_channel ((unsigned) c);
+        if (w > 1)
+            parallelForBands (h, (int64_t) w * 8, [&] (int begin, int end)
+            {
+                SxTensorField rows = channel.get_shared_rows ((unsigned) begin, (unsigned) (end - 1));
+                rows.vanvliet (sigma, 0, 'x', 1);
+            });
+        if (h > 1)
+            parallelForBands (w, (int64_t) h * 16, [&] (int begin, int end)
+            {
+                // Strips of a few columns keep the copies in cache-sized pieces.
+                constexpr int stripWidth = 16;
+                for (int x0 = begin; x0 < end; x0 += stripWidth)
+                {
+                    const int n = std::min (stripWidth, end - x0);
+                    SxTensorField strip ((unsigned) n, (unsigned) h);
+                    for (int y = 0; y < h; ++y)
+                        std::copy_n (channel.data ((unsigned) x0, (unsigned) y), n, strip.data (0, (unsigned) y));
+                    strip.vanvliet (sigma, 0, 'y', 1);
+                    for (int y = 0; y < h; ++y)
+                        std::copy_n (strip.data (0, (unsigned) y), n, channel.data ((unsigned) x0, (unsigned) y));
+                }
+            });
+    }
+}
+
+// CImg's normalize (0, 255): the extremes over every value, then each value mapped, in bands.
+void normalizeTo255 (SxTensorField& field)
+{
+    if (field.is_empty())
+        return;
+    float m = 0.0f;
+    const float M = field.max_min (m);
+    if (m == M)
+    {
+        field.fill (0.0f);
+        return;
+    }
+    if (m == 0.0f && M == 255.0f)
+        return;
+    const float fm = m, fM = M;
+    float* const data = field.data();
+    const size_t n = field.size();
+    const int chunks = (int) ((n + 65535) / 65536);
+    parallelForBands (chunks, (int64_t) 65536 * 8, [&] (int begin, int end)
+    {
+        const size_t last = std::min (n, (size_t) end * 65536);
+        for (size_t i = (size_t) begin * 65536; i < last; ++i)
+            data[i] = (float) ((data[i] - fm) / (fM - fm) * (255.0f - 0.0f) + 0.0f);
     });
 }
 
@@ -65,12 +122,17 @@ void blurChannels (SxTensorField& field, float sigma)
 SxTensorField structureTensors (const SxTensorField& image)
 {
     const int w = (int) image.width(), h = (int) image.height(), channels = (int) image.spectrum();
-    SxTensorField result ((unsigned) w, (unsigned) h, 1, 3, 0.0f);
+    // Left unfilled: each band clears its own rows first (CImg sums onto zeros).
+    SxTensorField result ((unsigned) w, (unsigned) h, 1, 3);
     float* const xx = result.data (0, 0, 0, 0);
     float* const xy = result.data (0, 0, 0, 1);
     float* const yy = result.data (0, 0, 0, 2);
     parallelForBands (h, (int64_t) w * 4 * (3 + 3 * channels), [&] (int begin, int end)
     {
+        const size_t from = (size_t) begin * (size_t) w, count = (size_t) (end - begin) * (size_t) w;
+        std::fill_n (xx + from, count, 0.0f);
+        std::fill_n (xy + from, count, 0.0f);
+        std::fill_n (yy + from, count, 0.0f);
         for (int c = 0; c < channels; ++c)
         {
             for (int y = begin; y < end; ++y)
@@ -97,18 +159,20 @@ SxTensorField structureTensors (const SxTensorField& image)
 // every pixel written out (the same double-precision formula CImg's symmetric_eigen uses,
 // without making a matrix object a pixel) and the blurs and the per-pixel steps on the
 // worker pool.
-void diffusionTensors (SxTensorField& field, float sharpness, float anisotropy, float alpha, float sigma)
+void diffusionTensors (SxTensorField& field, float sharpness, float anisotropy, float alpha, float sigma,
+                       float scaleAfter = 1.0f)
 {
     const float nsharpness = std::max (sharpness, 1e-5f);
     const float power1 = nsharpness;
     const float power2 = power1 / (1e-7f + 1 - anisotropy);
 
     blurChannels (field, alpha);
-    field.normalize (0, 255);
+    normalizeTo255 (field);
     SxTensorField tensors = structureTensors (field);
     blurChannels (tensors, sigma);
 
     const int w = (int) tensors.width(), h = (int) tensors.height();
+    const bool applyScale = scaleAfter != 1.0f;
     float* const p0 = tensors.data (0, 0, 0, 0);
     float* const p1 = tensors.data (0, 0, 0, 1);
     float* const p2 = tensors.data (0, 0, 0, 2);
@@ -131,23 +195,24 @@ void diffusionTensors (SxTensorField& field, float sharpness, float anisotropy, 
             const float ux = -v2, uy = v0, vx = v0, vy = v2;
             const float n1 = (float) std::pow (1 + l1 + l2, -power1);
             const float n2 = (float) std::pow (1 + l1 + l2, -power2);
-            p0[i] = n1 * ux * ux + n2 * vx * vx;
-            p1[i] = n1 * ux * uy + n2 * vx * vy;
-            p2[i] = n1 * uy * uy + n2 * vy * vy;
+            // Scaled after the tensor is stored as float, as a separate multiplication would.
+            const float t0 = n1 * ux * ux + n2 * vx * vx;
+            const float t1 = n1 * ux * uy + n2 * vx * vy;
+            const float t2 = n1 * uy * uy + n2 * vy * vy;
+            p0[i] = applyScale ? t0 * scaleAfter : t0;
+            p1[i] = applyScale ? t1 * scaleAfter : t1;
+            p2[i] = applyScale ? t2 * scaleAfter : t2;
         }
     });
     tensors.move_to (field);
 }
 
 // Diffusion tensors of the planes, scaled by the source's K / 1024.
-SxTensorField& tensorsOfPlanes (SxTensorField& result, cimg_library::CImg<unsigned char>&& planes,
+SxTensorField& tensorsOfPlanes (SxTensorField& result, SxTensorField&& planes,
                                 int w, int h, float smoothing, float preBlur)
 {
-    SxTensorField field (planes);
-    planes.assign();
-    diffusionTensors (field, kSharpness, kAnisotropy, preBlur, smoothing + 1.0f);
-    field *= magnitudeScale (w, h);
-    return field.move_to (result);
+    diffusionTensors (planes, kSharpness, kAnisotropy, preBlur, smoothing + 1.0f, magnitudeScale (w, h));
+    return planes.move_to (result);
 }
 }
 
