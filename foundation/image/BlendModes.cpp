@@ -91,13 +91,22 @@ void blendCommon (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const 
             if (sa == 0)
                 continue;
 
-            const float e = baseAlphaMix.e[b[0]];
-            const float keep = baseAlphaMix.keep[b[0]];
             uint32_t m[3];
-            for (int c = 0; c < 3; ++c)
+            if (b[0] == 255)
             {
-                const int f = blend ((int) s[c + 1], (int) b[c + 1], (int) sa);
-                m[c] = limitByte ((int) ((float) f * keep + (float) s[c + 1] * e));
+                // Over an opaque base the mix keeps the blend value whole (f x 1 + s x 0 = f).
+                for (int c = 0; c < 3; ++c)
+                    m[c] = limitByte (blend ((int) s[c + 1], (int) b[c + 1], (int) sa));
+            }
+            else
+            {
+                const float e = baseAlphaMix.e[b[0]];
+                const float keep = baseAlphaMix.keep[b[0]];
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int f = blend ((int) s[c + 1], (int) b[c + 1], (int) sa);
+                    m[c] = limitByte ((int) ((float) f * keep + (float) s[c + 1] * e));
+                }
             }
             sourceOverInt (o, sa, m[0], m[1], m[2]);
         }
@@ -220,6 +229,13 @@ void blendLighten (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const
         {
             if (s[0] == 0)
                 continue;
+            if (s[0] == 255)
+            {
+                // Full coverage: keep 0 and weight 1 leave alpha as it is and the lighter value whole.
+                for (int c = 1; c < 4; ++c)
+                    o[c] = limitByte (std::max ((int) b[c], (int) ((float) s[c] * colourFactor)));
+                continue;
+            }
             const float a = fractions.values[s[0]];
             const float keep = 1.0f - a;
             const uint8_t oa = o[0];
@@ -295,8 +311,24 @@ void blendLinearLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, c
     // The layer alpha weighs this value here and again in the source-over step; stored
     // compositions depend on that.
     const ByteFractions& fractions = getByteFractions();
-    blendCommon (output, base, layer, nullptr, false, [dodged, lowered, &fractions] (int s, int b, int sa)
+    // At full layer alpha the weighing by it drops out: one lookup gives the value.
+    const uint8_t* opaque = valueTable ([] (int s, int b, int)
     {
+        const uint8_t* d = valueTable ([] (int s2, int b2, int) { return colourDodge (s2, b2); });
+        const uint8_t* l = valueTable ([] (int s2, int b2, int)
+        {
+            const float w2 = (float) s2 / 255.0f;
+            return (int) limitByte ((int) (((1.0f - (float) b2 / 255.0f) * -255.0f) * (1.0f - w2) + (float) b2));
+        });
+        const float w = (float) s / 255.0f;
+        const int t = limitByte ((int) ((float) d[s * 256 + b] * 1.0f));
+        const int v = limitByte ((int) ((float) l[s * 256 + b] * 1.0f));
+        return (int) ((float) t * w + (float) v * (1.0f - w));
+    });
+    blendCommon (output, base, layer, nullptr, false, [dodged, lowered, opaque, &fractions] (int s, int b, int sa)
+    {
+        if (sa == 255)
+            return (int) opaque[s * 256 + b];
         const float a = fractions.values[sa];
         const float w = fractions.values[s];
         const int t = limitByte ((int) ((float) dodged[s * 256 + b] * a));

@@ -104,8 +104,39 @@ void SxImageRgbaBytes::fillRect (SxRect& rect, uint32_t value) noexcept
 
 void SxImageRgbaBytes::drawImage (const SxImageRgbaBytes& source, const SxRect* clip) noexcept
 {
-    composeSourceOver (*this, source, rectOrDefault (clip, boundsOf (*this)),
-                       [] (uint32_t sourceAlpha) { return sourceAlpha; });
+    VisitBox box;
+    if (! visitRect (rectOrDefault (clip, boundsOf (*this)), std::min (width, source.width),
+                     std::min (height, source.height), box))
+        return;
+    // Painted layers are mostly runs of untouched and fully covered pixels: those runs are
+    // skipped or copied whole, and only partly covered pixels are mixed.
+    forEachRowInBands (box.top, box.bottom, (int64_t) box.columns() * 8, [&] (int y)
+    {
+        uint8_t* const d = getRow (y);
+        const uint8_t* const s = source.getRow (y);
+        int x = box.left;
+        while (x <= box.right)
+        {
+            const uint8_t a = s[(size_t) x * 4];
+            int end = x + 1;
+            while (end <= box.right && s[(size_t) end * 4] == a && (a == 0 || a == 255))
+                ++end;
+            if (a == 255)
+            {
+                if (d != s)
+                    std::memcpy (d + (size_t) x * 4, s + (size_t) x * 4, (size_t) (end - x) * 4);
+            }
+            else if (a != 0)
+            {
+                for (int i = x; i < end; ++i)
+                {
+                    const uint8_t* p = s + (size_t) i * 4;
+                    sourceOverInt (d + (size_t) i * 4, p[0], p[1], p[2], p[3]);
+                }
+            }
+            x = end;
+        }
+    });
 }
 
 void SxImageRgbaBytes::drawImageWithOpacity (const SxImageRgbaBytes& source, const SxRect* clip, float opacity) noexcept
