@@ -1,6 +1,7 @@
 #include "foundation/paint/PaletteExtraction.h"
 
 #include "foundation/image/PackedColour.h"
+#include "foundation/image/RowBands.h"
 
 #include <libimagequant.h>
 #include <omp.h>
@@ -54,7 +55,8 @@ uint8_t toInternalForm (uint8_t c)
 SxImageRgbaBytes shrinkTo (const SxImageRgbaBytes& image, int w, int h)
 {
     SxImageRgbaBytes out (w, h);
-    for (int y = 0; y < h; ++y)
+    // Each output row averages its own block of source rows.
+    forEachRowInBands (0, h - 1, (int64_t) image.width * 4 * std::max (1, image.height / std::max (h, 1)), [&] (int y)
     {
         const int y0 = (int) ((int64_t) y * image.height / h);
         const int y1 = std::max (y0 + 1, (int) ((int64_t) (y + 1) * image.height / h));
@@ -75,7 +77,7 @@ SxImageRgbaBytes shrinkTo (const SxImageRgbaBytes& image, int w, int h)
             for (int c = 0; c < 4; ++c)
                 dst[c] = (uint8_t) ((sums[c] + count / 2) / count);
         }
-    }
+    });
     return out;
 }
 }

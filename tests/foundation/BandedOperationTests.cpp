@@ -7,6 +7,7 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/paint/Blurs.h"
+#include "foundation/paint/PaletteExtraction.h"
 #include "foundation/paint/TensorField.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,15 @@ std::vector<uint8_t> bytesOf (const SxImageRgbaBytes& img)
 std::vector<uint8_t> bytesOf (const SxImageAlphaByte& img)
 {
     return std::vector<uint8_t> (img.pixels, img.pixels + img.getNumBytes());
+}
+
+// A w x h image drawn scaled from a sw x sh layer over the whole of both.
+std::vector<uint8_t> scaled (int w, int h, int sw, int sh, SxImageRgbaBytes::Resampling mode)
+{
+    SxImageRgbaBytes out (w, h);
+    out.drawImageScaled (layerOf (sw, sh, 25), SxRect (0.0f, 0.0f, (float) sw - 1.0f, (float) sh - 1.0f),
+                         SxRect (0.0f, 0.0f, (float) w - 1.0f, (float) h - 1.0f), mode);
+    return bytesOf (out);
 }
 
 // The operation's output bytes for one size, computed by run (w, h).
@@ -144,6 +154,17 @@ TEST (BandedOperations, BlursEdgesAndColourPassesMatchOneThread)
         { "mask growth", [] (int w, int h) { SxImageAlphaByte out (w, h); findMaskEdges (*maskOf (w, h, 19), out, 12, 1, false, 64); return bytesOf (out); } },
         { "saturation", [] (int w, int h) { SxImageRgbaBytes out (w, h); adjustSaturation (layerOf (w, h, 20), out, 0.5f); return bytesOf (out); } },
         { "lightness in place", [] (int w, int h) { SxImageRgbaBytes img = layerOf (w, h, 21); adjustLightness (img, img, -0.3f); return bytesOf (img); } },
+        { "scaled down", [] (int w, int h) { return scaled (w, h, 2 * w + 1, 2 * h + 1, SxImageRgbaBytes::Resampling::boxAverage); } },
+        { "scaled up", [] (int w, int h) { return scaled (w, h, w / 2 + 1, h / 2 + 1, SxImageRgbaBytes::Resampling::bilinear); } },
+        { "scaled nearest", [] (int w, int h) { return scaled (w, h, w + 7, h + 3, SxImageRgbaBytes::Resampling::nearest); } },
+        { "palette", [] (int w, int h)
+          {
+              std::vector<uint8_t> bytes;
+              for (uint32_t c : extractPalette (layerOf (w, h, 24), 8, false, 3))
+                  for (int k = 0; k < 4; ++k)
+                      bytes.push_back ((uint8_t) (c >> (8 * k)));
+              return bytes;
+          } },
     };
     for (const auto& c : cases)
         expectBandedEqualsSingleThread (c.name, c.run);
