@@ -421,15 +421,26 @@ void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& des
     if (! getCommonSize (source, destination, w, h))
         return;
 
+    // The packed input and the intermediate planes live in buffers of this thread that are
+    // kept between calls: no full-size allocation or clearing per call.
     const size_t n = (size_t) w * (size_t) h;
-    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
-    std::vector<uint8_t> result (n);
+    thread_local std::vector<uint8_t> inBuffer, resultBuffer, firstBuffer, secondBuffer;
+    for (auto* buffer : { &inBuffer, &resultBuffer, &firstBuffer, &secondBuffer })
+        if (buffer->size() < n)
+            buffer->resize (n);
+    uint8_t* const in = inBuffer.data();
+    uint8_t* const result = resultBuffer.data();
+    const int64_t rowCost = (int64_t) w * 3;
+    parallelForBands (h, rowCost, [&] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+            std::memcpy (in + (size_t) y * (size_t) w, source.getRow (y), (size_t) w);
+    });
 
     if (radius >= 3.0f)
     {
-        std::vector<uint8_t> firstPass (n);
-        boxBlurMask (in.data(), firstPass.data(), w, h, radius * 0.5f);
-        boxBlurMask (firstPass.data(), result.data(), w, h, radius * 0.5f);
+        boxBlurMask (in, firstBuffer.data(), w, h, radius * 0.5f);
+        boxBlurMask (firstBuffer.data(), result, w, h, radius * 0.5f);
     }
     else
     {
@@ -437,24 +448,37 @@ void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& des
         const float fraction = radius - (float) whole;
         if (fraction == 0.0f)
         {
-            boxBlurMask (in.data(), result.data(), w, h, (float) whole);
+            boxBlurMask (in, result, w, h, (float) whole);
         }
         else
         {
             const int weight = (int) (fraction * 256.0f);
-            std::vector<uint8_t> smaller (n), larger (n);
-            boxBlurMask (in.data(), smaller.data(), w, h, (float) whole);
-            boxBlurMask (in.data(), larger.data(), w, h, (float) (whole + 1));
-            for (size_t i = 0; i < n; ++i)
-                result[i] = (uint8_t) ((larger[i] * weight + smaller[i] * (256 - weight) + 127) >> 8);
+            const uint8_t* const smaller = firstBuffer.data();
+            const uint8_t* const larger = secondBuffer.data();
+            boxBlurMask (in, firstBuffer.data(), w, h, (float) whole);
+            boxBlurMask (in, secondBuffer.data(), w, h, (float) (whole + 1));
+            parallelForBands (h, rowCost, [&] (int begin, int end)
+            {
+                for (size_t i = (size_t) begin * (size_t) w, last = (size_t) end * (size_t) w; i < last; ++i)
+                    result[i] = (uint8_t) ((larger[i] * weight + smaller[i] * (256 - weight) + 127) >> 8);
+            });
         }
     }
 
-    if (keepHigher)
-        for (size_t i = 0; i < n; ++i)
-            result[i] = std::max (result[i], in[i]);
-
-    copyRows ({ result.data(), (size_t) w }, { destination.pixels, (size_t) destination.width }, w, h, 1);
+    parallelForBands (h, rowCost, [&] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+        {
+            uint8_t* const row = result + (size_t) y * (size_t) w;
+            if (keepHigher)
+            {
+                const uint8_t* const original = in + (size_t) y * (size_t) w;
+                for (int x = 0; x < w; ++x)
+                    row[x] = std::max (row[x], original[x]);
+            }
+            std::memcpy (destination.getRow (y), row, (size_t) w);
+        }
+    });
 }
 
 void markMaskEdgeRow (uint8_t* out, const uint8_t* above, const uint8_t* row, const uint8_t* below, int width, int threshold)

@@ -147,6 +147,7 @@ TEST (BandedOperations, BlursEdgesAndColourPassesMatchOneThread)
         { "box blur in place", [] (int w, int h) { SxImageRgbaBytes img = layerOf (w, h, 12); blurRgbaImage (img, img, 4.0f); return bytesOf (img); } },
         { "mask box blur", [] (int w, int h) { SxImageAlphaByte out (w, h); blurAlphaImage (*maskOf (w, h, 13), out, 5.0f); return bytesOf (out); } },
         { "smooth blur 2.5", [] (int w, int h) { SxImageAlphaByte out (w, h); blurAlphaImageSmooth (*maskOf (w, h, 14), out, 2.5f); return bytesOf (out); } },
+        { "smooth blur 2 keeping the higher", [] (int w, int h) { SxImageAlphaByte out (w, h); blurAlphaImageSmooth (*maskOf (w, h, 26), out, true, 2.0f); return bytesOf (out); } },
         { "smooth blur 7", [] (int w, int h) { SxImageAlphaByte out (w, h); blurAlphaImageSmooth (*maskOf (w, h, 15), out, 7.0f); return bytesOf (out); } },
         { "gaussian blur", [] (int w, int h) { SxImageRgbaBytes out (w, h); gaussianBlur (out, layerOf (w, h, 16), 1.5, 0.65); return bytesOf (out); } },
         { "gaussian blur in place", [] (int w, int h) { SxImageRgbaBytes img = layerOf (w, h, 17); gaussianBlur (img, img, 0.65, 0.65); return bytesOf (img); } },
