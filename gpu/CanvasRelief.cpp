@@ -48,12 +48,7 @@ GLuint uploadMap (const SxImageAlphaByte& map, const SxRect& rect, bool repeatin
     if (! uploadTextureBytes (texture, grey.getPixels(), grey.width, grey.height))
         return texture;
     if (repeating)
-    {
-        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glGenerateMipmap (GL_TEXTURE_2D);
-    }
+        useMipmaps (true);
     return texture;
 }
 

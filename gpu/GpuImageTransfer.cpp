@@ -27,6 +27,17 @@ bool uploadTextureBytes (GLuint texture, const uint8_t* bytes, int width, int he
     return true;
 }
 
+void useMipmaps (bool repeat)
+{
+    if (repeat)
+    {
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glGenerateMipmap (GL_TEXTURE_2D);
+}
+
 bool uploadGreyTexture (GLuint texture, const SxImageAlphaByte& mask)
 {
     if (texture == 0 || mask.getPixels() == nullptr || mask.width <= 0 || mask.height <= 0)

@@ -25,6 +25,11 @@ GLuint createImageTexture (bool linear = true);
 // a size that is not positive.
 bool uploadTextureBytes (GLuint texture, const uint8_t* bytes, int width, int height);
 
+// Builds the mip levels of the texture bound on the active unit and samples it trilinear
+// from them, so a picture drawn smaller than it is averages instead of aliasing. repeat
+// also wraps it in both directions (a tiling map) instead of clamping to its edges.
+void useMipmaps (bool repeat);
+
 // Uploads the mask as a one-channel (luminance) texture: sampled, every colour channel
 // holds the byte and alpha is 1. False, uploading nothing, for a missing texture or mask.
 bool uploadGreyTexture (GLuint texture, const SxImageAlphaByte& mask);

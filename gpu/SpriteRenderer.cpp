@@ -388,6 +388,9 @@ bool SpriteRenderer::startProgram (const SxImageRgbaBytes& target, const Pass& p
     for (const char* name : { "u_brushTexture", "u_color", "u_color2", "u_color3", "u_opacity", "u_pos", "u_options" })
         uniforms.set (name, program->uniformIndex (name));
     glUniform2f (program->uniformIndex ("u_resolution"), resolution.x, resolution.y);
+    // A tile's framebuffer pixels start at the tile's corner; shaders that address the
+    // canvas by pixel add it back, so tiles lay the weave exactly where one pass would.
+    glUniform2f (program->uniformIndex ("u_tileOrigin"), -pass.offset.x, -pass.offset.y);
     setPassUniforms (target, pass.fresh, uniforms);
     return true;
 }

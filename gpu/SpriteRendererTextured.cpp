@@ -71,7 +71,9 @@ void SpriteRendererTextured::setPassUniforms (const SxImageRgbaBytes&, bool, Spr
     if (canvasTexture == 0)
     {
         canvasTexture = createImageTexture (true);
-        uploadGreyTexture (canvasTexture, *canvasMap);
+        // The map tiles the target several times smaller than it is drawn.
+        if (uploadGreyTexture (canvasTexture, *canvasMap))
+            useMipmaps (true);
     }
     glBindTexture (GL_TEXTURE_2D, canvasTexture);
     glUniform1i (program->uniformIndex ("u_canvasTexture"), 2);

@@ -283,8 +283,10 @@ void SpriteSheetList::createTextures (bool fresh)
             if (sheet == nullptr)
                 continue;
             sheet->textureId = texture;
-            if (hasAtlas (sheet))
-                uploadTextureBytes (texture, sheet->image->getPixels(), sheet->image->width, sheet->image->height);
+            // Stamps are mostly drawn several times smaller than their frames; the sheets
+            // keep frames far enough apart that the small levels do not blend neighbours.
+            if (hasAtlas (sheet) && uploadTextureBytes (texture, sheet->image->getPixels(), sheet->image->width, sheet->image->height))
+                useMipmaps (false);
         }
         glBindTexture (GL_TEXTURE_2D, 0);
     }

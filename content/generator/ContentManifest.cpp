@@ -12,6 +12,42 @@ juce::MemoryBlock drawAppIcon (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
 juce::MemoryBlock drawCanvasMedium (uint32_t seed);
 juce::MemoryBlock drawSliderKnob (uint32_t seed);
+juce::MemoryBlock drawActivityWheel (uint32_t seed);
+juce::MemoryBlock drawActivityWheelStill (uint32_t seed);
+juce::MemoryBlock drawMenuButtonClear (uint32_t seed);
+juce::MemoryBlock drawMenuButtonPad (uint32_t seed);
+juce::MemoryBlock drawNotifyBadge (uint32_t seed);
+juce::MemoryBlock drawPillOutlineLeft (uint32_t seed);
+juce::MemoryBlock drawPillOutlineMiddle (uint32_t seed);
+juce::MemoryBlock drawPillOutlineRight (uint32_t seed);
+juce::MemoryBlock drawPillFilledLeft (uint32_t seed);
+juce::MemoryBlock drawPillFilledMiddle (uint32_t seed);
+juce::MemoryBlock drawPillFilledRight (uint32_t seed);
+juce::MemoryBlock drawPanelTitleLeft (uint32_t seed);
+juce::MemoryBlock drawPanelTitleMiddle (uint32_t seed);
+juce::MemoryBlock drawPanelTitleRight (uint32_t seed);
+juce::MemoryBlock drawPanelBodyLeft (uint32_t seed);
+juce::MemoryBlock drawPanelBodyMiddle (uint32_t seed);
+juce::MemoryBlock drawPanelBodyRight (uint32_t seed);
+juce::MemoryBlock drawPanelBottomLeft (uint32_t seed);
+juce::MemoryBlock drawPanelBottomMiddle (uint32_t seed);
+juce::MemoryBlock drawPanelBottomRight (uint32_t seed);
+juce::MemoryBlock drawPanelTopInset (uint32_t seed);
+juce::MemoryBlock drawPanelCentreInset (uint32_t seed);
+juce::MemoryBlock drawActivityBackground (uint32_t seed);
+juce::MemoryBlock drawSliderCentreMark (uint32_t seed);
+juce::MemoryBlock drawTabTitleBubble (uint32_t seed);
+juce::MemoryBlock drawHomeTabOutline (uint32_t seed);
+juce::MemoryBlock drawHomeTabFilled (uint32_t seed);
+juce::MemoryBlock drawToolSeparator (uint32_t seed);
+juce::MemoryBlock drawItemHighlight (uint32_t seed);
+juce::MemoryBlock drawItemSeparator (uint32_t seed);
+juce::MemoryBlock drawDoneButtonBlue (uint32_t seed);
+juce::MemoryBlock drawDoneButtonLightBlue (uint32_t seed);
+template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
+juce::MemoryBlock drawDragImageHere (uint32_t seed);
+juce::MemoryBlock drawPanToolNormal (uint32_t seed);
+juce::MemoryBlock drawPanToolActive (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -19,6 +55,49 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         // file name          seed        generator     by name
         { "icon.png",         0x51C4D4u,  drawAppIcon,  true },
         { "sliderKnob.png",   0x4B4E4F42u, drawSliderKnob, false },
+        { "activityWheel.png", 2000u, drawActivityWheel, false },
+        { "activityWheelStill.png", 2001u, drawActivityWheelStill, false },
+        { "menuButtonClear.png", 2002u, drawMenuButtonClear, false },
+        { "menuButtonPad.png", 2003u, drawMenuButtonPad, false },
+        { "notifyBadge.png", 2004u, drawNotifyBadge, false },
+        { "pillOutlineLeft.png", 2005u, drawPillOutlineLeft, false },
+        { "pillOutlineMiddle.png", 2006u, drawPillOutlineMiddle, false },
+        { "pillOutlineRight.png", 2007u, drawPillOutlineRight, false },
+        { "pillFilledLeft.png", 2008u, drawPillFilledLeft, false },
+        { "pillFilledMiddle.png", 2009u, drawPillFilledMiddle, false },
+        { "pillFilledRight.png", 2010u, drawPillFilledRight, false },
+        { "panelTitleLeft.png", 2011u, drawPanelTitleLeft, false },
+        { "panelTitleMiddle.png", 2012u, drawPanelTitleMiddle, false },
+        { "panelTitleRight.png", 2013u, drawPanelTitleRight, false },
+        { "panelBodyLeft.png", 2014u, drawPanelBodyLeft, false },
+        { "panelBodyMiddle.png", 2015u, drawPanelBodyMiddle, false },
+        { "panelBodyRight.png", 2016u, drawPanelBodyRight, false },
+        { "panelBottomLeft.png", 2017u, drawPanelBottomLeft, false },
+        { "panelBottomMiddle.png", 2018u, drawPanelBottomMiddle, false },
+        { "panelBottomRight.png", 2019u, drawPanelBottomRight, false },
+        { "panelTopInset.png", 2020u, drawPanelTopInset, false },
+        { "panelCentreInset.png", 2021u, drawPanelCentreInset, false },
+        { "activityBackground.png", 2022u, drawActivityBackground, false },
+        { "sliderCentreMark.png", 2023u, drawSliderCentreMark, false },
+        { "tabTitleBubble.png", 2024u, drawTabTitleBubble, false },
+        { "homeTabOutline.png", 2025u, drawHomeTabOutline, false },
+        { "homeTabFilled.png", 2026u, drawHomeTabFilled, false },
+        { "toolSeparator.png", 2027u, drawToolSeparator, false },
+        { "itemHighlight.png", 2028u, drawItemHighlight, false },
+        { "itemSeparator.png", 2029u, drawItemSeparator, false },
+        { "doneButtonBlue.png", 2030u, drawDoneButtonBlue, false },
+        { "doneButtonLightBlue.png", 2031u, drawDoneButtonLightBlue, false },
+        { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
+        { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
+        { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },
+        { "documentShadowBottomRight.png", 0u, drawDocumentShadow<3>, false },
+        { "documentShadowTop.png",         0u, drawDocumentShadow<4>, false },
+        { "documentShadowBottom.png",      0u, drawDocumentShadow<5>, false },
+        { "documentShadowLeft.png",        0u, drawDocumentShadow<6>, false },
+        { "documentShadowRight.png",       0u, drawDocumentShadow<7>, false },
+        { "dragImageHere.png",             0u, drawDragImageHere, false },
+        { "panToolNormal.png",             0u, drawPanToolNormal, false },
+        { "panToolActive.png",             0u, drawPanToolActive, false },
     };
     return items;
 }

@@ -37,6 +37,10 @@ public:
     void reallocate (int w, int h);
 
     // ---- pixel operations ----
+    // Becomes an image of the source's size whose every byte is (R + G + B) / 3 (integer
+    // division) of the source pixel, reading the bytes in positions 1, 2 and 3.
+    void setFromRgbaAverage (const class SxImageRgbaBytes& source);
+
     // Sets every byte of rect (inclusive edges, truncated) to value. The caller keeps rect
     // inside the image; whatever lies outside is left out.
     void fillRect (const SxRect& rect, uint8_t value) noexcept;

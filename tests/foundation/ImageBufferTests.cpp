@@ -244,3 +244,18 @@ TEST (PackedColour, RoundTripsThroughJuceColour)
     EXPECT_EQ (c.getARGB(), 0x80112233u);
     EXPECT_EQ (packedFromJuceColour (c), v);
 }
+
+TEST (ImageBuffers, AlphaFromRgbaAverageReadsColourBytesOnly)
+{
+    SxImageRgbaBytes image (2, 2);
+    const uint8_t bytes[16] = { 7, 255, 255, 255,    200, 1, 1, 0,    0, 10, 20, 31,    255, 0, 0, 0 };
+    std::copy (bytes, bytes + 16, image.getRow (0));
+    SxImageAlphaByte mask (5, 1);   // replaced by the source's size
+    mask.setFromRgbaAverage (image);
+    ASSERT_EQ (mask.width, 2);
+    ASSERT_EQ (mask.height, 2);
+    EXPECT_EQ (mask.pixels[0], 255);
+    EXPECT_EQ (mask.pixels[1], 0);     // 2 / 3, the alpha byte is not read
+    EXPECT_EQ (mask.pixels[2], 20);    // 61 / 3
+    EXPECT_EQ (mask.pixels[3], 0);
+}
