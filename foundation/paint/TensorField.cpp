@@ -62,6 +62,9 @@ SxTensorField makePlanes (int w, int h, bool fullResolution, ReadPixel readPixel
 // order as in one whole-image call.
 void blurChannels (SxTensorField& field, float sigma)
 {
+    // The filter leaves the image as it is below this width (and would cost the copies).
+    if (sigma >= 0.0f && sigma < 0.1f)
+        return;
     const int w = (int) field.width(), h = (int) field.height();
     for (int c = 0; c < (int) field.spectrum(); ++c)
     {
@@ -96,8 +99,28 @@ void normalizeTo255 (SxTensorField& field)
 {
     if (field.is_empty())
         return;
-    float m = 0.0f;
-    const float M = field.max_min (m);
+    // The extremes band by band, then over the bands: the same two values in any order.
+    const float* const values = field.data();
+    const size_t n = field.size();
+    const int chunks = (int) ((n + 65535) / 65536);
+    std::vector<float> lows ((size_t) chunks), highs ((size_t) chunks);
+    parallelForBands (chunks, (int64_t) 65536 * 4, [&] (int begin, int end)
+    {
+        for (int chunk = begin; chunk < end; ++chunk)
+        {
+            const size_t first = (size_t) chunk * 65536, last = std::min (n, first + 65536);
+            float low = values[first], high = values[first];
+            for (size_t i = first + 1; i < last; ++i)
+            {
+                low = std::min (low, values[i]);
+                high = std::max (high, values[i]);
+            }
+            lows[(size_t) chunk] = low;
+            highs[(size_t) chunk] = high;
+        }
+    });
+    const float m = *std::min_element (lows.begin(), lows.end());
+    const float M = *std::max_element (highs.begin(), highs.end());
     if (m == M)
     {
         field.fill (0.0f);
@@ -107,8 +130,6 @@ void normalizeTo255 (SxTensorField& field)
         return;
     const float fm = m, fM = M;
     float* const data = field.data();
-    const size_t n = field.size();
-    const int chunks = (int) ((n + 65535) / 65536);
     parallelForBands (chunks, (int64_t) 65536 * 8, [&] (int begin, int end)
     {
         const size_t last = std::min (n, (size_t) end * 65536);
