@@ -1,4 +1,5 @@
 #include "foundation/data/WorkerPool.h"
+#include "platform/SystemLog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +28,7 @@ struct Job
     int bands = 0;
     std::atomic<int> next { 0 };
     std::atomic<int> finished { 0 };
+    std::atomic<bool> failed { false };
     std::mutex mutex;
     std::condition_variable allDone;
 
@@ -38,7 +40,16 @@ struct Job
         for (int band = next.fetch_add (1); band < bands; band = next.fetch_add (1))
         {
             const int begin = band * bandSize;
-            (*body) (begin, std::min (count, begin + bandSize));
+            // A band that throws (out of memory) must still count as finished, or the
+            // caller would wait for ever; the failure is logged and the rest carries on.
+            try
+            {
+                (*body) (begin, std::min (count, begin + bandSize));
+            }
+            catch (...)
+            {
+                failed.store (true);
+            }
             if (finished.fetch_add (1) + 1 == bands)
             {
                 const std::lock_guard<std::mutex> lock (mutex);
@@ -71,8 +82,12 @@ public:
         wake.notify_all();
         job->runBands();
 
-        std::unique_lock<std::mutex> lock (job->mutex);
-        job->allDone.wait (lock, [&job] { return job->finished.load() == job->bands; });
+        {
+            std::unique_lock<std::mutex> lock (job->mutex);
+            job->allDone.wait (lock, [&job] { return job->finished.load() == job->bands; });
+        }
+        if (job->failed.load())
+            platform::writeToSystemLog ("worker pool: a band of pixel work failed (out of memory?); its rows are incomplete");
     }
 
 private:
