@@ -18,6 +18,14 @@
 #include <vector>
 
 class DocumentToolSwitch;
+class EaseComponentAnimator;
+class SxColorComponent;
+class SxComponent;
+class SxLabel;
+class SxMainTabController;
+class SxTabSegmentController;
+class SxToolTabController;
+class GenericAppComponentStretchableLayoutResizerBar;
 class GenericAppDocument;
 class SxPanTool;
 class LayerManager;
@@ -80,7 +88,9 @@ public:
     virtual void setup();
     // Registers one prototype of every layer class the product stores and offers.
     virtual void registerLayerPrototypes() {}
-    virtual void buildInterface() {}
+    // Builds the main window's widgets: the top bar, the tool row, the document view's
+    // place, the right panel with the layers and settings areas, the preset strip.
+    virtual void buildInterface();
     virtual void createToolTips() {}
     // Takes the focus and brings the window to the front (the base start-up road).
     virtual void appHasStarted();
@@ -135,6 +145,20 @@ public:
     static constexpr juce::CommandID getPhotoCommand = 0x2011;
     // The project's layers when nothing stored replaces them.
     virtual void buildDefaultStack() {}
+
+    // ---- interface ----
+    // Shows the layer's settings pages under "ADJUST : <type>" and its tools in the tool
+    // row; null only clears the tool row.
+    virtual void layerSelected (Layer* layer);
+    // Slides the right panel in from the right edge.
+    void showRightPanel();
+    // The split of the right panel from the settings (negative proportions); damaged values
+    // give the defaults.
+    static double storedSplitSize (juce::PropertiesFile* settings, const char* key, double fallback);
+    juce::Component* findInterfaceComponent (const juce::String& name) const { return findWidget (name); }
+    SxLabel* getTitleLabel() const noexcept { return titleLabel; }
+    SxToolTabController* getToolTabController() const noexcept { return toolTab; }
+    juce::StretchableLayoutManager& getSplitLayout() noexcept { return splitLayout; }
 
     // ---- layer menus ----
     // Adds a prototype (process-wide, not owned) to the current group; the first call
@@ -222,8 +246,8 @@ public:
     juce::Component* documentView() override;
     SxToolkitDocument* toolkitDocument() override;
     SxImageRgbaBytes* renderedImage() override { return displayedImage; }
-    juce::Component* rightPanel() override { return nullptr; }
-    SxMainTabController* mainTabController() override { return nullptr; }
+    juce::Component* rightPanel() override;
+    SxMainTabController* mainTabController() override;
     juce::Component* mainWindow() override { return getTopLevelComponent(); }
     juce::Component* applicationComponent() override { return this; }
     juce::Array<SxToolkitTool*> appTools() override;
@@ -253,7 +277,9 @@ public:
 
     // ---- JUCE ----
     void timerCallback (int timerId) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -291,6 +317,21 @@ protected:
     std::unique_ptr<SxPanTool> panTool;
     std::function<void()> afterRenderAction;
     std::vector<LayerMenuGroup> layerMenuGroups;
+
+    // Widgets of the main window: children of this component or of the right panel,
+    // deleted with them (the owned list keeps them).
+    juce::OwnedArray<juce::Component> interfaceParts;
+    SxColorComponent* rightPanelComponent = nullptr;
+    SxComponent* settingsArea = nullptr;
+    juce::Component* layersArea = nullptr;
+    SxLabel* titleLabel = nullptr;
+    SxTabSegmentController* tabStrip = nullptr;
+    SxMainTabController* mainTab = nullptr;
+    SxToolTabController* toolTab = nullptr;
+    GenericAppComponentStretchableLayoutResizerBar* resizerBar = nullptr;
+    juce::StretchableLayoutManager splitLayout;
+    std::unique_ptr<EaseComponentAnimator> animator;
+    bool interfaceBuilt = false;
     int currentLayerGroup = 0;
     juce::File photoFile;
     float horizontalResolution = 72.0f, verticalResolution = 72.0f;

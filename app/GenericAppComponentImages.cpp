@@ -187,6 +187,10 @@ void GenericAppComponent::recordUndoState()
 
 void GenericAppComponent::layerStackRestored()
 {
+    if (layerManager == nullptr)
+        return;
+    auto* selected = layerManager->getSelectedLayer();
+    layerSelected (selected != nullptr && selected != layerManager->getLayer (0) ? selected : nullptr);
 }
 
 void GenericAppComponent::imageLoaded()
@@ -195,4 +199,8 @@ void GenericAppComponent::imageLoaded()
     if (isShowing())
         grabKeyboardFocus();
     repaintDocument();
+    // Nothing else brings the layers and settings in: show them with the first photo.
+    auto* settings = getSettings();
+    if (settings == nullptr || settings->getBoolValue ("effectControlComponentOpened", true))
+        showRightPanel();
 }

@@ -96,5 +96,6 @@ bool GenericAppComponent::selectLayerType (int index, bool)
     layerManager->appendLayer (std::move (layer));
     layerManager->selectLayer (added, true);
     layerManager->invalidateLayer (added, true);
+    layerSelected (added);
     return true;
 }
