@@ -216,6 +216,11 @@ void GenericAppComponent::timerCallback (int timerId)
     }
 }
 
+void GenericAppComponent::refreshDocumentRegion (const SxRect& region, bool)
+{
+    renderRegion (region);
+}
+
 bool GenericAppComponent::isHost (int type) const
 {
     switch (type)

@@ -40,6 +40,10 @@ juce::MemoryBlock drawTabTitleBubble (uint32_t seed);
 juce::MemoryBlock drawHomeTabOutline (uint32_t seed);
 juce::MemoryBlock drawHomeTabFilled (uint32_t seed);
 juce::MemoryBlock drawToolSeparator (uint32_t seed);
+juce::MemoryBlock drawItemHighlight (uint32_t seed);
+juce::MemoryBlock drawItemSeparator (uint32_t seed);
+juce::MemoryBlock drawDoneButtonBlue (uint32_t seed);
+juce::MemoryBlock drawDoneButtonLightBlue (uint32_t seed);
 template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
 juce::MemoryBlock drawDragImageHere (uint32_t seed);
 juce::MemoryBlock drawTopBarShadow (uint32_t seed);
@@ -98,6 +102,10 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "homeTabOutline.png", 2025u, drawHomeTabOutline, false },
         { "homeTabFilled.png", 2026u, drawHomeTabFilled, false },
         { "toolSeparator.png", 2027u, drawToolSeparator, false },
+        { "itemHighlight.png", 2028u, drawItemHighlight, false },
+        { "itemSeparator.png", 2029u, drawItemSeparator, false },
+        { "doneButtonBlue.png", 2030u, drawDoneButtonBlue, false },
+        { "doneButtonLightBlue.png", 2031u, drawDoneButtonLightBlue, false },
         { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
         { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
         { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },

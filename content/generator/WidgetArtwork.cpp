@@ -306,3 +306,47 @@ juce::MemoryBlock drawToolSeparator (uint32_t)
         g.fillRect (3.0f, 0.0f, 1.0f, h);
     });
 }
+
+juce::MemoryBlock drawItemHighlight (uint32_t)
+{
+    return drawPicture (516, 72, [] (juce::Graphics& g, float, float) { g.fillAll (grey (129)); });
+}
+
+juce::MemoryBlock drawItemSeparator (uint32_t)
+{
+    // An etched line: a dark row over a lighter one.
+    return drawPicture (294, 2, [] (juce::Graphics& g, float w, float)
+    {
+        g.setColour (juce::Colour (60, 59, 64));
+        g.fillRect (0.0f, 0.0f, w, 1.0f);
+        g.setColour (juce::Colour (96, 97, 100));
+        g.fillRect (0.0f, 1.0f, w, 1.0f);
+    });
+}
+
+namespace
+{
+// A glossy pill: a vertical gradient from the top colour to the bottom colour, with a
+// thin darker rim.
+juce::MemoryBlock drawPill (juce::Colour top, juce::Colour bottom)
+{
+    return drawPicture (194, 62, [=] (juce::Graphics& g, float w, float h)
+    {
+        const auto pill = juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (1.5f);
+        g.setGradientFill (juce::ColourGradient (top, 0.0f, pill.getY(), bottom, 0.0f, pill.getBottom(), false));
+        g.fillRoundedRectangle (pill, pill.getHeight() * 0.5f);
+        g.setColour (bottom.darker (0.5f).withAlpha (0.8f));
+        g.drawRoundedRectangle (pill, pill.getHeight() * 0.5f, 1.5f);
+    });
+}
+}
+
+juce::MemoryBlock drawDoneButtonBlue (uint32_t)
+{
+    return drawPill (juce::Colour (111, 149, 182), juce::Colour (49, 97, 156));
+}
+
+juce::MemoryBlock drawDoneButtonLightBlue (uint32_t)
+{
+    return drawPill (juce::Colour (150, 203, 244), juce::Colour (52, 128, 211));
+}

@@ -105,6 +105,14 @@ public:
     void setEllipses (std::vector<SxEllipse> newEllipses);
     void setMaskStrokes (std::vector<MaskStroke> newStrokes);
 
+    // Where the last render spent its time (seconds) and how many stamps it drew.
+    struct RenderTimes
+    {
+        double colours = 0.0, generation = 0.0, draw = 0.0, depth = 0.0, relief = 0.0;
+        size_t stamps = 0, depthStamps = 0;
+    };
+    const RenderTimes& getLastRenderTimes() const noexcept { return lastRenderTimes; }
+
     bool isBrushing() const noexcept { return brushing; }
     const SxImageAlphaByte* getLayerMask() const noexcept { return layerMask.get(); }
     const SxImageRgbaBytes* getStrokeCanvas() const noexcept { return strokeCanvas.get(); }
@@ -144,6 +152,7 @@ protected:
     bool brushing = false;
     bool brushingWithBrushOn = true;
     bool linksIgnored = false;
+    RenderTimes lastRenderTimes;
 
 private:
     void declareSettings();

@@ -16,7 +16,7 @@ public:
     bool isQuitting() const override { return quitting; }
     juce::Component* applicationComponent() override { return application; }
     juce::Component* documentView() override { return document; }
-    SxImageRgbaBytes* renderedImage() override { return nullptr; }
+    SxImageRgbaBytes* renderedImage() override { return rendered; }
     juce::Component* rightPanel() override { return right; }
     SxMainTabController* mainTabController() override { return tabController; }
     juce::Component* mainWindow() override { return window; }
@@ -28,6 +28,7 @@ public:
         ++currentToolCalls;
     }
     SxToolkitLayerSelection* layerSelection() override { return selection; }
+    SxToolkitDocument* toolkitDocument() override { return documentModel; }
     void controlChanged (juce::Component* sender) override { reportedSenders.add (sender); }
     void buttonClicked (juce::Button* sender) override { reportedSenders.add (sender); }
     void enableToolTips() override { ++toolTipChanges; }
@@ -54,6 +55,8 @@ public:
     SxToolkitTool* currentTool = nullptr;
     int currentToolCalls = 0;
     SxToolkitLayerSelection* selection = nullptr;
+    SxToolkitDocument* documentModel = nullptr;
+    SxImageRgbaBytes* rendered = nullptr;
 
 private:
     juce::ApplicationProperties properties;

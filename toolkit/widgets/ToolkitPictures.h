@@ -32,7 +32,11 @@ enum class ToolkitPicture
     tabTitleBubble,
     homeTabOutline,
     homeTabFilled,
-    toolSeparator
+    toolSeparator,
+    itemHighlight,
+    itemSeparator,
+    doneButtonBlue,
+    doneButtonLightBlue
 };
 
 // The picture, decoded once and shared through JUCE's image cache.
