@@ -23,6 +23,7 @@ class SxColorComponent;
 class SxComponent;
 class SxLabel;
 class SxMainTabController;
+class SxPopoverComboBox;
 class SxTabSegmentController;
 class SxToolTabController;
 class GenericAppComponentStretchableLayoutResizerBar;
@@ -166,6 +167,8 @@ public:
     // Adds a prototype (process-wide, not owned) to the current group; the first call
     // makes the product's group.
     void registerLayerPrototype (const Layer* prototype);
+    // Appends a group, which becomes the current one.
+    void addLayerGroup (const juce::String& name, const juce::Image& icon);
     const std::vector<LayerMenuGroup>& getLayerGroups() const noexcept { return layerMenuGroups; }
     const LayerMenuGroup* getCurrentLayerGroup() const;
     // A clone of the prototype with fresh random settings, connected to the stack, this
@@ -174,6 +177,19 @@ public:
     // Appends a new layer of type index of the current group, selects it alone and renders;
     // nothing out of range or at the layer limit.
     virtual bool selectLayerType (int index, bool flag);
+    juce::Array<juce::Image> getLayerGroupIcons() const;
+    juce::StringArray getLayerGroupNames() const;
+    // The group of that name (group 0 when none has it) becomes current, with a new layer
+    // of type typeIndex; nothing when it is current already.
+    virtual void selectLayerGroupByName (const juce::String& name, int typeIndex, bool flag);
+    virtual void selectLayerGroup (int index, int typeIndex, bool flag);
+    int getCurrentLayerGroupIndex() const noexcept { return currentLayerGroup; }
+    virtual void restartPresetPreviews();
+    // The add-layer menu: the type names of the groups' prototypes, under a header per
+    // group when there are several.
+    virtual void fillAddLayerMenu (SxPopoverComboBox* popover);
+    // Adds a layer of the first prototype whose type name is the chosen item's text.
+    virtual void addLayerMenuItemChosen (SxPopoverComboBox* popover, int index);
     // Appends a layer made from prototype (which the caller keeps) and invalidates it;
     // null at the layer limit.
     Layer* insertLayer (const Layer& prototype, bool notify);
