@@ -317,6 +317,9 @@ protected:
     // A full-size render begins: the view keeps a private copy of what it shows.
     virtual void documentBeginFullSizeRender();
     virtual void documentEndFullSizeRender (bool dropPrivateCopy);
+    // Lets go of the shown layer's pages (and, when the layers go, their tools) before the
+    // layers delete them.
+    void forgetShownControls (bool layersGoing);
     // Whether keys may reach the tools and the space bar may pick the pan tool.
     bool takesToolKeys() const;
     // The layer asked first about keys and tools: the selected one, else the first effect layer.

@@ -358,14 +358,28 @@ void GenericAppComponent::showRightPanel()
 
 // ---- a layer's settings ----
 
+void GenericAppComponent::forgetShownControls (bool layersGoing)
+{
+    // The tab host and the tool strip only point at pages and tools the layers own.
+    if (mainTab != nullptr)
+    {
+        mainTab->clearPages();
+        mainTab->shownLayer = nullptr;
+    }
+    if (layersGoing && toolTab != nullptr)
+    {
+        setCurrentTool (panTool.get());
+        toolTab->buildToolStrip (false, true);
+    }
+}
+
 void GenericAppComponent::layerSelected (Layer* layer)
 {
     if (layerManager == nullptr)
         return;
+    forgetShownControls (false);
     for (int i = 1; i < layerManager->getNumLayers(); ++i)
         layerManager->getLayer (i)->destroyControls();
-    if (mainTab != nullptr)
-        mainTab->clearPages();
 
     if (layer == nullptr)
     {

@@ -170,6 +170,7 @@ bool GenericAppComponent::selectLayerType (int index, bool)
         return false;
     if (atLayerLimit())
         return false;
+    forgetShownControls (false);
     if (auto* selected = layerManager->getSelectedLayer())
         selected->destroyControls();
     for (const auto& g : layerMenuGroups)
