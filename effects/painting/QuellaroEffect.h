@@ -72,8 +72,10 @@ public:
     virtual SxImageRgbaBytes* getColorSource (const LayerRenderInfo& info) { return info.baseOutput; }
     virtual void applyArtisticFinish (SxImageRgbaBytes& colourImage, const LayerRenderInfo& info);
     // The bristle relief of the Smooth bristle style: grey stamps of the depth sheet lit as
-    // a height map over the stroke canvas.
-    virtual void renderDepthStrokes (SxImageRgbaBytes& canvas, const LayerRenderInfo& info);
+    // a height map over the stroke canvas. Gets a copy of the stamps the render drew and
+    // the sheet they came from (unused here); the stroke generator is seeded for it.
+    virtual void renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector<Sprite> drawnStamps,
+                                     SpriteSheet& sheet, const LayerRenderInfo& info);
     // One dab of the mask brush at point (source-image pixels), drawn by the brush-on tool
     // or the brush-off tool.
     virtual void paintMaskDab (const SxPoint& point, bool brushOnTool);

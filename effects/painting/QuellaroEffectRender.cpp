@@ -77,18 +77,23 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     lastRenderTimes = {};
     auto ticks = juce::Time::getHighResolutionTicks();
 
-    // The stroke canvas starts as the composite with nothing showing, so that a render that
-    // cannot paint leaves the layer transparent.
-    strokeCanvas = makeSxRef<SxImageRgbaBytes> (*info.runningComposite);
-    for (int row = 0; row < ch; ++row)
+    // A stroke canvas with nothing showing, made after the colours are taken (the colour
+    // source may be the old canvas), so that a render that cannot paint leaves the layer
+    // transparent.
+    auto freshStrokeCanvas = [this, &info, cw, ch]
     {
-        uint8_t* p = strokeCanvas->getRow (row);
-        for (int col = 0; col < cw; ++col)
-            p[(size_t) col * 4] = 0;
-    }
+        strokeCanvas = makeSxRef<SxImageRgbaBytes> (*info.runningComposite);
+        for (int row = 0; row < ch; ++row)
+        {
+            uint8_t* p = strokeCanvas->getRow (row);
+            for (int col = 0; col < cw; ++col)
+                p[(size_t) col * 4] = 0;
+        }
+    };
 
     if (! gpu.isReady())
     {
+        freshStrokeCanvas();
         logPaintingProblem ("no GPU context; the layer stays transparent");
         return;
     }
@@ -103,6 +108,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     applyArtisticFinish (colourImage, info);
     if (info.baseOutput != nullptr && info.baseOutput->width == cw && info.baseOutput->height == ch)
         colourImage.multiplyAlpha (*info.baseOutput);
+    freshStrokeCanvas();
 
     // Colour sampling does not depend on the photo's full resolution.
     float k = 1.0f;
@@ -184,7 +190,9 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     ticks = juce::Time::getHighResolutionTicks();
     getStrokeRandomSource().setSeed ((int32_t) ((uint32_t) strokeSeedFor (seed) + 1000u));
-    renderDepthStrokes (*strokeCanvas, info);
+    std::vector<Sprite> drawn = stamps.pass1;
+    drawn.insert (drawn.end(), stamps.pass2.begin(), stamps.pass2.end());
+    renderDepthStrokes (*strokeCanvas, std::move (drawn), sheet, info);
     lastRenderTimes.depth = secondsSince (ticks);
 
     // Without canvas strength the relief is level; the pass is left out rather than run flat.
@@ -197,7 +205,8 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     stopStopwatch ("Finished");
 }
 
-void QuellaroEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, const LayerRenderInfo& info)
+void QuellaroEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector<Sprite>, SpriteSheet&,
+                                         const LayerRenderInfo& info)
 {
     if (bristleStyle != 2)
         return;

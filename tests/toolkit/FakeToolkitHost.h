@@ -34,7 +34,7 @@ public:
     void enableToolTips() override { ++toolTipChanges; }
     void disableToolTips() override { ++toolTipChanges; }
     void showPreferences() override {}
-    void rebuildDefaultPresets() override {}
+    void rebuildDefaultPresets() override { ++presetRebuilds; }
     juce::ApplicationProperties& applicationProperties() override { return properties; }
     bool useImageLocation() const override { return imageLocation; }
     void setUseImageLocation (bool shouldUse) override { imageLocation = shouldUse; }
@@ -44,6 +44,7 @@ public:
     bool imageLocation = false;
     bool interfaceEnabled = true;
     int toolTipChanges = 0;
+    int presetRebuilds = 0;
     juce::Component* application = nullptr;
     juce::Component* document = nullptr;
     juce::Component* right = nullptr;

@@ -36,7 +36,11 @@ enum class ToolkitPicture
     itemHighlight,
     itemSeparator,
     doneButtonBlue,
-    doneButtonLightBlue
+    doneButtonLightBlue,
+    checkboxUnchecked,
+    checkboxChecked,
+    rebuildBar,
+    rebuildBarPressed
 };
 
 // The picture, decoded once and shared through JUCE's image cache.
