@@ -197,6 +197,9 @@ void GenericAppComponent::timerCallback (int timerId)
         GenericAppComponent::appHasStarted();
     else if (timerId == 8200 && document != nullptr)
         document->fitInWindow (false);
+    else if (timerId == 4001)
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
+                                                "Your current layers and effects have been saved as a default setting. The next time you open an image these settings will be applied automatically");
     else if (timerId == 9000 && document != nullptr && document->isShowing())
         document->grabKeyboardFocus();
     else if (timerId == 101 && rightPanelComponent != nullptr)

@@ -3,6 +3,7 @@
 #include "foundation/image/SxSmartPtr.h"
 #include "app/LayerMenuGroup.h"
 #include "document/GenericAppDocumentHost.h"
+#include "panels/layers/LayerControllerDelegate.h"
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "layers/LayerCallback.h"
@@ -28,6 +29,7 @@ class SxTabSegmentController;
 class SxToolTabController;
 class GenericAppComponentStretchableLayoutResizerBar;
 class GenericAppDocument;
+class LayerController;
 class SxPanTool;
 class LayerManager;
 class Layer;
@@ -56,7 +58,9 @@ class GenericAppComponent : public juce::ImageComponent,
                             public ToolkitHost,
                             public AppEnvironment,
                             public LayerUndoControllerCallback,
-                            public GenericAppDocumentHost
+                            public GenericAppDocumentHost,
+                            public LayerControllerDelegate,
+                            public LayerControllerHost
 {
 public:
     GenericAppComponent();
@@ -138,7 +142,7 @@ public:
     // runs the path waits until it has ended. fitLater fits the view 1.5 s later.
     virtual bool loadImage (const juce::String& path, bool fitLater);
     // The working photo, a fresh stack and undo history for the current full photo.
-    virtual void newProject (bool afterCrop);
+    void newProject (bool afterCrop) override;
     // The files named at launch or by a later launch: the first photo among them loads.
     void openFilesFromLaunch (const juce::StringArray& arguments);
     // The launch's own arguments, opened once the start-up road has run.
@@ -152,7 +156,7 @@ public:
     // ---- interface ----
     // Shows the layer's settings pages under "ADJUST : <type>" and its tools in the tool
     // row; null only clears the tool row.
-    virtual void layerSelected (Layer* layer);
+    void layerSelected (Layer* layer) override;
     // Slides the right panel in from the right edge.
     void showRightPanel();
     // The split of the right panel from the settings (negative proportions); damaged values
@@ -187,9 +191,20 @@ public:
     virtual void restartPresetPreviews();
     // The add-layer menu: the type names of the groups' prototypes, under a header per
     // group when there are several.
-    virtual void fillAddLayerMenu (SxPopoverComboBox* popover);
+    void fillAddLayerMenu (SxPopoverComboBox* popover) override;
     // Adds a layer of the first prototype whose type name is the chosen item's text.
-    virtual void addLayerMenuItemChosen (SxPopoverComboBox* popover, int index);
+    void addLayerMenuItemChosen (SxPopoverComboBox* popover, int index) override;
+    // Layer presets are not written yet.
+    void saveLayerPreset() override;
+
+    // ---- LayerControllerHost ----
+    bool hasSourceImage() const override { return workingPhoto != nullptr; }
+    int getMaxLayerCount() const override { return getLayerLimit(); }
+    bool offersLayerDefaults() const override { return hasLayersPanel(); }
+    // Stores the stack as the start-up layers of every new photo.
+    void defineCurrentSettingsAsDefaults() override;
+    void focusDocumentView() override;
+    LayerController* getLayerController() const noexcept { return layerController; }
     // Appends a layer made from prototype (which the caller keeps) and invalidates it;
     // null at the layer limit.
     Layer* insertLayer (const Layer& prototype, bool notify);
@@ -211,6 +226,8 @@ public:
     SxImageRgbaBytes* getOriginalImage() override { return fullPhoto.get(); }
     void repaintDocument() override;
     void recordUndoState() override;
+    // After the stack was replaced: the layers panel shows it again.
+    void layerStackReplaced();
     SxToolkitTool* getCurrentTool() override;
     void renderRegion (const SxRect& region) override;
 
@@ -243,7 +260,7 @@ public:
     // The completion of the preview thread of that serial (a finished one is ignored).
     void previewThreadFinished (int serial);
     // The next preview shows neither text nor the turning wheel; reading clears it.
-    void setQuickRedrawFlag() noexcept { quietRenderOnce = true; }
+    void setQuickRedrawFlag() override { quietRenderOnce = true; }
     bool takeQuickRedrawFlag() noexcept { return ! std::exchange (quietRenderOnce, false); }
     void setPreviewSuppressed (bool shouldSuppress) noexcept { previewSuppressed = shouldSuppress; }
     // Run at the end of the next full-size render, on its thread.
@@ -345,6 +362,7 @@ protected:
     SxColorComponent* rightPanelComponent = nullptr;
     SxComponent* settingsArea = nullptr;
     juce::Component* layersArea = nullptr;
+    LayerController* layerController = nullptr;
     SxLabel* titleLabel = nullptr;
     SxTabSegmentController* tabStrip = nullptr;
     SxMainTabController* mainTab = nullptr;

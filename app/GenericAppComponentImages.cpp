@@ -151,6 +151,7 @@ void GenericAppComponent::newProject (bool afterCrop)
         buildDefaultStack();
 
     resetUndoHistory();
+    layerStackReplaced();
     if (document != nullptr)
         document->fitInWindow (false);
     if (! std::exchange (interfaceMadeReady, true))
@@ -189,6 +190,7 @@ void GenericAppComponent::layerStackRestored()
 {
     if (layerManager == nullptr)
         return;
+    layerStackReplaced();
     auto* selected = layerManager->getSelectedLayer();
     layerSelected (selected != nullptr && selected != layerManager->getLayer (0) ? selected : nullptr);
 }

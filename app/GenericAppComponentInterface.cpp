@@ -9,6 +9,7 @@
 #include "foundation/image/PackedColour.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "panels/layers/LayerController.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/core/EaseComponentAnimator.h"
 #include "toolkit/widgets/SxColorComponent.h"
@@ -18,6 +19,7 @@
 #include "toolkit/widgets/SxMainTabController.h"
 #include "toolkit/widgets/SxTabSegmentController.h"
 #include "toolkit/widgets/SxToolTabController.h"
+#include "platform/SystemLog.h"
 
 #include <cmath>
 
@@ -197,9 +199,13 @@ void GenericAppComponent::buildInterface()
     if (hasLayersPanel())
     {
         rightPanelComponent->addComponentListener (this);
-        // The layers panel takes this place when it exists.
-        layersArea = keep (interfaceParts, std::make_unique<juce::Component> ("layerContainer"));
+        layerController = keep (interfaceParts, std::make_unique<LayerController> (*this));
+        layerController->delegate = this;
+        layerController->setLayerManager (layerManager.get());
+        layerController->setName ("layerContainer");
+        layersArea = layerController;
         place (*rightPanelComponent, *layersArea, "layerContainer", "0, 0, parent.width, parent.height/2 - 4");
+        layerController->rebuild();
 
         settingsArea = keep (interfaceParts, std::make_unique<SxComponent> (juce::String()));
         place (*rightPanelComponent, *settingsArea, "effectControlComponent", "0, parent.height/2 + 4, left + parent.width, parent.height");
@@ -357,6 +363,39 @@ void GenericAppComponent::showRightPanel()
 }
 
 // ---- a layer's settings ----
+
+void GenericAppComponent::layerStackReplaced()
+{
+    if (layerController == nullptr)
+        return;
+    layerController->rebuild();
+    layerController->scrollToSelectedItem();
+}
+
+void GenericAppComponent::focusDocumentView()
+{
+    if (document != nullptr && document->isShowing())
+        document->grabKeyboardFocus();
+}
+
+void GenericAppComponent::saveLayerPreset()
+{
+    platform::writeToSystemLog ("Layer presets cannot be saved yet");
+}
+
+void GenericAppComponent::defineCurrentSettingsAsDefaults()
+{
+    if (layerManager == nullptr || defaultLayerSettings == nullptr)
+        return;
+    SxPropertySet set;
+    layerManager->saveLayers (set, LayerSettingsContext{});
+    auto xml = set.createXml ("plist");
+    defaultLayerSettings->setValue ("startupLayerSettings", xml.get());
+    defaultLayerSettings->save();
+    if (auto* settings = getSettings())
+        settings->removeValue ("startupLayerSettings");
+    startTimer (4001, 200);
+}
 
 void GenericAppComponent::forgetShownControls (bool layersGoing)
 {

@@ -5,6 +5,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
+#include "panels/layers/LayerController.h"
 #include "toolkit/widgets/SxPopoverComboBox.h"
 #include "platform/SystemLog.h"
 
@@ -115,7 +116,10 @@ void GenericAppComponent::addLayerMenuItemChosen (SxPopoverComboBox* popover, in
                     return;
                 auto layer = createLayerFromPrototype (*p);
                 auto* added = layer.get();
-                layerManager->appendLayer (std::move (layer));
+                if (layerController != nullptr)
+                    layerController->addLayerItem (std::move (layer), -1);
+                else
+                    layerManager->appendLayer (std::move (layer));
                 added->notifyChanged();
                 if (isShowing())
                     grabKeyboardFocus();
@@ -184,5 +188,6 @@ bool GenericAppComponent::selectLayerType (int index, bool)
     layerManager->selectLayer (added, true);
     layerManager->invalidateLayer (added, true);
     layerSelected (added);
+    layerStackReplaced();
     return true;
 }
