@@ -452,6 +452,14 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         sender->setEnabled (false);
         startTimer (100, 150);
     }
+    else if (name == "savePhotoButton")
+    {
+        // The save runs a modal full-size render: after this click has been handled.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+            if (safe != nullptr)
+                safe->saveOrApplyPhoto();
+        });
+    }
     else if (name == "undoButton" && undoController != nullptr && ! renderInProgress)
         undoController->undo();
     else if (name == "redoButton" && undoController != nullptr && ! renderInProgress)
