@@ -5,6 +5,8 @@
 #include "document/DocumentToolSwitch.h"
 #include "document/GenericAppDocument.h"
 #include "document/SxPanTool.h"
+#include "toolkit/core/EaseComponentAnimator.h"
+#include "toolkit/widgets/SxColorComponent.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "foundation/image/TempImageFile.h"
 #include "layers/Layer.h"
@@ -207,6 +209,26 @@ void GenericAppComponent::timerCallback (int timerId)
         GenericAppComponent::appHasStarted();
     else if (timerId == 8200 && document != nullptr)
         document->fitInWindow (false);
+    else if (timerId == 4001)
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
+                                                "Your current layers and effects have been saved as a default setting. The next time you open an image these settings will be applied automatically");
+    else if (timerId == 9000 && document != nullptr && document->isShowing())
+        document->grabKeyboardFocus();
+    else if (timerId == 101 && rightPanelComponent != nullptr)
+        setBoundsExpression (*rightPanelComponent, "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
+    else if (timerId == 100 && rightPanelComponent != nullptr)
+    {
+        setBoundsExpression (*rightPanelComponent, "parent.width, topBar.height, left + 256, presetControlComponent.top");
+        if (auto* left = findWidget ("leftArrowButton"))
+        {
+            if (animator == nullptr)
+                animator = std::make_unique<EaseComponentAnimator>();
+            left->setVisible (true);
+            animator->fadeIn (left, 300);
+            left->setEnabled (true);
+            setBoundsExpression (*left, "parent.width - 35, 33, left + 41, top + 30");
+        }
+    }
 }
 
 void GenericAppComponent::refreshDocumentRegion (const SxRect& region, bool)
@@ -317,12 +339,6 @@ void GenericAppComponent::disableToolTips()
     tooltipWindow.reset();
 }
 
-void GenericAppComponent::resized()
-{
-    if (activityOverlay != nullptr && activityOverlay->getParentComponent() == this)
-        activityOverlay->setCentreRelative (0.5f, 0.5f);
-}
-
 void GenericAppComponent::setCurrentTool (SxToolkitTool* tool)
 {
     if (toolSwitch != nullptr)
@@ -415,8 +431,48 @@ private:
 
 void GenericAppComponent::buttonClicked (juce::Button* sender)
 {
-    if (sender != nullptr && sender->getName() == "getPhotoButton")
+    if (sender == nullptr)
+        return;
+    const auto name = sender->getName();
+    if (name == "getPhotoButton")
         (new CallbackFileChooserStart (*this))->post();
+    else if (name == "leftArrowButton")
+        showRightPanel();
+    else if (name == "arrowRightButton" && rightPanelComponent != nullptr)
+    {
+        if (animator == nullptr)
+            animator = std::make_unique<EaseComponentAnimator>();
+        if (animator->isAnimating (rightPanelComponent))
+            return;
+        rightPanelComponent->setPositioner (nullptr);
+        animator->animateComponent (rightPanelComponent, rightPanelComponent->getBounds().withX (getWidth()), 150, false, 1, 1.0f, 0.0, 0.0);
+        if (auto* settings = getSettings())
+            settings->setValue ("effectControlComponentOpened", false);
+        sender->setAlpha (0.0f);
+        sender->setEnabled (false);
+        startTimer (100, 150);
+    }
+    else if (name == "savePhotoButton")
+    {
+        // The save runs a modal full-size render: after this click has been handled.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+            if (safe != nullptr)
+                safe->saveOrApplyPhoto();
+        });
+    }
+    else if (name == "undoButton" && undoController != nullptr && ! renderInProgress)
+        undoController->undo();
+    else if (name == "redoButton" && undoController != nullptr && ! renderInProgress)
+        undoController->redo();
+    else if (name == "randomizeEffectButton" || name == "randomizeButton")
+    {
+        if (layerManager != nullptr && layerManager->randomizeSelectedLayer())
+        {
+            if (auto* selected = layerManager->getSelectedLayer())
+                selected->refreshControls();
+            recordUndoState();
+        }
+    }
 }
 
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)

@@ -92,6 +92,7 @@ void GenericAppComponent::replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxI
     jassert (! renderInProgress);
     if (layerManager == nullptr)
         return;
+    forgetShownControls (true);
     for (auto* layer : layerManager->getLayers())
         layer->destroyControls();
     layerManager->removeAllLayers (true, true);

@@ -77,6 +77,25 @@ juce::MemoryBlock drawFadeMessagePanel (uint32_t seed);
 juce::MemoryBlock drawDoneButtonDark (uint32_t seed);
 template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
 juce::MemoryBlock drawDragImageHere (uint32_t seed);
+juce::MemoryBlock drawTopBarShadow (uint32_t seed);
+juce::MemoryBlock drawPictureIcon (uint32_t seed);
+juce::MemoryBlock drawSaveTrayIcon (uint32_t seed);
+juce::MemoryBlock drawCropIcon (uint32_t seed);
+juce::MemoryBlock drawUndoIcon (uint32_t seed);
+juce::MemoryBlock drawRedoIcon (uint32_t seed);
+juce::MemoryBlock drawZoomInIcon (uint32_t seed);
+juce::MemoryBlock drawZoomOutIcon (uint32_t seed);
+juce::MemoryBlock drawInfoIcon (uint32_t seed);
+juce::MemoryBlock drawFlowerIcon (uint32_t seed);
+juce::MemoryBlock drawBellIcon (uint32_t seed);
+juce::MemoryBlock drawDiceIcon (uint32_t seed);
+juce::MemoryBlock drawDiceNormal (uint32_t seed);
+juce::MemoryBlock drawDiceOver (uint32_t seed);
+juce::MemoryBlock drawDiceDown (uint32_t seed);
+juce::MemoryBlock drawChevronRight (uint32_t seed);
+juce::MemoryBlock drawChevronLeft (uint32_t seed);
+juce::MemoryBlock drawResizerBar (uint32_t seed);
+juce::MemoryBlock drawGripDot (uint32_t seed);
 juce::MemoryBlock drawPanToolNormal (uint32_t seed);
 juce::MemoryBlock drawPanToolActive (uint32_t seed);
 juce::MemoryBlock drawLayersAddButton (uint32_t seed);
@@ -172,6 +191,25 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "documentShadowLeft.png",        0u, drawDocumentShadow<6>, false },
         { "documentShadowRight.png",       0u, drawDocumentShadow<7>, false },
         { "dragImageHere.png",             0u, drawDragImageHere, false },
+        { "shellTopBarShadow.png",     0u, drawTopBarShadow, false },
+        { "shellPictureIcon.png",      0u, drawPictureIcon, false },
+        { "shellSaveIcon.png",         0u, drawSaveTrayIcon, false },
+        { "shellCropIcon.png",         0u, drawCropIcon, false },
+        { "shellUndoIcon.png",         0u, drawUndoIcon, false },
+        { "shellRedoIcon.png",         0u, drawRedoIcon, false },
+        { "shellZoomInIcon.png",       0u, drawZoomInIcon, false },
+        { "shellZoomOutIcon.png",      0u, drawZoomOutIcon, false },
+        { "shellInfoIcon.png",         0u, drawInfoIcon, false },
+        { "shellFlowerIcon.png",       0u, drawFlowerIcon, false },
+        { "shellBellIcon.png",         0u, drawBellIcon, false },
+        { "shellDiceIcon.png",         0u, drawDiceIcon, false },
+        { "shellDiceNormal.png",       0u, drawDiceNormal, false },
+        { "shellDiceOver.png",         0u, drawDiceOver, false },
+        { "shellDiceDown.png",         0u, drawDiceDown, false },
+        { "shellChevronRight.png",     0u, drawChevronRight, false },
+        { "shellChevronLeft.png",      0u, drawChevronLeft, false },
+        { "shellResizerBar.png",       0u, drawResizerBar, false },
+        { "shellGripDot.png",          0u, drawGripDot, false },
         { "panToolNormal.png",             0u, drawPanToolNormal, false },
         { "panToolActive.png",             0u, drawPanToolActive, false },
         { "layersAddButton.png", 0u, drawLayersAddButton, false },
