@@ -94,12 +94,6 @@ bool sameSize (const juce::Image& copy, int width, int height)
 }
 }
 
-void GenericAppDocument::ReleaseImage::operator() (SxImageRgbaBytes* p) const noexcept
-{
-    if (p != nullptr)
-        p->release();
-}
-
 GenericAppDocument::GenericAppDocument (bool isMainDocument, GenericAppDocumentHost& documentHost)
     : host (documentHost),
       isMain (isMainDocument),
@@ -239,7 +233,7 @@ void GenericAppDocument::setMaskOverlay (SxImageAlphaByte* mask, const SxRect* a
     {
         maskOverlay = mask;
         if (maskOverlayTint == nullptr || maskOverlayTint->width != mask->width || maskOverlayTint->height != mask->height)
-            maskOverlayTint.reset (new SxImageRgbaBytes (mask->width, mask->height));
+            maskOverlayTint = makeSxRef<SxImageRgbaBytes> (mask->width, mask->height);
         tintMask (nullptr);
         maskOverlayDisplay = makeDisplayCopy (*maskOverlayTint);
     }

@@ -5,6 +5,7 @@
 #include "document/SxTouch.h"
 #include "foundation/geometry/SxPoint.h"
 #include "foundation/geometry/SxRect.h"
+#include "foundation/image/SxSmartPtr.h"
 #include "toolkit/core/SxToolkitModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -173,8 +174,7 @@ private:
     SxImageRgbaBytes* overlayImage = nullptr;
     juce::Image overlayDisplay;
     SxImageAlphaByte* maskOverlay = nullptr;
-    struct ReleaseImage { void operator() (SxImageRgbaBytes* p) const noexcept; };
-    std::unique_ptr<SxImageRgbaBytes, ReleaseImage> maskOverlayTint;
+    SxRef<SxImageRgbaBytes> maskOverlayTint;
     juce::Image maskOverlayDisplay;
     ZoomAnimation animation;
     std::vector<SxTouch> activeTouches;

@@ -76,11 +76,13 @@ protected:
     std::unique_ptr<SxComponent> optionsPanel;
     juce::Image normalImage, overImage, downImage;
     // View position of the pinch's midpoint; (0, 0) while no pinch runs.
-    SxPoint pinchCentre;
+    SxPoint pinchCentre { 0.0f, 0.0f };
     float pinchDistance = 0.0f;
     bool selected = false;
 
     void applyButtonImages();
+    // The base two-finger zoom runs only for host types 5 to 7.
+    bool pinchAllowed() const;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTool)

@@ -38,6 +38,20 @@ void useMipmaps (bool repeat)
     glGenerateMipmap (GL_TEXTURE_2D);
 }
 
+bool uploadGreyTexture (GLuint texture, const SxImageAlphaByte& mask)
+{
+    if (texture == 0 || mask.getPixels() == nullptr || mask.width <= 0 || mask.height <= 0)
+        return false;
+    glBindTexture (GL_TEXTURE_2D, texture);
+    // Rows of one byte a pixel are not padded to four.
+    glPixelStorei (GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei (GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D (GL_TEXTURE_2D, 0, GL_LUMINANCE, mask.width, mask.height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                  mask.getPixels());
+    glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
+    return true;
+}
+
 bool uploadImageToTexture (GLuint texture, SxImageRgbaBytes& image, GpuByteOrder order)
 {
     if (order == GpuByteOrder::asStored)

@@ -5,6 +5,7 @@
 #include "foundation/paint/StrokeRandom.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GpuImageTransfer.h"
+#include "gpu/LightDirection.h"
 #include "gpu/ShaderSources.h"
 
 #include <cmath>
@@ -61,19 +62,17 @@ juce::String SpriteRendererTextured::getFragmentShaderSource()
     return texturedFragment (false);
 }
 
-void SpriteRendererTextured::setPassUniforms (const SxImageRgbaBytes&, bool fresh, SpriteUniformMap&)
+void SpriteRendererTextured::setPassUniforms (const SxImageRgbaBytes&, bool, SpriteUniformMap&)
 {
     if (canvasMap == nullptr)
         return;
     glActiveTexture (GL_TEXTURE2);
-    if (fresh || canvasTexture == 0)
+    // The map does not change during the renderer's life: one upload serves every pass.
+    if (canvasTexture == 0)
     {
-        deleteCanvasTexture();
-        SxImageRgbaBytes grey (canvasWidth, canvasHeight);
-        grey.setFromAlphaImage (*canvasMap);
         canvasTexture = createImageTexture (true);
         // The map tiles the target several times smaller than it is drawn.
-        if (uploadImageToTexture (canvasTexture, grey, GpuByteOrder::rotatedToRgba))
+        if (uploadGreyTexture (canvasTexture, *canvasMap))
             useMipmaps (true);
     }
     glBindTexture (GL_TEXTURE_2D, canvasTexture);
@@ -97,22 +96,14 @@ void SpriteRendererTextured::setSpriteUniforms (const Sprite& sprite, const Spri
     }
 }
 
-void SpriteRendererTextured::deleteCanvasTexture()
-{
-    if (canvasTexture != 0)
-        glDeleteTextures (1, &canvasTexture);
-    canvasTexture = 0;
-}
-
 void SpriteRendererTextured::releasePassTextures (bool finish)
 {
-    if (finish)
-        deleteCanvasTexture();
+    SpriteRenderer::releasePassTextures (finish);
 }
 
 void SpriteRendererTextured::releaseGLResources()
 {
-    deleteCanvasTexture();
+    // The canvas texture stays for the renderer's life (freed by the destructor).
     SpriteRenderer::releaseGLResources();
 }
 
@@ -185,11 +176,8 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
         return;
 
     const double pi = juce::MathConstants<double>::pi;
-    const double a = ((double) lightAzimuth - 0.7853981633974483) * 2.0 * pi;
-    const double e = -(double) lightElevation * pi / 2.0;
-    SxPoint normal ((float) (std::cos (e) * std::cos (a)), (float) (std::cos (e) * std::sin (a)));
-    normal.z = (float) std::sin (e);
-    normalize3 (normal);
+    const SxPoint normal = lightDirection (((double) lightAzimuth - 0.7853981633974483) * 2.0 * pi,
+                                           -(double) lightElevation * pi / 2.0);
     glUniform3f (program->uniformIndex ("lightNormal"), normal.x, normal.y, normal.z);
     glUniform4f (program->uniformIndex ("lightColor"), packedRed (lightColour) / 255.0f,
                  packedGreen (lightColour) / 255.0f, packedBlue (lightColour) / 255.0f,

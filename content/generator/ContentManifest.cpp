@@ -36,6 +36,10 @@ juce::MemoryBlock drawPanelTopInset (uint32_t seed);
 juce::MemoryBlock drawPanelCentreInset (uint32_t seed);
 juce::MemoryBlock drawActivityBackground (uint32_t seed);
 juce::MemoryBlock drawSliderCentreMark (uint32_t seed);
+juce::MemoryBlock drawTabTitleBubble (uint32_t seed);
+juce::MemoryBlock drawHomeTabOutline (uint32_t seed);
+juce::MemoryBlock drawHomeTabFilled (uint32_t seed);
+juce::MemoryBlock drawToolSeparator (uint32_t seed);
 template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
 juce::MemoryBlock drawDragImageHere (uint32_t seed);
 juce::MemoryBlock drawPanToolNormal (uint32_t seed);
@@ -71,6 +75,10 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "panelCentreInset.png", 2021u, drawPanelCentreInset, false },
         { "activityBackground.png", 2022u, drawActivityBackground, false },
         { "sliderCentreMark.png", 2023u, drawSliderCentreMark, false },
+        { "tabTitleBubble.png", 2024u, drawTabTitleBubble, false },
+        { "homeTabOutline.png", 2025u, drawHomeTabOutline, false },
+        { "homeTabFilled.png", 2026u, drawHomeTabFilled, false },
+        { "toolSeparator.png", 2027u, drawToolSeparator, false },
         { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
         { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
         { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },

@@ -241,3 +241,68 @@ juce::MemoryBlock drawSliderCentreMark (uint32_t)
         g.fillRect (1.0f, 0.0f, 1.0f, h);
     });
 }
+
+juce::MemoryBlock drawTabTitleBubble (uint32_t)
+{
+    return drawPicture (190, 104, [] (juce::Graphics& g, float w, float h)
+    {
+        const auto box = juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (3.0f);
+        g.setColour (grey (0, 0.45f));
+        g.fillRoundedRectangle (box.expanded (2.0f), 18.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.4f));
+        g.fillRoundedRectangle (box, 16.0f);
+    });
+}
+
+namespace
+{
+// A small house: a roof over a body with a door, in double density.
+juce::Path housePath (float w, float h)
+{
+    juce::Path house;
+    house.startNewSubPath (w * 0.5f, h * 0.14f);
+    house.lineTo (w * 0.86f, h * 0.46f);
+    house.lineTo (w * 0.76f, h * 0.46f);
+    house.lineTo (w * 0.76f, h * 0.84f);
+    house.lineTo (w * 0.58f, h * 0.84f);
+    house.lineTo (w * 0.58f, h * 0.62f);
+    house.lineTo (w * 0.42f, h * 0.62f);
+    house.lineTo (w * 0.42f, h * 0.84f);
+    house.lineTo (w * 0.24f, h * 0.84f);
+    house.lineTo (w * 0.24f, h * 0.46f);
+    house.lineTo (w * 0.14f, h * 0.46f);
+    house.closeSubPath();
+    return house;
+}
+}
+
+juce::MemoryBlock drawHomeTabOutline (uint32_t)
+{
+    return drawPicture (48, 48, [] (juce::Graphics& g, float w, float h)
+    {
+        g.setColour (juce::Colour (96, 99, 102));
+        g.strokePath (housePath (w, h), juce::PathStrokeType (2.5f, juce::PathStrokeType::mitered));
+    });
+}
+
+juce::MemoryBlock drawHomeTabFilled (uint32_t)
+{
+    return drawPicture (48, 48, [] (juce::Graphics& g, float w, float h)
+    {
+        g.setColour (juce::Colour (79, 195, 212));
+        const auto house = housePath (w, h);
+        g.fillPath (house);
+        g.strokePath (house, juce::PathStrokeType (2.5f, juce::PathStrokeType::mitered));
+    });
+}
+
+juce::MemoryBlock drawToolSeparator (uint32_t)
+{
+    return drawPicture (4, 46, [] (juce::Graphics& g, float, float h)
+    {
+        g.setColour (grey (100));
+        g.fillRect (0.0f, 0.0f, 3.0f, h);
+        g.setColour (juce::Colours::black);
+        g.fillRect (3.0f, 0.0f, 1.0f, h);
+    });
+}

@@ -1,5 +1,8 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/image/ImageRGBAPixelData.h"
+#include "platform/SystemLog.h"
+
+#include <algorithm>
 
 #include <cstring>
 #include <utility>
@@ -195,8 +198,22 @@ void SxImageRgbaBytes::copyPixelsFrom (const SxImageRgbaBytes& other) noexcept
         return;
     }
 
-    for (int y = 0; y < other.height; ++y)
-        std::memcpy (getRow (y), other.getRow (y), (size_t) other.width * 4);
+    // A larger source would write past this buffer: only the overlap is copied.
+    if (other.width > width || other.height > height)
+    {
+        try
+        {
+            platform::writeToSystemLog ("image copy: a " + juce::String (other.width) + " x "
+                                        + juce::String (other.height) + " image does not fit into "
+                                        + juce::String (width) + " x " + juce::String (height)
+                                        + "; only the overlap is copied");
+        }
+        catch (...) {}
+    }
+    const int rows = std::min (other.height, height);
+    const size_t rowBytes = (size_t) std::min (other.width, width) * 4;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy (getRow (y), other.getRow (y), rowBytes);
 }
 
 void SxImageRgbaBytes::convertArgbToRgba() noexcept

@@ -67,7 +67,7 @@ public:
     void fill (uint32_t value) noexcept;
 
     // Same size: one block copy. Otherwise the other's pixels go to the same coordinates
-    // here; this image must be at least as large as the other.
+    // here, as far as both images reach (a larger other is logged: its rest is left out).
     void copyPixelsFrom (const SxImageRgbaBytes& other) noexcept;
 
     // A, R, G, B -> R, G, B, A in place (before a texture upload) and back (after read-back).

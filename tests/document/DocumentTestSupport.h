@@ -10,10 +10,9 @@
 // A picture of one packed colour, released when the holder goes.
 struct HeldImage
 {
-    struct Release { void operator() (SxImageRgbaBytes* p) const { p->release(); } };
-    std::unique_ptr<SxImageRgbaBytes, Release> image;
+    SxRef<SxImageRgbaBytes> image;
 
-    HeldImage (int w, int h, uint32_t colour) : image (new SxImageRgbaBytes (w, h)) { image->fill (colour); }
+    HeldImage (int w, int h, uint32_t colour) : image (makeSxRef<SxImageRgbaBytes> (w, h)) { image->fill (colour); }
     SxImageRgbaBytes* get() const { return image.get(); }
 };
 

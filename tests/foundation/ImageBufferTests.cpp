@@ -87,6 +87,15 @@ TEST (ImageBuffers, CopiesAndCopyPixelsFrom)
     EXPECT_EQ (larger.getPixel (2, 1), src.getPixel (2, 1));
     EXPECT_EQ (larger.getPixel (3, 1), 0u);
     EXPECT_EQ (larger.getPixel (0, 2), 0u);
+
+    // A larger source fills only what the smaller image holds, never past its buffer.
+    SxImageRgbaBytes narrow (2, 1);
+    narrow.copyPixelsFrom (larger);
+    EXPECT_EQ (narrow.getPixel (1, 0), src.getPixel (1, 0));
+    SxImageRgbaBytes shorter (5, 1);
+    shorter.copyPixelsFrom (larger);
+    EXPECT_EQ (shorter.getPixel (2, 0), src.getPixel (2, 0));
+    EXPECT_EQ (shorter.getPixel (4, 0), 0u);
 }
 
 TEST (ImageBuffers, ReleaseDeletesOnLastHolder)

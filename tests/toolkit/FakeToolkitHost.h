@@ -18,11 +18,16 @@ public:
     juce::Component* documentView() override { return document; }
     SxImageRgbaBytes* renderedImage() override { return nullptr; }
     juce::Component* rightPanel() override { return right; }
-    SxMainTabController* mainTabController() override { return nullptr; }
+    SxMainTabController* mainTabController() override { return tabController; }
     juce::Component* mainWindow() override { return window; }
-    juce::Array<SxToolkitTool*> appTools() override { return {}; }
-    SxToolkitTool* getPanTool() override { return nullptr; }
-    void setCurrentTool (SxToolkitTool*) override {}
+    juce::Array<SxToolkitTool*> appTools() override { return tools; }
+    SxToolkitTool* getPanTool() override { return panTool; }
+    void setCurrentTool (SxToolkitTool* tool) override
+    {
+        currentTool = tool;
+        ++currentToolCalls;
+    }
+    SxToolkitLayerSelection* layerSelection() override { return selection; }
     void controlChanged (juce::Component* sender) override { reportedSenders.add (sender); }
     void buttonClicked (juce::Button* sender) override { reportedSenders.add (sender); }
     void enableToolTips() override { ++toolTipChanges; }
@@ -43,6 +48,12 @@ public:
     juce::Component* right = nullptr;
     juce::Component* window = nullptr;
     juce::Array<juce::Component*> reportedSenders;
+    SxMainTabController* tabController = nullptr;
+    juce::Array<SxToolkitTool*> tools;
+    SxToolkitTool* panTool = nullptr;
+    SxToolkitTool* currentTool = nullptr;
+    int currentToolCalls = 0;
+    SxToolkitLayerSelection* selection = nullptr;
 
 private:
     juce::ApplicationProperties properties;

@@ -35,9 +35,13 @@ const PictureBytes pictureTable[] = {
     { BinaryData::panelCentreInset_png, BinaryData::panelCentreInset_pngSize },
     { BinaryData::activityBackground_png, BinaryData::activityBackground_pngSize },
     { BinaryData::sliderCentreMark_png, BinaryData::sliderCentreMark_pngSize },
+    { BinaryData::tabTitleBubble_png, BinaryData::tabTitleBubble_pngSize },
+    { BinaryData::homeTabOutline_png, BinaryData::homeTabOutline_pngSize },
+    { BinaryData::homeTabFilled_png, BinaryData::homeTabFilled_pngSize },
+    { BinaryData::toolSeparator_png, BinaryData::toolSeparator_pngSize },
 };
 
-static_assert (sizeof (pictureTable) / sizeof (pictureTable[0]) == (size_t) ToolkitPicture::sliderCentreMark + 1,
+static_assert (sizeof (pictureTable) / sizeof (pictureTable[0]) == (size_t) ToolkitPicture::toolSeparator + 1,
                "one row per picture");
 }
 

@@ -28,7 +28,11 @@ enum class ToolkitPicture
     panelTopInset,
     panelCentreInset,
     activityBackground,
-    sliderCentreMark
+    sliderCentreMark,
+    tabTitleBubble,
+    homeTabOutline,
+    homeTabFilled,
+    toolSeparator
 };
 
 // The picture, decoded once and shared through JUCE's image cache.
