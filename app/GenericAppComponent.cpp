@@ -197,6 +197,11 @@ void GenericAppComponent::timerCallback (int timerId)
         document->fitInWindow (false);
 }
 
+void GenericAppComponent::refreshDocumentRegion (const SxRect& region, bool)
+{
+    renderRegion (region);
+}
+
 bool GenericAppComponent::isHost (int type) const
 {
     switch (type)

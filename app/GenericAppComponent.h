@@ -108,6 +108,8 @@ public:
     // 0: no host session; 1: any; 7: kinds 5 to 7; otherwise that kind.
     bool isHost (int type) const override;
     int getIntSetting (const juce::String& key, int defaultValue) const override;
+    // The placement tools' live refresh: the same region render as the layers ask for.
+    void refreshDocumentRegion (const SxRect& region, bool duringGesture) override;
     // The full-size photo and the working photo the previews render from (null before
     // the first photo).
     SxImageRgbaBytes* getFullPhoto() const noexcept { return fullPhoto.get(); }
