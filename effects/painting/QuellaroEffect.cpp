@@ -11,6 +11,7 @@
 #include "foundation/paint/BrushStamping.h"
 #include "foundation/paint/StrokeRandom.h"
 #include "foundation/paint/SxBrush.h"
+#include "document/SxBrushTool.h"
 #include "layers/LayerCallback.h"
 
 #include <algorithm>
@@ -504,6 +505,30 @@ void QuellaroEffect::commitMaskStroke (const std::vector<SxPoint>& points, bool 
         std::fill (gLiveStrokeMask.pixels, gLiveStrokeMask.pixels + gLiveStrokeMask.getNumBytes(), (uint8_t) 0);
     maskBrush.reset();
     recordUndoState();
+}
+
+void QuellaroEffect::ellipsesChanged()
+{
+    refreshAndRecordUndo();
+}
+
+void QuellaroEffect::paintDab (SxBrushLineTool*, const SxPoint& dab, const SxPoint&, SxBrush&, bool removeMode)
+{
+    paintMaskDab (dab, ! removeMode);
+}
+
+void QuellaroEffect::strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points)
+{
+    const bool brushOn = tool != nullptr ? ! tool->isRemoveMode() : brushingWithBrushOn;
+    if (points.empty())
+    {
+        // A line cut short before its first dab leaves nothing to keep.
+        brushing = false;
+        if (gLiveStrokeMask.pixels != nullptr)
+            std::fill (gLiveStrokeMask.pixels, gLiveStrokeMask.pixels + gLiveStrokeMask.getNumBytes(), (uint8_t) 0);
+        return;
+    }
+    commitMaskStroke (points, brushOn);
 }
 
 void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& area)

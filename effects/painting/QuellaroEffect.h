@@ -4,6 +4,8 @@
 #include "effects/painting/MaskStrokes.h"
 #include "effects/painting/StrokeGeneration.h"
 
+#include "document/SxBrushToolCallback.h"
+#include "document/SxEllipseToolCallback.h"
 #include "foundation/geometry/SxEllipse.h"
 #include "layers/Layer.h"
 
@@ -18,7 +20,9 @@ class SxBrush;
 // brush stamps coloured from the photo and turned along its structure, finer inside the
 // detail ellipses, shown through the mask the user brushes. It is also the base of the
 // other painting layers, which change it only through the hooks below.
-class QuellaroEffect : public Layer
+class QuellaroEffect : public Layer,
+                       public SxBrushLineToolCallback,
+                       public SxEllipseToolCallback
 {
 public:
     // At most this many detail ellipses a layer keeps.
@@ -54,8 +58,19 @@ public:
     // ---- the painting layers' own operations ----
     virtual void deselectEllipses();
     virtual void refreshAndRecordUndo();
-    // The ellipses for the ellipse tool, on the message thread; call ellipsesChanged after editing.
-    virtual std::vector<SxEllipse>& getEllipses() { return ellipses; }
+    // The ellipses for the ellipse tool, edited on the message thread under getEllipseLock.
+    std::vector<SxEllipse>& getEllipses() override { return ellipses; }
+    std::mutex& getEllipseLock() override { return listLock; }
+    // The ellipse tool changed the ellipses: the controls show it and an undo step is
+    // recorded; the change paints with the next render ("Apply" or any other control).
+    void ellipsesChanged() override;
+
+    // ---- the mask brush tools ----
+    // Each dab goes to paintMaskDab, the finished line to commitMaskStroke, as the tool
+    // drawing it adds or removes.
+    void paintDab (SxBrushLineTool* tool, const SxPoint& dab, const SxPoint& previous, SxBrush& brush,
+                   bool removeMode) override;
+    void strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points) override;
     virtual bool usesDetailEllipses() const { return true; }
     // Called with the resolution factor before each render.
     virtual void prepareScale (float /*resolutionFactor*/) {}
