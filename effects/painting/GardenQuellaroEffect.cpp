@@ -140,6 +140,34 @@ void GardenQuellaroEffect::choosePalette (int index)
     paletteCount = (int) colours.size();
 }
 
+void GardenQuellaroEffect::controlChanged (juce::Component* control)
+{
+    const juce::String name = control != nullptr ? control->getName() : juce::String();
+    if (name == "randomButton")
+    {
+        if (colorPalette == 0)
+        {
+            makeRandomPalette();
+        }
+        else
+        {
+            // Its own generator: the shared stroke generator may be drawing for a render
+            // on another thread, and the same seed should give the same order.
+            StrokeRandomSource order;
+            order.setSeed (strokeSeedFor (seed));
+            shufflePalette (order);
+        }
+        commitControlChange();
+        return;
+    }
+    if (name == "colorPaletteStyleSegment")
+    {
+        choosePalette (colorPalette);
+        refreshControls();
+    }
+    QuellaroEffect::controlChanged (control);
+}
+
 void GardenQuellaroEffect::shufflePalette (StrokeRandomSource& random)
 {
     const int count = std::clamp (paletteCount, 0, paletteSlots);

@@ -13,6 +13,8 @@
 #include "foundation/paint/SxBrush.h"
 #include "document/SxBrushTool.h"
 #include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+#include "toolkit/widgets/SxSlider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -559,4 +561,231 @@ void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& 
     const auto& brush = getMaskBrushSettings();
     compositeWhileBrushing (*renderBuffer, *strokeCanvas, *layerMask, gLiveStrokeMask, box, brushingWithBrushOn,
                             brushingWithBrushOn ? brush.brushOnOpacity : brush.brushOffOpacity, opacity);
+}
+
+//==============================================================================
+namespace
+{
+// The value of a slider control of either kind; false for anything else.
+bool readSliderValue (juce::Component* control, float& value)
+{
+    if (auto* slider = dynamic_cast<juce::Slider*> (control))
+    {
+        value = (float) slider->getValue();
+        return true;
+    }
+    if (auto* slider = dynamic_cast<SxSlider*> (control); slider != nullptr && slider->slider != nullptr)
+    {
+        value = (float) slider->slider->getValue();
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void QuellaroEffect::commitControlChange()
+{
+    refreshControls();
+    recordUndoState();
+    notifyChanged();
+}
+
+float* QuellaroEffect::getCanvasStrengthField()
+{
+    auto& links = getPaintingLinks();
+    return links.canvasStrengthLinked && ! linksIgnored ? &links.canvasStrength : &canvasDepth;
+}
+
+float* QuellaroEffect::getColorEnhanceField()
+{
+    auto& links = getPaintingLinks();
+    return links.colorEnhanceLinked && ! linksIgnored ? &links.colorEnhanceStrength : &saturation;
+}
+
+float* QuellaroEffect::getArtisticFinishStrengthField()
+{
+    auto& links = getPaintingLinks();
+    return links.artisticFinishLinked && ! linksIgnored ? &links.artisticFinishStrength : &overlayStrength;
+}
+
+void QuellaroEffect::controlChanged (juce::Component* control)
+{
+    Layer::controlChanged (control);
+    const juce::String name = control != nullptr ? control->getName() : juce::String();
+    auto& brush = getMaskBrushSettings();
+    auto& links = getPaintingLinks();
+    auto* manager = getLayerManager();
+    auto renderAll = [manager] { if (manager != nullptr) manager->markAllNeedRender(); };
+    float value = 0.0f;
+
+    if (name == "manualBrushSizeSlider")
+    {
+        if (readSliderValue (control, value))
+            brush.size = std::clamp (value, minMaskBrushSize, maxMaskBrushSize);
+        maskBrush.reset();
+        return;
+    }
+    if (name == "manualBrushOpacitySliderPaintOn" || name == "manualBrushOpacitySliderPaintOff")
+    {
+        if (readSliderValue (control, value))
+            (name.endsWith ("On") ? brush.brushOnOpacity : brush.brushOffOpacity) = std::clamp (value, 0.0f, 1.0f);
+        return;
+    }
+    if (name == "fillButton1" || name == "fillButton2")
+        return fillMask();
+    if (name == "invertButton1" || name == "invertButton2")
+        return invertMask();
+    if (name == "clearButton1" || name == "clearButton2")
+        return clearMask();
+    if (name == "layerOpacitySlider")
+    {
+        repaintAll();
+        recordUndoState();
+        return;
+    }
+    if ((name == "canvasStrengthSlider" && links.canvasStrengthLinked)
+        || (name == "colorEnhanceSlider" && links.colorEnhanceLinked)
+        || (name == "artisticFinishStrengthSlider" && links.artisticFinishLinked))
+    {
+        renderAll();
+    }
+    else if (name == "canvasStrengthLinkButton")
+    {
+        links.canvasStrengthLinked = ! links.canvasStrengthLinked;
+        if (links.canvasStrengthLinked)
+            links.canvasStrength = canvasDepth;
+        renderAll();
+    }
+    else if (name == "colorEnhanceLinkButton")
+    {
+        links.colorEnhanceLinked = ! links.colorEnhanceLinked;
+        if (links.colorEnhanceLinked)
+            links.colorEnhanceStrength = saturation;
+        renderAll();
+    }
+    else if (name == "artisticFinishLinkButton")
+    {
+        links.artisticFinishLinked = ! links.artisticFinishLinked;
+        if (links.artisticFinishLinked)
+        {
+            links.artisticFinishStrength = overlayStrength;
+            links.artisticFinishFilename = overlayTextureFileName;
+        }
+        renderAll();
+    }
+    else if (name == "addEllipseTool")
+    {
+        if (addDetailEllipse())
+        {
+            refreshControls();
+            recordUndoState();
+            if (getLayerCallback() != nullptr)
+                getLayerCallback()->repaintDocument();
+        }
+        return;
+    }
+    else if (name == "removeEllipseTool")
+    {
+        if (! usesDetailEllipses())
+            return;
+        removeSelectedEllipses();
+        refreshControls();
+        recordUndoState();
+        if (getLayerCallback() != nullptr)
+            getLayerCallback()->repaintDocument();
+        notifyChanged();
+        return;
+    }
+    commitControlChange();
+}
+
+bool QuellaroEffect::keyPressed (const juce::KeyPress& key)
+{
+    if (brushing)
+        return false;
+    const juce::juce_wchar c = key.getTextCharacter();
+    if (c == ']' || c == '[')
+    {
+        auto& brush = getMaskBrushSettings();
+        const float step = (float) (int) (maxMaskBrushSize * 0.05f);
+        if (c == ']' && brush.size != maxMaskBrushSize)
+            brush.size = std::min (brush.size + step, maxMaskBrushSize);
+        else if (c == '[' && brush.size != minMaskBrushSize)
+            brush.size = std::max (brush.size - step, minMaskBrushSize);
+        maskBrush.reset();
+        refreshControls();
+        recordUndoState();
+        return true;
+    }
+    // B, E and D switch tools through the pages' tools and let the key go on.
+    return false;
+}
+
+void QuellaroEffect::chooseBrushStyle (int index)
+{
+    if (! juce::isPositiveAndBelow (index, numBrushStyles))
+        return;
+    brushStyle = index;
+    recordUndoState();
+    notifyChanged();
+}
+
+void QuellaroEffect::chooseFinishTexture (int index)
+{
+    // The list shows the thumbnails; the name is taken from the full-size group, and an
+    // index that group does not have is ignored rather than read past its end.
+    const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
+    if (! juce::isPositiveAndBelow (index, names.size()))
+        return;
+    auto& links = getPaintingLinks();
+    if (links.artisticFinishLinked && ! linksIgnored)
+    {
+        links.artisticFinishFilename = names[index];
+        if (auto* manager = getLayerManager())
+            manager->markAllNeedRender();
+    }
+    else
+    {
+        overlayTextureFileName = names[index];
+    }
+    recordUndoState();
+    notifyChanged();
+}
+
+SxEllipse QuellaroEffect::makeDefaultEllipse() const
+{
+    float w = 0.0f, h = 0.0f;
+    getDocumentSize (w, h);
+    const int iw = (int) w, ih = (int) h;
+    SxEllipse e;
+    e.center = SxPoint ((float) (iw / 2), (float) (ih / 2));
+    e.radii = SxPoint ((float) std::max (1, iw / 5), (float) std::max (1, ih / 5));
+    e.angle = 0.2 * (double) randomFloat() - 0.1;
+    e.innerFraction = 0.4;
+    e.isSelected = true;
+    e.updateRotation();
+    return e;
+}
+
+bool QuellaroEffect::addDetailEllipse()
+{
+    if (! usesDetailEllipses())
+        return false;
+    const SxEllipse e = makeDefaultEllipse();
+    std::lock_guard<std::mutex> hold (listLock);
+    if ((int) ellipses.size() >= maxEllipses)
+        return false;
+    for (auto& other : ellipses)
+        other.isSelected = false;
+    ellipses.push_back (e);
+    return true;
+}
+
+void QuellaroEffect::removeSelectedEllipses()
+{
+    std::lock_guard<std::mutex> hold (listLock);
+    ellipses.erase (std::remove_if (ellipses.begin(), ellipses.end(), [] (const SxEllipse& e) { return e.isSelected; }),
+                    ellipses.end());
+    if (! ellipses.empty())
+        ellipses.front().isSelected = true;
 }

@@ -103,6 +103,39 @@ public:
     void invertMask();
     void clearMask();
 
+    // ---- controls, by component name ----
+    // The mask-brush sliders change the shared brush only; fill, invert, clear and the
+    // layer opacity repaint and record a step; the linked sliders and link buttons reach
+    // every painting layer; adding an ellipse records, removing one also repaints the
+    // layer; anything else records a step and re-renders.
+    void controlChanged (juce::Component* control) override;
+    // '[' and ']' step the mask brush size; B, E and D pick the mask and ellipse tools and
+    // answer not handled. Nothing while a mask line is drawn.
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // The fields the three linked sliders write: the process-wide value while its link is
+    // on (and this layer follows links), the layer's own otherwise.
+    float* getCanvasStrengthField();
+    float* getColorEnhanceField();
+    float* getArtisticFinishStrengthField();
+
+    // The brush-style list's and the finish list's choices; an index outside the list is
+    // ignored. Both record a step and re-render.
+    void chooseBrushStyle (int index);
+    void chooseFinishTexture (int index);
+
+    // A new ellipse at the document's centre with a fifth of its size as radii, a slight
+    // random turn, inner edge 0.4, selected.
+    SxEllipse makeDefaultEllipse() const;
+    // Deselects the others and appends a default ellipse; false at the limit or without
+    // detail ellipses.
+    bool addDetailEllipse();
+    // Removes the selected ellipses; the first left becomes selected.
+    void removeSelectedEllipses();
+
+    static constexpr float minMaskBrushSize = 10.0f;
+    static constexpr float maxMaskBrushSize = 400.0f;
+
     // ---- the values the render and the pages show ----
     // Each is the process-wide value while its link is on (unless this layer was loaded for
     // a preset thumbnail, which keeps the values its preset stored) and the layer's own field
@@ -170,6 +203,9 @@ protected:
     bool brushingWithBrushOn = true;
     bool linksIgnored = false;
     RenderTimes lastRenderTimes;
+
+    // Rule 8 of the controls: refresh, record a step, re-render.
+    void commitControlChange();
 
 private:
     void declareSettings();
