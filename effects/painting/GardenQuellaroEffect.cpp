@@ -12,6 +12,10 @@
 #include "gpu/SpriteSheet.h"
 #include "layers/LayerCallback.h"
 #include "platform/SystemLog.h"
+#include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxImageButton.h"
+#include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/widgets/SxLayoutComponent.h"
 
 #include <algorithm>
 
@@ -138,6 +142,23 @@ void GardenQuellaroEffect::choosePalette (int index)
     for (size_t k = 0; k < colours.size(); ++k)
         palette[k] = colours[k];
     paletteCount = (int) colours.size();
+}
+
+void GardenQuellaroEffect::appendPageRows (SxLayoutComponent& page)
+{
+    auto* strength = makeSlider ("overlayStrengthSlider", "Strength", &overlayStrength,
+                                 "Use this with Artist Palettes to increase how much palette color is applied to the painting");
+    page.addRow (strength, false);
+    page.setSpaceBefore (strength, -5);
+
+    auto* row = new SxComponent ("paletteColorsRow");
+    row->setSize (256, 50);
+    auto* random = new SxImageButton ("randomButton");
+    random->setTooltip ("Randomizes the five color boxes by choosing colors found in your image");
+    random->addListener (this);
+    setBoundsExpression (*random, "parent.width - 24, 23, left + 24, top + 24");
+    row->addAndMakeVisible (random);
+    page.addRow (row, false);
 }
 
 void GardenQuellaroEffect::controlChanged (juce::Component* control)

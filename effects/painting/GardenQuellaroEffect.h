@@ -56,6 +56,11 @@ public:
     std::array<uint32_t, paletteSlots> palette {};
     int paletteCount = 0;
 
+protected:
+    // The finish row gives way to the palette's strength slider and random button.
+    bool pageShowsControl (const juce::String& name) const override { return name != "artisticFinishStrengthSlider"; }
+    void appendPageRows (SxLayoutComponent& page) override;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GardenQuellaroEffect)
 };

@@ -14,6 +14,10 @@
 #include "document/SxBrushTool.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
+#include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxImageButton.h"
+#include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/widgets/SxMainTabComponent.h"
 #include "toolkit/widgets/SxSlider.h"
 
 #include <algorithm>
@@ -788,4 +792,106 @@ void QuellaroEffect::removeSelectedEllipses()
                     ellipses.end());
     if (! ellipses.empty())
         ellipses.front().isSelected = true;
+}
+
+//==============================================================================
+SxLabelSlider* QuellaroEffect::makeSlider (const juce::String& name, const juce::String& label, float* field,
+                                           const juce::String& tip, double maximum)
+{
+    auto* slider = new SxLabelSlider (name, nullptr, label, false);
+    slider->slider->setRange (0.0, maximum, maximum > 1.0 ? 0.0 : 0.01);
+    slider->setValuePointer (field);
+    slider->slider->updateFromModel();
+    slider->addListener (this);
+    slider->slider->setTooltip (tip);
+    return slider;
+}
+
+std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int index, bool layoutFlag)
+{
+    auto page = Layer::createSettingsPage (index, layoutFlag);
+    if (index != 0)
+        return page;
+    page->pageTitle = "Adjust";
+    page->setSize (256, 1000);
+    auto shown = [this] (const char* name) { return pageShowsControl (name); };
+
+    page->addRow (makeSlider ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers"), false);
+    page->addTwoColumnRow (makeSlider ("brushSizeSlider", "Stroke Size", &mBrushSize,
+                                       "Move left for small detailed strokes and right for large thick strokes"),
+                           makeSlider ("brushThicknessSlider", "Stroke Volume", &brushThickness,
+                                       "Adjusts the overall thickness of the strokes"),
+                           false);
+    auto* seedSlider = makeSlider ("seedSlider", "Stroke Variation", &seed,
+                                   "Move left to give the strokes an overall different look", 100.0);
+    if (shown ("strokeConformSlider"))
+        page->addTwoColumnRow (makeSlider ("strokeConformSlider", "Conform Strokes", &spill,
+                                           "Conforms the brush strokes on the edges of the image. Higher values will keep the "
+                                           "strokes looking more realistic and lower values will be more abstract"),
+                               seedSlider, false);
+    else
+        page->addRow (seedSlider, false);
+
+    // A linked slider and its link button in a holder (all three holders share one name).
+    auto linkedRow = [this, &page] (const char* sliderName, const char* label, const char* linkName, float* field,
+                                    const char* tip, LinkedControl& control, bool finish)
+    {
+        auto* holder = new SxComponent ("canvasStrengthHolder");
+        setBoundsExpression (*holder, finish ? "0, 0, parent.width, 52" : "0, 0, parent.width, 48");
+        holder->setSize (256, finish ? 52 : 48);
+        auto* slider = makeSlider (sliderName, label, field, tip);
+        setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");
+        holder->addAndMakeVisible (slider);
+        auto* link = new SxImageButton (linkName);
+        link->setClickingTogglesState (false);
+        link->setTooltip ("Link all layers to this setting");
+        link->addListener (this);
+        setBoundsExpression (*link, "parent.width - 24, 16, left + 20, top + 20");
+        holder->addAndMakeVisible (link);
+        control.slider = slider;
+        control.link = link;
+        page->addRow (holder, true);
+    };
+    linkedRow ("canvasStrengthSlider", "Canvas Strength", "canvasStrengthLinkButton", getCanvasStrengthField(),
+               "Adjust the amount of canvas seen in the paint", canvasStrengthControl, false);
+    linkedRow ("colorEnhanceSlider", "Color Enhance", "colorEnhanceLinkButton", getColorEnhanceField(),
+               "Increase to make the painting bright and colorful", colorEnhanceControl, false);
+    page->addRow (makeSlider ("strokeColorVariationSlider", "Stroke Color Shift", &strokeColorShift,
+                              "Controls how much the strokes will vary their overall hue"),
+                  false);
+    page->addTwoColumnRow (makeSlider ("bristleStrengthSlider", "Bristle Strength", &bristleStrength,
+                                       "Increase the amount of bristle texture seen on the edges of the brush strokes"),
+                           makeSlider ("bristleDepthSlider", "Bristle Depth", &bristleDepth,
+                                       "Increase to see more stroke thickness through-out the painting"),
+                           false);
+    if (shown ("artisticFinishStrengthSlider"))
+        linkedRow ("artisticFinishStrengthSlider", "Artistic Finish", "artisticFinishLinkButton",
+                   getArtisticFinishStrengthField(), "Adds mottled light and color to the painting", artisticFinishControl, true);
+    appendPageRows (*page);
+    page->relayout();
+    return page;
+}
+
+void QuellaroEffect::refreshControls()
+{
+    const auto& links = getPaintingLinks();
+    auto rebind = [] (LinkedControl& control, float* field, bool linked)
+    {
+        if (control.slider != nullptr)
+            control.slider->setValuePointer (field);
+        if (control.link != nullptr)
+            control.link->setToggleState (linked, juce::dontSendNotification);
+    };
+    rebind (canvasStrengthControl, getCanvasStrengthField(), links.canvasStrengthLinked);
+    rebind (colorEnhanceControl, getColorEnhanceField(), links.colorEnhanceLinked);
+    rebind (artisticFinishControl, getArtisticFinishStrengthField(), links.artisticFinishLinked);
+    Layer::refreshControls();
+}
+
+void QuellaroEffect::destroyControls()
+{
+    canvasStrengthControl = {};
+    colorEnhanceControl = {};
+    artisticFinishControl = {};
+    Layer::destroyControls();
 }

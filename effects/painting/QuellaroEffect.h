@@ -103,6 +103,12 @@ public:
     void invertMask();
     void clearMask();
 
+    // ---- the Adjust page ----
+    // Rebinds the three linked sliders to the shared or own value, shows each link's state,
+    // then the base's refresh.
+    void refreshControls() override;
+    void destroyControls() override;
+
     // ---- controls, by component name ----
     // The mask-brush sliders change the shared brush only; fill, invert, clear and the
     // layer opacity repaint and record a step; the linked sliders and link buttons reach
@@ -204,8 +210,25 @@ protected:
     bool linksIgnored = false;
     RenderTimes lastRenderTimes;
 
+    // The page's linked controls, while the page exists.
+    struct LinkedControl
+    {
+        juce::Component::SafePointer<class SxLabelSlider> slider;
+        juce::Component::SafePointer<juce::Button> link;
+    };
+    LinkedControl canvasStrengthControl, colorEnhanceControl, artisticFinishControl;
+
     // Rule 8 of the controls: refresh, record a step, re-render.
     void commitControlChange();
+
+    // The Adjust page: the painting sliders, the three linked sliders with their link
+    // buttons. Variants leave controls out or add rows through the two hooks below.
+    std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
+    virtual bool pageShowsControl (const juce::String& /*name*/) const { return true; }
+    virtual void appendPageRows (class SxLayoutComponent& /*page*/) {}
+    // A labelled slider bound to field, reporting to this layer.
+    class SxLabelSlider* makeSlider (const juce::String& name, const juce::String& label, float* field,
+                                     const juce::String& tip, double maximum = 1.0);
 
 private:
     void declareSettings();

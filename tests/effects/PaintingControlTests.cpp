@@ -225,3 +225,75 @@ TEST (PaintingControls, PaletteChooserAndRandomButton)
     layer.controlChanged (random.get());
     EXPECT_EQ (layer.palette, shuffled);   // the same seed, the same order
 }
+
+//==============================================================================
+#include "effects/painting/ImpressionEffect.h"
+#include "effects/painting/SmudgeEffect.h"
+#include "toolkit/widgets/SxLabelSlider.h"
+
+namespace
+{
+juce::Component* findNamed (juce::Component& root, const juce::String& name)
+{
+    if (root.getName() == name)
+        return &root;
+    for (auto* child : root.getChildren())
+        if (auto* found = findNamed (*child, name))
+            return found;
+    return nullptr;
+}
+
+juce::Component* findOnPages (Layer& layer, const juce::String& name)
+{
+    for (auto* page : layer.getSettingsPages())
+        if (auto* found = findNamed (*page, name))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+TEST (PaintingPages, TheAdjustPageAndTheVariantsChanges)
+{
+    FreshShared shared;
+    const char* common[] = { "layerOpacitySlider", "brushSizeSlider", "brushThicknessSlider", "seedSlider",
+                             "canvasStrengthSlider", "canvasStrengthLinkButton", "colorEnhanceSlider",
+                             "colorEnhanceLinkButton", "strokeColorVariationSlider", "bristleStrengthSlider",
+                             "bristleDepthSlider" };
+    QuellaroEffect prima;
+    SmudgeEffect smudge;
+    ImpressionEffect tache;
+    GardenQuellaroEffect garden;
+    for (Layer* layer : std::initializer_list<Layer*> { &prima, &smudge, &tache, &garden })
+    {
+        layer->buildSettingsInterface();
+        for (const char* name : common)
+            EXPECT_NE (findOnPages (*layer, name), nullptr) << layer->getTypeName() << " " << name;
+    }
+    EXPECT_NE (findOnPages (prima, "strokeConformSlider"), nullptr);
+    EXPECT_NE (findOnPages (prima, "artisticFinishLinkButton"), nullptr);
+    EXPECT_EQ (findOnPages (smudge, "strokeConformSlider"), nullptr);
+    EXPECT_EQ (findOnPages (garden, "artisticFinishStrengthSlider"), nullptr);
+    EXPECT_NE (findOnPages (garden, "overlayStrengthSlider"), nullptr);
+    EXPECT_NE (findOnPages (garden, "randomButton"), nullptr);
+
+    // The Tache slider writes its setting; the layer hears it by name.
+    auto* angle = dynamic_cast<SxLabelSlider*> (findOnPages (tache, "strokeAngleSlider"));
+    ASSERT_NE (angle, nullptr);
+    angle->slider->setValue (0.6, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (tache.strokeAngleAdjust, 0.6f);
+
+    // Linked, the canvas slider shows and writes the shared value.
+    auto* canvas = dynamic_cast<SxLabelSlider*> (findOnPages (prima, "canvasStrengthSlider"));
+    ASSERT_NE (canvas, nullptr);
+    EXPECT_EQ (canvas->slider->valuePointer, &prima.canvasDepth);
+    auto* link = dynamic_cast<juce::Button*> (findOnPages (prima, "canvasStrengthLinkButton"));
+    ASSERT_NE (link, nullptr);
+    link->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (getPaintingLinks().canvasStrengthLinked);
+    EXPECT_EQ (canvas->slider->valuePointer, &getPaintingLinks().canvasStrength);
+    EXPECT_TRUE (link->getToggleState());
+
+    for (Layer* layer : std::initializer_list<Layer*> { &prima, &smudge, &tache, &garden })
+        layer->destroyControls();
+}
