@@ -12,6 +12,9 @@
 #include "foundation/paint/StrokeRandom.h"
 #include "foundation/paint/SxBrush.h"
 #include "document/SxBrushTool.h"
+#include "document/SxEllipseTool.h"
+#include "toolkit/widgets/SxLabel.h"
+#include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
 #include "toolkit/core/BoundsExpression.h"
@@ -627,12 +630,14 @@ void QuellaroEffect::controlChanged (juce::Component* control)
         if (readSliderValue (control, value))
             brush.size = std::clamp (value, minMaskBrushSize, maxMaskBrushSize);
         maskBrush.reset();
+        refreshMaskTools();
         return;
     }
     if (name == "manualBrushOpacitySliderPaintOn" || name == "manualBrushOpacitySliderPaintOff")
     {
         if (readSliderValue (control, value))
             (name.endsWith ("On") ? brush.brushOnOpacity : brush.brushOffOpacity) = std::clamp (value, 0.0f, 1.0f);
+        refreshMaskTools();
         return;
     }
     if (name == "fillButton1" || name == "fillButton2")
@@ -682,6 +687,12 @@ void QuellaroEffect::controlChanged (juce::Component* control)
         if (addDetailEllipse())
         {
             refreshControls();
+            refreshEllipseButtons();
+            if (ellipseTool != nullptr)
+            {
+                ellipseTool->overlayHidden = false;
+                makeToolCurrent (ellipseTool.getComponent());
+            }
             recordUndoState();
             if (getLayerCallback() != nullptr)
                 getLayerCallback()->repaintDocument();
@@ -694,6 +705,7 @@ void QuellaroEffect::controlChanged (juce::Component* control)
             return;
         removeSelectedEllipses();
         refreshControls();
+        refreshEllipseButtons();
         recordUndoState();
         if (getLayerCallback() != nullptr)
             getLayerCallback()->repaintDocument();
@@ -717,11 +729,22 @@ bool QuellaroEffect::keyPressed (const juce::KeyPress& key)
         else if (c == '[' && brush.size != minMaskBrushSize)
             brush.size = std::max (brush.size - step, minMaskBrushSize);
         maskBrush.reset();
+        refreshMaskTools();
         refreshControls();
         recordUndoState();
         return true;
     }
-    // B, E and D switch tools through the pages' tools and let the key go on.
+    // B, E and D switch tools and let the key go on.
+    const juce::juce_wchar upper = juce::CharacterFunctions::toUpperCase (c);
+    SxToolkitTool* tool = nullptr;
+    if (upper == 'B')
+        tool = brushOnTool.getComponent();
+    else if (upper == 'E')
+        tool = brushOffTool.getComponent();
+    else if (upper == 'D')
+        tool = ellipseTool.getComponent();
+    if (tool != nullptr && ! tool->isSelected())
+        makeToolCurrent (tool);
     return false;
 }
 
@@ -890,8 +913,170 @@ void QuellaroEffect::refreshControls()
 
 void QuellaroEffect::destroyControls()
 {
+    auto& remembered = getMaskBrushSettings().lastTool;
+    auto* current = getLayerCallback() != nullptr ? getLayerCallback()->getCurrentTool() : nullptr;
+    if (brushOnTool != nullptr && current == brushOnTool.getComponent())
+        remembered = MaskBrushSettings::Tool::brushOn;
+    else if (brushOffTool != nullptr && current == brushOffTool.getComponent())
+        remembered = MaskBrushSettings::Tool::brushOff;
+    else if (ellipseTool != nullptr && current == ellipseTool.getComponent())
+        remembered = MaskBrushSettings::Tool::ellipse;
+    if (ellipseTool != nullptr && getLayerCallback() != nullptr)
+        getLayerCallback()->setCurrentTool (nullptr);
+    ellipseControls.reset();
     canvasStrengthControl = {};
     colorEnhanceControl = {};
     artisticFinishControl = {};
     Layer::destroyControls();
+}
+
+//==============================================================================
+namespace
+{
+std::unique_ptr<SxRoundRectangleButton> maskButton (const juce::String& name, const juce::String& text, const juce::String& tip,
+                                                    const juce::String& bounds, juce::Button::Listener* listener)
+{
+    auto button = std::make_unique<SxRoundRectangleButton> (name, text, tip, 4, 0xffa0a0a0u, 0xffffffffu, 0xff3a3a3au, 0xff5a5a5au);
+    setBoundsExpression (*button, bounds);
+    button->addListener (listener);
+    return button;
+}
+} // namespace
+
+void QuellaroEffect::makeToolCurrent (SxToolkitTool* tool)
+{
+    if (tool != nullptr)
+        setActiveTool (tool);
+}
+
+void QuellaroEffect::refreshMaskTools()
+{
+    const auto& brush = getMaskBrushSettings();
+    for (auto* tool : { brushOnTool.getComponent(), brushOffTool.getComponent() })
+        if (tool != nullptr)
+        {
+            tool->setBrushSize (brush.size);
+            tool->setBrushOpacity (tool->isRemoveMode() ? brush.brushOffOpacity : brush.brushOnOpacity);
+        }
+    for (auto* slider : { brushOnSizeSlider.getComponent(), brushOffSizeSlider.getComponent() })
+        if (slider != nullptr)
+            slider->slider->setValue (brush.size, juce::dontSendNotification);
+    if (brushOnOpacitySlider != nullptr)
+        brushOnOpacitySlider->slider->setValue (brush.brushOnOpacity, juce::dontSendNotification);
+    if (brushOffOpacitySlider != nullptr)
+        brushOffOpacitySlider->slider->setValue (brush.brushOffOpacity, juce::dontSendNotification);
+}
+
+void QuellaroEffect::refreshEllipseButtons()
+{
+    const size_t count = copyEllipses().size();
+    if (addEllipseButton != nullptr)
+        addEllipseButton->setEnabled ((int) count < maxEllipses);
+    if (removeEllipseButton != nullptr)
+        removeEllipseButton->setEnabled (count > 0);
+    if (detailSizeSlider != nullptr)
+        detailSizeSlider->setSliderEnabled (count > 0);
+}
+
+void QuellaroEffect::buildToolsInterface()
+{
+    if (hasTools())
+        deleteTools();
+    ellipseControls.reset();
+    Layer::buildToolsInterface();
+    auto& brush = getMaskBrushSettings();
+
+    auto makeMaskTool = [this, &brush] (bool removes)
+    {
+        const juce::String suffix = removes ? "2" : "1";
+        const juce::String which = removes ? "PaintOff" : "PaintOn";
+        auto tool = std::make_unique<SxBrushLineTool> (removes ? "brushOffTool" : "brushOnTool", juce::Image(), juce::Image(),
+                                                      juce::Image(), removes ? 1 : 0);
+        tool->lineCallback = this;
+        tool->setBrushHardness (0.2f);
+        tool->setTooltip (removes ? "Remove the effect on specific parts of the image (E)"
+                                  : "Add back in the effect that was removed (B)");
+        setBoundsExpression (*tool, removes ? "48, 0, left + 50, top + 27" : "0, 0, left + 50, top + 27");
+
+        auto* bar = tool->getOptionsComponent();
+        auto* sizeLabel = new SxLabel ("brushSize", "Brush Size:");
+        sizeLabel->setFont (juce::Font (12.0f));
+        sizeLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+        setBoundsExpression (*sizeLabel, "0, 4, left + 190, top + 23");
+        bar->addAndMakeVisible (sizeLabel);
+        auto* size = new SxSlider ("manualBrushSizeSlider", nullptr);
+        size->slider->setRange (minMaskBrushSize, maxMaskBrushSize, 1.0);
+        size->slider->setValue (brush.size, juce::dontSendNotification);
+        size->slider->setTooltip ("Changes the diameter of the brush");
+        size->addListener (this);
+        bar->addAndMakeVisible (size);
+        auto* opacityLabel = new SxLabel ("brushOpacityLabel" + suffix, "Opacity:");
+        setBoundsExpression (*opacityLabel, "220, 3, left + 50, top + 23");
+        bar->addAndMakeVisible (opacityLabel);
+        auto* opacitySlider = new SxSlider ("manualBrushOpacitySlider" + which, nullptr);
+        opacitySlider->slider->setRange (0.0, 1.0, 0.01);
+        opacitySlider->slider->setTooltip ("Changes the opacity of the brush");
+        setBoundsExpression (*opacitySlider, "brushOpacityLabel" + suffix + ".right + 5, 6, left + 150, top + 21");
+        opacitySlider->addListener (this);
+        bar->addAndMakeVisible (opacitySlider);
+        auto* strokesLabel = new SxLabel ("strokesLabel" + suffix, "Mask:");
+        setBoundsExpression (*strokesLabel, "manualBrushOpacitySlider" + which + ".right + 5, 3, left + 42, top + 23");
+        bar->addAndMakeVisible (strokesLabel);
+        bar->addAndMakeVisible (maskButton ("fillButton" + suffix, "Fill", "Fills in the entire image",
+                                            "strokesLabel" + suffix + ".right + 1, 5, left + 65, top+20", this).release());
+        bar->addAndMakeVisible (maskButton ("clearButton" + suffix, "Clear", "Clears entire image",
+                                            "fillButton" + suffix + ".right + 7, 5, left + 55, top+20", this).release());
+        bar->addAndMakeVisible (maskButton ("invertButton" + suffix, "Invert", "Changes fill or brushed areas to the opposite",
+                                            "clearButton" + suffix + ".right + 7, 5, left + 55, top+20", this).release());
+
+        (removes ? brushOffSizeSlider : brushOnSizeSlider) = size;
+        (removes ? brushOffOpacitySlider : brushOnOpacitySlider) = opacitySlider;
+        (removes ? brushOffTool : brushOnTool) = tool.get();
+        toolsPanel->addAndMakeVisible (tool.get());
+        addTool (std::move (tool), false);
+    };
+    makeMaskTool (false);
+    makeMaskTool (true);
+
+    if (usesDetailEllipses())
+    {
+        auto tool = std::make_unique<SxEllipseTool> ("ellipseTool", juce::Image(), juce::Image(), juce::Image());
+        tool->callback = this;
+        tool->setTooltip ("Show or hide the detail tool ellipse. Move and resize the ellipse to an area where fine "
+                          "detail or focus is needed (D)");
+        ellipseTool = tool.get();
+        toolsPanel->addAndMakeVisible (tool.get());
+        addTool (std::move (tool), false);
+
+        auto* add = new SxImageButton ("addEllipseTool");
+        add->setTooltip ("Add a detail tool ellipse or several. Move and resize each ellipse to the area where fine detail "
+                         "or focus is needed.");
+        add->addListener (this);
+        auto* remove = new SxImageButton ("removeEllipseTool");
+        remove->setTooltip ("Use this to delete the detail tool ellipse(s)");
+        remove->addListener (this);
+        auto* detail = makeSlider ("detailBrushSizeSlider", "Detail Size:", &detailBrushSize,
+                                   "Change the brush size on the area inside the ellipse");
+        auto* apply = maskButton ("applyEllipseButton", "Apply",
+                                  "Apply your ellipse changes to the image. You can also see the changes by changing any "
+                                  "other control in the adjust area.",
+                                  "0, 0, left + 80, top + 22", this).release();
+        ellipseControls = std::make_unique<SxComponent> ("ellipseControls");
+        for (juce::Component* c : std::initializer_list<juce::Component*> { add, remove, detail, apply })
+            ellipseControls->addAndMakeVisible (c);
+        toolsPanel->addAndMakeVisible (ellipseControls.get());
+        addEllipseButton = add;
+        removeEllipseButton = remove;
+        detailSizeSlider = detail;
+        refreshEllipseButtons();
+    }
+
+    refreshMaskTools();
+    makeToolCurrent (brushOnTool.getComponent());
+    switch (brush.lastTool)
+    {
+        case MaskBrushSettings::Tool::brushOff: makeToolCurrent (brushOffTool.getComponent()); break;
+        case MaskBrushSettings::Tool::ellipse:  makeToolCurrent (ellipseTool.getComponent()); break;
+        case MaskBrushSettings::Tool::brushOn:  break;
+    }
 }

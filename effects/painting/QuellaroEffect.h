@@ -107,7 +107,13 @@ public:
     // Rebinds the three linked sliders to the shared or own value, shows each link's state,
     // then the base's refresh.
     void refreshControls() override;
+    // Remembers which mask or ellipse tool was active, then tears the pages down.
     void destroyControls() override;
+    // The tools: brush-on and brush-off (sharing the mask brush size, each with its own
+    // opacity and the mask buttons in its option bar), and with detail ellipses the ellipse
+    // tool, its add and remove buttons, the detail size slider and "Apply". The tool
+    // remembered from the last pages becomes current.
+    void buildToolsInterface() override;
 
     // ---- controls, by component name ----
     // The mask-brush sliders change the shared brush only; fill, invert, clear and the
@@ -217,6 +223,21 @@ protected:
         juce::Component::SafePointer<juce::Button> link;
     };
     LinkedControl canvasStrengthControl, colorEnhanceControl, artisticFinishControl;
+
+    // The tools and the tools page's controls, while they exist (owned by the layer and
+    // the tools' option bars).
+    juce::Component::SafePointer<SxBrushLineTool> brushOnTool, brushOffTool;
+    juce::Component::SafePointer<class SxEllipseTool> ellipseTool;
+    juce::Component::SafePointer<class SxSlider> brushOnSizeSlider, brushOffSizeSlider;
+    juce::Component::SafePointer<class SxSlider> brushOnOpacitySlider, brushOffOpacitySlider;
+    juce::Component::SafePointer<juce::Button> addEllipseButton, removeEllipseButton;
+    juce::Component::SafePointer<class SxLabelSlider> detailSizeSlider;
+    std::unique_ptr<SxComponent> ellipseControls;
+    // Sets both tools' sizes and opacities and both pairs of sliders from the shared values.
+    void refreshMaskTools();
+    // Add and remove follow the ellipse count; the detail slider needs an ellipse.
+    void refreshEllipseButtons();
+    void makeToolCurrent (SxToolkitTool* tool);
 
     // Rule 8 of the controls: refresh, record a step, re-render.
     void commitControlChange();

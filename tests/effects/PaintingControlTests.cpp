@@ -297,3 +297,100 @@ TEST (PaintingPages, TheAdjustPageAndTheVariantsChanges)
     for (Layer* layer : std::initializer_list<Layer*> { &prima, &smudge, &tache, &garden })
         layer->destroyControls();
 }
+
+#include "document/SxBrushTool.h"
+#include "document/SxEllipseTool.h"
+
+namespace
+{
+class ToolDocument : public CountingDocument
+{
+public:
+    void setCurrentTool (SxToolkitTool* tool) override { current = tool; }
+    SxToolkitTool* getCurrentTool() override { return current; }
+    SxToolkitTool* current = nullptr;
+};
+
+SxTool* toolNamed (Layer& layer, const juce::String& name)
+{
+    for (auto* tool : layer.getToolkitTools())
+        if (auto* t = dynamic_cast<SxTool*> (tool); t != nullptr && t->getName() == name)
+            return t;
+    return nullptr;
+}
+
+juce::Component* findInTools (Layer& layer, const juce::String& name)
+{
+    for (auto* tool : layer.getToolkitTools())
+        if (auto* options = tool->getOptionsComponent())
+            if (auto* found = findNamed (*options, name))
+                return found;
+    return layer.getToolsPanel() != nullptr ? findNamed (*layer.getToolsPanel(), name) : nullptr;
+}
+} // namespace
+
+TEST (PaintingPages, TheToolsShareTheMaskBrushAndFollowTheEllipses)
+{
+    FreshShared shared;
+    ToolDocument document;
+    QuellaroEffect layer;
+    layer.setLayerCallback (&document);
+    layer.buildToolsInterface();
+    auto* on = dynamic_cast<SxBrushLineTool*> (toolNamed (layer, "brushOnTool"));
+    auto* off = dynamic_cast<SxBrushLineTool*> (toolNamed (layer, "brushOffTool"));
+    ASSERT_NE (on, nullptr);
+    ASSERT_NE (off, nullptr);
+    ASSERT_NE (toolNamed (layer, "ellipseTool"), nullptr);
+    EXPECT_EQ (document.current, on);
+    EXPECT_EQ (on->getBrushHardness(), 0.2f);
+    EXPECT_EQ (off->getBrushSize(), 120.0f);
+    EXPECT_EQ (on->getBrushOpacity(), 0.75f);
+    EXPECT_EQ (off->getBrushOpacity(), 1.0f);
+
+    // Either size slider moves both tools and the other slider.
+    auto* sizes = dynamic_cast<SxSlider*> (findNamed (*off->getOptionsComponent(), "manualBrushSizeSlider"));
+    auto* other = dynamic_cast<SxSlider*> (findNamed (*on->getOptionsComponent(), "manualBrushSizeSlider"));
+    ASSERT_NE (sizes, nullptr);
+    ASSERT_NE (other, nullptr);
+    sizes->slider->setValue (200.0, juce::dontSendNotification);
+    layer.controlChanged (sizes);
+    EXPECT_EQ (on->getBrushSize(), 200.0f);
+    EXPECT_EQ (other->slider->getValue(), 200.0);
+    for (const char* name : { "fillButton1", "clearButton2", "invertButton1", "manualBrushOpacitySliderPaintOff" })
+        EXPECT_NE (findInTools (layer, name), nullptr) << name;
+
+    // Four ellipses disable adding; none left disables removing and the detail size.
+    auto* add = dynamic_cast<juce::Button*> (findInTools (layer, "addEllipseTool"));
+    auto* remove = dynamic_cast<juce::Button*> (findInTools (layer, "removeEllipseTool"));
+    auto* detail = findInTools (layer, "detailBrushSizeSlider");
+    ASSERT_NE (add, nullptr);
+    ASSERT_NE (remove, nullptr);
+    ASSERT_NE (detail, nullptr);
+    EXPECT_FALSE (remove->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        layer.controlChanged (add);
+    EXPECT_FALSE (add->isEnabled());
+    EXPECT_TRUE (remove->isEnabled());
+    EXPECT_EQ (document.current, toolNamed (layer, "ellipseTool"));
+    for (int i = 0; i < 4; ++i)
+        layer.controlChanged (remove);
+    EXPECT_TRUE (add->isEnabled());
+    EXPECT_FALSE (remove->isEnabled());
+
+    // B, E and D pick the tools and let the key go on; the tool in use is remembered.
+    EXPECT_FALSE (layer.keyPressed (juce::KeyPress ('E', 0, 'E')));
+    EXPECT_EQ (document.current, off);
+    layer.destroyControls();
+    EXPECT_EQ (getMaskBrushSettings().lastTool, MaskBrushSettings::Tool::brushOff);
+    layer.buildToolsInterface();
+    EXPECT_EQ (document.current, toolNamed (layer, "brushOffTool"));
+    layer.destroyControls();
+
+    // Background Paint has no ellipse tool.
+    SmudgeEffect smudge;
+    smudge.setLayerCallback (&document);
+    smudge.buildToolsInterface();
+    EXPECT_EQ (toolNamed (smudge, "ellipseTool"), nullptr);
+    EXPECT_EQ (findInTools (smudge, "addEllipseTool"), nullptr);
+    smudge.destroyControls();
+}
