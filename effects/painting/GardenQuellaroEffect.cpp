@@ -1,5 +1,6 @@
 #include "effects/painting/GardenQuellaroEffect.h"
 
+#include "effects/painting/PaintingPictures.h"
 #include "effects/painting/PhotoTensorField.h"
 
 #include "foundation/image/ColourConversion.h"
@@ -154,6 +155,7 @@ void GardenQuellaroEffect::appendPageRows (SxLayoutComponent& page)
     auto* row = new SxComponent ("paletteColorsRow");
     row->setSize (256, 50);
     auto* random = new SxImageButton ("randomButton");
+    paintingPictures::setButtonPicture (*random, paintingPictures::Picture::paletteRandomNormal);
     random->setTooltip ("Randomizes the five color boxes by choosing colors found in your image");
     random->addListener (this);
     setBoundsExpression (*random, "parent.width - 24, 23, left + 24, top + 24");

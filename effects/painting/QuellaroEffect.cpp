@@ -1,6 +1,7 @@
 #include "effects/painting/QuellaroEffect.h"
 
 #include "effects/painting/PaintingLinks.h"
+#include "effects/painting/PaintingPictures.h"
 
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveNames.h"
@@ -836,6 +837,9 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     if (index != 0)
         return page;
     page->pageTitle = "Adjust";
+    page->setTabImages (paintingPictures::get (paintingPictures::Picture::adjustTabNormal),
+                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected),
+                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected));
     page->setSize (256, 1000);
     auto shown = [this] (const char* name) { return pageShowsControl (name); };
 
@@ -862,18 +866,20 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
         auto* holder = new SxComponent ("canvasStrengthHolder");
         setBoundsExpression (*holder, finish ? "0, 0, parent.width, 52" : "0, 0, parent.width, 48");
         holder->setSize (256, finish ? 52 : 48);
+        // Expressions are set once the control has its holder, which they are read against.
         auto* slider = makeSlider (sliderName, label, field, tip);
-        setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");
         holder->addAndMakeVisible (slider);
+        setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");
         auto* link = new SxImageButton (linkName);
         link->setClickingTogglesState (false);
+        paintingPictures::setButtonPicture (*link, paintingPictures::Picture::linkUnlinked);
         link->setTooltip ("Link all layers to this setting");
         link->addListener (this);
-        setBoundsExpression (*link, "parent.width - 24, 16, left + 20, top + 20");
         holder->addAndMakeVisible (link);
+        setBoundsExpression (*link, "parent.width - 24, 16, left + 20, top + 20");
         control.slider = slider;
         control.link = link;
-        page->addRow (holder, true);
+        page->addRow (holder, false);
     };
     linkedRow ("canvasStrengthSlider", "Canvas Strength", "canvasStrengthLinkButton", getCanvasStrengthField(),
                "Adjust the amount of canvas seen in the paint", canvasStrengthControl, false);
@@ -902,8 +908,12 @@ void QuellaroEffect::refreshControls()
     {
         if (control.slider != nullptr)
             control.slider->setValuePointer (field);
-        if (control.link != nullptr)
-            control.link->setToggleState (linked, juce::dontSendNotification);
+        if (auto* button = dynamic_cast<juce::ImageButton*> (control.link.getComponent()))
+        {
+            button->setToggleState (linked, juce::dontSendNotification);
+            paintingPictures::setButtonPicture (*button, linked ? paintingPictures::Picture::linkLinked
+                                                                : paintingPictures::Picture::linkUnlinked);
+        }
     };
     rebind (canvasStrengthControl, getCanvasStrengthField(), links.canvasStrengthLinked);
     rebind (colorEnhanceControl, getColorEnhanceField(), links.colorEnhanceLinked);
@@ -990,8 +1000,11 @@ void QuellaroEffect::buildToolsInterface()
     {
         const juce::String suffix = removes ? "2" : "1";
         const juce::String which = removes ? "PaintOff" : "PaintOn";
-        auto tool = std::make_unique<SxBrushLineTool> (removes ? "brushOffTool" : "brushOnTool", juce::Image(), juce::Image(),
-                                                      juce::Image(), removes ? 1 : 0);
+        using paintingPictures::Picture;
+        const juce::Image normal = paintingPictures::get (removes ? Picture::brushOffNormal : Picture::brushOnNormal);
+        const juce::Image down = paintingPictures::get (removes ? Picture::brushOffDown : Picture::brushOnDown);
+        auto tool = std::make_unique<SxBrushLineTool> (removes ? "brushOffTool" : "brushOnTool", normal, down, down,
+                                                      removes ? 1 : 0);
         tool->lineCallback = this;
         tool->setBrushHardness (0.2f);
         tool->setTooltip (removes ? "Remove the effect on specific parts of the image (E)"
@@ -1040,7 +1053,9 @@ void QuellaroEffect::buildToolsInterface()
 
     if (usesDetailEllipses())
     {
-        auto tool = std::make_unique<SxEllipseTool> ("ellipseTool", juce::Image(), juce::Image(), juce::Image());
+        const juce::Image down = paintingPictures::get (paintingPictures::Picture::ellipseToolDown);
+        auto tool = std::make_unique<SxEllipseTool> ("ellipseTool", paintingPictures::get (paintingPictures::Picture::ellipseToolNormal),
+                                                     down, down);
         tool->callback = this;
         tool->setTooltip ("Show or hide the detail tool ellipse. Move and resize the ellipse to an area where fine "
                           "detail or focus is needed (D)");
@@ -1049,10 +1064,12 @@ void QuellaroEffect::buildToolsInterface()
         addTool (std::move (tool), false);
 
         auto* add = new SxImageButton ("addEllipseTool");
+        paintingPictures::setButtonPicture (*add, paintingPictures::Picture::addEllipse);
         add->setTooltip ("Add a detail tool ellipse or several. Move and resize each ellipse to the area where fine detail "
                          "or focus is needed.");
         add->addListener (this);
         auto* remove = new SxImageButton ("removeEllipseTool");
+        paintingPictures::setButtonPicture (*remove, paintingPictures::Picture::removeEllipse);
         remove->setTooltip ("Use this to delete the detail tool ellipse(s)");
         remove->addListener (this);
         auto* detail = makeSlider ("detailBrushSizeSlider", "Detail Size:", &detailBrushSize,

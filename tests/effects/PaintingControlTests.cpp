@@ -230,6 +230,7 @@ TEST (PaintingControls, PaletteChooserAndRandomButton)
 #include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/SmudgeEffect.h"
 #include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/widgets/SxLayoutComponent.h"
 
 namespace
 {
@@ -393,4 +394,38 @@ TEST (PaintingPages, TheToolsShareTheMaskBrushAndFollowTheEllipses)
     EXPECT_EQ (toolNamed (smudge, "ellipseTool"), nullptr);
     EXPECT_EQ (findInTools (smudge, "addEllipseTool"), nullptr);
     smudge.destroyControls();
+}
+
+TEST (PaintingPages, TheAdjustPagePaints)
+{
+    FreshShared shared;
+    GardenQuellaroEffect layer;
+    layer.buildSettingsInterface();
+    ASSERT_FALSE (layer.getSettingsPages().empty());
+    auto* page = layer.getSettingsPages().front();
+    // Painted off screen: a bare display server without a window manager refuses some of
+    // the window properties JUCE sets.
+    page->setVisible (true);
+    page->setBounds (0, 0, 256, 640);
+    if (auto* layout = dynamic_cast<SxLayoutComponent*> (page))
+        layout->relayout();
+
+    juce::Image shot (juce::Image::ARGB, 256, 640, true);
+    {
+        juce::Graphics g (shot);
+        g.fillAll (juce::Colour (0xff3a3a3a));
+        page->paintEntireComponent (g, true);
+    }
+    // Labels, slider tracks and the link pictures leave their marks.
+    int marked = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            marked += shot.getPixelAt (x, y) != juce::Colour (0xff3a3a3a) ? 1 : 0;
+    EXPECT_GT (marked, 2000);
+    const auto file = juce::File (QUELLARO_BINARY_DIR).getChildFile ("effects-adjust-page.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (shot, out);
+
+    layer.destroyControls();
 }
