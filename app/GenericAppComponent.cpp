@@ -10,6 +10,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "platform/Launcher.h"
+#include "platform/PhotoExport.h"
 #include "platform/SupportFolders.h"
 #include "platform/SystemLog.h"
 #include "platform/UpdateChecker.h"
@@ -176,6 +177,17 @@ void GenericAppComponent::appHasStarted()
 
 bool GenericAppComponent::confirmQuit()
 {
+    // An export still being written would be cut off: wait under "Saving...", then ask
+    // to quit again.
+    if (exportQueue->getNumPending() > 0)
+    {
+        platform::afterPendingExports (*exportQueue, this, []
+        {
+            if (auto* application = juce::JUCEApplicationBase::getInstance())
+                application->systemRequestedQuit();
+        });
+        return false;
+    }
     quitting = true;
     deleteTempImageFile ("origBeforeEdit.tmp");
     return true;
@@ -410,6 +422,8 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.add (getPhotoCommand);
+    commands.add (saveOrApplyPhotoCommand);
+    commands.add (printCommand);
 }
 
 void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info)
@@ -421,6 +435,18 @@ void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::Applica
         info.addDefaultKeypress ('o', juce::ModifierKeys::commandModifier);
         info.setActive (hostType == 0 && (interfaceEnabled || displayedImage == nullptr));
     }
+    else if (command == saveOrApplyPhotoCommand)
+    {
+        info.setInfo ("Save Photo...", "Saves your current photo", "File", 0);
+        info.addDefaultKeypress ('s', juce::ModifierKeys::commandModifier);
+        info.setActive (interfaceEnabled);
+    }
+    else if (command == printCommand)
+    {
+        info.setInfo ("Print", "Prints your current photo", "File", 0);
+        info.addDefaultKeypress ('p', juce::ModifierKeys::commandModifier);
+        info.setActive (interfaceEnabled);
+    }
 }
 
 bool GenericAppComponent::perform (const InvocationInfo& info)
@@ -428,6 +454,16 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
     if (info.commandID == getPhotoCommand)
     {
         openImageChooser();
+        return true;
+    }
+    if (info.commandID == saveOrApplyPhotoCommand)
+    {
+        saveOrApplyPhoto();
+        return true;
+    }
+    if (info.commandID == printCommand)
+    {
+        printImage();
         return true;
     }
     return false;

@@ -8,6 +8,8 @@
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/LayerUndoController.h"
+#include "platform/ImageWriter.h"
+#include "platform/PrintService.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
@@ -135,6 +137,19 @@ public:
 
     // Command identifiers.
     static constexpr juce::CommandID getPhotoCommand = 0x2011;
+    static constexpr juce::CommandID saveOrApplyPhotoCommand = 0x2001;
+    static constexpr juce::CommandID printCommand = 0x2012;
+
+    // ---- saving and printing ----
+    // "Save Photo...": renders at full size and offers the image save panel; the chosen
+    // file is written on the export queue. In a host session the host's own path applies.
+    virtual void saveOrApplyPhoto();
+    // "Print": renders at full size and prints one page fitted to the paper.
+    virtual void printImage();
+    // Exports still being written (quitting waits for them).
+    platform::ImageWriterQueue& getExportQueue() { return *exportQueue; }
+    // Tests print through their own printing system (not owned; null: CUPS).
+    void setPrintSystem (platform::PrintSystem* system) noexcept { printSystemOverride = system; }
     // The project's layers when nothing stored replaces them.
     virtual void buildDefaultStack() {}
 
@@ -317,6 +332,9 @@ protected:
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<platform::UpdateChecker> updateChecker;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<platform::ImageWriterQueue> exportQueue { std::make_unique<platform::ImageWriterQueue>() };
+    platform::PrintSystem cupsPrinting;
+    platform::PrintSystem* printSystemOverride = nullptr;
     SxMainLookAndFeel mainLookAndFeel;
 
     int storedVersion = 0;

@@ -40,6 +40,14 @@ juce::MemoryBlock drawTabTitleBubble (uint32_t seed);
 juce::MemoryBlock drawHomeTabOutline (uint32_t seed);
 juce::MemoryBlock drawHomeTabFilled (uint32_t seed);
 juce::MemoryBlock drawToolSeparator (uint32_t seed);
+juce::MemoryBlock drawItemHighlight (uint32_t seed);
+juce::MemoryBlock drawItemSeparator (uint32_t seed);
+juce::MemoryBlock drawDoneButtonBlue (uint32_t seed);
+juce::MemoryBlock drawDoneButtonLightBlue (uint32_t seed);
+juce::MemoryBlock drawCheckboxUnchecked (uint32_t seed);
+juce::MemoryBlock drawCheckboxChecked (uint32_t seed);
+juce::MemoryBlock drawRebuildBar (uint32_t seed);
+juce::MemoryBlock drawRebuildBarPressed (uint32_t seed);
 template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
 juce::MemoryBlock drawDragImageHere (uint32_t seed);
 juce::MemoryBlock drawPanToolNormal (uint32_t seed);
@@ -58,6 +66,20 @@ juce::MemoryBlock drawPaletteRandomNormal (uint32_t seed);
 juce::MemoryBlock drawPaletteRandomDown (uint32_t seed);
 juce::MemoryBlock drawAdjustTabNormal (uint32_t seed);
 juce::MemoryBlock drawAdjustTabSelected (uint32_t seed);
+juce::MemoryBlock drawLayersAddButton (uint32_t seed);
+juce::MemoryBlock drawLayersAddButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersRemoveButton (uint32_t seed);
+juce::MemoryBlock drawLayersRemoveButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersDuplicateButton (uint32_t seed);
+juce::MemoryBlock drawLayersDuplicateButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersAddEffectButton (uint32_t seed);
+juce::MemoryBlock drawLayersAddEffectButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayerRowSelected (uint32_t seed);
+juce::MemoryBlock drawLayerRowNormal (uint32_t seed);
+juce::MemoryBlock drawLayerVisibleDot (uint32_t seed);
+juce::MemoryBlock drawLayerHiddenDot (uint32_t seed);
+juce::MemoryBlock drawLayerLock (uint32_t seed);
+juce::MemoryBlock drawLayerNamePill (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -93,6 +115,14 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "homeTabOutline.png", 2025u, drawHomeTabOutline, false },
         { "homeTabFilled.png", 2026u, drawHomeTabFilled, false },
         { "toolSeparator.png", 2027u, drawToolSeparator, false },
+        { "itemHighlight.png", 2028u, drawItemHighlight, false },
+        { "itemSeparator.png", 2029u, drawItemSeparator, false },
+        { "doneButtonBlue.png", 2030u, drawDoneButtonBlue, false },
+        { "doneButtonLightBlue.png", 2031u, drawDoneButtonLightBlue, false },
+        { "checkboxUnchecked.png", 2032u, drawCheckboxUnchecked, false },
+        { "checkboxChecked.png", 2033u, drawCheckboxChecked, false },
+        { "rebuildBar.png", 2034u, drawRebuildBar, false },
+        { "rebuildBarPressed.png", 2035u, drawRebuildBarPressed, false },
         { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
         { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
         { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },
@@ -118,6 +148,20 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "paletteRandomDown.png",        0u, drawPaletteRandomDown, false },
         { "adjustTabNormal.png",          0u, drawAdjustTabNormal, false },
         { "adjustTabSelected.png",        0u, drawAdjustTabSelected, false },
+        { "layersAddButton.png", 0u, drawLayersAddButton, false },
+        { "layersAddButtonPressed.png", 0u, drawLayersAddButtonPressed, false },
+        { "layersRemoveButton.png", 0u, drawLayersRemoveButton, false },
+        { "layersRemoveButtonPressed.png", 0u, drawLayersRemoveButtonPressed, false },
+        { "layersDuplicateButton.png", 0u, drawLayersDuplicateButton, false },
+        { "layersDuplicateButtonPressed.png", 0u, drawLayersDuplicateButtonPressed, false },
+        { "layersAddEffectButton.png", 0u, drawLayersAddEffectButton, false },
+        { "layersAddEffectButtonPressed.png", 0u, drawLayersAddEffectButtonPressed, false },
+        { "layerRowSelected.png", 0u, drawLayerRowSelected, false },
+        { "layerRowNormal.png", 0u, drawLayerRowNormal, false },
+        { "layerVisibleDot.png", 0u, drawLayerVisibleDot, false },
+        { "layerHiddenDot.png", 0u, drawLayerHiddenDot, false },
+        { "layerLock.png", 0u, drawLayerLock, false },
+        { "layerNamePill.png", 0u, drawLayerNamePill, false },
     };
     return items;
 }

@@ -39,9 +39,17 @@ const PictureBytes pictureTable[] = {
     { BinaryData::homeTabOutline_png, BinaryData::homeTabOutline_pngSize },
     { BinaryData::homeTabFilled_png, BinaryData::homeTabFilled_pngSize },
     { BinaryData::toolSeparator_png, BinaryData::toolSeparator_pngSize },
+    { BinaryData::itemHighlight_png, BinaryData::itemHighlight_pngSize },
+    { BinaryData::itemSeparator_png, BinaryData::itemSeparator_pngSize },
+    { BinaryData::doneButtonBlue_png, BinaryData::doneButtonBlue_pngSize },
+    { BinaryData::doneButtonLightBlue_png, BinaryData::doneButtonLightBlue_pngSize },
+    { BinaryData::checkboxUnchecked_png, BinaryData::checkboxUnchecked_pngSize },
+    { BinaryData::checkboxChecked_png, BinaryData::checkboxChecked_pngSize },
+    { BinaryData::rebuildBar_png, BinaryData::rebuildBar_pngSize },
+    { BinaryData::rebuildBarPressed_png, BinaryData::rebuildBarPressed_pngSize },
 };
 
-static_assert (sizeof (pictureTable) / sizeof (pictureTable[0]) == (size_t) ToolkitPicture::toolSeparator + 1,
+static_assert (sizeof (pictureTable) / sizeof (pictureTable[0]) == (size_t) ToolkitPicture::rebuildBarPressed + 1,
                "one row per picture");
 }
 

@@ -32,7 +32,15 @@ enum class ToolkitPicture
     tabTitleBubble,
     homeTabOutline,
     homeTabFilled,
-    toolSeparator
+    toolSeparator,
+    itemHighlight,
+    itemSeparator,
+    doneButtonBlue,
+    doneButtonLightBlue,
+    checkboxUnchecked,
+    checkboxChecked,
+    rebuildBar,
+    rebuildBarPressed
 };
 
 // The picture, decoded once and shared through JUCE's image cache.
