@@ -19,6 +19,7 @@
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
 #include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxBrushSizeSlider.h"
 #include "toolkit/widgets/SxImageButton.h"
 #include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxMainTabComponent.h"
@@ -1017,7 +1018,7 @@ void QuellaroEffect::buildToolsInterface()
         sizeLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
         setBoundsExpression (*sizeLabel, "0, 4, left + 190, top + 23");
         bar->addAndMakeVisible (sizeLabel);
-        auto* size = new SxSlider ("manualBrushSizeSlider", nullptr);
+        auto* size = new SxBrushSizeSlider ("manualBrushSizeSlider");
         size->slider->setRange (minMaskBrushSize, maxMaskBrushSize, 1.0);
         size->slider->setValue (brush.size, juce::dontSendNotification);
         size->slider->setTooltip ("Changes the diameter of the brush");
