@@ -61,6 +61,13 @@ protected:
     bool pageShowsControl (const juce::String& name) const override { return name != "artisticFinishStrengthSlider"; }
     void appendPageRows (SxLayoutComponent& page) override;
 
+public:
+    // The palette chooser's caption names the style; the colour boxes show the slots.
+    void refreshControls() override;
+
 private:
+    juce::Component::SafePointer<class SxLabelSegmentController> paletteChooser;
+    juce::Component::SafePointer<class SxLabelFiveColorPickers> colourBoxes;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GardenQuellaroEffect)
 };

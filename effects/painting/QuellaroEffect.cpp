@@ -20,7 +20,9 @@
 #include "layers/LayerManager.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxBrushSizeSlider.h"
+#include "toolkit/widgets/GenericImageList.h"
 #include "toolkit/widgets/SxImageButton.h"
+#include "toolkit/widgets/SxLabelControls.h"
 #include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxMainTabComponent.h"
 #include "toolkit/widgets/SxSlider.h"
@@ -750,6 +752,17 @@ bool QuellaroEffect::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
+void QuellaroEffect::imageListItemChosen (GenericImageList* list, int index)
+{
+    Layer::imageListItemChosen (list, index);
+    if (list == nullptr)
+        return;
+    if (list->getName() == "brushStyleImageList")
+        chooseBrushStyle (index);
+    else if (list->getName() == "artisticFinishImageList")
+        chooseFinishTexture (index);
+}
+
 void QuellaroEffect::chooseBrushStyle (int index)
 {
     if (! juce::isPositiveAndBelow (index, numBrushStyles))
@@ -860,6 +873,11 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     else
         page->addRow (seedSlider, false);
 
+    auto* styles = new SxLabelImageList ("brushStyleImageList", "Brush Style", archiveGroups::brushStyleThumbnails,
+                                         "Brush Style", false, false, {}, false, true);
+    brushStyleList = styles;
+    page->addRow (styles, false);
+
     // A linked slider and its link button in a holder (all three holders share one name).
     auto linkedRow = [this, &page] (const char* sliderName, const char* label, const char* linkName, float* field,
                                     const char* tip, LinkedControl& control, bool finish)
@@ -878,6 +896,17 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
         link->addListener (this);
         holder->addAndMakeVisible (link);
         setBoundsExpression (*link, "parent.width - 24, 16, left + 20, top + 20");
+        if (finish)
+        {
+            auto list = GenericImageList::create (false, false, {}, false);
+            list->setName ("artisticFinishImageList");
+            list->setSource (archiveGroups::artisticOverlayThumbnails, {});
+            list->setPanelTitle ("Artistic Finish");
+            list->refresh();
+            finishList = list.get();
+            holder->addAndMakeVisible (list.release());
+            setBoundsExpression (*finishList, "parent.width - 82, 2, left + 50, top + 50");
+        }
         control.slider = slider;
         control.link = link;
         page->addRow (holder, false);
@@ -889,6 +918,17 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     page->addRow (makeSlider ("strokeColorVariationSlider", "Stroke Color Shift", &strokeColorShift,
                               "Controls how much the strokes will vary their overall hue"),
                   false);
+    auto* bristles = new SxLabelSegmentController ("bristleStyleSegment", "Bristle Style", &bristleStyle, 0, false);
+    bristles->setTooltip ("Controls how the brush bristles look");
+    for (const char* label : { "Textured", "Thick", "Smooth" })
+        bristles->addSegments (label, 1);
+    for (const char* tip : { "Bristles follow the painting flow and are well defined", "Thick smooth buildup",
+                             "Smoother bristles that are semi-consistent" })
+        bristles->addSegmentTooltip (tip);
+    bristles->callback = this;
+    bristles->setSize (256, 53);
+    bristles->buildSegments();
+    page->addRow (bristles, false);
     page->addTwoColumnRow (makeSlider ("bristleStrengthSlider", "Bristle Strength", &bristleStrength,
                                        "Increase the amount of bristle texture seen on the edges of the brush strokes"),
                            makeSlider ("bristleDepthSlider", "Bristle Depth", &bristleDepth,
@@ -919,6 +959,10 @@ void QuellaroEffect::refreshControls()
     rebind (canvasStrengthControl, getCanvasStrengthField(), links.canvasStrengthLinked);
     rebind (colorEnhanceControl, getColorEnhanceField(), links.colorEnhanceLinked);
     rebind (artisticFinishControl, getArtisticFinishStrengthField(), links.artisticFinishLinked);
+    if (brushStyleList != nullptr)
+        brushStyleList->selectItem (brushStyle);
+    if (finishList != nullptr)
+        finishList->selectItemByName (getArtisticFinishName());
     Layer::refreshControls();
 }
 

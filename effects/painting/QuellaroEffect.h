@@ -114,6 +114,8 @@ public:
     // tool, its add and remove buttons, the detail size slider and "Apply". The tool
     // remembered from the last pages becomes current.
     void buildToolsInterface() override;
+    // The brush-style list chooses the style, the finish list the finish texture.
+    void imageListItemChosen (GenericImageList* list, int index) override;
 
     // ---- controls, by component name ----
     // The mask-brush sliders change the shared brush only; fill, invert, clear and the
@@ -233,6 +235,8 @@ protected:
     juce::Component::SafePointer<juce::Button> addEllipseButton, removeEllipseButton;
     juce::Component::SafePointer<class SxLabelSlider> detailSizeSlider;
     std::unique_ptr<SxComponent> ellipseControls;
+    juce::Component::SafePointer<class SxLabelImageList> brushStyleList;
+    juce::Component::SafePointer<class GenericImageList> finishList;
     // Sets both tools' sizes and opacities and both pairs of sliders from the shared values.
     void refreshMaskTools();
     // Add and remove follow the ellipse count; the detail slider needs an ellipse.

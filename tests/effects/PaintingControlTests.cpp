@@ -276,6 +276,12 @@ TEST (PaintingPages, TheAdjustPageAndTheVariantsChanges)
     EXPECT_EQ (findOnPages (garden, "artisticFinishStrengthSlider"), nullptr);
     EXPECT_NE (findOnPages (garden, "overlayStrengthSlider"), nullptr);
     EXPECT_NE (findOnPages (garden, "randomButton"), nullptr);
+    for (const char* name : { "effectStyleSegment", "colorPaletteStyleSegment", "colorPickersComponent" })
+        EXPECT_NE (findOnPages (garden, name), nullptr) << name;
+    for (const char* name : { "brushStyleImageList", "bristleStyleSegment" })
+        EXPECT_NE (findOnPages (prima, name), nullptr) << name;
+    EXPECT_NE (findOnPages (prima, "artisticFinishImageList"), nullptr);
+    EXPECT_EQ (findOnPages (garden, "artisticFinishImageList"), nullptr);
 
     // The Tache slider writes its setting; the layer hears it by name.
     auto* angle = dynamic_cast<SxLabelSlider*> (findOnPages (tache, "strokeAngleSlider"));
