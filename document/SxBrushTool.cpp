@@ -133,6 +133,26 @@ SxRect SxBrushTool::dabBox (const SxPoint& p, int extra)
     return SxRect (p.x - half, p.y - half, p.x + half, p.y + half);
 }
 
+std::vector<SxPoint> SxBrushTool::spacedDabs (const SxPoint& from, const SxPoint& to, float spacing)
+{
+    std::vector<SxPoint> dabs;
+    const float d = distanceBetween (from, to);
+    const int n = spacing > 0.0f ? (int) (d / spacing) : 0;
+    if (n < 1)
+        return dabs;
+
+    const float ux = (to.x - from.x) / d, uy = (to.y - from.y) / d;
+    dabs.reserve ((size_t) n);
+    for (int i = 1; i <= n; ++i)
+    {
+        SxPoint q = to;
+        q.x = from.x + (float) i * spacing * ux;
+        q.y = from.y + (float) i * spacing * uy;
+        dabs.push_back (q);
+    }
+    return dabs;
+}
+
 void SxBrushTool::refreshRegion (const SxRect& region)
 {
     if (document != nullptr)
@@ -188,16 +208,7 @@ void SxBrushTool::toolMouseDown (const SxTouch& touch)
 
 void SxBrushTool::toolMouseDrag (const SxTouch& touch)
 {
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 2 && pinching)
-    {
-        SxTool::toolMouseDrag (touch);
-        return;
-    }
-    if (touches.size() != 1 || pinching || ! strokeActive)
+    if (pointersForOwnDrag (touch, pinching) != 1 || pinching || ! strokeActive)
         return;
 
     const float w = (float) getMaskWidth();
@@ -211,23 +222,14 @@ void SxBrushTool::toolMouseDrag (const SxTouch& touch)
         return;
 
     SxRect region = dabBox (p, 1);
-    const int n = spacing > 0.0f ? (int) (d / spacing) : 0;
-    if (n >= 1)
+    const auto dabs = spacedDabs (lastPoint, p, spacing);
+    for (const auto& q : dabs)
     {
-        const float ux = (p.x - lastPoint.x) / d, uy = (p.y - lastPoint.y) / d;
-        for (int i = 1; i <= n; ++i)
-        {
-            SxPoint q = p;
-            q.x = lastPoint.x + (float) i * spacing * ux;
-            q.y = lastPoint.y + (float) i * spacing * uy;
-            stampDab (q);
-            region = joined (region, dabBox (q, 1));
-        }
+        stampDab (q);
+        region = joined (region, dabBox (q, 1));
     }
-    else
-    {
+    if (dabs.empty())
         stampDab (p);
-    }
 
     lastPoint = p;
     hasPainted = true;
@@ -241,16 +243,7 @@ void SxBrushTool::toolMouseUp (const SxTouch& touch)
     mouseIsDown = false;
     hasPainted = false;
     strokeActive = false;
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 1)
-    {
-        SxTool::toolMouseUp (touch);
-        return;
-    }
-    if (! touches.empty())
+    if (! lastPointerReleased (touch))
         return;
 
     if (wasActive && ! pinching)
@@ -332,6 +325,11 @@ void SxBrushLineTool::finishCutStroke()
     if (! wasActive)
         return;
 
+    reportFinished();
+}
+
+void SxBrushLineTool::reportFinished()
+{
     lineCallback->strokeUpdated (this);
     lineCallback->strokeFinished (this, strokePoints);
     if (lineCallback->wantsRegionRefresh())
@@ -390,26 +388,14 @@ void SxBrushLineTool::toolMouseDown (const SxTouch& touch)
 
 SxRect SxBrushLineTool::layDabsToward (const SxPoint& p, SxRect region)
 {
-    const float spacing = lineCallback->getDabSpacing ((float) getMaskWidth());
-    const float d = distanceBetween (lastPoint, p);
-    const int n = spacing > 0.0f ? (int) (d / spacing) : 0;
-
-    if (n >= 1)
+    const auto dabs = spacedDabs (lastPoint, p, lineCallback->getDabSpacing ((float) getMaskWidth()));
+    for (const auto& q : dabs)
     {
-        const float ux = (p.x - lastPoint.x) / d, uy = (p.y - lastPoint.y) / d;
-        SxPoint previous = lastPoint;
-        for (int i = 1; i <= n; ++i)
-        {
-            SxPoint q = p;
-            q.x = lastPoint.x + (float) i * spacing * ux;
-            q.y = lastPoint.y + (float) i * spacing * uy;
-            layDab (q, previous);
-            region = joined (region, dabBox (q, 3));
-            previous = q;
-        }
-        lastPoint = previous;
+        layDab (q, lastPoint);
+        region = joined (region, dabBox (q, 3));
+        lastPoint = q;
     }
-    else
+    if (dabs.empty())
     {
         layDab (p, lastPoint);
         lastPoint = p;
@@ -419,16 +405,7 @@ SxRect SxBrushLineTool::layDabsToward (const SxPoint& p, SxRect region)
 
 void SxBrushLineTool::toolMouseDrag (const SxTouch& touch)
 {
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 2 && pinching)
-    {
-        SxTool::toolMouseDrag (touch);
-        return;
-    }
-    if (touches.size() != 1 || pinching || refused || ! strokeActive)
+    if (pointersForOwnDrag (touch, pinching) != 1 || pinching || refused || ! strokeActive)
         return;
     if (! clientAccepts())
         return;
@@ -472,16 +449,7 @@ void SxBrushLineTool::toolMouseUp (const SxTouch& touch)
     mouseIsDown = false;
     hasPainted = false;
     strokeActive = false;
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 1)
-    {
-        SxTool::toolMouseUp (touch);
-        return;
-    }
-    if (! touches.empty())
+    if (! lastPointerReleased (touch))
         return;
 
     if (wasActive && (wasDown || painted) && ! pinching && ! refused && clientAccepts())
@@ -493,10 +461,7 @@ void SxBrushLineTool::toolMouseUp (const SxTouch& touch)
         if (! painted)
             layDab (lastPoint, lastPoint);
 
-        lineCallback->strokeUpdated (this);
-        lineCallback->strokeFinished (this, strokePoints);
-        if (lineCallback->wantsRegionRefresh())
-            refreshRegion (dabBox (lastPoint, 3));
+        reportFinished();
     }
     pinching = false;
 }
@@ -546,10 +511,7 @@ void SxBrushLineTool::endStrokeAt (int x, int y)
         const SxPoint at = document->viewToDocument (SxPoint ((float) x, (float) y));
         lastPoint.x = at.x;
         lastPoint.y = at.y;
-        lineCallback->strokeUpdated (this);
-        lineCallback->strokeFinished (this, strokePoints);
-        if (lineCallback->wantsRegionRefresh())
-            refreshRegion (dabBox (lastPoint, 3));
+        reportFinished();
     }
     if (document->getActiveTouches().empty())
         pinching = false;
