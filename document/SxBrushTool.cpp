@@ -153,6 +153,13 @@ std::vector<SxPoint> SxBrushTool::spacedDabs (const SxPoint& from, const SxPoint
     return dabs;
 }
 
+void SxBrushTool::resetStrokeState (bool pressed)
+{
+    mouseIsDown = pressed;
+    hasPainted = false;
+    strokeActive = false;
+}
+
 void SxBrushTool::refreshRegion (const SxRect& region)
 {
     if (document != nullptr)
@@ -181,9 +188,7 @@ void SxBrushTool::stampDab (const SxPoint& p)
 
 void SxBrushTool::toolMouseDown (const SxTouch& touch)
 {
-    mouseIsDown = true;
-    hasPainted = false;
-    strokeActive = false;
+    resetStrokeState (true);
     if (document == nullptr)
         return;
 
@@ -240,9 +245,7 @@ void SxBrushTool::toolMouseUp (const SxTouch& touch)
 {
     const bool wasActive = strokeActive;
     const bool painted = hasPainted;
-    mouseIsDown = false;
-    hasPainted = false;
-    strokeActive = false;
+    resetStrokeState (false);
     if (! lastPointerReleased (touch))
         return;
 
@@ -319,13 +322,9 @@ void SxBrushLineTool::reportUpdate (const SxRect& region)
 void SxBrushLineTool::finishCutStroke()
 {
     const bool wasActive = strokeActive && ! refused && lineCallback != nullptr;
-    strokeActive = false;
-    mouseIsDown = false;
-    hasPainted = false;
-    if (! wasActive)
-        return;
-
-    reportFinished();
+    resetStrokeState (false);
+    if (wasActive)
+        reportFinished();
 }
 
 void SxBrushLineTool::reportFinished()
@@ -364,9 +363,7 @@ void SxBrushLineTool::toolMouseDown (const SxTouch& touch)
         return;
     }
 
-    mouseIsDown = true;
-    hasPainted = false;
-    strokeActive = false;
+    resetStrokeState (true);
     if (touches.size() != 1 || pinching)
         return;
 
@@ -446,9 +443,7 @@ void SxBrushLineTool::toolMouseUp (const SxTouch& touch)
     const bool wasDown = mouseIsDown;
     const bool painted = hasPainted;
     const bool wasActive = strokeActive;
-    mouseIsDown = false;
-    hasPainted = false;
-    strokeActive = false;
+    resetStrokeState (false);
     if (! lastPointerReleased (touch))
         return;
 
@@ -470,10 +465,8 @@ void SxBrushLineTool::toolMouseUp (const SxTouch& touch)
 
 void SxBrushLineTool::beginStrokeAt (int x, int y)
 {
-    mouseIsDown = true;
+    resetStrokeState (true);
     refused = false;
-    hasPainted = false;
-    strokeActive = false;
     if (document == nullptr || ! clientAccepts())
         return;
 
@@ -499,9 +492,7 @@ void SxBrushLineTool::continueStrokeAt (int x, int y)
 void SxBrushLineTool::endStrokeAt (int x, int y)
 {
     const bool wasActive = strokeActive;
-    mouseIsDown = false;
-    hasPainted = false;
-    strokeActive = false;
+    resetStrokeState (false);
     if (document == nullptr)
         return;
 

@@ -65,6 +65,8 @@ protected:
     // The document box of half-side trunc(w / 2) + extra about p.
     SxRect dabBox (const SxPoint& p, int extra);
     void refreshRegion (const SxRect& region);
+    // At a press (pressed) and at the end of one: no stroke under way, nothing painted yet.
+    void resetStrokeState (bool pressed);
     // The dabs at whole spacings from `from` toward `to`, with `to`'s pen data; none when
     // not even one spacing fits.
     static std::vector<SxPoint> spacedDabs (const SxPoint& from, const SxPoint& to, float spacing);
