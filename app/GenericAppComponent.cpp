@@ -5,11 +5,14 @@
 #include "document/DocumentToolSwitch.h"
 #include "document/GenericAppDocument.h"
 #include "document/SxPanTool.h"
+#include "toolkit/core/EaseComponentAnimator.h"
+#include "toolkit/widgets/SxColorComponent.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "foundation/image/TempImageFile.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "platform/Launcher.h"
+#include "platform/PhotoExport.h"
 #include "platform/SupportFolders.h"
 #include "platform/SystemLog.h"
 #include "platform/UpdateChecker.h"
@@ -176,6 +179,17 @@ void GenericAppComponent::appHasStarted()
 
 bool GenericAppComponent::confirmQuit()
 {
+    // An export still being written would be cut off: wait under "Saving...", then ask
+    // to quit again.
+    if (exportQueue->getNumPending() > 0)
+    {
+        platform::afterPendingExports (*exportQueue, this, []
+        {
+            if (auto* application = juce::JUCEApplicationBase::getInstance())
+                application->systemRequestedQuit();
+        });
+        return false;
+    }
     quitting = true;
     deleteTempImageFile ("origBeforeEdit.tmp");
     return true;
@@ -195,6 +209,26 @@ void GenericAppComponent::timerCallback (int timerId)
         GenericAppComponent::appHasStarted();
     else if (timerId == 8200 && document != nullptr)
         document->fitInWindow (false);
+    else if (timerId == 4001)
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
+                                                "Your current layers and effects have been saved as a default setting. The next time you open an image these settings will be applied automatically");
+    else if (timerId == 9000 && document != nullptr && document->isShowing())
+        document->grabKeyboardFocus();
+    else if (timerId == 101 && rightPanelComponent != nullptr)
+        setBoundsExpression (*rightPanelComponent, "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
+    else if (timerId == 100 && rightPanelComponent != nullptr)
+    {
+        setBoundsExpression (*rightPanelComponent, "parent.width, topBar.height, left + 256, presetControlComponent.top");
+        if (auto* left = findWidget ("leftArrowButton"))
+        {
+            if (animator == nullptr)
+                animator = std::make_unique<EaseComponentAnimator>();
+            left->setVisible (true);
+            animator->fadeIn (left, 300);
+            left->setEnabled (true);
+            setBoundsExpression (*left, "parent.width - 35, 33, left + 41, top + 30");
+        }
+    }
 }
 
 void GenericAppComponent::refreshDocumentRegion (const SxRect& region, bool)
@@ -305,12 +339,6 @@ void GenericAppComponent::disableToolTips()
     tooltipWindow.reset();
 }
 
-void GenericAppComponent::resized()
-{
-    if (activityOverlay != nullptr && activityOverlay->getParentComponent() == this)
-        activityOverlay->setCentreRelative (0.5f, 0.5f);
-}
-
 void GenericAppComponent::setCurrentTool (SxToolkitTool* tool)
 {
     if (toolSwitch != nullptr)
@@ -403,13 +431,55 @@ private:
 
 void GenericAppComponent::buttonClicked (juce::Button* sender)
 {
-    if (sender != nullptr && sender->getName() == "getPhotoButton")
+    if (sender == nullptr)
+        return;
+    const auto name = sender->getName();
+    if (name == "getPhotoButton")
         (new CallbackFileChooserStart (*this))->post();
+    else if (name == "leftArrowButton")
+        showRightPanel();
+    else if (name == "arrowRightButton" && rightPanelComponent != nullptr)
+    {
+        if (animator == nullptr)
+            animator = std::make_unique<EaseComponentAnimator>();
+        if (animator->isAnimating (rightPanelComponent))
+            return;
+        rightPanelComponent->setPositioner (nullptr);
+        animator->animateComponent (rightPanelComponent, rightPanelComponent->getBounds().withX (getWidth()), 150, false, 1, 1.0f, 0.0, 0.0);
+        if (auto* settings = getSettings())
+            settings->setValue ("effectControlComponentOpened", false);
+        sender->setAlpha (0.0f);
+        sender->setEnabled (false);
+        startTimer (100, 150);
+    }
+    else if (name == "savePhotoButton")
+    {
+        // The save runs a modal full-size render: after this click has been handled.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+            if (safe != nullptr)
+                safe->saveOrApplyPhoto();
+        });
+    }
+    else if (name == "undoButton" && undoController != nullptr && ! renderInProgress)
+        undoController->undo();
+    else if (name == "redoButton" && undoController != nullptr && ! renderInProgress)
+        undoController->redo();
+    else if (name == "randomizeEffectButton" || name == "randomizeButton")
+    {
+        if (layerManager != nullptr && layerManager->randomizeSelectedLayer())
+        {
+            if (auto* selected = layerManager->getSelectedLayer())
+                selected->refreshControls();
+            recordUndoState();
+        }
+    }
 }
 
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.add (getPhotoCommand);
+    commands.add (saveOrApplyPhotoCommand);
+    commands.add (printCommand);
 }
 
 void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info)
@@ -421,6 +491,18 @@ void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::Applica
         info.addDefaultKeypress ('o', juce::ModifierKeys::commandModifier);
         info.setActive (hostType == 0 && (interfaceEnabled || displayedImage == nullptr));
     }
+    else if (command == saveOrApplyPhotoCommand)
+    {
+        info.setInfo ("Save Photo...", "Saves your current photo", "File", 0);
+        info.addDefaultKeypress ('s', juce::ModifierKeys::commandModifier);
+        info.setActive (interfaceEnabled);
+    }
+    else if (command == printCommand)
+    {
+        info.setInfo ("Print", "Prints your current photo", "File", 0);
+        info.addDefaultKeypress ('p', juce::ModifierKeys::commandModifier);
+        info.setActive (interfaceEnabled);
+    }
 }
 
 bool GenericAppComponent::perform (const InvocationInfo& info)
@@ -428,6 +510,16 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
     if (info.commandID == getPhotoCommand)
     {
         openImageChooser();
+        return true;
+    }
+    if (info.commandID == saveOrApplyPhotoCommand)
+    {
+        saveOrApplyPhoto();
+        return true;
+    }
+    if (info.commandID == printCommand)
+    {
+        printImage();
         return true;
     }
     return false;

@@ -3,11 +3,14 @@
 #include "foundation/image/SxSmartPtr.h"
 #include "app/LayerMenuGroup.h"
 #include "document/GenericAppDocumentHost.h"
+#include "panels/layers/LayerControllerDelegate.h"
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/LayerUndoController.h"
+#include "platform/ImageWriter.h"
+#include "platform/PrintService.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
@@ -18,7 +21,17 @@
 #include <vector>
 
 class DocumentToolSwitch;
+class EaseComponentAnimator;
+class SxColorComponent;
+class SxComponent;
+class SxLabel;
+class SxMainTabController;
+class SxPopoverComboBox;
+class SxTabSegmentController;
+class SxToolTabController;
+class GenericAppComponentStretchableLayoutResizerBar;
 class GenericAppDocument;
+class LayerController;
 class SxPanTool;
 class LayerManager;
 class Layer;
@@ -47,7 +60,9 @@ class GenericAppComponent : public juce::ImageComponent,
                             public ToolkitHost,
                             public AppEnvironment,
                             public LayerUndoControllerCallback,
-                            public GenericAppDocumentHost
+                            public GenericAppDocumentHost,
+                            public LayerControllerDelegate,
+                            public LayerControllerHost
 {
 public:
     GenericAppComponent();
@@ -80,7 +95,9 @@ public:
     virtual void setup();
     // Registers one prototype of every layer class the product stores and offers.
     virtual void registerLayerPrototypes() {}
-    virtual void buildInterface() {}
+    // Builds the main window's widgets: the top bar, the tool row, the document view's
+    // place, the right panel with the layers and settings areas, the preset strip.
+    virtual void buildInterface();
     virtual void createToolTips() {}
     // Takes the focus and brings the window to the front (the base start-up road).
     virtual void appHasStarted();
@@ -127,7 +144,7 @@ public:
     // runs the path waits until it has ended. fitLater fits the view 1.5 s later.
     virtual bool loadImage (const juce::String& path, bool fitLater);
     // The working photo, a fresh stack and undo history for the current full photo.
-    virtual void newProject (bool afterCrop);
+    void newProject (bool afterCrop) override;
     // The files named at launch or by a later launch: the first photo among them loads.
     void openFilesFromLaunch (const juce::StringArray& arguments);
     // The launch's own arguments, opened once the start-up road has run.
@@ -135,13 +152,42 @@ public:
 
     // Command identifiers.
     static constexpr juce::CommandID getPhotoCommand = 0x2011;
+    static constexpr juce::CommandID saveOrApplyPhotoCommand = 0x2001;
+    static constexpr juce::CommandID printCommand = 0x2012;
+
+    // ---- saving and printing ----
+    // "Save Photo...": renders at full size and offers the image save panel; the chosen
+    // file is written on the export queue. In a host session the host's own path applies.
+    virtual void saveOrApplyPhoto();
+    // "Print": renders at full size and prints one page fitted to the paper.
+    virtual void printImage();
+    // Exports still being written (quitting waits for them).
+    platform::ImageWriterQueue& getExportQueue() { return *exportQueue; }
+    // Tests print through their own printing system (not owned; null: CUPS).
+    void setPrintSystem (platform::PrintSystem* system) noexcept { printSystemOverride = system; }
     // The project's layers when nothing stored replaces them.
     virtual void buildDefaultStack() {}
+
+    // ---- interface ----
+    // Shows the layer's settings pages under "ADJUST : <type>" and its tools in the tool
+    // row; null only clears the tool row.
+    void layerSelected (Layer* layer) override;
+    // Slides the right panel in from the right edge.
+    void showRightPanel();
+    // The split of the right panel from the settings (negative proportions); damaged values
+    // give the defaults.
+    static double storedSplitSize (juce::PropertiesFile* settings, const char* key, double fallback);
+    juce::Component* findInterfaceComponent (const juce::String& name) const { return findWidget (name); }
+    SxLabel* getTitleLabel() const noexcept { return titleLabel; }
+    SxToolTabController* getToolTabController() const noexcept { return toolTab; }
+    juce::StretchableLayoutManager& getSplitLayout() noexcept { return splitLayout; }
 
     // ---- layer menus ----
     // Adds a prototype (process-wide, not owned) to the current group; the first call
     // makes the product's group.
     void registerLayerPrototype (const Layer* prototype);
+    // Appends a group, which becomes the current one.
+    void addLayerGroup (const juce::String& name, const juce::Image& icon);
     const std::vector<LayerMenuGroup>& getLayerGroups() const noexcept { return layerMenuGroups; }
     const LayerMenuGroup* getCurrentLayerGroup() const;
     // A clone of the prototype with fresh random settings, connected to the stack, this
@@ -150,6 +196,30 @@ public:
     // Appends a new layer of type index of the current group, selects it alone and renders;
     // nothing out of range or at the layer limit.
     virtual bool selectLayerType (int index, bool flag);
+    juce::Array<juce::Image> getLayerGroupIcons() const;
+    juce::StringArray getLayerGroupNames() const;
+    // The group of that name (group 0 when none has it) becomes current, with a new layer
+    // of type typeIndex; nothing when it is current already.
+    virtual void selectLayerGroupByName (const juce::String& name, int typeIndex, bool flag);
+    virtual void selectLayerGroup (int index, int typeIndex, bool flag);
+    int getCurrentLayerGroupIndex() const noexcept { return currentLayerGroup; }
+    virtual void restartPresetPreviews();
+    // The add-layer menu: the type names of the groups' prototypes, under a header per
+    // group when there are several.
+    void fillAddLayerMenu (SxPopoverComboBox* popover) override;
+    // Adds a layer of the first prototype whose type name is the chosen item's text.
+    void addLayerMenuItemChosen (SxPopoverComboBox* popover, int index) override;
+    // Layer presets are not written yet.
+    void saveLayerPreset() override;
+
+    // ---- LayerControllerHost ----
+    bool hasSourceImage() const override { return workingPhoto != nullptr; }
+    int getMaxLayerCount() const override { return getLayerLimit(); }
+    bool offersLayerDefaults() const override { return hasLayersPanel(); }
+    // Stores the stack as the start-up layers of every new photo.
+    void defineCurrentSettingsAsDefaults() override;
+    void focusDocumentView() override;
+    LayerController* getLayerController() const noexcept { return layerController; }
     // Appends a layer made from prototype (which the caller keeps) and invalidates it;
     // null at the layer limit.
     Layer* insertLayer (const Layer& prototype, bool notify);
@@ -171,6 +241,8 @@ public:
     SxImageRgbaBytes* getOriginalImage() override { return fullPhoto.get(); }
     void repaintDocument() override;
     void recordUndoState() override;
+    // After the stack was replaced: the layers panel shows it again.
+    void layerStackReplaced();
     SxToolkitTool* getCurrentTool() override;
     void renderRegion (const SxRect& region) override;
 
@@ -203,7 +275,7 @@ public:
     // The completion of the preview thread of that serial (a finished one is ignored).
     void previewThreadFinished (int serial);
     // The next preview shows neither text nor the turning wheel; reading clears it.
-    void setQuickRedrawFlag() noexcept { quietRenderOnce = true; }
+    void setQuickRedrawFlag() override { quietRenderOnce = true; }
     bool takeQuickRedrawFlag() noexcept { return ! std::exchange (quietRenderOnce, false); }
     void setPreviewSuppressed (bool shouldSuppress) noexcept { previewSuppressed = shouldSuppress; }
     // Run at the end of the next full-size render, on its thread.
@@ -224,8 +296,8 @@ public:
     juce::Component* documentView() override;
     SxToolkitDocument* toolkitDocument() override;
     SxImageRgbaBytes* renderedImage() override { return displayedImage; }
-    juce::Component* rightPanel() override { return nullptr; }
-    SxMainTabController* mainTabController() override { return nullptr; }
+    juce::Component* rightPanel() override;
+    SxMainTabController* mainTabController() override;
     juce::Component* mainWindow() override { return getTopLevelComponent(); }
     juce::Component* applicationComponent() override { return this; }
     juce::Array<SxToolkitTool*> appTools() override;
@@ -255,7 +327,9 @@ public:
 
     // ---- JUCE ----
     void timerCallback (int timerId) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -275,6 +349,9 @@ protected:
     // A full-size render begins: the view keeps a private copy of what it shows.
     virtual void documentBeginFullSizeRender();
     virtual void documentEndFullSizeRender (bool dropPrivateCopy);
+    // Lets go of the shown layer's pages (and, when the layers go, their tools) before the
+    // layers delete them.
+    void forgetShownControls (bool layersGoing);
     // Whether keys may reach the tools and the space bar may pick the pan tool.
     bool takesToolKeys() const;
     // The layer asked first about keys and tools: the selected one, else the first effect layer.
@@ -293,6 +370,22 @@ protected:
     std::unique_ptr<SxPanTool> panTool;
     std::function<void()> afterRenderAction;
     std::vector<LayerMenuGroup> layerMenuGroups;
+
+    // Widgets of the main window: children of this component or of the right panel,
+    // deleted with them (the owned list keeps them).
+    juce::OwnedArray<juce::Component> interfaceParts;
+    SxColorComponent* rightPanelComponent = nullptr;
+    SxComponent* settingsArea = nullptr;
+    juce::Component* layersArea = nullptr;
+    LayerController* layerController = nullptr;
+    SxLabel* titleLabel = nullptr;
+    SxTabSegmentController* tabStrip = nullptr;
+    SxMainTabController* mainTab = nullptr;
+    SxToolTabController* toolTab = nullptr;
+    GenericAppComponentStretchableLayoutResizerBar* resizerBar = nullptr;
+    juce::StretchableLayoutManager splitLayout;
+    std::unique_ptr<EaseComponentAnimator> animator;
+    bool interfaceBuilt = false;
     int currentLayerGroup = 0;
     juce::File photoFile;
     float horizontalResolution = 72.0f, verticalResolution = 72.0f;
@@ -317,6 +410,9 @@ protected:
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<platform::UpdateChecker> updateChecker;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<platform::ImageWriterQueue> exportQueue { std::make_unique<platform::ImageWriterQueue>() };
+    platform::PrintSystem cupsPrinting;
+    platform::PrintSystem* printSystemOverride = nullptr;
     SxMainLookAndFeel mainLookAndFeel;
 
     int storedVersion = 0;

@@ -151,6 +151,7 @@ void GenericAppComponent::newProject (bool afterCrop)
         buildDefaultStack();
 
     resetUndoHistory();
+    layerStackReplaced();
     if (document != nullptr)
         document->fitInWindow (false);
     if (! std::exchange (interfaceMadeReady, true))
@@ -187,6 +188,11 @@ void GenericAppComponent::recordUndoState()
 
 void GenericAppComponent::layerStackRestored()
 {
+    if (layerManager == nullptr)
+        return;
+    layerStackReplaced();
+    auto* selected = layerManager->getSelectedLayer();
+    layerSelected (selected != nullptr && selected != layerManager->getLayer (0) ? selected : nullptr);
 }
 
 void GenericAppComponent::imageLoaded()
@@ -195,4 +201,8 @@ void GenericAppComponent::imageLoaded()
     if (isShowing())
         grabKeyboardFocus();
     repaintDocument();
+    // Nothing else brings the layers and settings in: show them with the first photo.
+    auto* settings = getSettings();
+    if (settings == nullptr || settings->getBoolValue ("effectControlComponentOpened", true))
+        showRightPanel();
 }

@@ -5,6 +5,8 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
+#include "panels/layers/LayerController.h"
+#include "toolkit/widgets/SxPopoverComboBox.h"
 #include "platform/SystemLog.h"
 
 namespace
@@ -22,19 +24,107 @@ juce::Image loadGroupIcon()
 }
 }
 
+void GenericAppComponent::addLayerGroup (const juce::String& name, const juce::Image& icon)
+{
+    LayerMenuGroup group;
+    group.name = name;
+    group.icon = icon;
+    layerMenuGroups.push_back (std::move (group));
+    currentLayerGroup = (int) layerMenuGroups.size() - 1;
+}
+
 void GenericAppComponent::registerLayerPrototype (const Layer* prototype)
 {
     if (prototype == nullptr)
         return;
     if (layerMenuGroups.empty())
-    {
-        LayerMenuGroup group;
-        group.name = getProductName();
-        group.icon = loadGroupIcon();
-        layerMenuGroups.push_back (std::move (group));
-        currentLayerGroup = 0;
-    }
+        addLayerGroup (getProductName(), loadGroupIcon());
     layerMenuGroups[(size_t) currentLayerGroup].prototypes.push_back (prototype);
+}
+
+juce::Array<juce::Image> GenericAppComponent::getLayerGroupIcons() const
+{
+    juce::Array<juce::Image> icons;
+    for (const auto& g : layerMenuGroups)
+        icons.add (g.icon);
+    return icons;
+}
+
+juce::StringArray GenericAppComponent::getLayerGroupNames() const
+{
+    juce::StringArray names;
+    for (const auto& g : layerMenuGroups)
+        names.add (g.name);
+    return names;
+}
+
+void GenericAppComponent::selectLayerGroupByName (const juce::String& name, int typeIndex, bool flag)
+{
+    int index = 0;
+    for (int i = 0; i < (int) layerMenuGroups.size(); ++i)
+        if (layerMenuGroups[(size_t) i].name == name)
+        {
+            index = i;
+            break;
+        }
+    selectLayerGroup (index, typeIndex, flag);
+}
+
+void GenericAppComponent::selectLayerGroup (int index, int typeIndex, bool flag)
+{
+    if (layerMenuGroups.empty())
+        return;
+    // Clamped first: an index out of range must not pass as a different group.
+    index = juce::jlimit (0, (int) layerMenuGroups.size() - 1, index);
+    if (index == currentLayerGroup)
+        return;
+    currentLayerGroup = index;
+    if (auto* settings = getSettings())
+        settings->setValue ("LastCategory", currentLayerGroup);
+    selectLayerType (typeIndex, flag);
+}
+
+void GenericAppComponent::restartPresetPreviews()
+{
+    startTimer (3005, 500);
+}
+
+void GenericAppComponent::fillAddLayerMenu (SxPopoverComboBox* popover)
+{
+    if (popover == nullptr)
+        return;
+    const bool headers = layerMenuGroups.size() > 1;
+    for (const auto& g : layerMenuGroups)
+    {
+        if (headers)
+            popover->addItem (g.name, 18, juce::Colour (0xff00edff));
+        for (auto* p : g.prototypes)
+            popover->addItem (p->getTypeName(), 14, juce::Colour (0xfffafafa));
+    }
+}
+
+void GenericAppComponent::addLayerMenuItemChosen (SxPopoverComboBox* popover, int index)
+{
+    if (popover == nullptr || layerManager == nullptr || workingPhoto == nullptr)
+        return;
+    const auto text = popover->getItemText (index);
+    for (const auto& g : layerMenuGroups)
+        for (auto* p : g.prototypes)
+            if (p->getTypeName() == text)
+            {
+                if (atLayerLimit())
+                    return;
+                auto layer = createLayerFromPrototype (*p);
+                auto* added = layer.get();
+                if (layerController != nullptr)
+                    layerController->addLayerItem (std::move (layer), -1);
+                else
+                    layerManager->appendLayer (std::move (layer));
+                added->notifyChanged();
+                if (isShowing())
+                    grabKeyboardFocus();
+                return;
+            }
 }
 
 const LayerMenuGroup* GenericAppComponent::getCurrentLayerGroup() const
@@ -84,6 +174,7 @@ bool GenericAppComponent::selectLayerType (int index, bool)
         return false;
     if (atLayerLimit())
         return false;
+    forgetShownControls (false);
     if (auto* selected = layerManager->getSelectedLayer())
         selected->destroyControls();
     for (const auto& g : layerMenuGroups)
@@ -96,5 +187,7 @@ bool GenericAppComponent::selectLayerType (int index, bool)
     layerManager->appendLayer (std::move (layer));
     layerManager->selectLayer (added, true);
     layerManager->invalidateLayer (added, true);
+    layerSelected (added);
+    layerStackReplaced();
     return true;
 }

@@ -92,6 +92,7 @@ void GenericAppComponent::replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxI
     jassert (! renderInProgress);
     if (layerManager == nullptr)
         return;
+    forgetShownControls (true);
     for (auto* layer : layerManager->getLayers())
         layer->destroyControls();
     layerManager->removeAllLayers (true, true);
@@ -263,7 +264,11 @@ SxRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes()
     if (renderInProgress && renderThread == nullptr)
         return nullptr;
     // A preview still running would render the same stack: let it end and show it first.
-    finishPreviewRender();
+    // Showing a finished preview starts another when the stack changed meanwhile (as it
+    // does right after a photo is opened); none may run beside the full-size render, which
+    // renders the same layers.
+    while (renderThread != nullptr)
+        finishPreviewRender();
 
     renderInProgress = true;
     documentBeginFullSizeRender();

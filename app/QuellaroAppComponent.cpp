@@ -2,7 +2,10 @@
 
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/painting/PhotoTensorField.h"
+#include "effects/painting/GardenQuellaroEffect.h"
+#include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/QuellaroEffect.h"
+#include "effects/painting/SmudgeEffect.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 
@@ -30,6 +33,9 @@ const LayerTypes& layerTypes()
         add (std::make_unique<CanvasEffect>(), false);
         t.canvas = add (std::make_unique<CanvasEffectV2>(), false);
         add (std::make_unique<QuellaroEffect>(), true);
+        add (std::make_unique<GardenQuellaroEffect>(), true);
+        add (std::make_unique<ImpressionEffect>(), true);
+        add (std::make_unique<SmudgeEffect>(), true);
         return t;
     }();
     return types;

@@ -10,6 +10,7 @@ QUELLARO_PACKAGES=(
     libopenimageio-dev libjpeg-dev libpng-dev
     liblcms2-dev cimg-dev libimagequant-dev libsqlite3-dev
     libcurl4-gnutls-dev libcups2-dev
+    libtiff-dev libopenjp2-7-dev
     libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     fonts-dejavu-core
