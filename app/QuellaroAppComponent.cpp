@@ -8,6 +8,7 @@
 #include "effects/painting/SmudgeEffect.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
+#include "toolkit/core/BoundsExpression.h"
 
 namespace
 {
@@ -83,4 +84,11 @@ juce::File QuellaroAppComponent::getFactoryPresetFolder() const
 void QuellaroAppComponent::installFactoryPresets (bool force)
 {
     installFactoryPresetFiles (getFactoryPresetFolder(), getFactoryPresetFiles(), force);
+}
+
+void QuellaroAppComponent::createToolTips()
+{
+    GenericAppComponentLayers::createToolTips();
+    if (auto* inside = findWidget ("subToolInsideControlComponent"))
+        setBoundsExpression (*inside, "10, " + juce::String (33) + ", left + effectControlComponent.left - left, top+30");
 }

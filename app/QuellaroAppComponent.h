@@ -25,6 +25,7 @@ public:
     void registerLayerPrototypes() override;
     void newProject (bool afterCrop) override;
     void buildDefaultStack() override;
+    void createToolTips() override;
 
     // Writes the program's preset files into "EffectPresets" in the product's folder when
     // forced or when the folder is missing.

@@ -149,6 +149,33 @@ TEST_F (RenderFixture, ARenderWithoutAPictureKeepsTheShownImage)
     base->photo = component->getWorkingPhoto();
 }
 
+TEST_F (RenderFixture, APhotoArrivingDuringARenderLoadsWhenItHasEnded)
+{
+    const auto file = testing_support::getTestHome().getChildFile ("arrives.png");
+    {
+        juce::Image image (juce::Image::ARGB, 24, 16, true);
+        image.clear (image.getBounds(), juce::Colours::teal);
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    layer->held = true;
+    component->renderAll();
+    ASSERT_TRUE (layer->inside.wait (5000));
+    auto* workingDuringRender = component->getWorkingPhoto();
+    EXPECT_FALSE (component->loadImage (file.getFullPathName(), false));
+    EXPECT_EQ (component->getWorkingPhoto(), workingDuringRender);
+
+    layer->held = false;
+    layer->release.signal();
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (component->getPhotoFile() != file && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_EQ (component->getPhotoFile(), file);
+    ASSERT_NE (component->getFullPhoto(), nullptr);
+    EXPECT_EQ (component->getFullPhoto()->width, 24);
+    component->finishPreviewRender();
+}
+
 TEST_F (RenderFixture, SuppressedPreviewsStartNothing)
 {
     component->setPreviewSuppressed (true);
