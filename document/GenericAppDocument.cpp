@@ -397,62 +397,57 @@ bool GenericAppDocument::toolTakesInput() const
     return currentTool != nullptr && currentTool->isSelected() && image != nullptr;
 }
 
-void GenericAppDocument::mouseMove (const juce::MouseEvent& e)
+void GenericAppDocument::passToTool (ToolHandler handler, const SxTouch& touch)
+{
+    if (toolTakesInput())
+    {
+        currentTool->document = this;
+        (currentTool->*handler) (touch);
+    }
+}
+
+void GenericAppDocument::routeMouse (const juce::MouseEvent& e, InterceptHandler intercept, TouchHandler touch)
 {
     if (mouseInterceptCallback != nullptr)
-        mouseInterceptCallback->mouseMove (e);
+        (mouseInterceptCallback->*intercept) (e);
     else
-        touchMove (SxTouch::fromEvent (e));
+        (this->*touch) (SxTouch::fromEvent (e));
+}
+
+void GenericAppDocument::mouseMove (const juce::MouseEvent& e)
+{
+    routeMouse (e, &GenericAppDocumentMouseInterceptCallback::mouseMove, &GenericAppDocument::touchMove);
 }
 
 void GenericAppDocument::mouseEnter (const juce::MouseEvent& e)
 {
-    if (mouseInterceptCallback != nullptr)
-        mouseInterceptCallback->mouseEnter (e);
-    else
-        touchEnter (SxTouch::fromEvent (e));
+    routeMouse (e, &GenericAppDocumentMouseInterceptCallback::mouseEnter, &GenericAppDocument::touchEnter);
 }
 
 void GenericAppDocument::mouseExit (const juce::MouseEvent& e)
 {
-    if (mouseInterceptCallback != nullptr)
-        mouseInterceptCallback->mouseExit (e);
-    else
-        touchExit (SxTouch::fromEvent (e));
+    routeMouse (e, &GenericAppDocumentMouseInterceptCallback::mouseExit, &GenericAppDocument::touchExit);
 }
 
 void GenericAppDocument::mouseDown (const juce::MouseEvent& e)
 {
-    if (mouseInterceptCallback != nullptr)
-        mouseInterceptCallback->mouseDown (e);
-    else
-        touchDown (SxTouch::fromEvent (e));
+    routeMouse (e, &GenericAppDocumentMouseInterceptCallback::mouseDown, &GenericAppDocument::touchDown);
 }
 
 void GenericAppDocument::mouseDrag (const juce::MouseEvent& e)
 {
-    if (mouseInterceptCallback != nullptr)
-        mouseInterceptCallback->mouseDrag (e);
-    else
-        touchDrag (SxTouch::fromEvent (e));
+    routeMouse (e, &GenericAppDocumentMouseInterceptCallback::mouseDrag, &GenericAppDocument::touchDrag);
 }
 
 void GenericAppDocument::mouseUp (const juce::MouseEvent& e)
 {
-    if (mouseInterceptCallback != nullptr)
-        mouseInterceptCallback->mouseUp (e);
-    else
-        touchUp (SxTouch::fromEvent (e));
+    routeMouse (e, &GenericAppDocumentMouseInterceptCallback::mouseUp, &GenericAppDocument::touchUp);
 }
 
 void GenericAppDocument::touchDown (const SxTouch& touch)
 {
     activeTouches.push_back (touch);
-    if (toolTakesInput())
-    {
-        currentTool->document = this;
-        currentTool->toolMouseDown (touch);
-    }
+    passToTool (&SxTool::toolMouseDown, touch);
 }
 
 void GenericAppDocument::touchDrag (const SxTouch& touch)
@@ -466,11 +461,7 @@ void GenericAppDocument::touchDrag (const SxTouch& touch)
         }
     }
 
-    if (toolTakesInput())
-    {
-        currentTool->document = this;
-        currentTool->toolMouseDrag (touch);
-    }
+    passToTool (&SxTool::toolMouseDrag, touch);
 }
 
 void GenericAppDocument::touchUp (const SxTouch& touch)
@@ -487,38 +478,22 @@ void GenericAppDocument::touchUp (const SxTouch& touch)
         activeTouches.pop_back();
     }
 
-    if (toolTakesInput())
-    {
-        currentTool->document = this;
-        currentTool->toolMouseUp (touch);
-    }
+    passToTool (&SxTool::toolMouseUp, touch);
 }
 
 void GenericAppDocument::touchMove (const SxTouch& touch)
 {
-    if (toolTakesInput())
-    {
-        currentTool->document = this;
-        currentTool->toolMouseMove (touch);
-    }
+    passToTool (&SxTool::toolMouseMove, touch);
 }
 
 void GenericAppDocument::touchEnter (const SxTouch& touch)
 {
-    if (toolTakesInput())
-    {
-        currentTool->document = this;
-        currentTool->toolMouseEnter (touch);
-    }
+    passToTool (&SxTool::toolMouseEnter, touch);
 }
 
 void GenericAppDocument::touchExit (const SxTouch& touch)
 {
-    if (toolTakesInput())
-    {
-        currentTool->document = this;
-        currentTool->toolMouseExit (touch);
-    }
+    passToTool (&SxTool::toolMouseExit, touch);
 }
 
 // ---- painting ----

@@ -152,6 +152,13 @@ private:
     // The painted rectangle for an offset (inclusive edges).
     SxRect computeImageViewRect (float originX, float originY) const;
     bool toolTakesInput() const;
+    using InterceptHandler = void (GenericAppDocumentMouseInterceptCallback::*) (const juce::MouseEvent&);
+    using TouchHandler = void (GenericAppDocument::*) (const SxTouch&);
+    using ToolHandler = void (SxTool::*) (const SxTouch&);
+    // A mouse event goes to the intercept when one is set, else through the pointer routing.
+    void routeMouse (const juce::MouseEvent& e, InterceptHandler intercept, TouchHandler touch);
+    // Hands a pointer event to the current tool while it takes input.
+    void passToTool (ToolHandler handler, const SxTouch& touch);
     bool toolPaints() const;
     void updateToolCursor();
     void clampOffsetToView();
