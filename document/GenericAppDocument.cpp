@@ -10,6 +10,9 @@
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/core/Easing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <content/BinaryData.h>
 
 #include <algorithm>
@@ -91,6 +94,50 @@ juce::Image makeDisplayCopy (const SxImageRgbaBytes& picture)
 bool sameSize (const juce::Image& copy, int width, int height)
 {
     return copy.isValid() && copy.getWidth() == width && copy.getHeight() == height;
+}
+
+// The copy at width x height, each pixel the mean of the source pixels it covers (the
+// premultiplied bytes average correctly). width and height are at most the source's.
+juce::Image reduceByAveraging (const juce::Image& source, int width, int height)
+{
+    const int sw = source.getWidth(), sh = source.getHeight();
+    juce::Image reduced (source.getFormat(), width, height, false);
+    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData out (reduced, juce::Image::BitmapData::writeOnly);
+    const int stride = in.pixelStride;
+
+    std::vector<int> columnStart ((size_t) width + 1);
+    for (int x = 0; x <= width; ++x)
+        columnStart[(size_t) x] = (int) ((int64_t) x * sw / width);
+
+    std::vector<uint32_t> rowSums ((size_t) sw * (size_t) stride);
+    for (int y = 0; y < height; ++y)
+    {
+        const int y0 = (int) ((int64_t) y * sh / height);
+        const int y1 = std::max (y0 + 1, (int) ((int64_t) (y + 1) * sh / height));
+        std::fill (rowSums.begin(), rowSums.end(), 0u);
+        for (int sy = y0; sy < y1; ++sy)
+        {
+            const uint8_t* row = in.getLinePointer (sy);
+            for (size_t i = 0; i < rowSums.size(); ++i)
+                rowSums[i] += row[i];
+        }
+        uint8_t* target = out.getLinePointer (y);
+        for (int x = 0; x < width; ++x)
+        {
+            const int x0 = columnStart[(size_t) x];
+            const int x1 = std::max (x0 + 1, columnStart[(size_t) x + 1]);
+            const uint32_t count = (uint32_t) ((x1 - x0) * (y1 - y0));
+            for (int c = 0; c < stride; ++c)
+            {
+                uint32_t sum = 0;
+                for (int sx = x0; sx < x1; ++sx)
+                    sum += rowSums[(size_t) sx * (size_t) stride + (size_t) c];
+                target[(size_t) x * (size_t) out.pixelStride + (size_t) c] = (uint8_t) ((sum + count / 2) / count);
+            }
+        }
+    }
+    return reduced;
 }
 }
 
@@ -175,6 +222,7 @@ void GenericAppDocument::setHeldImage (SxImageRgbaBytes*& held, juce::Image& cop
         copy = makeDisplayCopy (*picture);
     }
 
+    ++displayVersion;
     repaint();
 }
 
@@ -298,6 +346,7 @@ void GenericAppDocument::setImage (SxImageRgbaBytes* newImage)
         }
     }
 
+    ++displayVersion;
     repaint();
 }
 
@@ -315,6 +364,7 @@ void GenericAppDocument::updateImageArea (const SxRect& area)
     SxRect clipped = area;
     if (clipRectToBounds (clipped, imageBoundsRect (image->width, image->height)))
         image->copyToJuceImage (displayImage, clipped, true);
+    ++displayVersion;
 
     // The repaint covers the unclipped area, rounded outwards to whole pixels.
     const float x0 = std::floor (area.left) * zoom + offsetX;
@@ -576,6 +626,41 @@ void GenericAppDocument::paintBackdrop (juce::Graphics& g, const juce::Rectangle
     g.fillRect (area);
 }
 
+void GenericAppDocument::drawDisplayCopy (juce::Graphics& g, const juce::Image& copy, const juce::Rectangle<int>& area)
+{
+    if (! copy.isValid() || area.isEmpty())
+        return;
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt ((float) area.getWidth() * scale);
+    const int height = juce::roundToInt ((float) area.getHeight() * scale);
+    if (width <= 0 || height <= 0 || width >= copy.getWidth() || height >= copy.getHeight())
+    {
+        g.drawImage (copy, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                     0, 0, copy.getWidth(), copy.getHeight());
+        return;
+    }
+
+    ReducedCopy* slot = nullptr;
+    for (auto& candidate : reducedCopies)
+        if (candidate.source == copy)
+            slot = &candidate;
+    if (slot == nullptr)
+    {
+        for (auto& candidate : reducedCopies)
+            if (slot == nullptr || ! candidate.source.isValid())
+                slot = &candidate;
+        slot->source = copy;
+        slot->version = -1;
+    }
+    if (slot->version != displayVersion || slot->image.getWidth() != width || slot->image.getHeight() != height)
+    {
+        slot->image = reduceByAveraging (copy, width, height);
+        slot->version = displayVersion;
+    }
+    g.drawImage (slot->image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, 0, width, height);
+}
+
 void GenericAppDocument::paint (juce::Graphics& g)
 {
     if (image == nullptr)
@@ -596,14 +681,9 @@ void GenericAppDocument::paint (juce::Graphics& g)
     paintBackdrop (g, area);
 
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-    auto drawCopy = [&] (const juce::Image& copy) {
-        if (copy.isValid())
-            g.drawImage (copy, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                         0, 0, copy.getWidth(), copy.getHeight());
-    };
-    drawCopy (alternateImage != nullptr ? alternateDisplay : displayImage);
-    drawCopy (overlayDisplay);
-    drawCopy (maskOverlayDisplay);
+    drawDisplayCopy (g, alternateImage != nullptr ? alternateDisplay : displayImage, area);
+    drawDisplayCopy (g, overlayDisplay, area);
+    drawDisplayCopy (g, maskOverlayDisplay, area);
 
     paintSelectedLayer (g, view);
 
