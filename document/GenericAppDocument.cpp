@@ -96,46 +96,61 @@ bool sameSize (const juce::Image& copy, int width, int height)
     return copy.isValid() && copy.getWidth() == width && copy.getHeight() == height;
 }
 
-// The copy at width x height, each pixel the mean of the source pixels it covers (the
-// premultiplied bytes average correctly). width and height are at most the source's.
+// The source pixels a reduced pixel covers, each with the share of its area.
+struct ReductionTap
+{
+    int index;
+    float weight;
+};
+
+std::vector<std::vector<ReductionTap>> reductionTaps (int sourceSize, int targetSize)
+{
+    std::vector<std::vector<ReductionTap>> taps ((size_t) targetSize);
+    const double ratio = (double) sourceSize / (double) targetSize;
+    for (int t = 0; t < targetSize; ++t)
+    {
+        const double from = t * ratio, to = std::min ((double) sourceSize, (t + 1) * ratio);
+        for (int s = (int) from; s < sourceSize && (double) s < to; ++s)
+        {
+            const double covered = std::min (to, s + 1.0) - std::max (from, (double) s);
+            if (covered > 0.0)
+                taps[(size_t) t].push_back ({ s, (float) (covered / ratio) });
+        }
+    }
+    return taps;
+}
+
+// The copy at width x height, each pixel the area-weighted mean of the source pixels it
+// covers (the premultiplied bytes average correctly). width and height are at most the
+// source's.
 juce::Image reduceByAveraging (const juce::Image& source, int width, int height)
 {
-    const int sw = source.getWidth(), sh = source.getHeight();
     juce::Image reduced (source.getFormat(), width, height, false);
     const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData out (reduced, juce::Image::BitmapData::writeOnly);
-    const int stride = in.pixelStride;
+    const size_t stride = (size_t) in.pixelStride;
+    const auto columns = reductionTaps (source.getWidth(), width);
+    const auto rows = reductionTaps (source.getHeight(), height);
 
-    std::vector<int> columnStart ((size_t) width + 1);
-    for (int x = 0; x <= width; ++x)
-        columnStart[(size_t) x] = (int) ((int64_t) x * sw / width);
-
-    std::vector<uint32_t> rowSums ((size_t) sw * (size_t) stride);
+    std::vector<float> rowSums ((size_t) source.getWidth() * stride);
     for (int y = 0; y < height; ++y)
     {
-        const int y0 = (int) ((int64_t) y * sh / height);
-        const int y1 = std::max (y0 + 1, (int) ((int64_t) (y + 1) * sh / height));
-        std::fill (rowSums.begin(), rowSums.end(), 0u);
-        for (int sy = y0; sy < y1; ++sy)
+        std::fill (rowSums.begin(), rowSums.end(), 0.0f);
+        for (const auto& tap : rows[(size_t) y])
         {
-            const uint8_t* row = in.getLinePointer (sy);
+            const uint8_t* row = in.getLinePointer (tap.index);
             for (size_t i = 0; i < rowSums.size(); ++i)
-                rowSums[i] += row[i];
+                rowSums[i] += tap.weight * (float) row[i];
         }
         uint8_t* target = out.getLinePointer (y);
         for (int x = 0; x < width; ++x)
-        {
-            const int x0 = columnStart[(size_t) x];
-            const int x1 = std::max (x0 + 1, columnStart[(size_t) x + 1]);
-            const uint32_t count = (uint32_t) ((x1 - x0) * (y1 - y0));
-            for (int c = 0; c < stride; ++c)
+            for (size_t c = 0; c < stride; ++c)
             {
-                uint32_t sum = 0;
-                for (int sx = x0; sx < x1; ++sx)
-                    sum += rowSums[(size_t) sx * (size_t) stride + (size_t) c];
-                target[(size_t) x * (size_t) out.pixelStride + (size_t) c] = (uint8_t) ((sum + count / 2) / count);
+                float sum = 0.0f;
+                for (const auto& tap : columns[(size_t) x])
+                    sum += tap.weight * rowSums[(size_t) tap.index * stride + c];
+                target[(size_t) x * (size_t) out.pixelStride + c] = (uint8_t) juce::jlimit (0, 255, (int) (sum + 0.5f));
             }
-        }
     }
     return reduced;
 }
