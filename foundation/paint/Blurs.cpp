@@ -185,9 +185,13 @@ const uint8_t* scratchCopy (const uint8_t* pixels, size_t stride, int w, int h, 
     const size_t rowBytes = (size_t) w * (size_t) channels;
     if (scratch.size() < rowBytes * (size_t) h)
         scratch.resize (rowBytes * (size_t) h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy (scratch.data() + (size_t) y * rowBytes, pixels + (size_t) y * stride, rowBytes);
-    return scratch.data();
+    uint8_t* const copy = scratch.data();
+    // One thread does not reach the memory's speed on a large image: the rows are copied in bands.
+    parallelForBands (h, (int64_t) rowBytes * 2, [&] (int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            std::memcpy (copy + (size_t) y * rowBytes, pixels + (size_t) y * stride, rowBytes);
+    });
+    return copy;
 }
 
 // Box blur of an image of C bytes a pixel on the common part of source and destination;
