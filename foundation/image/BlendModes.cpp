@@ -325,14 +325,25 @@ void blendLinearLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, c
         const int v = limitByte ((int) ((float) l[s * 256 + b] * 1.0f));
         return (int) ((float) t * w + (float) v * (1.0f - w));
     });
+    // Both weighed values are a byte times the layer alpha, limited: one lookup each by
+    // (alpha, value), the same expression evaluated once per pair.
+    static const std::array<uint8_t, 65536> weighed = []
+    {
+        const ByteFractions& f = getByteFractions();
+        std::array<uint8_t, 65536> t {};
+        for (int sa = 0; sa < 256; ++sa)
+            for (int x = 0; x < 256; ++x)
+                t[(size_t) (sa * 256 + x)] = limitByte ((int) ((float) x * f.values[sa]));
+        return t;
+    }();
     blendCommon (output, base, layer, nullptr, false, [dodged, lowered, opaque, &fractions] (int s, int b, int sa)
     {
         if (sa == 255)
             return (int) opaque[s * 256 + b];
-        const float a = fractions.values[sa];
         const float w = fractions.values[s];
-        const int t = limitByte ((int) ((float) dodged[s * 256 + b] * a));
-        const int v = limitByte ((int) ((float) lowered[s * 256 + b] * a));
+        const uint8_t* byAlpha = weighed.data() + sa * 256;
+        const int t = byAlpha[dodged[s * 256 + b]];
+        const int v = byAlpha[lowered[s * 256 + b]];
         return (int) ((float) t * w + (float) v * (1.0f - w));
     });
 }
