@@ -176,6 +176,35 @@ TEST_F (RenderFixture, APhotoArrivingDuringARenderLoadsWhenItHasEnded)
     component->finishPreviewRender();
 }
 
+TEST_F (RenderFixture, APluginHostsMaskLetsThePhotoShowWhereItIsSet)
+{
+    // Left half set: the photo shows there, the layer's colour on the right.
+    auto mask = makeSxRef<SxImageAlphaByte> (40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            mask->getRow (y)[x] = x < 20 ? 255 : 0;
+    component->setWorkingHostMask (mask);
+
+    struct Case { int hostType; bool masked; };
+    for (const auto& c : { Case { 0, false }, Case { 4, false }, Case { 2, true }, Case { 11, true } })
+    {
+        component->setHostType (c.hostType);
+        layer->notifyChanged();
+        ASSERT_TRUE (waitForRenderEnd());
+        const auto* shown = component->getDisplayedImage();
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (pixelAt (shown, 5, 5), c.masked ? packColour (255, 0, 0, 200) : packColour (255, 200, 0, 0)) << c.hostType;
+        EXPECT_EQ (pixelAt (shown, 30, 5), packColour (255, 200, 0, 0)) << c.hostType;
+    }
+
+    // A region render applies it inside the region only.
+    component->setHostType (2);
+    layer->setNeedsRender (true);
+    component->renderRegion (SxRect (0.0f, 20.0f, 39.0f, 29.0f));
+    EXPECT_EQ (pixelAt (component->getDisplayedImage(), 5, 25), packColour (255, 0, 0, 200));
+    component->setHostType (0);
+}
+
 TEST_F (RenderFixture, SuppressedPreviewsStartNothing)
 {
     component->setPreviewSuppressed (true);
