@@ -48,6 +48,33 @@ juce::MemoryBlock drawCheckboxUnchecked (uint32_t seed);
 juce::MemoryBlock drawCheckboxChecked (uint32_t seed);
 juce::MemoryBlock drawRebuildBar (uint32_t seed);
 juce::MemoryBlock drawRebuildBarPressed (uint32_t seed);
+juce::MemoryBlock drawSegment22LeftEndOutline (uint32_t seed);
+juce::MemoryBlock drawSegment22RulesOutline (uint32_t seed);
+juce::MemoryBlock drawSegment22DividerOutline (uint32_t seed);
+juce::MemoryBlock drawSegment22RightEndOutline (uint32_t seed);
+juce::MemoryBlock drawSegment22LeftEndFilled (uint32_t seed);
+juce::MemoryBlock drawSegment22RulesFilled (uint32_t seed);
+juce::MemoryBlock drawSegment22DividerFilled (uint32_t seed);
+juce::MemoryBlock drawSegment22RightEndFilled (uint32_t seed);
+juce::MemoryBlock drawSegment27LeftEndOutline (uint32_t seed);
+juce::MemoryBlock drawSegment27RulesOutline (uint32_t seed);
+juce::MemoryBlock drawSegment27DividerOutline (uint32_t seed);
+juce::MemoryBlock drawSegment27RightEndOutline (uint32_t seed);
+juce::MemoryBlock drawSegment27LeftEndFilled (uint32_t seed);
+juce::MemoryBlock drawSegment27RulesFilled (uint32_t seed);
+juce::MemoryBlock drawSegment27DividerFilled (uint32_t seed);
+juce::MemoryBlock drawSegment27RightEndFilled (uint32_t seed);
+juce::MemoryBlock drawStripTopRule (uint32_t seed);
+juce::MemoryBlock drawStripBottomRule (uint32_t seed);
+juce::MemoryBlock drawStripBackground (uint32_t seed);
+juce::MemoryBlock drawStripArrowLeft (uint32_t seed);
+juce::MemoryBlock drawStripArrowLeftGrey (uint32_t seed);
+juce::MemoryBlock drawStripArrowRight (uint32_t seed);
+juce::MemoryBlock drawStripArrowRightGrey (uint32_t seed);
+juce::MemoryBlock drawEmptyImageSlot (uint32_t seed);
+juce::MemoryBlock drawCloseBadge (uint32_t seed);
+juce::MemoryBlock drawFadeMessagePanel (uint32_t seed);
+juce::MemoryBlock drawDoneButtonDark (uint32_t seed);
 template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
 juce::MemoryBlock drawDragImageHere (uint32_t seed);
 juce::MemoryBlock drawTopBarShadow (uint32_t seed);
@@ -128,6 +155,33 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "checkboxChecked.png", 2033u, drawCheckboxChecked, false },
         { "rebuildBar.png", 2034u, drawRebuildBar, false },
         { "rebuildBarPressed.png", 2035u, drawRebuildBarPressed, false },
+        { "segment22LeftEndOutline.png", 2100u, drawSegment22LeftEndOutline, false },
+        { "segment22RulesOutline.png", 2101u, drawSegment22RulesOutline, false },
+        { "segment22DividerOutline.png", 2102u, drawSegment22DividerOutline, false },
+        { "segment22RightEndOutline.png", 2103u, drawSegment22RightEndOutline, false },
+        { "segment22LeftEndFilled.png", 2104u, drawSegment22LeftEndFilled, false },
+        { "segment22RulesFilled.png", 2105u, drawSegment22RulesFilled, false },
+        { "segment22DividerFilled.png", 2106u, drawSegment22DividerFilled, false },
+        { "segment22RightEndFilled.png", 2107u, drawSegment22RightEndFilled, false },
+        { "segment27LeftEndOutline.png", 2108u, drawSegment27LeftEndOutline, false },
+        { "segment27RulesOutline.png", 2109u, drawSegment27RulesOutline, false },
+        { "segment27DividerOutline.png", 2110u, drawSegment27DividerOutline, false },
+        { "segment27RightEndOutline.png", 2111u, drawSegment27RightEndOutline, false },
+        { "segment27LeftEndFilled.png", 2112u, drawSegment27LeftEndFilled, false },
+        { "segment27RulesFilled.png", 2113u, drawSegment27RulesFilled, false },
+        { "segment27DividerFilled.png", 2114u, drawSegment27DividerFilled, false },
+        { "segment27RightEndFilled.png", 2115u, drawSegment27RightEndFilled, false },
+        { "stripTopRule.png", 2116u, drawStripTopRule, false },
+        { "stripBottomRule.png", 2117u, drawStripBottomRule, false },
+        { "stripBackground.png", 2118u, drawStripBackground, false },
+        { "stripArrowLeft.png", 2119u, drawStripArrowLeft, false },
+        { "stripArrowLeftGrey.png", 2120u, drawStripArrowLeftGrey, false },
+        { "stripArrowRight.png", 2121u, drawStripArrowRight, false },
+        { "stripArrowRightGrey.png", 2122u, drawStripArrowRightGrey, false },
+        { "emptyImageSlot.png", 2123u, drawEmptyImageSlot, false },
+        { "closeBadge.png", 2124u, drawCloseBadge, false },
+        { "fadeMessagePanel.png", 2125u, drawFadeMessagePanel, false },
+        { "doneButtonDark.png", 2126u, drawDoneButtonDark, false },
         { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
         { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
         { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },

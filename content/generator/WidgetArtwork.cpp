@@ -390,3 +390,8 @@ juce::MemoryBlock drawCheckboxUnchecked (uint32_t) { return drawCheckbox (juce::
 juce::MemoryBlock drawCheckboxChecked (uint32_t) { return drawCheckbox (juce::Colour (79, 79, 79), true); }
 juce::MemoryBlock drawRebuildBar (uint32_t) { return drawBar (juce::Colour (55, 55, 55), juce::Colour (24, 24, 24)); }
 juce::MemoryBlock drawRebuildBarPressed (uint32_t) { return drawBar (juce::Colour (84, 84, 84), juce::Colour (30, 30, 30)); }
+
+juce::MemoryBlock drawDoneButtonDark (uint32_t)
+{
+    return drawPill (juce::Colour (55, 55, 55), juce::Colour (23, 23, 23));
+}
