@@ -1,5 +1,7 @@
 #include "app/QuellaroAppComponent.h"
 #include "app/RandomizeHint.h"
+#include "app/SxGlobalRandomizeHintGlow.h"
+#include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "document/GenericAppDocument.h"
 #include "app/ThreadedActivityWindow.h"
 #include "foundation/geometry/ClipRect.h"
@@ -353,4 +355,32 @@ TEST (RandomizeHint, EnvelopeAndPulseOverTheFrames)
         EXPECT_FLOAT_EQ (randomizeHintPulse (c.frame), c.pulse) << c.frame;
         EXPECT_FLOAT_EQ (randomizeHintProportion (c.frame), c.envelope * c.pulse) << c.frame;
     }
+}
+
+TEST (RandomizeHint, TheGlowPulsesATextButtonAndRestoresItAfterTwelveSeconds)
+{
+    SxRoundRectangleButton button ("randomizeButton", "Randomize", {}, 8, packColour (255, 79, 195, 212),
+                                   packColour (255, 129, 129, 129), packColour (255, 39, 39, 39), packColour (255, 49, 49, 49));
+    ASSERT_NE (button.buttonTextLabel, nullptr);
+    SxGlobalRandomizeHintGlow glow;
+    glow.startOn (&button);
+    EXPECT_TRUE (glow.isVisible());
+    for (int i = 0; i < 25; ++i)
+        glow.tick();
+    // Frame 25: full proportion towards red on the caption.
+    EXPECT_EQ (button.buttonTextLabel->findColour (juce::Label::textColourId), juce::Colour (0xfffafafa).interpolatedWith (juce::Colour (0xffff1414), 1.0f));
+    for (int i = 25; i < 240; ++i)
+        glow.tick();
+    EXPECT_FALSE (glow.isVisible());
+    EXPECT_EQ (button.buttonTextLabel->findColour (juce::Label::textColourId), juce::Colour (0xfffafafa));
+    EXPECT_EQ (button.normalFillColour, packColour (255, 39, 39, 39));
+
+    // With a hint colour the fill moves towards it, then comes back.
+    button.getProperties().set ("randomizeHintFillColour", juce::Colour (0xff00ff00).toString());
+    glow.startOn (&button);
+    for (int i = 0; i < 25; ++i)
+        glow.tick();
+    EXPECT_EQ (button.normalFillColour, packColour (255, 0, 255, 0));
+    glow.stop();
+    EXPECT_EQ (button.normalFillColour, packColour (255, 39, 39, 39));
 }
