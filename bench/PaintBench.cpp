@@ -1,6 +1,6 @@
-// Paints a photo with the "Alla Prima" layer at the working size and at full size (or a
-// given long side) with fixed settings and seed, prints where the time goes, and writes both
-// paintings as PNG files into the current folder.
+// Paints a photo with the default stack (canvas, then the "Alla Prima" layer) at the working
+// size and at full size (or a given long side) with fixed settings and seed, prints where
+// the time goes, and writes both paintings as PNG files into the current folder.
 //
 //     bench_PaintBench [photo] [long side]
 //
@@ -12,6 +12,9 @@
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/QuellaroEffect.h"
+#include "effects/finishing/CanvasEffectV2.h"
+#include "layers/LayerManager.h"
+#include "layers/StaticImageLayer.h"
 
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/data/ResourceArchive.h"
@@ -106,28 +109,51 @@ struct Painted
     size_t stamps = 0;
 };
 
+// The stack the application starts with: the photo, the canvas layer, the painting layer.
+class BenchStack : public LayerManagerCallback
+{
+public:
+    explicit BenchStack (const SxImageRgbaBytes& photo)
+        : factor ((float) std::max (photo.width, photo.height) / 1024.0f)
+    {
+        manager.setCallback (this);
+        auto base = std::make_unique<StaticImageLayer>();
+        base->photo = const_cast<SxImageRgbaBytes*> (&photo);
+        manager.appendLayer (std::move (base));
+        auto canvasLayer = std::make_unique<CanvasEffectV2>();
+        canvas = canvasLayer.get();
+        canvas->canvasDepth = 0.5f;
+        canvas->canvasScale = 0.5f;
+        canvas->canvasStyle = 0;
+        canvas->paintedEdgeStrength = 0.0f;
+        canvas->strokeSizeStrength = 0.75f;
+        canvas->canvasBlendStrength = 0.75f;
+        manager.appendLayer (std::move (canvasLayer));
+        auto paintingLayer = std::make_unique<QuellaroEffect>();
+        painting = paintingLayer.get();
+        fixSettings (*painting);
+        manager.appendLayer (std::move (paintingLayer));
+    }
+    float getResolutionFactor() override { return factor; }
+
+    LayerManager manager;
+    CanvasEffectV2* canvas = nullptr;
+    QuellaroEffect* painting = nullptr;
+    float factor;
+};
+
 Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const juce::File& output)
 {
     Painted result { photo.width, photo.height };
-    SxImageRgbaBytes white (photo.width, photo.height);
-    white.fill (packColour (255, 255, 255, 255));
-
-    LayerRenderInfo info;
-    info.resolutionFactor = (float) std::max (photo.width, photo.height) / 1024.0f;
-    info.baseOutput = const_cast<SxImageRgbaBytes*> (&photo);
-    info.runningComposite = &white;
-    info.highResolution = fullSize;
-    info.dirtyRect = SxRect (0.0f, 0.0f, (float) photo.width - 1.0f, (float) photo.height - 1.0f);
-
-    QuellaroEffect layer;
-    fixSettings (layer);
+    BenchStack stack (photo);
+    stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();
-    SxImageRgbaBytes* painting = layer.getRenderedImage (info);
+    const SxRef<SxImageRgbaBytes> painting = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
     result.seconds = secondsSince (start);
-    const auto& t = layer.getLastRenderTimes();
+    const auto& t = stack.painting->getLastRenderTimes();
     result.stamps = t.stamps;
-    std::printf ("%s %d x %d: %.3f s (colours %.3f, generation %.3f, draw %.3f, depth %.3f, relief %.3f); "
-                 "%zu stamps (+%zu depth), %.0f stamps/s drawn\n",
+    std::printf ("%s %d x %d: %.3f s for the stack (painting: colours %.3f, generation %.3f, draw %.3f, depth %.3f, "
+                 "relief %.3f); %zu stamps (+%zu depth), %.0f stamps/s drawn\n",
                  fullSize ? "full" : "working", photo.width, photo.height, result.seconds, t.colours, t.generation,
                  t.draw, t.depth, t.relief, t.stamps, t.depthStamps, t.draw > 0.0 ? (double) t.stamps / t.draw : 0.0);
 

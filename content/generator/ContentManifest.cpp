@@ -98,6 +98,20 @@ juce::MemoryBlock drawResizerBar (uint32_t seed);
 juce::MemoryBlock drawGripDot (uint32_t seed);
 juce::MemoryBlock drawPanToolNormal (uint32_t seed);
 juce::MemoryBlock drawPanToolActive (uint32_t seed);
+juce::MemoryBlock drawLinkLinked (uint32_t seed);
+juce::MemoryBlock drawLinkUnlinked (uint32_t seed);
+juce::MemoryBlock drawBrushOnNormal (uint32_t seed);
+juce::MemoryBlock drawBrushOnDown (uint32_t seed);
+juce::MemoryBlock drawBrushOffNormal (uint32_t seed);
+juce::MemoryBlock drawBrushOffDown (uint32_t seed);
+juce::MemoryBlock drawEllipseToolNormal (uint32_t seed);
+juce::MemoryBlock drawEllipseToolDown (uint32_t seed);
+juce::MemoryBlock drawAddEllipse (uint32_t seed);
+juce::MemoryBlock drawRemoveEllipse (uint32_t seed);
+juce::MemoryBlock drawPaletteRandomNormal (uint32_t seed);
+juce::MemoryBlock drawPaletteRandomDown (uint32_t seed);
+juce::MemoryBlock drawAdjustTabNormal (uint32_t seed);
+juce::MemoryBlock drawAdjustTabSelected (uint32_t seed);
 juce::MemoryBlock drawLayersAddButton (uint32_t seed);
 juce::MemoryBlock drawLayersAddButtonPressed (uint32_t seed);
 juce::MemoryBlock drawLayersRemoveButton (uint32_t seed);
@@ -212,6 +226,20 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "shellGripDot.png",          0u, drawGripDot, false },
         { "panToolNormal.png",             0u, drawPanToolNormal, false },
         { "panToolActive.png",             0u, drawPanToolActive, false },
+        { "linkLinked.png",               0u, drawLinkLinked, false },
+        { "linkUnlinked.png",             0u, drawLinkUnlinked, false },
+        { "brushOnNormal.png",            0u, drawBrushOnNormal, false },
+        { "brushOnDown.png",              0u, drawBrushOnDown, false },
+        { "brushOffNormal.png",           0u, drawBrushOffNormal, false },
+        { "brushOffDown.png",             0u, drawBrushOffDown, false },
+        { "ellipseToolNormal.png",        0u, drawEllipseToolNormal, false },
+        { "ellipseToolDown.png",          0u, drawEllipseToolDown, false },
+        { "addEllipse.png",               0u, drawAddEllipse, false },
+        { "removeEllipse.png",            0u, drawRemoveEllipse, false },
+        { "paletteRandomNormal.png",      0u, drawPaletteRandomNormal, false },
+        { "paletteRandomDown.png",        0u, drawPaletteRandomDown, false },
+        { "adjustTabNormal.png",          0u, drawAdjustTabNormal, false },
+        { "adjustTabSelected.png",        0u, drawAdjustTabSelected, false },
         { "layersAddButton.png", 0u, drawLayersAddButton, false },
         { "layersAddButtonPressed.png", 0u, drawLayersAddButtonPressed, false },
         { "layersRemoveButton.png", 0u, drawLayersRemoveButton, false },

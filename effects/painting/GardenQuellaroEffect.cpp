@@ -1,5 +1,6 @@
 #include "effects/painting/GardenQuellaroEffect.h"
 
+#include "effects/painting/PaintingPictures.h"
 #include "effects/painting/PhotoTensorField.h"
 
 #include "foundation/image/ColourConversion.h"
@@ -12,6 +13,13 @@
 #include "gpu/SpriteSheet.h"
 #include "layers/LayerCallback.h"
 #include "platform/SystemLog.h"
+#include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxImageButton.h"
+#include "toolkit/widgets/SxLabel.h"
+#include "toolkit/widgets/SxLabelColorPicker.h"
+#include "toolkit/widgets/SxLabelControls.h"
+#include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/widgets/SxLayoutComponent.h"
 
 #include <algorithm>
 
@@ -138,6 +146,94 @@ void GardenQuellaroEffect::choosePalette (int index)
     for (size_t k = 0; k < colours.size(); ++k)
         palette[k] = colours[k];
     paletteCount = (int) colours.size();
+}
+
+void GardenQuellaroEffect::appendPageRows (SxLayoutComponent& page)
+{
+    auto* style = new SxLabelSegmentController ("effectStyleSegment", "Artist Palettes", &effectStyle, 0, false);
+    style->addSegments ("Limited", 1);
+    style->addSegments ("Full", 1);
+    style->addSegmentTooltip ("Randomly replaces the painting color with the 5 selected below in the palette color boxes");
+    style->addSegmentTooltip ("Replaces the painting color with the closest match to the 5 selected below in the palette color boxes");
+    style->callback = this;
+    style->setSize (256, 53);
+    style->buildSegments();
+    page.addRow (style, false);
+
+    auto* strength = makeSlider ("overlayStrengthSlider", "Strength", &overlayStrength,
+                                 "Use this with Artist Palettes to increase how much palette color is applied to the painting");
+    page.addRow (strength, false);
+    page.setSpaceBefore (strength, -5);
+
+    auto* chooser = new SxLabelSegmentController ("colorPaletteStyleSegment", "Limited Palette", &colorPalette, 0, false);
+    chooser->setTooltip ("Choose the Artist Palette style");
+    for (int i = 0; i <= numFixedPalettes; ++i)
+        chooser->addSegments (juce::String (i), 1);
+    for (const char* tip : { "Uses Tones pulled from the image", "Blue Tones", "Red Tones", "Gold & Red Tones",
+                             "Blue & Gold Tones", "Green & Pink Tones", "Orange & Brown Tones", "Pink Tones" })
+        chooser->addSegmentTooltip (tip);
+    chooser->callback = this;
+    chooser->setSize (256, 53);
+    chooser->buildSegments();
+    paletteChooser = chooser;
+    page.addRow (chooser, false);
+    page.setSpaceBefore (chooser, -5);
+
+    auto* row = new SxComponent ("paletteColorsRow");
+    std::array<uint32_t*, paletteSlots> slots {};
+    for (int k = 0; k < paletteSlots; ++k)
+        slots[(size_t) k] = &palette[(size_t) k];
+    auto* pickers = new SxLabelFiveColorPickers ("colorPickersComponent", "Palette Colors", slots, false);
+    pickers->setName ("colorPickersComponent");
+    pickers->callback = this;
+    colourBoxes = pickers;
+    row->addAndMakeVisible (pickers);
+    setBoundsExpression (*pickers, "0,0, parent.width - 30, 50");
+    row->setSize (256, 50);
+    auto* random = new SxImageButton ("randomButton");
+    paintingPictures::setButtonPicture (*random, paintingPictures::Picture::paletteRandomNormal);
+    random->setTooltip ("Randomizes the five color boxes by choosing colors found in your image");
+    random->addListener (this);
+    setBoundsExpression (*random, "parent.width - 24, 23, left + 24, top + 24");
+    row->addAndMakeVisible (random);
+    page.addRow (row, false);
+}
+
+void GardenQuellaroEffect::refreshControls()
+{
+    if (paletteChooser != nullptr && paletteChooser->getLabel() != nullptr)
+        paletteChooser->getLabel()->setText (effectStyle != 0 ? "Full Palette" : "Limited Palette", juce::dontSendNotification);
+    if (colourBoxes != nullptr)
+        colourBoxes->updateComponent();
+    QuellaroEffect::refreshControls();
+}
+
+void GardenQuellaroEffect::controlChanged (juce::Component* control)
+{
+    const juce::String name = control != nullptr ? control->getName() : juce::String();
+    if (name == "randomButton")
+    {
+        if (colorPalette == 0)
+        {
+            makeRandomPalette();
+        }
+        else
+        {
+            // Its own generator: the shared stroke generator may be drawing for a render
+            // on another thread, and the same seed should give the same order.
+            StrokeRandomSource order;
+            order.setSeed (strokeSeedFor (seed));
+            shufflePalette (order);
+        }
+        commitControlChange();
+        return;
+    }
+    if (name == "colorPaletteStyleSegment")
+    {
+        choosePalette (colorPalette);
+        refreshControls();
+    }
+    QuellaroEffect::controlChanged (control);
 }
 
 void GardenQuellaroEffect::shufflePalette (StrokeRandomSource& random)

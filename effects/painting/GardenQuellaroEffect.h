@@ -31,6 +31,11 @@ public:
     // Palette-coloured stamps blended over the colour image ("Limited": twice).
     void applyArtisticFinish (SxImageRgbaBytes& colourImage, const LayerRenderInfo& info) override;
 
+    // "randomButton": a new palette from the photo (palette 0) or the slots in use
+    // reordered, from a generator seeded by the layer's seed; the palette chooser fills the
+    // slots of the chosen palette; then as the painting layer's controls.
+    void controlChanged (juce::Component* control) override;
+
     // Up to five colours picked from the full photo (the callback's original image). Without
     // a photo, or when no colours can be extracted, the palette stays as it was.
     virtual void makeRandomPalette();
@@ -51,6 +56,18 @@ public:
     std::array<uint32_t, paletteSlots> palette {};
     int paletteCount = 0;
 
+protected:
+    // The finish row gives way to the palette's strength slider and random button.
+    bool pageShowsControl (const juce::String& name) const override { return name != "artisticFinishStrengthSlider"; }
+    void appendPageRows (SxLayoutComponent& page) override;
+
+public:
+    // The palette chooser's caption names the style; the colour boxes show the slots.
+    void refreshControls() override;
+
 private:
+    juce::Component::SafePointer<class SxLabelSegmentController> paletteChooser;
+    juce::Component::SafePointer<class SxLabelFiveColorPickers> colourBoxes;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GardenQuellaroEffect)
 };

@@ -9,6 +9,8 @@
 #include "gpu/SpriteRendererTextured.h"
 #include "gpu/SpriteSheet.h"
 #include "platform/SystemLog.h"
+#include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/widgets/SxLayoutComponent.h"
 
 #include <cmath>
 
@@ -37,6 +39,13 @@ void ImpressionEffect::loadSettings (const SxPropertySet& set, const LayerSettin
     QuellaroEffect::loadSettings (set, context);
     if (! std::isfinite (strokeAngleAdjust))
         strokeAngleAdjust = 0.0f;
+}
+
+void ImpressionEffect::appendPageRows (SxLayoutComponent& page)
+{
+    page.addRow (makeSlider ("strokeAngleSlider", "Stroke Angle", &strokeAngleAdjust,
+                             "Move left to make strokes follow image closer and right for abstract ones"),
+                 false);
 }
 
 float ImpressionEffect::adjustStrokeAngle (float angle, StrokeRandomSource& random)

@@ -26,6 +26,10 @@ public:
 
     float strokeAngleAdjust = 0.0f;
 
+protected:
+    // The "Stroke Angle" slider after the painting layer's controls.
+    void appendPageRows (SxLayoutComponent& page) override;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImpressionEffect)
 };

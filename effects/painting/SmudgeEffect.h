@@ -20,6 +20,10 @@ public:
     // The under-painting.
     SxImageRgbaBytes* getColorSource (const LayerRenderInfo& info) override;
 
+protected:
+    // The page has no "Conform Strokes" slider; the setting is still kept and used.
+    bool pageShowsControl (const juce::String& name) const override { return name != "strokeConformSlider"; }
+
 private:
     void paintBackground (const LayerRenderInfo& info);
 
