@@ -133,6 +133,33 @@ SxRect SxBrushTool::dabBox (const SxPoint& p, int extra)
     return SxRect (p.x - half, p.y - half, p.x + half, p.y + half);
 }
 
+std::vector<SxPoint> SxBrushTool::spacedDabs (const SxPoint& from, const SxPoint& to, float spacing)
+{
+    std::vector<SxPoint> dabs;
+    const float d = distanceBetween (from, to);
+    const int n = spacing > 0.0f ? (int) (d / spacing) : 0;
+    if (n < 1)
+        return dabs;
+
+    const float ux = (to.x - from.x) / d, uy = (to.y - from.y) / d;
+    dabs.reserve ((size_t) n);
+    for (int i = 1; i <= n; ++i)
+    {
+        SxPoint q = to;
+        q.x = from.x + (float) i * spacing * ux;
+        q.y = from.y + (float) i * spacing * uy;
+        dabs.push_back (q);
+    }
+    return dabs;
+}
+
+void SxBrushTool::resetStrokeState (bool pressed)
+{
+    mouseIsDown = pressed;
+    hasPainted = false;
+    strokeActive = false;
+}
+
 void SxBrushTool::refreshRegion (const SxRect& region)
 {
     if (document != nullptr)
@@ -161,9 +188,7 @@ void SxBrushTool::stampDab (const SxPoint& p)
 
 void SxBrushTool::toolMouseDown (const SxTouch& touch)
 {
-    mouseIsDown = true;
-    hasPainted = false;
-    strokeActive = false;
+    resetStrokeState (true);
     if (document == nullptr)
         return;
 
@@ -188,16 +213,7 @@ void SxBrushTool::toolMouseDown (const SxTouch& touch)
 
 void SxBrushTool::toolMouseDrag (const SxTouch& touch)
 {
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 2 && pinching)
-    {
-        SxTool::toolMouseDrag (touch);
-        return;
-    }
-    if (touches.size() != 1 || pinching || ! strokeActive)
+    if (pointersForOwnDrag (touch, pinching) != 1 || pinching || ! strokeActive)
         return;
 
     const float w = (float) getMaskWidth();
@@ -211,23 +227,14 @@ void SxBrushTool::toolMouseDrag (const SxTouch& touch)
         return;
 
     SxRect region = dabBox (p, 1);
-    const int n = spacing > 0.0f ? (int) (d / spacing) : 0;
-    if (n >= 1)
+    const auto dabs = spacedDabs (lastPoint, p, spacing);
+    for (const auto& q : dabs)
     {
-        const float ux = (p.x - lastPoint.x) / d, uy = (p.y - lastPoint.y) / d;
-        for (int i = 1; i <= n; ++i)
-        {
-            SxPoint q = p;
-            q.x = lastPoint.x + (float) i * spacing * ux;
-            q.y = lastPoint.y + (float) i * spacing * uy;
-            stampDab (q);
-            region = joined (region, dabBox (q, 1));
-        }
+        stampDab (q);
+        region = joined (region, dabBox (q, 1));
     }
-    else
-    {
+    if (dabs.empty())
         stampDab (p);
-    }
 
     lastPoint = p;
     hasPainted = true;
@@ -238,19 +245,8 @@ void SxBrushTool::toolMouseUp (const SxTouch& touch)
 {
     const bool wasActive = strokeActive;
     const bool painted = hasPainted;
-    mouseIsDown = false;
-    hasPainted = false;
-    strokeActive = false;
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 1)
-    {
-        SxTool::toolMouseUp (touch);
-        return;
-    }
-    if (! touches.empty())
+    resetStrokeState (false);
+    if (! lastPointerReleased (touch))
         return;
 
     if (wasActive && ! pinching)
@@ -326,12 +322,13 @@ void SxBrushLineTool::reportUpdate (const SxRect& region)
 void SxBrushLineTool::finishCutStroke()
 {
     const bool wasActive = strokeActive && ! refused && lineCallback != nullptr;
-    strokeActive = false;
-    mouseIsDown = false;
-    hasPainted = false;
-    if (! wasActive)
-        return;
+    resetStrokeState (false);
+    if (wasActive)
+        reportFinished();
+}
 
+void SxBrushLineTool::reportFinished()
+{
     lineCallback->strokeUpdated (this);
     lineCallback->strokeFinished (this, strokePoints);
     if (lineCallback->wantsRegionRefresh())
@@ -366,9 +363,7 @@ void SxBrushLineTool::toolMouseDown (const SxTouch& touch)
         return;
     }
 
-    mouseIsDown = true;
-    hasPainted = false;
-    strokeActive = false;
+    resetStrokeState (true);
     if (touches.size() != 1 || pinching)
         return;
 
@@ -390,26 +385,14 @@ void SxBrushLineTool::toolMouseDown (const SxTouch& touch)
 
 SxRect SxBrushLineTool::layDabsToward (const SxPoint& p, SxRect region)
 {
-    const float spacing = lineCallback->getDabSpacing ((float) getMaskWidth());
-    const float d = distanceBetween (lastPoint, p);
-    const int n = spacing > 0.0f ? (int) (d / spacing) : 0;
-
-    if (n >= 1)
+    const auto dabs = spacedDabs (lastPoint, p, lineCallback->getDabSpacing ((float) getMaskWidth()));
+    for (const auto& q : dabs)
     {
-        const float ux = (p.x - lastPoint.x) / d, uy = (p.y - lastPoint.y) / d;
-        SxPoint previous = lastPoint;
-        for (int i = 1; i <= n; ++i)
-        {
-            SxPoint q = p;
-            q.x = lastPoint.x + (float) i * spacing * ux;
-            q.y = lastPoint.y + (float) i * spacing * uy;
-            layDab (q, previous);
-            region = joined (region, dabBox (q, 3));
-            previous = q;
-        }
-        lastPoint = previous;
+        layDab (q, lastPoint);
+        region = joined (region, dabBox (q, 3));
+        lastPoint = q;
     }
-    else
+    if (dabs.empty())
     {
         layDab (p, lastPoint);
         lastPoint = p;
@@ -419,16 +402,7 @@ SxRect SxBrushLineTool::layDabsToward (const SxPoint& p, SxRect region)
 
 void SxBrushLineTool::toolMouseDrag (const SxTouch& touch)
 {
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 2 && pinching)
-    {
-        SxTool::toolMouseDrag (touch);
-        return;
-    }
-    if (touches.size() != 1 || pinching || refused || ! strokeActive)
+    if (pointersForOwnDrag (touch, pinching) != 1 || pinching || refused || ! strokeActive)
         return;
     if (! clientAccepts())
         return;
@@ -469,19 +443,8 @@ void SxBrushLineTool::toolMouseUp (const SxTouch& touch)
     const bool wasDown = mouseIsDown;
     const bool painted = hasPainted;
     const bool wasActive = strokeActive;
-    mouseIsDown = false;
-    hasPainted = false;
-    strokeActive = false;
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 1)
-    {
-        SxTool::toolMouseUp (touch);
-        return;
-    }
-    if (! touches.empty())
+    resetStrokeState (false);
+    if (! lastPointerReleased (touch))
         return;
 
     if (wasActive && (wasDown || painted) && ! pinching && ! refused && clientAccepts())
@@ -493,10 +456,7 @@ void SxBrushLineTool::toolMouseUp (const SxTouch& touch)
         if (! painted)
             layDab (lastPoint, lastPoint);
 
-        lineCallback->strokeUpdated (this);
-        lineCallback->strokeFinished (this, strokePoints);
-        if (lineCallback->wantsRegionRefresh())
-            refreshRegion (dabBox (lastPoint, 3));
+        reportFinished();
     }
     pinching = false;
 }
@@ -505,10 +465,8 @@ void SxBrushLineTool::toolMouseUp (const SxTouch& touch)
 
 void SxBrushLineTool::beginStrokeAt (int x, int y)
 {
-    mouseIsDown = true;
+    resetStrokeState (true);
     refused = false;
-    hasPainted = false;
-    strokeActive = false;
     if (document == nullptr || ! clientAccepts())
         return;
 
@@ -534,9 +492,7 @@ void SxBrushLineTool::continueStrokeAt (int x, int y)
 void SxBrushLineTool::endStrokeAt (int x, int y)
 {
     const bool wasActive = strokeActive;
-    mouseIsDown = false;
-    hasPainted = false;
-    strokeActive = false;
+    resetStrokeState (false);
     if (document == nullptr)
         return;
 
@@ -546,10 +502,7 @@ void SxBrushLineTool::endStrokeAt (int x, int y)
         const SxPoint at = document->viewToDocument (SxPoint ((float) x, (float) y));
         lastPoint.x = at.x;
         lastPoint.y = at.y;
-        lineCallback->strokeUpdated (this);
-        lineCallback->strokeFinished (this, strokePoints);
-        if (lineCallback->wantsRegionRefresh())
-            refreshRegion (dabBox (lastPoint, 3));
+        reportFinished();
     }
     if (document->getActiveTouches().empty())
         pinching = false;

@@ -5,6 +5,7 @@
 #include "foundation/paint/SxBrush.h"
 
 #include <memory>
+#include <vector>
 
 // A mask brush: holds the brush and its size, opacity and hardness and draws the brush
 // outline as the view's cursor. On its own it stamps dabs straight into the mask its
@@ -51,11 +52,8 @@ public:
     void setSelected (bool on) override;
     void paintOverlay (juce::Graphics& g, const SxRect& imageView) override;
     void toolMouseUp (const SxTouch& touch) override;
-    void toolMouseMove (const SxTouch&) override {}
     void toolMouseDown (const SxTouch& touch) override;
     void toolMouseDrag (const SxTouch& touch) override;
-    void toolMouseEnter (const SxTouch&) override {}
-    void toolMouseExit (const SxTouch&) override {}
     // Drawn after the plain tool's mask preview.
     virtual void paintOverlayExtra (juce::Graphics& g, const SxRect& imageView);
 
@@ -67,6 +65,11 @@ protected:
     // The document box of half-side trunc(w / 2) + extra about p.
     SxRect dabBox (const SxPoint& p, int extra);
     void refreshRegion (const SxRect& region);
+    // At a press (pressed) and at the end of one: no stroke under way, nothing painted yet.
+    void resetStrokeState (bool pressed);
+    // The dabs at whole spacings from `from` toward `to`, with `to`'s pen data; none when
+    // not even one spacing fits.
+    static std::vector<SxPoint> spacedDabs (const SxPoint& from, const SxPoint& to, float spacing);
 
     std::unique_ptr<SxBrush> brush;
     SxPoint lastPoint;
@@ -105,7 +108,6 @@ public:
     void toolMouseDown (const SxTouch& touch) override;
     void toolMouseDrag (const SxTouch& touch) override;
     void toolMouseUp (const SxTouch& touch) override;
-    void toolMouseMove (const SxTouch&) override {}
     void beginStrokeAt (int x, int y) override;
     void continueStrokeAt (int x, int y) override;
     void endStrokeAt (int x, int y) override;
@@ -116,6 +118,8 @@ private:
     // Lays the dabs from the last point toward p; returns the region they touch.
     SxRect layDabsToward (const SxPoint& p, SxRect region);
     void reportUpdate (const SxRect& region);
+    // Tells the client the stroke is over and refreshes around its last dab.
+    void reportFinished();
     // Ends a stroke cut short so that the client is not left mid-stroke.
     void finishCutStroke();
 

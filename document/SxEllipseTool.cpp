@@ -169,16 +169,7 @@ void SxEllipseTool::toolMouseDown (const SxTouch& touch)
 
 void SxEllipseTool::toolMouseDrag (const SxTouch& touch)
 {
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 2 && pinching)
-    {
-        SxTool::toolMouseDrag (touch);
-        return;
-    }
-    if (touches.size() != 1 || pinching || ! mouseIsDown || callback == nullptr)
+    if (pointersForOwnDrag (touch, pinching) != 1 || pinching || ! mouseIsDown || callback == nullptr)
         return;
 
     {
@@ -223,16 +214,7 @@ void SxEllipseTool::toolMouseDrag (const SxTouch& touch)
 
 void SxEllipseTool::toolMouseUp (const SxTouch& touch)
 {
-    if (document == nullptr)
-        return;
-
-    const auto touches = document->getActiveTouches();
-    if (touches.size() == 1)
-    {
-        SxTool::toolMouseUp (touch);
-        return;
-    }
-    if (! touches.empty())
+    if (! lastPointerReleased (touch))
         return;
     if (pinching)
     {

@@ -34,11 +34,8 @@ public:
     void setSelected (bool on) override;
     void paintOverlay (juce::Graphics& g, const SxRect& imageView) override;
     void toolMouseUp (const SxTouch& touch) override;
-    void toolMouseMove (const SxTouch&) override {}
     void toolMouseDown (const SxTouch& touch) override;
     void toolMouseDrag (const SxTouch& touch) override;
-    void toolMouseEnter (const SxTouch&) override {}
-    void toolMouseExit (const SxTouch&) override {}
 
 private:
     // The ellipse a drag acts on: the last selected, else the first.

@@ -68,7 +68,6 @@ QuellaroEffect::~QuellaroEffect() = default;
 
 void QuellaroEffect::declareSettings()
 {
-    using Row = LayerSettingRow;
     settings.addFloat ("seed", seed, 0.0f).resetTo (0.0).randomise (0.0, 100.0).range (0.0, 100.0).withLabel ("Stroke Variation");
     settings.addFloat ("mBrushSize", mBrushSize, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0).withLabel ("Stroke Size");
     settings.addFloat ("brushThickness", brushThickness, 0.0f).resetTo (0.75).randomise (0.5, 1.0).range (0.0, 1.0)
@@ -122,7 +121,6 @@ void QuellaroEffect::declareSettings()
         .withLabel ("Detail Size:");
     settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { saveEllipses (set); },
                              [this] (const SxPropertySet& set, const LayerSettingsContext&) { loadEllipses (set); });
-    juce::ignoreUnused (sizeof (Row));
 }
 
 //==============================================================================

@@ -177,8 +177,7 @@ TEST (SxCheckbox, ARealClickReachesTheBox)
     window.addToDesktop (0);
     window.setVisible (true);
     auto* peer = window.getPeer();
-    widget_test::injectMouse (*peer, { 30, 60 }, true);
-    widget_test::injectMouse (*peer, { 30, 60 }, false);
+    widget_test::injectClick (*peer, { 30, 60 });
     EXPECT_TRUE (box->isChecked());
     EXPECT_EQ (reports.count, 1);
     window.removeFromDesktop();

@@ -1,6 +1,7 @@
 #include "toolkit/widgets/SxColorChipSelectionSlider.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxColorPicker.h"
+#include "toolkit/widgets/SxLabel.h"
 
 SxColorChipSelectionSlider::SxColorChipSelectionSlider (const juce::String& name, juce::Component* popupHost,
                                                         const juce::String& labelText, uint32_t* colour,
@@ -10,10 +11,7 @@ SxColorChipSelectionSlider::SxColorChipSelectionSlider (const juce::String& name
     setBoundsExpression (*this, "0, 0, left + parent.width, top + 44");
 
     label = new juce::Label ("SxLabelSliderLabel", labelText);
-    label->setFont (juce::Font (12.0f, juce::Font::plain));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setJustificationType (juce::Justification::left);
-    label->setInterceptsMouseClicks (false, false);
+    styleCaption (*label);
     addAndMakeVisible (label);
     label->setBounds (0, compact ? 5 : 0, 190, 23);
 

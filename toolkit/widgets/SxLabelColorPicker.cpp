@@ -1,19 +1,7 @@
 #include "toolkit/widgets/SxLabelColorPicker.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxColorPicker.h"
-
-namespace
-{
-juce::Label* makeCaption (const juce::String& name, const juce::String& text, juce::Justification justification)
-{
-    auto* label = new juce::Label (name, text);
-    label->setFont (juce::Font (12.0f, juce::Font::plain));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setJustificationType (justification);
-    label->setInterceptsMouseClicks (false, false);
-    return label;
-}
-}
+#include "toolkit/widgets/SxLabel.h"
 
 SxLabelColorPicker::SxLabelColorPicker (const juce::String& name, const juce::String& labelText, uint32_t* colour,
                                         bool large, bool dialogMode)
@@ -22,7 +10,8 @@ SxLabelColorPicker::SxLabelColorPicker (const juce::String& name, const juce::St
     setName (name);
     setBoundsExpression (*this, large ? "0, 0, left + parent.width, top + 60" : "0, 0, left + parent.width, top + 35");
 
-    label = makeCaption ("SxLabelColorPickerLabel", labelText, juce::Justification::right);
+    label = new juce::Label ("SxLabelColorPickerLabel", labelText);
+    styleCaption (*label, juce::Justification::right);
     addAndMakeVisible (label);
     setBoundsExpression (*label, large ? "parent.width - 50 - 10 - 150, (parent.height / 2) - 5, left + 150, top + 23"
                                        : "parent.width - (23  - 1) - 5 - 190, 0, left + 190, top + 23");
@@ -65,7 +54,8 @@ SxLabelFiveColorPickers::SxLabelFiveColorPickers (const juce::String& name, cons
 {
     setBoundsExpression (*this, "0, 0, left + parent.width - 10, top + 50");
 
-    label = makeCaption ("SxLabelFiveColorPickersLabel", labelText, juce::Justification::left);
+    label = new juce::Label ("SxLabelFiveColorPickersLabel", labelText);
+    styleCaption (*label);
     addAndMakeVisible (label);
     label->setBounds (0, 0, 190, 23);
 

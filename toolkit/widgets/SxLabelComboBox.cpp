@@ -10,10 +10,7 @@ SxLabelComboBox::SxLabelComboBox (const juce::String& name, const juce::String& 
     setBoundsExpression (*this, "0, 0, left + parent.width, top + 20");
 
     caption = new SxLabel ("SxLabelSliderLabel", captionText);
-    caption->setFont (juce::Font (12.0f, juce::Font::plain));
-    caption->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    caption->setJustificationType (juce::Justification::left);
-    caption->setInterceptsMouseClicks (false, false);
+    styleCaption (*caption);
     addAndMakeVisible (caption);
     caption->setBounds (0, 1, 190, 23);
     const int t = caption->getTextWidth();

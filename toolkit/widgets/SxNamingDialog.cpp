@@ -1,6 +1,7 @@
 #include "toolkit/widgets/SxNamingDialog.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/core/ToolkitHost.h"
+#include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxRoundRectangleButton.h"
 
 namespace sheet_dialog
@@ -18,13 +19,10 @@ void placeAboveTheWindow (SxDialogPanelComponent& dialog, const juce::String& bo
 juce::Label* addPrompt (SxDialogPanelComponent& dialog, const juce::String& text, float relativeY)
 {
     auto* label = new juce::Label ("savePresetLabel", text);
-    label->setFont (juce::Font (12.0f, juce::Font::plain));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    styleCaption (*label, juce::Justification::centred);
     dialog.addAndMakeVisible (label);
     label->setSize (190, 23);
     label->setCentreRelative (0.5f, relativeY);
-    label->setJustificationType (juce::Justification::centred);
-    label->setInterceptsMouseClicks (false, false);
     return label;
 }
 

@@ -51,24 +51,25 @@ juce::Label* addCaption (SxImageButton& button, int index, const juce::String& t
 }
 }
 
-void SxPopoverComboBox::addItem (const juce::String& text, int fontHeight, juce::Colour textColour)
+juce::Label* SxPopoverComboBox::addTextItem (const juce::String& text, int fontHeight, juce::Colour textColour,
+                                             bool enabled)
 {
     const int index = (int) items.size();
     auto& button = addItemButton (text);
     const auto highlight = getToolkitPicture (ToolkitPicture::itemHighlight);
     button.setImages (false, true, false, highlight, 0.0f, {}, highlight, 1.0f, {}, highlight, 1.0f, {});
-    button.setEnabled (true);
-    addCaption (button, index, text, (float) fontHeight, textColour);
+    button.setEnabled (enabled);
+    return addCaption (button, index, text, (float) fontHeight, textColour);
+}
+
+void SxPopoverComboBox::addItem (const juce::String& text, int fontHeight, juce::Colour textColour)
+{
+    addTextItem (text, fontHeight, textColour, true);
 }
 
 void SxPopoverComboBox::addDisabledItem (const juce::String& text, int fontHeight, juce::Colour textColour)
 {
-    const int index = (int) items.size();
-    auto& button = addItemButton (text);
-    const auto highlight = getToolkitPicture (ToolkitPicture::itemHighlight);
-    button.setImages (false, true, false, highlight, 0.0f, {}, highlight, 1.0f, {}, highlight, 1.0f, {});
-    button.setEnabled (false);
-    addCaption (button, index, text, (float) fontHeight, textColour)->setLookAndFeel (SxNoDisableButton::getShared());
+    addTextItem (text, fontHeight, textColour, false)->setLookAndFeel (SxNoDisableButton::getShared());
 }
 
 void SxPopoverComboBox::addImageItem (const juce::String& text, const juce::Image& picture)

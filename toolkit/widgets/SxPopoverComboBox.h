@@ -48,6 +48,8 @@ private:
     };
 
     SxImageButton& addItemButton (const juce::String& text);
+    // A text item on the highlight picture; returns its caption.
+    juce::Label* addTextItem (const juce::String& text, int fontHeight, juce::Colour textColour, bool enabled);
     void takeItemsOutOfContent();
     void closeBoxAfterChoice();
 

@@ -28,20 +28,8 @@ struct DefaultStack
                                        x, y);
         setPhotoTensorField (computeTensorField (*photo.image, false, 1.75f, 1.0f));
 
-        shell.photo = photo.image;
         shell.factor = (float) photoWidth / 1024.0f;
-        manager.setCallback (&shell);
-        auto base = std::make_unique<StaticImageLayer>();
-        base->photo = photo.image;
-        manager.appendLayer (std::move (base));
-
-        auto c = std::make_unique<CanvasEffectV2>();
-        canvas = c.get();
-        c->setLayerCallback (&shell);
-        c->releaseRenderCaches (photo.image);
-        setPlainCanvas (*c, 0, 0.5f, 0.5f);
-        c->paintedEdgeStyleMode = CanvasEffectV2::squareEdgeStyle;
-        manager.appendLayer (std::move (c));
+        canvas = appendPhotoAndSquareEdgeCanvas (manager, shell, photo.image);
 
         auto p = std::make_unique<QuellaroEffect>();
         p->setLayerCallback (&shell);
@@ -62,7 +50,7 @@ struct DefaultStack
 
     ~DefaultStack() { setPhotoTensorField (SxTensorField()); }
 
-    FinishingArchive archive;
+    BuiltArchive archive;
     TestPhotoHolder photo;
     FinishingShell shell;
     LayerManager manager;
@@ -86,19 +74,6 @@ void blockMean (const SxImageRgbaBytes& image, int cx, int cy, int half, double 
         out[c] /= n;
 }
 
-double groundShareOfBorder (const SxImageRgbaBytes& picture, const SxImageRgbaBytes& ground)
-{
-    int same = 0, all = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1)
-            {
-                ++all;
-                same += picture.getPixel (x, y) == ground.getPixel (x, y) ? 1 : 0;
-            }
-    return (double) same / all;
-}
-
 void expectPaintedPhotoOnGround (const SxImageRgbaBytes& picture, const SxImageRgbaBytes& ground)
 {
     for (int y = 0; y < picture.height; ++y)
@@ -118,7 +93,7 @@ void expectPaintedPhotoOnGround (const SxImageRgbaBytes& picture, const SxImageR
     // Around the picture the ground shows. The brushed Square border is only int(X x 8.75)
     // wide and its stamps, centred just inside it, reach the outermost pixels in places
     // (about 57 % of them stay ground at this size; fewer in smaller pictures).
-    EXPECT_GT (groundShareOfBorder (picture, ground), 0.4);
+    EXPECT_GT (borderGroundShare (picture, ground), 0.4);
 }
 }
 
@@ -136,7 +111,7 @@ TEST (DefaultStack, PaintingLiesOnTheCanvasInPreviewAndFullSize)
 
     s.manager.setHighResolution (true);
     s.manager.markAllNeedRender();
-    OwnedFinishingImage full (s.manager.renderLayers (nullptr, true));
+    OwnedImage full (s.manager.renderLayers (nullptr, true));
     ASSERT_NE (full.image, nullptr);
     expectPaintedPhotoOnGround (*full.image, ground);
 }
