@@ -5,7 +5,7 @@ QUELLARO_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev
-    xvfb xauth x11-utils xdotool
+    xvfb xauth x11-utils xdotool imagemagick
     libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libopenimageio-dev libjpeg-dev libpng-dev
     liblcms2-dev cimg-dev libimagequant-dev libsqlite3-dev
