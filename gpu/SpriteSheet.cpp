@@ -1,6 +1,7 @@
 #include "gpu/SpriteSheet.h"
 
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/data/XmlParsing.h"
 #include "foundation/image/ColourConversion.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -122,9 +123,10 @@ juce::Result SpriteSheet::loadFrames (SxImageRgbaBytes* newImage, const juce::St
     {
         if (atlasText.isEmpty())
             return juce::Result::fail ("the atlas text is empty");
-        const auto xml = juce::parseXML (atlasText);
+        juce::String xmlError;
+        const auto xml = parseXmlText (atlasText, &xmlError);
         if (xml == nullptr)
-            return juce::Result::fail ("the atlas text is not XML");
+            return juce::Result::fail ("the atlas text is not XML: " + xmlError);
 
         SxPropertySet set;
         set.restoreFromXml (*xml);

@@ -1,10 +1,12 @@
 #include "platform/ImageDecoder.h"
 
+#include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 #include <OpenImageIO/tiffutils.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace platform
@@ -181,45 +183,190 @@ juce::String oneLine (const std::string& text)
     return juce::String (text).trim().replaceCharacters ("\r\n", "  ");
 }
 
-DecodedImage failure (const juce::File& file, const juce::String& why)
+// Where the bytes come from: a file by its path, or memory through a proxy (the name then
+// only tells OpenImageIO the format and the user which image failed).
+struct Source
+{
+    juce::String displayName;
+    std::string path;
+    OIIO::Filesystem::IOProxy* proxy = nullptr;
+    juce::int64 length = 0;
+};
+
+DecodedImage failure (const Source& source, const juce::String& why)
 {
     DecodedImage result;
-    result.error = "Could not open \"" + file.getFileName() + "\": " + why;
+    result.error = "Could not open \"" + source.displayName + "\": " + why;
     return result;
 }
 
-DecodedImage decode (const juce::File& file, const OIIO::ImageSpec& config)
+juce::uint32 bigEndian32 (const uint8_t* p) noexcept
 {
-    if (file.isDirectory())
-        return failure (file, "it is a folder, not an image file.");
-    if (! file.existsAsFile())
-        return failure (file, "the file does not exist.");
+    return ((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | p[3];
+}
 
-    auto input = OIIO::ImageInput::open (file.getFullPathName().toStdString(), &config);
+// OpenImageIO's PSD reader allocates each section at the length the file declares before
+// reading it, so the lengths are walked here first: every section must end inside the file.
+juce::String checkPsdSections (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t header[26];
+    if (in.read (header, 26) != 26)
+        return "the Photoshop file is shorter than its header.";
+    const int version = (header[4] << 8) | header[5];
+    if (version != 1 && version != 2)
+        return "the Photoshop file has an unknown version (" + juce::String (version) + ").";
+
+    juce::int64 position = 26;
+    const auto skipSection = [&] (int lengthBytes, const char* what) -> juce::String
+    {
+        uint8_t field[8] = {};
+        if (in.read (field, lengthBytes) != lengthBytes)
+            return juce::String ("the Photoshop file ends before its ") + what + ".";
+        juce::uint64 sectionLength = bigEndian32 (field + lengthBytes - 4);
+        if (lengthBytes == 8)
+            sectionLength |= (juce::uint64) bigEndian32 (field) << 32;
+        position += lengthBytes;
+        if (sectionLength > (juce::uint64) (length - position))
+            return juce::String ("the Photoshop file declares ") + what + " of " + juce::String ((juce::int64) sectionLength)
+                 + " bytes, but only " + juce::String (length - position) + " follow.";
+        position += (juce::int64) sectionLength;
+        if (! in.setPosition (position))
+            return juce::String ("the Photoshop file cannot be read past its ") + what + ".";
+        return {};
+    };
+
+    for (const auto& [bytes, what] : { std::pair<int, const char*> { 4, "colour data" },
+                                       std::pair<int, const char*> { 4, "image resources" },
+                                       std::pair<int, const char*> { version == 2 ? 8 : 4, "layer and mask data" } })
+        if (auto why = skipSection (bytes, what); why.isNotEmpty())
+            return why;
+    return {};
+}
+
+// OpenImageIO's PNG reader allocates the whole image before it inflates a row. Deflate
+// cannot expand its input more than 1032 times, so the rows the header declares (each a
+// filter byte and its packed samples) must fit in 1032 times the file's length.
+juce::String checkPngHeader (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t header[29];
+    if (in.read (header, 29) != 29 || std::memcmp (header + 12, "IHDR", 4) != 0)
+        return "the PNG file has no image header.";
+    const juce::uint32 w = bigEndian32 (header + 16), h = bigEndian32 (header + 20);
+    const int bitDepth = header[24];
+    int samples = 0;
+    switch (header[25])
+    {
+        case 0: case 3: samples = 1; break;
+        case 4: samples = 2; break;
+        case 2: samples = 3; break;
+        case 6: samples = 4; break;
+        default: return "the PNG file has an unknown colour type (" + juce::String (header[25]) + ").";
+    }
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        return "the PNG file declares " + juce::String (w) + " x " + juce::String (h) + " pixels.";
+    if ((int64_t) w > ImageDecoder::maxPixels / (int64_t) h)
+        return "the image is too large (" + juce::String (w) + " x " + juce::String (h) + " pixels).";
+
+    const double rowBytes = 1.0 + std::ceil ((double) w * samples * std::max (1, bitDepth) / 8.0);
+    if ((double) h * rowBytes > 1032.0 * (double) length + 65536.0)
+        return "the file is too short (" + juce::String (length) + " bytes) for the " + juce::String (w) + " x "
+             + juce::String (h) + " pixels it declares.";
+    return {};
+}
+
+// Checks that need the raw bytes, made before OpenImageIO sees the file.
+juce::String checkBeforeOpening (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t magic[4] = {};
+    if (in.read (magic, 4) != 4 || ! in.setPosition (0))
+        return {};
+    if (std::memcmp (magic, "8BPS", 4) == 0)
+        return checkPsdSections (in, length);
+    if (std::memcmp (magic, "\x89PNG", 4) == 0)
+        return checkPngHeader (in, length);
+    return {};
+}
+
+// How many decoded bytes one file byte may stand for. Data that claims more pixels than
+// its length could ever expand to is damaged or crafted, and is refused before a reader
+// allocates the image its header declares. No real file of the formats read here comes
+// near this ceiling; PNG has its own exact bound (checkPngHeader).
+constexpr double maxDecodedBytesPerFileByte = 4096.0;
+
+juce::String checkDeclaredSize (const OIIO::ImageInput& input, const OIIO::ImageSpec& spec, juce::int64 length)
+{
+    const int64_t w = spec.width, h = spec.height;
+    if (w <= 0 || h <= 0 || spec.nchannels <= 0)
+        return "the image has no pixels.";
+    if (spec.depth > 1)
+        return "volume images are not supported.";
+    if (w > ImageDecoder::maxPixels / h)
+        return "the image is too large (" + juce::String (w) + " x " + juce::String (h) + " pixels).";
+
+    const int bits = spec.get_int_attribute ("oiio:BitsPerSample", (int) spec.format.size() * 8);
+    const double decodedBytes = (double) w * (double) h * (double) spec.nchannels * std::max (1, bits) / 8.0;
+    if (std::string (input.format_name()) != "png" && decodedBytes > maxDecodedBytesPerFileByte * (double) length + 65536.0)
+        return "the file is too short (" + juce::String (length) + " bytes) for the " + juce::String (w) + " x "
+             + juce::String (h) + " pixels it declares.";
+
+    // Tiles may reach past the image's edge, but not by more than a common tile size.
+    if (spec.tile_width > 0 && (spec.tile_width > std::max<int64_t> (w, 1024) || spec.tile_height > std::max<int64_t> (h, 1024)
+                                || spec.tile_height <= 0))
+        return "the file declares tiles of " + juce::String (spec.tile_width) + " x " + juce::String (spec.tile_height)
+             + " pixels for an image of " + juce::String (w) + " x " + juce::String (h) + ".";
+    return {};
+}
+
+OIIO::ImageInput::unique_ptr openInput (const Source& source, const OIIO::ImageSpec& config, juce::String& why)
+{
+    if (source.proxy == nullptr)
+    {
+        auto input = OIIO::ImageInput::open (source.path, &config);
+        if (input == nullptr)
+            why = oneLine (OIIO::geterror());
+        return input;
+    }
+
+    // From memory the reader is chosen by the name's extension and reads through the proxy.
+    auto input = OIIO::ImageInput::create (source.path, false, &config, source.proxy);
     if (input == nullptr)
     {
-        const auto why = oneLine (OIIO::geterror());
-        return failure (file, why.isNotEmpty() ? why : juce::String ("the image format is not recognised."));
+        why = oneLine (OIIO::geterror());
+        return nullptr;
+    }
+    OIIO::ImageSpec opened;
+    if (! input->set_ioproxy (source.proxy) || ! input->open (source.path, opened, config))
+    {
+        why = oneLine (input->geterror());
+        return nullptr;
+    }
+    return input;
+}
+
+DecodedImage decode (const Source& source, const OIIO::ImageSpec& config)
+{
+    juce::String why;
+    auto input = openInput (source, config, why);
+    if (input == nullptr)
+    {
+        return failure (source, why.isNotEmpty() ? why : juce::String ("the image format is not recognised."));
     }
 
     const OIIO::ImageSpec spec = input->spec();
+    if (const auto why = checkDeclaredSize (*input, spec, source.length); why.isNotEmpty())
+        return failure (source, why);
+
     const int64_t w = spec.width;
     const int64_t h = spec.height;
-
-    if (w <= 0 || h <= 0 || spec.nchannels <= 0)
-        return failure (file, "the image has no pixels.");
-    if (spec.depth > 1)
-        return failure (file, "volume images are not supported.");
-    if (w > ImageDecoder::maxPixels / h)
-        return failure (file, "the image is too large (" + juce::String (w) + " x " + juce::String (h) + " pixels).");
-
     const auto layout = channelLayoutOf (spec);
     const bool associated = holdsAssociatedAlpha (*input, spec, layout);
     const bool tiled = spec.tile_width > 0;
     const int tileRows = std::max (1, spec.tile_height);
-    const int stripRows = tiled ? tileRows * std::max (1, 64 / tileRows) : 64;
+    const int stripRows = (int) std::min<int64_t> (h, tiled ? tileRows * std::max (1, 64 / tileRows) : 64);
 
-    std::vector<uint8_t> argb ((size_t) (w * h * 4));
+    // The picture grows strip by strip, so a file that ends early costs no more memory
+    // than the pixels it really holds.
+    std::vector<uint8_t> argb;
     std::vector<uint16_t> strip ((size_t) w * (size_t) stripRows * (size_t) layout.readChannels);
 
     for (int y = 0; y < (int) h; y += stripRows)
@@ -236,11 +383,12 @@ DecodedImage decode (const juce::File& file, const OIIO::ImageSpec& config)
         if (! read || input->has_error())
         {
             const auto why = oneLine (input->geterror());
-            return failure (file, why.isNotEmpty() ? why : juce::String ("the pixel data could not be read."));
+            return failure (source, why.isNotEmpty() ? why : juce::String ("the pixel data could not be read."));
         }
 
-        convertRows (strip.data(), (size_t) w * (size_t) rows, layout, associated,
-                     argb.data() + (size_t) y * (size_t) w * 4);
+        const size_t done = argb.size();
+        argb.resize (done + (size_t) w * (size_t) rows * 4);
+        convertRows (strip.data(), (size_t) w * (size_t) rows, layout, associated, argb.data() + done);
     }
 
     int orientation = spec.get_int_attribute ("Orientation", 1);
@@ -260,20 +408,36 @@ DecodedImage decode (const juce::File& file, const OIIO::ImageSpec& config)
     return result;
 }
 
-DecodedImage decodeGuarded (const juce::File& file, const OIIO::ImageSpec& config)
+DecodedImage decodeGuarded (const Source& source, juce::InputStream& raw, const OIIO::ImageSpec& config)
 {
     try
     {
-        return decode (file, config);
+        if (const auto why = checkBeforeOpening (raw, source.length); why.isNotEmpty())
+            return failure (source, why);
+        return decode (source, config);
     }
     catch (const std::bad_alloc&)
     {
-        return failure (file, "there is not enough memory for the image.");
+        return failure (source, "there is not enough memory for the image.");
     }
     catch (const std::exception& e)
     {
-        return failure (file, e.what());
+        return failure (source, e.what());
     }
+}
+
+DecodedImage decodeFileGuarded (const juce::File& file, const OIIO::ImageSpec& config)
+{
+    Source source { file.getFileName(), file.getFullPathName().toStdString(), nullptr, file.getSize() };
+    if (file.isDirectory())
+        return failure (source, "it is a folder, not an image file.");
+    if (! file.existsAsFile())
+        return failure (source, "the file does not exist.");
+
+    juce::FileInputStream raw (file);
+    if (! raw.openedOk())
+        return failure (source, "the file cannot be read.");
+    return decodeGuarded (source, raw, config);
 }
 
 OIIO::ImageSpec generalConfig()
@@ -286,7 +450,25 @@ OIIO::ImageSpec generalConfig()
 
 DecodedImage ImageDecoder::decodeFile (const juce::File& file)
 {
-    return decodeGuarded (file, generalConfig());
+    return decodeFileGuarded (file, generalConfig());
+}
+
+DecodedImage ImageDecoder::decodeMemory (const void* data, size_t size, const juce::String& name)
+{
+    Source source { name, {}, nullptr, (juce::int64) size };
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    static const uint8_t pngSignature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
+    if (data != nullptr && size >= 8 && std::memcmp (bytes, pngSignature, 8) == 0)
+        source.path = "memory.png";
+    else if (data != nullptr && size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+        source.path = "memory.jpg";
+    else
+        return failure (source, "the data is neither a PNG nor a JPEG image.");
+
+    OIIO::Filesystem::IOMemReader proxy (data, size);
+    source.proxy = &proxy;
+    juce::MemoryInputStream raw (data, size, false);
+    return decodeGuarded (source, raw, generalConfig());
 }
 
 DecodedImage ImageDecoder::decodeCameraRawFile (const juce::File& file)
@@ -296,6 +478,6 @@ DecodedImage ImageDecoder::decodeCameraRawFile (const juce::File& file)
     config.attribute ("raw:use_camera_wb", 1);
     // The usual exposure of a developed photograph rather than the sensor's dark linear one.
     config.attribute ("raw:auto_bright", 1);
-    return decodeGuarded (file, config);
+    return decodeFileGuarded (file, config);
 }
 }

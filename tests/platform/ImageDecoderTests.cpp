@@ -490,3 +490,31 @@ TEST (ImageDecoder, DamagedFilesFailWithAReason)
     folder.createDirectory();
     EXPECT_FALSE (decoder.decodeFile (folder).succeeded());
 }
+
+TEST (ImageDecoder, DecodesPngAndJpegFromMemoryOnly)
+{
+    const int w = 40, h = 30;
+    platform::ImageDecoder decoder;
+    for (const char* extension : { "png", "jpg", "tif" })
+    {
+        SCOPED_TRACE (extension);
+        const auto file = fixtureFile (juce::String ("memory-source.") + extension);
+        const auto samples = patternSamples (w, h, 3, false);
+        ASSERT_TRUE (writeWithOiio (file, w, h, 3, OIIO::TypeDesc::UINT8, samples));
+        const auto bytes = readBytes (file);
+
+        const auto fromMemory = decoder.decodeMemory (bytes.data(), bytes.size(), "entry");
+        if (juce::String (extension) == "tif")
+        {
+            EXPECT_FALSE (fromMemory.succeeded());
+            EXPECT_TRUE (fromMemory.error.contains ("\"entry\"")) << fromMemory.error;
+            continue;
+        }
+        ASSERT_TRUE (fromMemory.succeeded()) << fromMemory.error;
+        const auto fromFile = decoder.decodeFile (file);
+        ASSERT_EQ (fromMemory.image.getNumBytes(), fromFile.image.getNumBytes());
+        EXPECT_TRUE (std::equal (fromFile.image.getPixels(), fromFile.image.getPixels() + fromFile.image.getNumBytes(),
+                                 fromMemory.image.getPixels()));
+    }
+    EXPECT_FALSE (decoder.decodeMemory (nullptr, 0, "nothing").succeeded());
+}
