@@ -518,3 +518,37 @@ TEST (ImageDecoder, DecodesPngAndJpegFromMemoryOnly)
     }
     EXPECT_FALSE (decoder.decodeMemory (nullptr, 0, "nothing").succeeded());
 }
+
+TEST (ImageDecoder, CraftedFilesFailBeforeAnyHugeAllocation)
+{
+    // Each of these once made the decoder or OpenImageIO ask for gigabytes, or crashed a
+    // decoding library; now each fails with its reason.
+    struct Case { const char* file; const char* reason; };
+    const Case cases[] = {
+        { "tiff-tile-height-587202576.tif", "tiles of 16 x 587202576 pixels" },
+        { "psd-colour-data-4gb.psd", "colour data of 4294967280 bytes" },
+        { "png-declares-16384-square.png", "too short (80 bytes) for the 16384 x 16384 pixels" },
+        { "png-bad-header-crc.png", "" },
+        { "png-truncated.png", "" },
+        { "jpeg-truncated.jpg", "" },
+    };
+    const juce::File data (QUELLARO_TEST_DATA_DIR);
+    platform::ImageDecoder decoder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto file = data.getChildFile (c.file);
+        ASSERT_TRUE (file.existsAsFile());
+        const auto decoded = decoder.decodeFile (file);
+        EXPECT_FALSE (decoded.succeeded());
+        EXPECT_TRUE (decoded.image.isEmpty());
+        EXPECT_TRUE (decoded.error.contains (c.file)) << decoded.error;
+        EXPECT_TRUE (decoded.error.contains (c.reason)) << decoded.error;
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        const auto fromMemory = decoder.decodeMemory (bytes.getData(), bytes.getSize(), c.file);
+        EXPECT_FALSE (fromMemory.succeeded());
+        EXPECT_TRUE (fromMemory.image.isEmpty());
+    }
+}
