@@ -35,16 +35,18 @@ quellaro_install_packages()
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# quellaro_build <root> [build folder] [extra configure arguments...]
 quellaro_build()
 {
     local root="$1"
-    local build="$root/build"
+    local build="${2:-$root/build}"
+    shift $(( $# >= 2 ? 2 : 1 ))
     if [ ! -f "$build/build.ninja" ]; then
         local launcher=()
         if command -v ccache >/dev/null 2>&1; then
             launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
         fi
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@"
     fi
     cmake --build "$build" --parallel "$(nproc)"
 }

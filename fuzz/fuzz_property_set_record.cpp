@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (bool compressed : { false, true })
     {
         const auto bytes = written (set, compressed);
-        const auto again = readBack (bytes);
+        auto again = readBack (bytes);
         FUZZ_CHECK (fuzz_support::samePairs (set.getAllProperties(), again.getAllProperties()));
         FUZZ_CHECK (written (again, compressed) == bytes);
     }

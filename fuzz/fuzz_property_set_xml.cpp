@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     SxPropertySet again;
     again.restoreFromXml (*reparsed);
     // Pairs holding images come back as images, not as pairs; compare the rest.
-    const auto withoutImages = [] (const SxPropertySet& s)
+    const auto withoutImages = [] (SxPropertySet& s)
     {
         auto pairs = s.getAllProperties();
         for (int i = pairs.size(); --i >= 0;)

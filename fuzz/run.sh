@@ -44,15 +44,19 @@ fi
 # through the same channel. Memory beyond 2 GB in one process, or one allocation beyond
 # 1 GB, counts as a finding: no input here may ask for that much.
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0:abort_on_error=1:symbolize=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/leaks.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizer/undefined.supp"
 
 run_one()
 {
     local h="$1"
     local corpus="$work/corpus/$h" findings="$build/findings/$h"
     mkdir -p "$corpus" "$findings" "$work/seeds/$h"
-    local status=0
-    HOME="$home" "$build/fuzz/$h" "$corpus" "$work/seeds/$h" \
+    local status=0 asan="$ASAN_OPTIONS"
+    # The decoding libraries are built without frame pointers: only the slow unwinder
+    # sees through them to the functions the leak suppressions name (PNG decoding).
+    case "$h" in fuzz_image_decoder_png|fuzz_image_decoder_jpg|fuzz_resource_archive) asan="$asan:fast_unwind_on_malloc=0" ;; esac
+    HOME="$home" ASAN_OPTIONS="$asan" "$build/fuzz/$h" "$corpus" "$work/seeds/$h" \
         -max_total_time="$seconds" -runs="${QUELLARO_FUZZ_RUNS:--1}" -timeout=20 \
         -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 \
