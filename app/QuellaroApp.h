@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TeskMainWindow.h"
+#include "platform/ProductNames.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
@@ -11,7 +12,7 @@ class QuellaroApp : public juce::JUCEApplication
 public:
     QuellaroApp() = default;
 
-    const juce::String getApplicationName() override { return "Quellaro Pro"; }
+    const juce::String getApplicationName() override { return productNames::product; }
     const juce::String getApplicationVersion() override { return QUELLARO_VERSION_STRING; }
     bool moreThanOneInstanceAllowed() override { return true; }
 

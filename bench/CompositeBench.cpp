@@ -82,9 +82,9 @@ int main()
     SxImageRgbaBytes layer (width, height), backdrop (width, height), canvas (width, height);
     fillLayer (layer, 12345u);
     fillBackdrop (backdrop, 678u);
-    const std::function<void()> reset = [&] { std::memcpy (canvas.pixels, backdrop.pixels, canvas.getNumBytes()); };
+    const std::function<void()> reset = [&] { std::memcpy (canvas.getPixels(), backdrop.getPixels(), canvas.getNumBytes()); };
 
-    const double copySeconds = bestSeconds ([&] { std::memcpy (canvas.pixels, layer.pixels, canvas.getNumBytes()); },
+    const double copySeconds = bestSeconds ([&] { std::memcpy (canvas.getPixels(), layer.getPixels(), canvas.getNumBytes()); },
                                             [] {});
     const double copyRate = megapixelsPerSecond (copySeconds);
     std::printf ("%d x %d layer, best of %d runs\n", width, height, runs);

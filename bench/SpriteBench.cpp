@@ -2,6 +2,7 @@
 // 2000 x 1500 target and prints stamps per second, then times the read-back of a target of
 // that size on its own.
 
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageAlphaByte.h"
@@ -29,13 +30,13 @@ double secondsSince (std::chrono::steady_clock::time_point start)
 }
 
 // Sixteen soft elliptic dabs streaked by bristles, one in each 128-pixel cell.
-SxImageRgbaBytes* makeAtlas (juce::String& atlasText)
+SxRef<SxImageRgbaBytes> makeAtlas (juce::String& atlasText)
 {
-    auto* atlas = new SxImageRgbaBytes (atlasEdge, atlasEdge);
+    auto atlas = makeSxRef<SxImageRgbaBytes> (atlasEdge, atlasEdge);
     juce::Random random (42);
     SxPropertySet text;
     const int perRow = atlasEdge / frameEdge;
-    text.setIntValue ("count", perRow * perRow);
+    text.setIntValue (atlasKeys::count, perRow * perRow);
     for (int cell = 0; cell < perRow * perRow; ++cell)
     {
         const int cx = (cell % perRow) * frameEdge, cy = (cell / perRow) * frameEdge;
@@ -53,10 +54,10 @@ SxImageRgbaBytes* makeAtlas (juce::String& atlasText)
                 atlas->setPixel (packColour ((uint8_t) (255.0f * a), grey, grey, grey), cx + x, cy + y);
             }
         const int i = cell + 1;
-        text.setIntValue (juce::String (i) + "_x", cx);
-        text.setIntValue (juce::String (i) + "_y", cy);
-        text.setIntValue (juce::String (i) + "_width", frameEdge);
-        text.setIntValue (juce::String (i) + "_height", frameEdge);
+        text.setIntValue (juce::String (i) + "_" + atlasKeys::x, cx);
+        text.setIntValue (juce::String (i) + "_" + atlasKeys::y, cy);
+        text.setIntValue (juce::String (i) + "_" + atlasKeys::width, frameEdge);
+        text.setIntValue (juce::String (i) + "_" + atlasKeys::height, frameEdge);
     }
     atlasText = text.createXml ("plist")->toString();
     return atlas;

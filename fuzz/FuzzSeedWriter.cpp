@@ -46,9 +46,9 @@ juce::MemoryBlock withPrefix (uint8_t prefix, const juce::MemoryBlock& block)
     return out;
 }
 
-SxImageRgbaBytes* patternImage (int w, int h)
+SxRef<SxImageRgbaBytes> patternImage (int w, int h)
 {
-    auto* image = new SxImageRgbaBytes (w, h);
+    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
@@ -119,9 +119,7 @@ void propertySetSeeds()
     writeSeed ("fuzz_property_set_record", "compressed", record (set, true));
 
     SxPropertySet withImage = set;
-    auto* image = patternImage (6, 4);
-    withImage.addImage (image, "images/one");
-    image->release();
+    withImage.addImage (patternImage (6, 4).get(), "images/one");
     const auto xml = withImage.createXml ("plist")->toString();
     writeSeed ("fuzz_property_set_xml", "set.xml", set.createXml ("plist")->toString());
     writeSeed ("fuzz_property_set_xml", "with-image.xml", xml);
@@ -140,7 +138,7 @@ void propertySetSeeds()
 
 void storedImageSeeds()
 {
-    auto* image = patternImage (5, 3);
+    const auto image = patternImage (5, 3);
     SxPropertySet set;
     image->saveToPropertySet (set, "image");
     const auto rgbaText = set.getValue ("image_data", {});
@@ -177,7 +175,6 @@ void storedImageSeeds()
     getTempImageFile ("seed.tmp").loadFileAsData (temp);
     writeSeed ("fuzz_temp_image_file", "image.tmp", temp);
     deleteTempImageFile ("seed.tmp");
-    image->release();
 }
 
 void archiveSeeds()

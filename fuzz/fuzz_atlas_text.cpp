@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
 
-    SpriteSheet sheet; // takes over the atlas's reference
-    const auto result = sheet.loadFrames (new SxImageRgbaBytes (64, 48), text, 1.0f);
+    SpriteSheet sheet;
+    const auto result = sheet.loadFrames (makeSxRef<SxImageRgbaBytes> (64, 48), text, 1.0f);
     if (result.failed())
         FUZZ_CHECK (result.getErrorMessage().isNotEmpty());
 

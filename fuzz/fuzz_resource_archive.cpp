@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             const auto& name = group.entryNames[j];
             if (auto bytes = readResourceBytes (group.name, name))
                 FUZZ_CHECK (bytes->getSize() <= size);
-            if (auto* image = loadResourceRgbaImage (group.name, name))
-                image->release();
-            if (auto* mask = loadResourceAlphaImage (group.name, name))
-                mask->release();
+            if (const auto image = loadResourceRgbaImage (group.name, name))
+                FUZZ_CHECK (image->width > 0 && image->height > 0);
+            if (const auto mask = loadResourceAlphaImage (group.name, name))
+                FUZZ_CHECK (mask->width > 0 && mask->height > 0);
         }
     }
     forgetResourceArchiveIndex();

@@ -17,12 +17,11 @@ void checkRoundTrip (const Image& image, int bytesPerPixel)
     SxPropertySet set;
     FUZZ_CHECK (image.saveToPropertySet (set, "image").wasOk());
     juce::Result status = juce::Result::ok();
-    auto* again = Image::createFromPropertySet (set, "image", &status);
+    const auto again = Image::createFromPropertySet (set, "image", &status);
     FUZZ_CHECK (again != nullptr);
     FUZZ_CHECK (again->width == image.width && again->height == image.height);
     for (int y = 0; y < image.height; ++y)
         FUZZ_CHECK (std::memcmp (again->getRow (y), image.getRow (y), (size_t) image.width * (size_t) bytesPerPixel) == 0);
-    again->release();
 }
 
 template <typename Image>
@@ -31,11 +30,10 @@ void fromText (const juce::String& text, int bytesPerPixel)
     SxPropertySet set;
     set.setValue ("image_data", juce::var (text));
     juce::Result status = juce::Result::ok();
-    if (auto* image = Image::createFromPropertySet (set, "image", &status))
+    if (const auto image = Image::createFromPropertySet (set, "image", &status))
     {
         FUZZ_CHECK (image->width > 0 && image->height > 0);
         checkRoundTrip (*image, bytesPerPixel);
-        image->release();
     }
     else
     {
@@ -58,11 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         juce::MemoryInputStream in (data, size, false);
         juce::Result status = juce::Result::ok();
-        if (auto* image = SxImageRgbaBytes::readFromStream (in, &status))
+        if (const auto image = SxImageRgbaBytes::readFromStream (in, &status))
         {
             FUZZ_CHECK (image->width > 0 && image->height > 0);
             checkRoundTrip (*image, 4);
-            image->release();
         }
         return 0;
     }

@@ -3,10 +3,12 @@
 #include "gpu/GLProgram.h"
 #include "gpu/GPUImageFilter.h"
 #include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/GpuFramebuffer.h"
 #include "gpu/GpuImageTransfer.h"
 #include "gpu/GpuQuad.h"
+#include "gpu/GpuTiledPass.h"
 #include "gpu/GpuTiling.h"
-#include "gpu/PassTileRects.h"
+#include "gpu/LightDirection.h"
 #include "gpu/ShaderSources.h"
 #include "platform/SystemLog.h"
 
@@ -37,20 +39,16 @@ SxImageRgbaBytes greyOfMap (const SxImageAlphaByte& map, const SxRect& rect)
     return grey;
 }
 
-// A texture of the grey map bound on the active unit. A map of its own size repeats and is
-// mipmapped, because it is usually shown smaller than it is.
-GLuint uploadMap (SxImageRgbaBytes& grey, bool repeating)
+// A texture of rect of the map as grey, bound on the active unit. A map of its own size
+// repeats and is mipmapped, because it is usually shown smaller than it is.
+GLuint uploadMap (const SxImageAlphaByte& map, const SxRect& rect, bool repeating)
 {
+    const SxImageRgbaBytes grey = greyOfMap (map, rect);
     const GLuint texture = createImageTexture (true);
-    if (! uploadTextureBytes (texture, grey.pixels, grey.width, grey.height))
+    if (! uploadTextureBytes (texture, grey.getPixels(), grey.width, grey.height))
         return texture;
     if (repeating)
-    {
-        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glGenerateMipmap (GL_TEXTURE_2D);
-    }
+        useMipmaps (true);
     return texture;
 }
 
@@ -61,33 +59,6 @@ void deleteTexture (GLuint& texture)
     texture = 0;
 }
 
-// The framebuffer one tile is drawn into, with its colour texture.
-struct TileTarget
-{
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-
-    bool create (int width, int height)
-    {
-        colour = createImageTexture (true);
-        glBindTexture (GL_TEXTURE_2D, colour);
-        glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindTexture (GL_TEXTURE_2D, 0);
-        glGenFramebuffers (1, &framebuffer);
-        glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-        return colour != 0 && glCheckFramebufferStatus (GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-
-    ~TileTarget()
-    {
-        glBindFramebuffer (GL_FRAMEBUFFER, 0);
-        if (framebuffer != 0)
-            glDeleteFramebuffers (1, &framebuffer);
-        deleteTexture (colour);
-    }
-};
-
 struct ReliefSettings
 {
     SxPoint light;
@@ -97,21 +68,21 @@ struct ReliefSettings
     float shadowAdjuster = 1.0f;
 };
 
-// Draws the lit working image into a new framebuffer of its size and leaves it bound.
-// mapTexture is bound on unit 2 already.
-bool drawTile (GLProgram& program, SxImageRgbaBytes& working, TileTarget& target, const ReliefSettings& settings,
+// Draws the lit working image into a new framebuffer of its size and reads it back into the
+// working image. mapTexture is bound on unit 2 already.
+bool drawTile (GLProgram& program, SxImageRgbaBytes& working, const ReliefSettings& settings,
                SxPoint mapSize, SxPoint mapOffset)
 {
     // The target first: making its texture unbinds whatever the active unit holds.
-    glActiveTexture (GL_TEXTURE0);
-    const bool created = target.create (working.width, working.height);
+    GpuFramebuffer target;
+    const bool created = target.create (working.width, working.height) == GL_FRAMEBUFFER_COMPLETE;
     glActiveTexture (GL_TEXTURE1);
     GLuint imageTexture = createImageTexture (true);
     bool drawn = false;
 
-    if (created && uploadTextureBytes (imageTexture, working.pixels, working.width, working.height))
+    if (created && uploadTextureBytes (imageTexture, working.getPixels(), working.width, working.height))
     {
-        glViewport (0, 0, working.width, working.height);
+        target.bind();
         glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
         glClear (GL_COLOR_BUFFER_BIT);
 
@@ -131,7 +102,7 @@ bool drawTile (GLProgram& program, SxImageRgbaBytes& working, TileTarget& target
                              (GLuint) program.attributeIndex ("inputTextureCoordinate"),
                              GPUImageFilter::kQuadVertices, GPUImageFilter::kQuadTextureCoordinates);
         glFinish();
-        drawn = true;
+        drawn = readFramebufferInto (working, working.width, working.height, GpuByteOrder::asStored);
     }
 
     glActiveTexture (GL_TEXTURE1);
@@ -143,14 +114,7 @@ bool drawTile (GLProgram& program, SxImageRgbaBytes& working, TileTarget& target
 
 bool reliefTiles (SxImageRgbaBytes& image, const SxImageAlphaByte& map, const ReliefSettings& settings)
 {
-    const int width = image.width;
-    const int height = image.height;
-    const bool separateMap = map.width != width || map.height != height;
-    const int edge = reliefTileEdge();
-    const TileCount grid = tileCount ((float) width, (float) height, edge);
-    if (grid.columns < 1 || grid.rows < 1)
-        return true;
-    const bool tiled = ! (grid.columns == 1 && grid.rows == 1);
+    const bool separateMap = map.width != image.width || map.height != image.height;
 
     // One text serves both ways of laying the map on the image; a definition picks the way.
     GLProgram program (kPassthroughVertexShader,
@@ -163,61 +127,32 @@ bool reliefTiles (SxImageRgbaBytes& image, const SxImageAlphaByte& map, const Re
 
     // A map of its own size serves every tile whole.
     GLuint mapTexture = 0;
-    const SxRect wholeMap (0.0f, 0.0f, (float) map.width - 1.0f, (float) map.height - 1.0f);
     if (separateMap)
     {
-        SxImageRgbaBytes grey = greyOfMap (map, wholeMap);
         glActiveTexture (GL_TEXTURE2);
-        mapTexture = uploadMap (grey, true);
+        mapTexture = uploadMap (map, SxRect (0.0f, 0.0f, (float) map.width - 1.0f, (float) map.height - 1.0f), true);
     }
 
-    bool done = true;
-    for (int c = 0; c < grid.columns && done; ++c)
+    GpuTiledPass pass;
+    pass.tileEdge = reliefTileEdge();
+    pass.margin = kReliefTileMargin;
+    pass.renderTile = [&] (const GpuTile& tile, SxImageRgbaBytes& working)
     {
-        for (int r = 0; r < grid.rows && done; ++r)
+        SxPoint mapSize ((float) map.width, (float) map.height);
+        SxPoint offset (tile.outer.left, tile.outer.top);
+        if (! separateMap)
         {
-            const SxRect inner = tileRect ((float) width, (float) height, edge, c, r);
-            const SxRect outer = tiled ? growTileRect (inner, kReliefTileMargin, width, height)
-                                       : SxRect (0.0f, 0.0f, (float) width - 1.0f, (float) height - 1.0f);
-            std::unique_ptr<SxImageRgbaBytes> tile;
-            if (tiled)
-            {
-                tile = std::make_unique<SxImageRgbaBytes> ((int) (outer.right - outer.left) + 1,
-                                                           (int) (outer.bottom - outer.top) + 1);
-                tile->copyImage (image, outer, SxPoint (0.0f, 0.0f));
-            }
-            SxImageRgbaBytes& working = tiled ? *tile : image;
-
-            SxPoint mapSize ((float) map.width, (float) map.height);
-            SxPoint offset (outer.left, outer.top);
-            if (! separateMap)
-            {
-                SxImageRgbaBytes grey = greyOfMap (map, outer);
-                glActiveTexture (GL_TEXTURE2);
-                deleteTexture (mapTexture);
-                mapTexture = uploadMap (grey, false);
-                mapSize = SxPoint ((float) grey.width, (float) grey.height);
-                offset = SxPoint (0.0f, 0.0f);
-            }
             glActiveTexture (GL_TEXTURE2);
-            glBindTexture (GL_TEXTURE_2D, mapTexture);
-
-            TileTarget target;
-            done = drawTile (program, working, target, settings, mapSize, offset);
-            if (done && tiled)
-            {
-                std::vector<uint8_t> buffer (working.getNumBytes());
-                glPixelStorei (GL_PACK_ALIGNMENT, 4);
-                glPixelStorei (GL_PACK_ROW_LENGTH, 0);
-                glReadPixels (0, 0, working.width, working.height, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
-                copyFromReadBack (buffer.data(), working.width * 4, (int) outer.left, (int) outer.top, image, inner);
-            }
-            else if (done)
-            {
-                done = readFramebufferInto (image, width, height, GpuByteOrder::asStored);
-            }
+            deleteTexture (mapTexture);
+            mapTexture = uploadMap (map, tile.outer, false);
+            mapSize = SxPoint ((float) working.width, (float) working.height);
+            offset = SxPoint (0.0f, 0.0f);
         }
-    }
+        glActiveTexture (GL_TEXTURE2);
+        glBindTexture (GL_TEXTURE_2D, mapTexture);
+        return drawTile (program, working, settings, mapSize, offset);
+    };
+    const bool done = runGpuTiledPass (image, pass);
 
     glActiveTexture (GL_TEXTURE2);
     glBindTexture (GL_TEXTURE_2D, 0);
@@ -229,13 +164,9 @@ bool reliefTiles (SxImageRgbaBytes& image, const SxImageAlphaByte& map, const Re
 
 SxPoint reliefLightVector (float azimuth, float elevation)
 {
-    const float twoPi = juce::MathConstants<float>::twoPi;
-    const float a = (azimuth - 90.0f) / 360.0f * twoPi;
+    const float a = (azimuth - 90.0f) / 360.0f * juce::MathConstants<float>::twoPi;
     const float e = elevation / 360.0f * juce::MathConstants<float>::halfPi;
-    SxPoint light (std::cos (e) * std::cos (a), std::cos (e) * std::sin (a));
-    light.z = std::sin (e);
-    normalize3 (light);
-    return light;
+    return lightDirection (a, e);
 }
 
 float reliefNormalizedHeight (int width, int height, float depth)
@@ -254,7 +185,7 @@ bool applyCanvasRelief (SxImageRgbaBytes& image, const SxImageAlphaByte& heightM
                         float azimuth, float elevation, float depth,
                         float lightAdjuster, float shadowAdjuster)
 {
-    if (image.pixels == nullptr || image.width <= 0 || image.height <= 0)
+    if (image.getPixels() == nullptr || image.width <= 0 || image.height <= 0)
         return true;
     if (heightMap.pixels == nullptr || heightMap.width <= 0 || heightMap.height <= 0)
     {

@@ -155,7 +155,15 @@ int GLProgram::uniformIndex (const juce::String& name) const
 {
     if (program == 0)
         return -1;
-    return (int) glGetUniformLocation (program, name.toRawUTF8());
+    // Locations of an unlinked program are not final: ask each time until it links.
+    if (! linked)
+        return (int) glGetUniformLocation (program, name.toRawUTF8());
+    const auto found = uniformLocations.find (name);
+    if (found != uniformLocations.end())
+        return found->second;
+    const int location = (int) glGetUniformLocation (program, name.toRawUTF8());
+    uniformLocations.emplace (name, location);
+    return location;
 }
 
 bool GLProgram::link()
@@ -166,6 +174,8 @@ bool GLProgram::link()
         return false;
     }
 
+    uniformLocations.clear();
+    linked = false;
     glLinkProgram (program);
     GLint status = 0;
     glGetProgramiv (program, GL_LINK_STATUS, &status);

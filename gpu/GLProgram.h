@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     void addAttribute (const juce::String& name);
     // The name's list position (its location), or -1.
     int attributeIndex (const juce::String& name) const;
-    // The uniform's location, asked anew each call; -1 when the program has no such uniform.
+    // The uniform's location, asked of the driver once per name and program; -1 when the
+    // program has no such uniform.
     int uniformIndex (const juce::String& name) const;
 
     // Links; on success deletes the shader objects. False (and logged) when either shader
@@ -39,6 +41,8 @@ public:
 
 private:
     juce::StringArray attributes;
+    // Locations of the linked program by name; cleared whenever the program links again.
+    mutable std::map<juce::String, int> uniformLocations;
     GLuint program = 0;
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;

@@ -3,6 +3,7 @@
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPUImageRawDataInput.h"
 #include "gpu/GpuImageTransfer.h"
+#include "gpu/GpuTiledPass.h"
 #include "gpu/PassTileRects.h"
 #include "gpu/ShaderSources.h"
 #include "platform/SystemLog.h"
@@ -247,7 +248,7 @@ bool GPUImageAnisotropic::preparePass (float angle)
     deleteTexture (directionTexture);
     directionTexture = createImageTexture (true);
     const auto directions = directionFieldForAngle (angle);
-    const bool directionsUp = uploadTextureBytes (directionTexture, directions->pixels, directions->width, directions->height);
+    const bool directionsUp = uploadTextureBytes (directionTexture, directions->getPixels(), directions->width, directions->height);
     glUniform1i (tensorImageUniform, 4);
 
     glActiveTexture (GL_TEXTURE3);
@@ -302,18 +303,18 @@ SxRect anisotropicTensorRect (const AnisotropicTiling& tiling, int column, int r
 
 namespace
 {
-// Smooths one working rectangle of unsmoothed and writes its inner tile into image.
-bool smoothTile (const SxImageRgbaBytes& unsmoothed, SxImageRgbaBytes& image, const SxRect& inner, const SxRect& outer,
+// Smooths the working rectangle (outer, in image pixels) in place.
+bool smoothTile (SxImageRgbaBytes& working, const SxRect& outer,
                  const SxImageRgbaFloat& tensors, const SxRect& tensorRect, const SxImageAlphaByte* mask,
                  float strength, float step, float angleStep, float scale)
 {
-    const int width = (int) (outer.right - outer.left) + 1;
-    const int height = (int) (outer.bottom - outer.top) + 1;
+    const int width = working.width;
+    const int height = working.height;
     const SxPoint size ((float) width, (float) height);
     const SxPoint origin (0.0f, 0.0f);
 
-    SxImageRgbaBytes source (width, height);
-    source.copyImage (unsmoothed, outer, origin);
+    // The walks read the unsmoothed pixels (and the mask in the alpha) from their own copy.
+    SxImageRgbaBytes source (working);
     if (mask != nullptr)
     {
         SxImageAlphaByte maskTile (width, height);
@@ -328,19 +329,14 @@ bool smoothTile (const SxImageRgbaBytes& unsmoothed, SxImageRgbaBytes& image, co
     bool done = false;
     {
         const SxImageRgbaBytes cleared (width, height);
-        done = input.uploadBytes (cleared.pixels, size);
+        done = input.uploadBytes (cleared.getPixels(), size);
     }
     if (done && pass.setParameters (&tensorTile, strength, step, angleStep, scale))
     {
-        pass.setSourceImage (source.pixels, width, height);
+        pass.setSourceImage (source.getPixels(), width, height);
         input.addTarget (&pass);
         input.processData();
-        int rowBytes = 0;
-        const uint8_t* result = input.hasFailed() ? nullptr : pass.readPixels (rowBytes);
-        done = result != nullptr;
-        if (done)
-            copyFromReadBack (result, rowBytes, (int) outer.left, (int) outer.top, image, inner);
-        pass.releaseReadBuffer();
+        done = ! input.hasFailed() && pass.readPixelsInto (working);
     }
     else
     {
@@ -363,7 +359,7 @@ bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxImageRgbaFloat& te
 {
     if (strength == 0.0f)
         return true;
-    if (image.pixels == nullptr || image.width <= 0 || image.height <= 0)
+    if (image.getPixels() == nullptr || image.width <= 0 || image.height <= 0)
         return true;
     if (! (strength > 0.0f) || ! std::isfinite (strength))
         return refuse ("the strength must be positive");
@@ -377,25 +373,24 @@ bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxImageRgbaFloat& te
     bool done = useSharedContext();
     if (done)
     {
-        const int width = image.width;
-        const int height = image.height;
-        const AnisotropicTiling tiling = anisotropicTiling (width, height, tensorImage.width);
+        const AnisotropicTiling tiling = anisotropicTiling (image.width, image.height, tensorImage.width);
         // A tile's margin overlaps the tiles done before it: the walks there must see the
         // pixels as they were, or every seam would show.
         std::unique_ptr<SxImageRgbaBytes> unsmoothed;
         if (tiling.grid.columns * tiling.grid.rows > 1)
             unsmoothed = std::make_unique<SxImageRgbaBytes> (image);
-        for (int c = 0; c < tiling.grid.columns && done; ++c)
+
+        GpuTiledPass pass;
+        pass.tileEdge = tiling.tileEdge;
+        pass.margin = tiling.margin;
+        pass.source = unsmoothed.get();
+        pass.renderTile = [&] (const GpuTile& tile, SxImageRgbaBytes& working)
         {
-            for (int r = 0; r < tiling.grid.rows && done; ++r)
-            {
-                const SxRect inner = tileRect ((float) width, (float) height, tiling.tileEdge, c, r);
-                const SxRect outer = growTileRect (inner, tiling.margin, width, height);
-                const SxRect tensorRect = anisotropicTensorRect (tiling, c, r, tensorImage.width, tensorImage.height);
-                done = smoothTile (unsmoothed != nullptr ? *unsmoothed : image, image, inner, outer,
-                                   tensorImage, tensorRect, mask, strength, step, angleStep, scale);
-            }
-        }
+            const SxRect tensorRect = anisotropicTensorRect (tiling, tile.column, tile.row,
+                                                             tensorImage.width, tensorImage.height);
+            return smoothTile (working, tile.outer, tensorImage, tensorRect, mask, strength, step, angleStep, scale);
+        };
+        done = runGpuTiledPass (image, pass);
     }
     if (! done)
         platform::writeToSystemLog ("GPU: the anisotropic smoothing failed on an image of "
@@ -427,7 +422,7 @@ std::unique_ptr<SxImageRgbaFloat> tensorImageOf (const SxTensorField& tensors)
 bool applyAnisotropicFilter (SxImageRgbaBytes& image, const SxTensorField* tensors, const SxImageAlphaByte* mask,
                              float strength, float step, float angleStep, float scale)
 {
-    if (strength == 0.0f || image.pixels == nullptr || image.width <= 0 || image.height <= 0)
+    if (strength == 0.0f || image.getPixels() == nullptr || image.width <= 0 || image.height <= 0)
         return true;
 
     std::unique_ptr<SxImageRgbaFloat> tensorImage;

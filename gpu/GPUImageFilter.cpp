@@ -1,4 +1,5 @@
 #include "gpu/GPUImageFilter.h"
+#include "gpu/GpuFramebuffer.h"
 
 #include "foundation/data/SharedHelpers.h"
 #include "gpu/GPUImageOpenGLESContext.h"
@@ -260,18 +261,14 @@ bool GPUImageFilter::createFramebuffer (const SxPoint& size)
     }
 
     glActiveTexture (GL_TEXTURE1);
-    glGenFramebuffers (1, &framebuffer);
-    glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
-    glBindTexture (GL_TEXTURE_2D, outputTexture);
-    glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, (GLsizei) size.x, (GLsizei) size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glFramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outputTexture, 0);
-    const GLenum status = glCheckFramebufferStatus (GL_FRAMEBUFFER);
-    glBindTexture (GL_TEXTURE_2D, 0);
-
+    const GLenum status = attachFramebufferTexture ((int) size.x, (int) size.y, outputTexture, framebuffer);
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
-        glBindFramebuffer (GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers (1, &framebuffer);
+        if (framebuffer != 0)
+        {
+            glBindFramebuffer (GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers (1, &framebuffer);
+        }
         framebuffer = 0;
         reportFailure ("framebuffer of " + juce::String ((int) size.x) + " x " + juce::String ((int) size.y)
                        + " is incomplete (status 0x" + juce::String::toHexString ((int) status) + ")");

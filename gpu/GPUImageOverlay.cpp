@@ -62,7 +62,7 @@ void GPUImageOverlay::renderQuad (const GLfloat* vertices, const GLfloat* textur
 {
     if (preventRendering)
         return;
-    if (overlayImage == nullptr || overlayImage->pixels == nullptr)
+    if (overlayImage == nullptr || overlayImage->getPixels() == nullptr)
     {
         reportFailure ("no overlay image to blend");
         return;
@@ -78,7 +78,7 @@ void GPUImageOverlay::renderQuad (const GLfloat* vertices, const GLfloat* textur
     glActiveTexture (GL_TEXTURE3);
     if (overlayTexture == 0)
         overlayTexture = createImageTexture (true);
-    if (! uploadTextureBytes (overlayTexture, overlayImage->pixels, overlayImage->width, overlayImage->height))
+    if (! uploadTextureBytes (overlayTexture, overlayImage->getPixels(), overlayImage->width, overlayImage->height))
     {
         reportFailure ("could not upload the overlay image");
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "gpu/GLHeaders.h"
 
@@ -23,6 +24,15 @@ GLuint createImageTexture (bool linear = true);
 // active unit and left bound). False, uploading nothing, for a missing texture or buffer or
 // a size that is not positive.
 bool uploadTextureBytes (GLuint texture, const uint8_t* bytes, int width, int height);
+
+// Builds the mip levels of the texture bound on the active unit and samples it trilinear
+// from them, so a picture drawn smaller than it is averages instead of aliasing. repeat
+// also wraps it in both directions (a tiling map) instead of clamping to its edges.
+void useMipmaps (bool repeat);
+
+// Uploads the mask as a one-channel (luminance) texture: sampled, every colour channel
+// holds the byte and alpha is 1. False, uploading nothing, for a missing texture or mask.
+bool uploadGreyTexture (GLuint texture, const SxImageAlphaByte& mask);
 
 // Uploads the whole image in the given order. For rotatedToRgba the image is rotated in
 // place for the upload and rotated back before returning, so it ends as it was.

@@ -166,6 +166,5 @@ bool Sprite::draw (GLProgram& program, SpriteRenderer& renderer, const SxImageRg
 
     renderer.setSpriteUniforms (*this, uniforms);
     glDrawElements (GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, indices);
-    renderer.afterSpriteDrawn (*this, uniforms);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "gpu/GpuImageTransfer.h"
 #include "gpu/GpuQuad.h"
 #include "gpu/GpuMatrix.h"
+#include "gpu/GpuTiledPass.h"
 #include "gpu/GpuTiling.h"
 #include "gpu/ShaderSources.h"
 #include "platform/SystemLog.h"
@@ -64,18 +65,9 @@ void drawTextureQuad (GLProgram& helper, GLuint texture)
     glBindTexture (GL_TEXTURE_2D, 0);
 }
 
-void deleteFramebuffer (GLuint& framebuffer, GLuint& texture)
-{
-    if (texture != 0)
-        glDeleteTextures (1, &texture);
-    if (framebuffer != 0)
-        glDeleteFramebuffers (1, &framebuffer);
-    texture = framebuffer = 0;
-}
-
 bool hasPixels (const SxImageRgbaBytes& image)
 {
-    return image.pixels != nullptr && image.width > 0 && image.height > 0;
+    return image.getPixels() != nullptr && image.width > 0 && image.height > 0;
 }
 }
 
@@ -103,7 +95,7 @@ bool uploadImageToFramebuffer (GLuint framebuffer, const SxImageRgbaBytes& image
     const GLuint texture = createImageTexture (true);
     if (texture == 0)
         return false;
-    uploadTextureBytes (texture, image.pixels, image.width, image.height);
+    uploadTextureBytes (texture, image.getPixels(), image.width, image.height);
 
     glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
     glViewport (0, 0, image.width, image.height);
@@ -122,11 +114,10 @@ bool readTextureIntoImage (GLuint texture, SxImageRgbaBytes& image)
     if (helper == nullptr)
         return false;
 
-    GLuint readFramebuffer = 0, readTexture = 0;
+    GpuFramebuffer readTarget;
     bool done = false;
-    if (createFramebufferTexture (image.width, image.height, readFramebuffer, readTexture) == GL_FRAMEBUFFER_COMPLETE)
+    if (readTarget.create (image.width, image.height) == GL_FRAMEBUFFER_COMPLETE)
     {
-        glViewport (0, 0, image.width, image.height);
         drawTextureQuad (*helper, texture);
         done = readFramebufferInto (image, image.width, image.height, GpuByteOrder::asStored);
     }
@@ -135,28 +126,8 @@ bool readTextureIntoImage (GLuint texture, SxImageRgbaBytes& image)
         logProblem ("no framebuffer of " + juce::String (image.width) + " x " + juce::String (image.height)
                     + " for the read-back");
     }
-    glBindFramebuffer (GL_FRAMEBUFFER, 0);
-    deleteFramebuffer (readFramebuffer, readTexture);
+    readTarget.release();
     return done;
-}
-
-GLenum createFramebufferTexture (int width, int height, GLuint& framebuffer, GLuint& texture)
-{
-    framebuffer = texture = 0;
-    glGenFramebuffers (1, &framebuffer);
-    if (framebuffer == 0)
-        return 0;
-    glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
-    glActiveTexture (GL_TEXTURE1);
-    texture = createImageTexture (true);
-    if (texture == 0)
-        return 0;
-    glBindTexture (GL_TEXTURE_2D, texture);
-    glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glFramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const GLenum status = glCheckFramebufferStatus (GL_FRAMEBUFFER);
-    glBindTexture (GL_TEXTURE_2D, 0);
-    return status;
 }
 
 SxRect clampRectToImage (const SxRect& rect, int width, int height)
@@ -177,11 +148,10 @@ SpriteRenderer::SpriteRenderer (const SpriteSheetList& sheetList)
 {
     SxBrush brush (250.0f, 0.15f, 1.0f);
     brush.updateMask();
-    auto* disc = new SxImageRgbaBytes (250, 250);
+    auto disc = makeSxRef<SxImageRgbaBytes> (250, 250);
     if (const auto* mask = brush.getMask())
         disc->fillColourThroughMask (0xFFFFFFFFu, *mask);
-    ownSheet->setOwnsImage (true);
-    ownSheet->setImage (disc, true);
+    ownSheet->setImage (std::move (disc), true);
 
     SpriteSheetFrame frame;
     frame.name = "Brush";
@@ -192,8 +162,7 @@ SpriteRenderer::SpriteRenderer (const SpriteSheetList& sheetList)
 
 bool SpriteRenderer::holdsGlObjects() const noexcept
 {
-    return program != nullptr || vertexBuffer != 0 || indexBuffer != 0 || framebuffer != 0
-        || framebufferTexture != 0 || ownSheetTexture != 0 || ! sheets.textures.empty();
+    return program != nullptr || passTarget.exists() || ownSheetTexture != 0 || ! sheets.textures.empty();
 }
 
 SpriteRenderer::~SpriteRenderer()
@@ -226,35 +195,15 @@ void SpriteRenderer::setSpriteUniforms (const Sprite&, const SpriteUniformMap&) 
 
 void SpriteRenderer::releasePassTextures (bool) {}
 
-GLenum SpriteRenderer::createBuffers (const std::vector<float>& vertexData, const std::vector<int32_t>& indexData)
-{
-    glGenBuffers (1, &vertexBuffer);
-    glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) (vertexData.size() * sizeof (float)), vertexData.data(), GL_STATIC_DRAW);
-    glGenBuffers (1, &indexBuffer);
-    glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData (GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr) (indexData.size() * sizeof (int32_t)), indexData.data(),
-                  GL_STATIC_DRAW);
-    return glGetError();
-}
-
 void SpriteRenderer::releaseGLResources()
 {
-    if (vertexBuffer != 0)
-        glDeleteBuffers (1, &vertexBuffer);
-    if (indexBuffer != 0)
-        glDeleteBuffers (1, &indexBuffer);
-    vertexBuffer = indexBuffer = 0;
     sheets.releaseTextures();
     if (ownSheetTexture != 0)
         glDeleteTextures (1, &ownSheetTexture);
     ownSheetTexture = 0;
     ownSheetUploaded = false;
     ownSheet->textureId = 0;
-    if (framebuffer != 0)
-        glBindFramebuffer (GL_FRAMEBUFFER, 0);
-    deleteFramebuffer (framebuffer, framebufferTexture);
-    framebufferWidth = framebufferHeight = 0;
+    passTarget.release();
 }
 
 void SpriteRenderer::setEraseBlending (bool erase)
@@ -295,38 +244,24 @@ bool SpriteRenderer::renderTiles (SxImageRgbaBytes& target, const std::vector<Sp
         return false;
     }
 
-    const int edge = getSpriteTileEdge();
-    const float w = (float) target.width, h = (float) target.height;
-    const TileCount grid = tileCount (w, h, edge);
-    for (int column = 0; column < grid.columns; ++column)
+    // Every tile is a fresh pass of its own: cleared, or started from its part of the source.
+    GpuTiledPass pass;
+    pass.tileEdge = getSpriteTileEdge();
+    pass.start = GpuTileStart::cleared;
+    pass.source = source;
+    pass.renderWholeInPlace = false;
+    pass.renderTile = [&] (const GpuTile& tile, SxImageRgbaBytes& working)
     {
-        for (int row = 0; row < grid.rows; ++row)
-        {
-            const SxRect t = tileRect (w, h, edge, column, row);
-            const int tileW = (int) (t.right - t.left) + 1;
-            const int tileH = (int) (t.bottom - t.top) + 1;
-            SxImageRgbaBytes tile (tileW, tileH);
-            std::unique_ptr<SxImageRgbaBytes> sourceTile;
-            if (source != nullptr)
-            {
-                sourceTile = std::make_unique<SxImageRgbaBytes> (tileW, tileH);
-                sourceTile->copyImage (*source, t, SxPoint (0.0f, 0.0f));
-            }
-
-            if (beforeTile)
-                beforeTile (t);
-            SxRect dirty;
-            const bool drawn = drawSprites (tile, sprites, greyScale, sourceTile.get(), dirty, true, true, erase,
-                                            SxPoint (-t.left, -t.top));
-            if (afterTile)
-                afterTile();
-            if (! drawn)
-                return false;
-            target.copyImage (tile, SxRect (0.0f, 0.0f, (float) (tileW - 1), (float) (tileH - 1)),
-                              SxPoint (t.left, t.top));
-        }
-    }
-    return true;
+        if (beforeTile)
+            beforeTile (tile.inner);
+        SxRect dirty;
+        const bool drawn = drawSprites (working, sprites, greyScale, source != nullptr ? &working : nullptr, dirty,
+                                        true, true, erase, SxPoint (-tile.inner.left, -tile.inner.top));
+        if (afterTile)
+            afterTile();
+        return drawn;
+    };
+    return runGpuTiledPass (target, pass);
 }
 
 bool SpriteRenderer::drawSprites (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, bool greyScale,
@@ -354,10 +289,9 @@ bool SpriteRenderer::buildProgram()
         return program->isLinked();
     if (programFailed)
         return false;
-    program = std::make_unique<GLProgram> (buildVertexShader(), buildFragmentShader());
+    program = std::make_unique<GLProgram> (getVertexShaderSource(), getFragmentShaderSource());
     program->addAttribute ("a_position");
     program->addAttribute ("a_tex_coords");
-    addAttributes (*program);
     if (! program->link())
     {
         program.reset();
@@ -366,6 +300,136 @@ bool SpriteRenderer::buildProgram()
         return false;
     }
     return true;
+}
+
+SxRect SpriteRenderer::stampBounds (const std::vector<Sprite*>& sprites, const Pass& pass)
+{
+    SxRect bounds = SxRect::unset();
+    for (const auto* sprite : sprites)
+    {
+        SxTransform box;
+        box.center = SxPoint (sprite->position.x + pass.offset.x + (sprite->size.x + 1.0f) / 2.0f,
+                              sprite->position.y + pass.offset.y + (sprite->size.y + 1.0f) / 2.0f);
+        box.scale = SxPoint ((float) (int) (sprite->size.x + 1.0f), (float) (int) (sprite->size.y + 1.0f));
+        box.orientation = sprite->rotation;
+        box.update();
+        const SxRect b = box.getBoundingBox();
+        if (bounds == SxRect::unset())
+            bounds = b;
+        else
+            bounds = SxRect (std::min (bounds.left, b.left), std::min (bounds.top, b.top),
+                             std::max (bounds.right, b.right), std::max (bounds.bottom, b.bottom));
+    }
+    return clampRectToImage (bounds, pass.width, pass.height);
+}
+
+bool SpriteRenderer::prepareFramebuffer (const SxImageRgbaBytes* source, const Pass& pass)
+{
+    if (! pass.fresh)
+        return passTarget.bind();
+
+    const GLenum status = passTarget.create (pass.width, pass.height);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+    {
+        logProblem ("no framebuffer of " + juce::String (pass.width) + " x " + juce::String (pass.height)
+                    + " (status 0x" + juce::String::toHexString ((int) status) + ")");
+        releaseGLResources();
+        return false;
+    }
+    if (source != nullptr)
+    {
+        if (! uploadImageToFramebuffer (passTarget.getFramebuffer(), *source))
+        {
+            releaseGLResources();
+            return false;
+        }
+    }
+    else
+    {
+        glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
+        glClear (GL_COLOR_BUFFER_BIT);
+    }
+    return true;
+}
+
+void SpriteRenderer::bindSheetTextures (const Pass& pass)
+{
+    if (! pass.ownSheet)
+    {
+        sheets.createTextures (pass.fresh);
+        return;
+    }
+    glActiveTexture (GL_TEXTURE4);
+    if (! ownSheetUploaded)
+    {
+        ownSheetTexture = createImageTexture (true);
+        ownSheetUploaded = uploadTextureBytes (ownSheetTexture, ownSheet->image->getPixels(), ownSheet->image->width,
+                                               ownSheet->image->height);
+        ownSheet->textureId = ownSheetTexture;
+    }
+    glBindTexture (GL_TEXTURE_2D, ownSheetTexture);
+}
+
+bool SpriteRenderer::startProgram (const SxImageRgbaBytes& target, const Pass& pass, SpriteUniformMap& uniforms)
+{
+    if (! buildProgram())
+        return false;
+    program->use();
+
+    const GpuMatrix4 projection = matrixOrtho (0.0f, (float) pass.width, 0.0f, (float) pass.height, -1.0f, 1.0f);
+    glUniform1i (program->uniformIndex ("u_do_use_grey_scale"), pass.greyScale ? 1 : 0);
+    glUniformMatrix4fv (program->uniformIndex ("u_projection_mat"), 1, GL_FALSE, projection.m);
+    glUniform1i (program->uniformIndex ("u_brushTexture"), 4);
+    setEraseBlending (pass.erase);
+
+    uniforms.set ("a_pos", program->attributeIndex ("a_position"));
+    uniforms.set ("a_tc", program->attributeIndex ("a_tex_coords"));
+    uniforms.set ("u_model_matrix", program->uniformIndex ("u_model_mat"));
+    for (const char* name : { "u_brushTexture", "u_color", "u_color2", "u_color3", "u_opacity", "u_pos", "u_options" })
+        uniforms.set (name, program->uniformIndex (name));
+    glUniform2f (program->uniformIndex ("u_resolution"), resolution.x, resolution.y);
+    // A tile's framebuffer pixels start at the tile's corner; shaders that address the
+    // canvas by pixel add it back, so tiles lay the weave exactly where one pass would.
+    glUniform2f (program->uniformIndex ("u_tileOrigin"), -pass.offset.x, -pass.offset.y);
+    setPassUniforms (target, pass.fresh, uniforms);
+    return true;
+}
+
+void SpriteRenderer::drawStamps (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const Pass& pass,
+                                 const SpriteUniformMap& uniforms)
+{
+    // The quads come from client memory: no buffer object may be bound.
+    glBindBuffer (GL_ARRAY_BUFFER, 0);
+    glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
+    const GLuint positionAttribute = (GLuint) uniforms.get ("a_pos");
+    const GLuint texCoordAttribute = (GLuint) uniforms.get ("a_tc");
+    glEnableVertexAttribArray (positionAttribute);
+    glEnableVertexAttribArray (texCoordAttribute);
+
+    int skipped = 0;
+    for (const auto* sprite : sprites)
+        if (! sprite->draw (*program, *this, target, pass.ownSheet ? nullptr : &sheets, uniforms, pass.offset))
+            ++skipped;
+    if (skipped > 0)
+        logProblem (juce::String (skipped) + " sprites named a sheet without a texture and were left out");
+
+    glDisableVertexAttribArray (positionAttribute);
+    glDisableVertexAttribArray (texCoordAttribute);
+    glDisable (GL_BLEND);
+}
+
+bool SpriteRenderer::readBackPass (SxImageRgbaBytes& target, const Pass& pass)
+{
+    glBindFramebuffer (GL_FRAMEBUFFER, passTarget.getFramebuffer());
+    if (pass.finish)
+        sheets.releaseTextures();
+    const bool readBack = pass.greyScale
+                              ? readTextureIntoImage (passTarget.getTexture(), target)
+                              : readFramebufferInto (target, pass.width, pass.height, GpuByteOrder::asStored);
+    if (! readBack)
+        logProblem ("the pass could not be read back");
+    glBindFramebuffer (GL_FRAMEBUFFER, 0);
+    return readBack;
 }
 
 bool SpriteRenderer::runPass (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites,
@@ -388,144 +452,29 @@ bool SpriteRenderer::runPass (SxImageRgbaBytes& target, const std::vector<Sprite
     }
 
     // A pass can only continue a framebuffer of its own size.
-    if (! pass.fresh && (framebuffer == 0 || framebufferWidth != pass.width || framebufferHeight != pass.height))
+    if (! pass.fresh && ! passTarget.hasSize (pass.width, pass.height))
         pass.fresh = true;
     if (pass.fresh)
         releaseGLResources();
-
     resolution = SxPoint ((float) pass.width, (float) pass.height);
+    dirtyRect = stampBounds (sprites, pass);
 
-    for (const auto* sprite : sprites)
-    {
-        SxTransform box;
-        box.center = SxPoint (sprite->position.x + pass.offset.x + (sprite->size.x + 1.0f) / 2.0f,
-                              sprite->position.y + pass.offset.y + (sprite->size.y + 1.0f) / 2.0f);
-        box.scale = SxPoint ((float) (int) (sprite->size.x + 1.0f), (float) (int) (sprite->size.y + 1.0f));
-        box.orientation = sprite->rotation;
-        box.update();
-        const SxRect b = box.getBoundingBox();
-        if (dirtyRect == SxRect::unset())
-            dirtyRect = b;
-        else
-            dirtyRect = SxRect (std::min (dirtyRect.left, b.left), std::min (dirtyRect.top, b.top),
-                                std::max (dirtyRect.right, b.right), std::max (dirtyRect.bottom, b.bottom));
-    }
-    dirtyRect = clampRectToImage (dirtyRect, pass.width, pass.height);
+    if (! prepareFramebuffer (source, pass))
+        return false;
+    bindSheetTextures (pass);
 
-    if (pass.fresh)
-    {
-        const GLenum status = createFramebufferTexture (pass.width, pass.height, framebuffer, framebufferTexture);
-        if (status != GL_FRAMEBUFFER_COMPLETE)
-        {
-            logProblem ("no framebuffer of " + juce::String (pass.width) + " x " + juce::String (pass.height)
-                        + " (status 0x" + juce::String::toHexString ((int) status) + ")");
-            releaseGLResources();
-            return false;
-        }
-        framebufferWidth = pass.width;
-        framebufferHeight = pass.height;
-        if (source != nullptr)
-        {
-            if (! uploadImageToFramebuffer (framebuffer, *source))
-            {
-                releaseGLResources();
-                return false;
-            }
-        }
-        else
-        {
-            glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
-            glClear (GL_COLOR_BUFFER_BIT);
-        }
-    }
-    else
-    {
-        glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
-    }
-
-    glViewport (0, 0, pass.width, pass.height);
-    if (pass.ownSheet)
-    {
-        glActiveTexture (GL_TEXTURE4);
-        if (! ownSheetUploaded)
-        {
-            ownSheetTexture = createImageTexture (true);
-            ownSheetUploaded = uploadTextureBytes (ownSheetTexture, ownSheet->image->pixels, ownSheet->image->width,
-                                                   ownSheet->image->height);
-            ownSheet->textureId = ownSheetTexture;
-        }
-        glBindTexture (GL_TEXTURE_2D, ownSheetTexture);
-    }
-    else
-    {
-        sheets.createTextures (pass.fresh);
-    }
-
-    const GpuMatrix4 projection = matrixOrtho (0.0f, (float) pass.width, 0.0f, (float) pass.height, -1.0f, 1.0f);
-
-    if (! buildProgram())
+    SpriteUniformMap uniforms;
+    if (! startProgram (target, pass, uniforms))
     {
         if (pass.finish)
             releaseGLResources();
         return false;
     }
-    program->use();
-
-    glUniform1i (program->uniformIndex ("u_do_use_grey_scale"), pass.greyScale ? 1 : 0);
-    glUniformMatrix4fv (program->uniformIndex ("u_projection_mat"), 1, GL_FALSE, projection.m);
-    glUniform1i (program->uniformIndex ("u_brushTexture"), 4);
-    setEraseBlending (pass.erase);
-
-    SpriteUniformMap uniforms;
-    uniforms.set ("a_pos", program->attributeIndex ("a_position"));
-    uniforms.set ("a_tc", program->attributeIndex ("a_tex_coords"));
-    uniforms.set ("u_model_matrix", program->uniformIndex ("u_model_mat"));
-    for (const char* name : { "u_brushTexture", "u_color", "u_color2", "u_color3", "u_opacity", "u_pos", "u_options" })
-        uniforms.set (name, program->uniformIndex (name));
-    glUniform2f (program->uniformIndex ("u_resolution"), resolution.x, resolution.y);
-    setPassUniforms (target, pass.fresh, uniforms);
-
-    // The quads come from client memory: no buffer object may be bound.
-    glBindBuffer (GL_ARRAY_BUFFER, 0);
-    glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
-    const GLuint positionAttribute = (GLuint) uniforms.get ("a_pos");
-    const GLuint texCoordAttribute = (GLuint) uniforms.get ("a_tc");
-    glEnableVertexAttribArray (positionAttribute);
-    glEnableVertexAttribArray (texCoordAttribute);
-
-    int skipped = 0;
-    for (const auto* sprite : sprites)
-        if (! sprite->draw (*program, *this, target, pass.ownSheet ? nullptr : &sheets, uniforms, pass.offset))
-            ++skipped;
-    if (skipped > 0)
-        logProblem (juce::String (skipped) + " sprites named a sheet without a texture and were left out");
-
-    glDisableVertexAttribArray (positionAttribute);
-    glDisableVertexAttribArray (texCoordAttribute);
-    glDisable (GL_BLEND);
-    glBindBuffer (GL_ARRAY_BUFFER, 0);
-    glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
+    drawStamps (target, sprites, pass, uniforms);
+    const bool readBack = readBackPass (target, pass);
 
     if (pass.finish)
-        sheets.releaseTextures();
-    const bool readBack = pass.greyScale
-                              ? readTextureIntoImage (framebufferTexture, target)
-                              : readFramebufferInto (target, pass.width, pass.height, GpuByteOrder::asStored);
-    if (! readBack)
-        logProblem ("the pass could not be read back");
-    glBindFramebuffer (GL_FRAMEBUFFER, 0);
-
-    if (vertexBuffer != 0)
-        glDeleteBuffers (1, &vertexBuffer);
-    if (indexBuffer != 0)
-        glDeleteBuffers (1, &indexBuffer);
-    vertexBuffer = indexBuffer = 0;
-    if (pass.finish)
-    {
-        deleteFramebuffer (framebuffer, framebufferTexture);
-        framebufferWidth = framebufferHeight = 0;
-    }
+        passTarget.release();
     releasePassTextures (pass.finish);
     return readBack;
 }

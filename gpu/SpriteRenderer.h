@@ -2,6 +2,7 @@
 
 #include "foundation/geometry/SxRect.h"
 #include "gpu/GLProgram.h"
+#include "gpu/GpuFramebuffer.h"
 #include "gpu/Sprite.h"
 #include "gpu/SpriteSheet.h"
 
@@ -37,17 +38,14 @@ bool uploadImageToFramebuffer (GLuint framebuffer, const SxImageRgbaBytes& image
 // image's size and reads it into the image in memory order A, R, G, B (alpha 0 reads as
 // 0). False, leaving the image alone, when no framebuffer or program can be made.
 bool readTextureIntoImage (GLuint texture, SxImageRgbaBytes& image);
-// A new framebuffer (left bound) with a new RGBA texture of the size as colour attachment
-// 0. Returns the framebuffer status; 0 when a name could not be made. The caller deletes
-// the names it received whatever the status.
-GLenum createFramebufferTexture (int width, int height, GLuint& framebuffer, GLuint& texture);
 // The rectangle grown to whole pixels and clipped to the image; the unset rectangle when it
 // is inverted before or after, or the image has no pixels.
 SxRect clampRectToImage (const SxRect& rect, int width, int height);
 
 // Draws brush stamps into an image on the shared offscreen context. A layer creates one for
 // a render under gGpuRenderLock, calls renderSprites and destroys it. The hooks let the
-// textured variants add shader text and uniforms.
+// textured variants add shader text and uniforms: a new pass supplies its fragment shader
+// (getFragmentShaderSource) and its uniforms (setPassUniforms, setSpriteUniforms).
 class SpriteRenderer
 {
 public:
@@ -79,22 +77,13 @@ public:
 
     virtual juce::String getVertexShaderSource();
     virtual juce::String getFragmentShaderSource();
-    virtual juce::String buildVertexShader() { return getVertexShaderSource(); }
-    virtual juce::String buildFragmentShader() { return getFragmentShaderSource(); }
-    // Called before linking, after "a_position" and "a_tex_coords" are bound.
-    virtual void addAttributes (GLProgram&) {}
     // Called once a pass's program is in use and its map filled.
     virtual void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms);
     virtual void setSpriteUniforms (const Sprite& sprite, const SpriteUniformMap& uniforms);
-    virtual void afterSpriteDrawn (const Sprite&, const SpriteUniformMap&) {}
     virtual void releasePassTextures (bool finish);
-    // Fills new array and element buffers from the data; returns glGetError.
-    virtual GLenum createBuffers (const std::vector<float>& vertexData, const std::vector<int32_t>& indexData);
-    virtual void setReservedFlag1 (bool value) { reservedFlag1 = value; }
-    virtual void setReservedFlag2 (bool value) { reservedFlag2 = value; }
     // A 250 x 250 soft white disc, frame 0 "Brush".
     virtual SpriteSheet& getOwnSheet() { return *ownSheet; }
-    // Deletes buffers, sheet textures, the own sheet's texture and the framebuffer.
+    // Deletes the sheet textures, the own sheet's texture and the framebuffer.
     virtual void releaseGLResources();
     // Enables blending: erasing takes coverage away, otherwise stamps lay over.
     virtual void setEraseBlending (bool erase);
@@ -114,9 +103,7 @@ protected:
     std::unique_ptr<GLProgram> program;
     SpriteSheetList sheets;
     SxPoint resolution;
-    GLuint vertexBuffer = 0, indexBuffer = 0;
-    GLuint framebuffer = 0, framebufferTexture = 0;
-    bool reservedFlag1 = false, reservedFlag2 = false;
+    GpuFramebuffer passTarget;
     std::unique_ptr<SpriteSheet> ownSheet;
     bool ownSheetUploaded = false;
     GLuint ownSheetTexture = 0;
@@ -128,12 +115,20 @@ private:
         bool greyScale = false, fresh = false, finish = false, erase = false, ownSheet = false;
         SxPoint offset;
     };
+    // One pass: the stamps' bounds, the framebuffer (made fresh or continued), the sheet
+    // textures, the program and its uniforms, the stamps, the read-back.
     bool runPass (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const SxImageRgbaBytes* source,
                   SxRect& dirtyRect, Pass pass);
+    static SxRect stampBounds (const std::vector<Sprite*>& sprites, const Pass& pass);
+    bool prepareFramebuffer (const SxImageRgbaBytes* source, const Pass& pass);
+    void bindSheetTextures (const Pass& pass);
+    bool startProgram (const SxImageRgbaBytes& target, const Pass& pass, SpriteUniformMap& uniforms);
+    void drawStamps (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const Pass& pass,
+                     const SpriteUniformMap& uniforms);
+    bool readBackPass (SxImageRgbaBytes& target, const Pass& pass);
     bool buildProgram();
     bool holdsGlObjects() const noexcept;
 
-    int framebufferWidth = 0, framebufferHeight = 0;
     bool programFailed = false;
 
     JUCE_DECLARE_NON_COPYABLE (SpriteRenderer)

@@ -5,6 +5,7 @@
 #include "foundation/paint/StrokeRandom.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GpuImageTransfer.h"
+#include "gpu/LightDirection.h"
 #include "gpu/ShaderSources.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ namespace
 {
 bool hasPixels (const SxImageRgbaBytes* image)
 {
-    return image != nullptr && image->pixels != nullptr && image->width > 0 && image->height > 0;
+    return image != nullptr && image->getPixels() != nullptr && image->width > 0 && image->height > 0;
 }
 
 // Deletes a texture of a renderer being destroyed, with the context it needs.
@@ -61,18 +62,18 @@ juce::String SpriteRendererTextured::getFragmentShaderSource()
     return texturedFragment (false);
 }
 
-void SpriteRendererTextured::setPassUniforms (const SxImageRgbaBytes&, bool fresh, SpriteUniformMap&)
+void SpriteRendererTextured::setPassUniforms (const SxImageRgbaBytes&, bool, SpriteUniformMap&)
 {
     if (canvasMap == nullptr)
         return;
     glActiveTexture (GL_TEXTURE2);
-    if (fresh || canvasTexture == 0)
+    // The map does not change during the renderer's life: one upload serves every pass.
+    if (canvasTexture == 0)
     {
-        deleteCanvasTexture();
-        SxImageRgbaBytes grey (canvasWidth, canvasHeight);
-        grey.setFromAlphaImage (*canvasMap);
         canvasTexture = createImageTexture (true);
-        uploadImageToTexture (canvasTexture, grey, GpuByteOrder::rotatedToRgba);
+        // The map tiles the target several times smaller than it is drawn.
+        if (uploadGreyTexture (canvasTexture, *canvasMap))
+            useMipmaps (true);
     }
     glBindTexture (GL_TEXTURE_2D, canvasTexture);
     glUniform1i (program->uniformIndex ("u_canvasTexture"), 2);
@@ -95,22 +96,14 @@ void SpriteRendererTextured::setSpriteUniforms (const Sprite& sprite, const Spri
     }
 }
 
-void SpriteRendererTextured::deleteCanvasTexture()
-{
-    if (canvasTexture != 0)
-        glDeleteTextures (1, &canvasTexture);
-    canvasTexture = 0;
-}
-
 void SpriteRendererTextured::releasePassTextures (bool finish)
 {
-    if (finish)
-        deleteCanvasTexture();
+    SpriteRenderer::releasePassTextures (finish);
 }
 
 void SpriteRendererTextured::releaseGLResources()
 {
-    deleteCanvasTexture();
+    // The canvas texture stays for the renderer's life (freed by the destructor).
     SpriteRenderer::releaseGLResources();
 }
 
@@ -146,7 +139,8 @@ bool SpriteRendererTextured_Spill::renderSprites (SxImageRgbaBytes& target, cons
     SxImageRgbaBytes scaled (target.width, target.height);
     scaled.drawImageScaled (*photoImage,
                             SxRect (0.0f, 0.0f, (float) (photoImage->width - 1), (float) (photoImage->height - 1)),
-                            SxRect (0.0f, 0.0f, (float) (target.width - 1), (float) (target.height - 1)), 1);
+                            SxRect (0.0f, 0.0f, (float) (target.width - 1), (float) (target.height - 1)),
+                            SxImageRgbaBytes::Resampling::bilinear);
     const SxImageRgbaBytes* callersPhoto = photoImage;
     std::unique_ptr<SxImageRgbaBytes> tilePhoto;
     const bool done = renderTiles (
@@ -182,11 +176,8 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
         return;
 
     const double pi = juce::MathConstants<double>::pi;
-    const double a = ((double) lightAzimuth - 0.7853981633974483) * 2.0 * pi;
-    const double e = -(double) lightElevation * pi / 2.0;
-    SxPoint normal ((float) (std::cos (e) * std::cos (a)), (float) (std::cos (e) * std::sin (a)));
-    normal.z = (float) std::sin (e);
-    normalize3 (normal);
+    const SxPoint normal = lightDirection (((double) lightAzimuth - 0.7853981633974483) * 2.0 * pi,
+                                           -(double) lightElevation * pi / 2.0);
     glUniform3f (program->uniformIndex ("lightNormal"), normal.x, normal.y, normal.z);
     glUniform4f (program->uniformIndex ("lightColor"), packedRed (lightColour) / 255.0f,
                  packedGreen (lightColour) / 255.0f, packedBlue (lightColour) / 255.0f,
@@ -194,7 +185,7 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
     glUniform1f (program->uniformIndex ("u_depth"), juce::jlimit (0.0f, 1.0f, depth));
     glUniform1f (program->uniformIndex ("lightAdjuster"), lightAdjuster);
     glUniform1f (program->uniformIndex ("shadowAdjuster"), shadowAdjuster);
-    if (! sheets.sheets.empty() && sheets.sheets[0] != nullptr && hasPixels (sheets.sheets[0]->image))
+    if (! sheets.sheets.empty() && sheets.sheets[0] != nullptr && hasPixels (sheets.sheets[0]->image.get()))
         glUniform2f (program->uniformIndex ("u_brush_tex_resolution"), (float) sheets.sheets[0]->image->width,
                      (float) sheets.sheets[0]->image->height);
 
@@ -203,7 +194,7 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
         deletePhotoTexture();
         glActiveTexture (GL_TEXTURE5);
         photoTexture = createImageTexture (true);
-        uploadTextureBytes (photoTexture, photoImage->pixels, photoImage->width, photoImage->height);
+        uploadTextureBytes (photoTexture, photoImage->getPixels(), photoImage->width, photoImage->height);
         glUniform1i (program->uniformIndex ("u_origImage"), 5);
         glUniform2f (program->uniformIndex ("u_origImageTextureResolution"), (float) photoImage->width,
                      (float) photoImage->height);

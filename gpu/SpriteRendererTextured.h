@@ -14,8 +14,8 @@ public:
     ~SpriteRendererTextured() override;
 
     juce::String getFragmentShaderSource() override;
-    // Uploads the map as opaque grey on texture unit 2 when fresh, then binds it and sets
-    // the canvas uniforms.
+    // Uploads the map once as a one-channel texture on unit 2, then binds it and sets the
+    // canvas uniforms.
     void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms) override;
     void setSpriteUniforms (const Sprite& sprite, const SpriteUniformMap& uniforms) override;
     void releasePassTextures (bool finish) override;
@@ -27,8 +27,6 @@ public:
     bool hasCanvasMap() const noexcept { return canvasMap != nullptr; }
 
 protected:
-    void deleteCanvasTexture();
-
     std::unique_ptr<SxImageAlphaByte> canvasMap;
     int32_t canvasWidth = 0, canvasHeight = 0;
     float canvasScale = 1.0f;

@@ -1,5 +1,6 @@
 #include "gpu/SpriteSheet.h"
 
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/data/XmlParsing.h"
 #include "foundation/image/ColourConversion.h"
@@ -10,37 +11,27 @@
 #include <algorithm>
 #include <cmath>
 
-SpriteSheet::~SpriteSheet()
+SxImageRgbaBytes* SpriteSheet::getWritableImage()
 {
-    letGoOfImage();
-}
-
-void SpriteSheet::letGoOfImage()
-{
-    if (image == nullptr)
-        return;
-    if (ownsImage)
-        image->release();
-    else if (imageConverted)
-        image->convertRgbaToArgb();
-    image = nullptr;
-    imageConverted = false;
+    if (image != nullptr && image->getRefCount() > 1)
+        image = image->clone();
+    return image.get();
 }
 
 void SpriteSheet::convertImage()
 {
     if (image == nullptr || imageConverted)
         return;
-    image->convertArgbToRgba();
+    getWritableImage()->convertArgbToRgba();
     imageConverted = true;
 }
 
-void SpriteSheet::setImage (SxImageRgbaBytes* newImage, bool convert)
+void SpriteSheet::setImage (SxRef<SxImageRgbaBytes> newImage, bool convert)
 {
-    if (newImage != image)
+    if (newImage.get() != image.get())
     {
-        letGoOfImage();
-        image = newImage;
+        image = std::move (newImage);
+        imageConverted = false;
     }
     if (convert)
         convertImage();
@@ -50,7 +41,7 @@ void SpriteSheet::addFrame (SpriteSheetFrame frame, int index)
 {
     const int w = frame.getWidth();
     const int h = frame.getHeight();
-    const bool hasAtlas = image != nullptr && image->pixels != nullptr && image->width > 0 && image->height > 0;
+    const bool hasAtlas = image != nullptr && image->getPixels() != nullptr && image->width > 0 && image->height > 0;
     const float atlasW = hasAtlas ? (float) image->width : 0.0f;
     const float atlasH = hasAtlas ? (float) image->height : 0.0f;
     const float u0 = hasAtlas ? frame.x0 / atlasW : 0.0f, u1 = hasAtlas ? frame.x1 / atlasW : 0.0f;
@@ -112,12 +103,12 @@ void SpriteSheet::addFrame (SpriteSheetFrame frame, int index)
     frames.push_back (std::move (frame));
 }
 
-juce::Result SpriteSheet::loadFrames (SxImageRgbaBytes* newImage, const juce::String& atlasText, float scale)
+juce::Result SpriteSheet::loadFrames (SxRef<SxImageRgbaBytes> newImage, const juce::String& atlasText, float scale)
 {
     frames.clear();
     frameVertices.clear();
     frameIndices.clear();
-    setImage (newImage, false);
+    setImage (std::move (newImage), false);
 
     const auto result = [&]() -> juce::Result
     {
@@ -130,7 +121,7 @@ juce::Result SpriteSheet::loadFrames (SxImageRgbaBytes* newImage, const juce::St
 
         SxPropertySet set;
         set.restoreFromXml (*xml);
-        const int count = set.getIntValue ("count", 0);
+        const int count = set.getIntValue (atlasKeys::count, 0);
         // Each frame needs keys of its own: a count beyond the number of pairs is damage,
         // and must not drive a loop of that length.
         const int pairs = set.getAllProperties().size();
@@ -140,14 +131,14 @@ juce::Result SpriteSheet::loadFrames (SxImageRgbaBytes* newImage, const juce::St
 
         for (int i = 1; i <= count; ++i)
         {
-            const auto key = [i] (const char* format) { return juce::String::formatted (format, i); };
+            const auto key = [i] (const char* field) { return juce::String (i) + "_" + field; };
             SpriteSheetFrame frame;
-            frame.name = set.getValue (key ("%d_name"), juce::String());
-            frame.strokeWidthScale = set.getFloatValue (key ("%d_strokeWidthScale"), 1.0f);
-            const float x = set.getFloatValue (key ("%d_x"), 0.0f);
-            const float y = set.getFloatValue (key ("%d_y"), 0.0f);
-            const float width = set.getFloatValue (key ("%d_width"), 0.0f);
-            const float height = set.getFloatValue (key ("%d_height"), 0.0f);
+            frame.name = set.getValue (key (atlasKeys::name), juce::String());
+            frame.strokeWidthScale = set.getFloatValue (key (atlasKeys::strokeWidthScale), 1.0f);
+            const float x = set.getFloatValue (key (atlasKeys::x), 0.0f);
+            const float y = set.getFloatValue (key (atlasKeys::y), 0.0f);
+            const float width = set.getFloatValue (key (atlasKeys::width), 0.0f);
+            const float height = set.getFloatValue (key (atlasKeys::height), 0.0f);
             frame.x0 = x * scale;
             frame.y0 = y * scale;
             frame.x1 = frame.x0 + width * scale - 1.0f;
@@ -237,7 +228,7 @@ namespace
 {
 bool hasAtlas (const SpriteSheet* sheet)
 {
-    return sheet != nullptr && sheet->image != nullptr && sheet->image->pixels != nullptr
+    return sheet != nullptr && sheet->image != nullptr && sheet->image->getPixels() != nullptr
         && sheet->image->width > 0 && sheet->image->height > 0;
 }
 }
@@ -261,7 +252,7 @@ juce::Result SpriteSheetList::normalizeSheetSizes()
     {
         if (! hasAtlas (sheet))
             continue;
-        auto& atlas = *sheet->image;
+        const auto& atlas = *sheet->image;
         const float fx = (float) maxW / (float) atlas.width;
         const float fy = (float) maxH / (float) atlas.height;
         for (auto& f : sheet->frames)
@@ -272,7 +263,7 @@ juce::Result SpriteSheetList::normalizeSheetSizes()
             f.y1 *= fy;
         }
         if (atlas.width != maxW || atlas.height != maxH)
-            atlas.resize (maxW, maxH, 1);
+            sheet->getWritableImage()->resize (maxW, maxH, SxImageRgbaBytes::Resampling::bilinear);
     }
     normalized = true;
 
@@ -294,8 +285,10 @@ void SpriteSheetList::createTextures (bool fresh)
             if (sheet == nullptr)
                 continue;
             sheet->textureId = texture;
-            if (hasAtlas (sheet))
-                uploadTextureBytes (texture, sheet->image->pixels, sheet->image->width, sheet->image->height);
+            // Stamps are mostly drawn several times smaller than their frames; the sheets
+            // keep frames far enough apart that the small levels do not blend neighbours.
+            if (hasAtlas (sheet) && uploadTextureBytes (texture, sheet->image->getPixels(), sheet->image->width, sheet->image->height))
+                useMipmaps (false);
         }
         glBindTexture (GL_TEXTURE_2D, 0);
     }

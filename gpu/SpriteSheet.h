@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/geometry/SxPoint.h"
+#include "foundation/image/SxImageRgbaBytes.h"
 #include "gpu/GLHeaders.h"
 
 #include <juce_core/juce_core.h>
@@ -8,8 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-class SxImageRgbaBytes;
 
 // One brush shape of an atlas: its rectangle in atlas pixels with inclusive edges.
 struct SpriteSheetFrame
@@ -31,19 +30,17 @@ struct SpriteSheetFrame
 
 // A brush atlas: one image holding many brush shapes and the list of their frames. While
 // the sheet holds a converted image its bytes are in R, G, B, A order, ready for upload.
+// The sheet never changes the bytes of an image someone else still holds: it converts or
+// resizes its own copy.
 class SpriteSheet
 {
 public:
     SpriteSheet() = default;
-    // Lets go of the image: releases it when owned, otherwise turns its bytes back to
-    // A, R, G, B when this sheet rotated them.
-    virtual ~SpriteSheet();
+    virtual ~SpriteSheet() = default;
 
-    // Makes image the atlas (the previous one is let go as by the destructor unless it is
-    // the same image). With convert set the bytes are rotated to R, G, B, A, once: an image
-    // this sheet has already rotated is not rotated again.
-    virtual void setImage (SxImageRgbaBytes* image, bool convert);
-    virtual void setOwnsImage (bool owns) { ownsImage = owns; }
+    // Makes image the atlas. With convert set the sheet's atlas is rotated to R, G, B, A,
+    // once; a shared image is copied first.
+    virtual void setImage (SxRef<SxImageRgbaBytes> image, bool convert);
     // Appends the frame as frame number index: its four vertex records and six indices,
     // indexOffset = 6 x index, and its average colour measured on the atlas.
     virtual void addFrame (SpriteSheetFrame frame, int index);
@@ -54,7 +51,7 @@ public:
     // image is rotated to R, G, B, A afterwards when convertsImage is set. Text that is
     // empty, not XML, or whose count exceeds what it holds leaves the sheet with the image
     // and no frames, and the result says why.
-    juce::Result loadFrames (SxImageRgbaBytes* image, const juce::String& atlasText, float scale);
+    juce::Result loadFrames (SxRef<SxImageRgbaBytes> image, const juce::String& atlasText, float scale);
 
     // The stamp size that makes the frame fill a target box (x width, y height): narrow
     // frames take the target height, others the target width; the stroke-width scale
@@ -69,18 +66,17 @@ public:
     int getNumFrames() const noexcept { return (int) frames.size(); }
     // True while the image's bytes are in the R, G, B, A order this sheet rotated them to.
     bool isImageConverted() const noexcept { return imageConverted; }
+    // The atlas for changing in place: copied first while another holder shares it.
+    SxImageRgbaBytes* getWritableImage();
 
     std::vector<SpriteSheetFrame> frames;
-    SxImageRgbaBytes* image = nullptr;
-    bool ownsImage = true;
+    SxRef<SxImageRgbaBytes> image;
     bool convertsImage = true;
     GLuint textureId = 0;
     std::vector<float> frameVertices;    // per frame four records of x, y, u, v
     std::vector<int32_t> frameIndices;   // per frame six indices
 
 private:
-    // Releases an owned image or turns a borrowed one back; forgets it either way.
-    void letGoOfImage();
     void convertImage();
 
     bool imageConverted = false;

@@ -541,7 +541,7 @@ SxImageRgbaBytes* Layer::getOutputWithSubLayers()
         return compositeCache;
 
     releaseCompositeCache();
-    compositeCache = base->clone();
+    compositeCache = base->clone().detach();
     compositeCacheSource = base;
     applySubLayers (*compositeCache);
     return compositeCache;

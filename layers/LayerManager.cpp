@@ -342,7 +342,7 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
                     below.releaseAuxiliaryBuffer();
             }
         }
-        return copyResult ? info.runningComposite->clone() : info.runningComposite;
+        return copyResult ? info.runningComposite->clone().detach() : info.runningComposite;
     }
 
     if (! copyResult)
@@ -354,7 +354,7 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
         if (top.getRenderBuffer() == info.runningComposite)
             return top.detachRenderBuffer();
     }
-    return info.runningComposite->clone();
+    return info.runningComposite->clone().detach();
 }
 
 Layer* LayerManager::getFirstEffectLayer() const

@@ -55,6 +55,26 @@ public:
     // copyResult the image belongs to the stack; with it the caller owns (and releases) it.
     virtual SxImageRgbaBytes* renderLayers (const SxRect* region, bool copyResult);
 
+    // ---- stack persistence ----
+    // The whole stack above the photo: "LayerCount", the selection, and per layer i from 1
+    // "ClassName" + i and "EffectDictionary" + i (a child set when nested, else XML text).
+    virtual void saveLayers (SxPropertySet& set, const LayerSettingsContext& context);
+    // Rebuilds the stack above the photo from a saved set. An undo snapshot of the same
+    // classes and selection reloads only the layers whose settings changed, keeping every
+    // layer object. Damaged counts never run past the layer limit or the set's values.
+    virtual void loadLayers (const SxPropertySet& set, LayerCallback* layerCallback,
+                             const LayerSettingsContext& context, bool notify);
+    // The selected savable layers as a layer preset: numbered from 0, XML text, no selection.
+    virtual void saveSelectedLayers (SxPropertySet& set);
+    // Adds a layer preset's layers on top; false (nothing added) when they exceed the limit.
+    virtual bool appendLayersFromPreset (const SxPropertySet& set, LayerCallback* layerCallback, bool notify);
+    // Recreates the sub-layer stored under keySuffix ("<i>Sub<j>") into parent; null when
+    // nothing of a sub-layer class is stored there.
+    virtual Layer* loadSubLayer (const SxPropertySet& set, const juce::String& keySuffix, Layer& parent,
+                                 const LayerSettingsContext& context);
+    // The callback's answer, 10 without a callback; -1 means no limit.
+    int getLayerLimit() const;
+
     Layer* getFirstEffectLayer() const;
     void appendLayer (std::unique_ptr<Layer> layer);
     // Inserts at index + 1, kept within 1 .. size so the photo stays at the bottom.

@@ -15,4 +15,6 @@ public:
     // The photo's longer side / 1024; 1 while no photo is loaded.
     virtual float getResolutionFactor() { return 1.0f; }
     virtual void selectionChanged() {}
+    // How many layers may lie above the photo; -1 for no limit.
+    virtual int getMaxLayerCount() { return 10; }
 };

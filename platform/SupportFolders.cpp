@@ -1,4 +1,5 @@
 #include "platform/SupportFolders.h"
+#include "platform/ProductNames.h"
 
 namespace platform
 {
@@ -17,7 +18,7 @@ juce::File getProductFolder (const juce::String& productName)
 
 juce::File getSharedExchangeFolder()
 {
-    auto folder = getApplicationSupportFolder().getChildFile ("TeskLabCommon");
+    auto folder = getApplicationSupportFolder().getChildFile (productNames::exchangeFolder);
     if (! folder.isDirectory())
         folder.createDirectory();
     return folder;

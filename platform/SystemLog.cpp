@@ -1,4 +1,5 @@
 #include "platform/SystemLog.h"
+#include "platform/ProductNames.h"
 
 #include <syslog.h>
 
@@ -8,7 +9,7 @@ void writeToSystemLog (const juce::String& line)
 {
     static const bool opened = []
     {
-        openlog ("Quellaro Pro", LOG_PID, LOG_USER);
+        openlog (productNames::product, LOG_PID, LOG_USER);
         return true;
     }();
     juce::ignoreUnused (opened);

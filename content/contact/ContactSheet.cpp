@@ -1,8 +1,14 @@
 // quellaro_contact_sheet <archive manifest> <contact sheet.png>
 // Lays out what the content step drew for the archive on one picture so a person can
 // judge it at a glance: every brush sheet (stamps as dark paint on paper, frames
-// outlined), the brush-style thumbnails, both canvas maps tiled two by two, the artistic
-// finishes and the edge masks. It is written into the build folder for review only.
+// outlined), strokes of every style painted as a painting paints them with a crop twice
+// its size, the brush-style thumbnails, both canvas maps tiled two by two and pressed into
+// a ground at the painting's scale, the artistic finishes and the edge masks. It is
+// written into the build folder for review only.
+
+#include "content/contact/PaintedSwatches.h"
+
+#include "foundation/data/ResourceArchiveNames.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -82,11 +88,11 @@ void drawFrames (juce::Graphics& g, const Entry* atlas, juce::Rectangle<float> a
     for (auto* key = dict->getFirstChildElement(); key != nullptr && key->getNextElement() != nullptr; key = key->getNextElement()->getNextElement())
         pairs.set (key->getAllSubText(), key->getNextElement()->getAllSubText());
     g.setColour (juce::Colour (0x50c04020));
-    for (int i = 1; i <= pairs["count"].getIntValue(); ++i)
+    for (int i = 1; i <= pairs[atlasKeys::count].getIntValue(); ++i)
     {
         const juce::String p (juce::String (i) + "_");
-        g.drawRect (juce::Rectangle<float> (area.getX() + pairs[p + "x"].getFloatValue() * scale, area.getY() + pairs[p + "y"].getFloatValue() * scale,
-                                            pairs[p + "width"].getFloatValue() * scale, pairs[p + "height"].getFloatValue() * scale), 1.0f);
+        g.drawRect (juce::Rectangle<float> (area.getX() + pairs[p + atlasKeys::x].getFloatValue() * scale, area.getY() + pairs[p + atlasKeys::y].getFloatValue() * scale,
+                                            pairs[p + atlasKeys::width].getFloatValue() * scale, pairs[p + atlasKeys::height].getFloatValue() * scale), 1.0f);
     }
 }
 
@@ -122,6 +128,7 @@ int main (int argc, char** argv)
         juce::Image image;
         const Entry* atlas = nullptr;
         bool tiled = false;
+        bool ownSize = false;   // drawn pixel for pixel, not scaled to the cell
     };
     std::vector<std::pair<int, std::vector<Item>>> sections;   // columns, items
 
@@ -141,9 +148,36 @@ int main (int argc, char** argv)
         else if (e.group == "Edges")
             edges.push_back ({ name, load (e) });
     }
+    // The painted swatches, in style order, with the large canvas the painting defaults to.
+    std::vector<Item> swatchItems, canvasSwatches;
+    const Entry* largeCanvas = find (entries, "Canvas", "Canvas_Large_t");
+    const juce::Image canvasMap = largeCanvas != nullptr ? load (*largeCanvas) : juce::Image();
+    const char* const styleSheets[11] = { "Brushes_05", "Brushes_06", "Brushes_Design", "Quellar_Brush_New_Style_1",
+                                          "Quellar_Brush_New_Style_2", "Quellar_Brush_New_Style_Design", "Quellar_Brush_Ver_2_1",
+                                          "Quellar_Brush_Ver_2_2", "Abstract_01", "Quellar_Brush_Ver_2_Impression_2",
+                                          "Quellar_Brush_Ver_2_Impression" };
+    for (int style = 0; style < 11; ++style)
+    {
+        const juce::String group (style == 8 ? "Brushes_Abstract" : "Brushes_02"), name (styleSheets[style]);
+        const Entry* image = find (entries, group, name);
+        const Entry* atlas = find (entries, group, name + (style == 8 ? "_atlas" : "_Atlas"));
+        juce::Image swatch;
+        if (image != nullptr && atlas != nullptr)
+            swatch = swatches::paintSwatch (load (*image), atlas->file.loadFileAsString(), canvasMap, style);
+        if (! swatch.isValid())
+            std::cerr << "quellaro_contact_sheet: no painted swatch for " << name << std::endl;
+        swatchItems.push_back ({ juce::String (style) + ": " + name + " painted", swatch, nullptr, false, true });
+        swatchItems.push_back ({ "twice the size", swatches::enlargedCrop (swatch, { 100, 50, 300, 100 }), nullptr, false, true });
+    }
+    for (const auto& e : entries)
+        if (e.group == "Canvas")
+            canvasSwatches.push_back ({ reduced (e.name) + " in relief at the painting's scale", swatches::canvasSwatch (load (e)), nullptr, false, true });
+
     sections.push_back ({ 2, sheets });
+    sections.push_back ({ 2, swatchItems });
     sections.push_back ({ 6, thumbnails });
     sections.push_back ({ 2, canvases });
+    sections.push_back ({ 2, canvasSwatches });
     sections.push_back ({ 5, overlays });
     sections.push_back ({ 4, edges });
 
@@ -166,7 +200,7 @@ int main (int argc, char** argv)
                 const Item& item = items[j];
                 int h = 0;
                 if (item.image.isValid())
-                    h = (int) ((int64_t) item.image.getHeight() * cellWidth / item.image.getWidth());
+                    h = item.ownSize ? item.image.getHeight() : (int) ((int64_t) item.image.getHeight() * cellWidth / item.image.getWidth());
                 cells.push_back ({ &item, margin + (int) (j - i) * (cellWidth + margin), y, cellWidth, h });
                 rowHeight = std::max (rowHeight, h);
             }
@@ -186,7 +220,11 @@ int main (int argc, char** argv)
             continue;
         const int top = cell.y + labelHeight;
         const int w = item.image.getWidth(), h = item.image.getHeight();
-        if (item.tiled)
+        if (item.ownSize)
+        {
+            g.drawImageAt (item.image, cell.x, top);
+        }
+        else if (item.tiled)
         {
             for (int ty = 0; ty < 2; ++ty)
                 for (int tx = 0; tx < 2; ++tx)

@@ -38,31 +38,37 @@ struct SheetStyle
     Span length, aspect, bristles, streakContrast, relief, dryStart, dryness, skip, ragged, tailRag, rim, bend, taper, headFullness, load;
 };
 
+// Styles that paint lines as well as patches carry some long thin stamps.
+bool paintsLines (int sheet)
+{
+    return sheet <= 7;
+}
+
 SheetStyle styleOf (int sheet)
 {
     const auto f = StampShape::filbert;
     switch (sheet)
     {
         // Classic filbert bristle strokes.
-        case 0: return { 36, 0.0f, f, { 220, 380 }, { 0.26f, 0.42f }, { 10, 18 }, { 0.25f, 0.4f }, { 0.8f, 1.0f }, { 0.45f, 0.7f }, { 0.45f, 0.8f }, { 0, 0 }, { 1.0f, 2.2f }, { 0.08f, 0.18f }, { 0, 0 }, { -0.15f, 0.15f }, { 0.25f, 0.45f }, { 0.3f, 0.5f }, { 0.9f, 1.0f } };
+        case 0: return { 36, 0.0f, f, { 220, 380 }, { 0.26f, 0.42f }, { 10, 18 }, { 0.42f, 0.56f }, { 0.8f, 1.0f }, { 0.45f, 0.7f }, { 0.45f, 0.8f }, { 0, 0 }, { 1.0f, 2.2f }, { 0.08f, 0.18f }, { 0, 0 }, { -0.15f, 0.15f }, { 0.25f, 0.45f }, { 0.3f, 0.5f }, { 0.9f, 1.0f } };
         // Flat, square-ended strokes.
-        case 1: return { 36, 1.0f, f, { 200, 360 }, { 0.3f, 0.5f }, { 12, 20 }, { 0.25f, 0.35f }, { 0.8f, 1.0f }, { 0.55f, 0.8f }, { 0.4f, 0.7f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.05f, 0.12f }, { 0, 0 }, { -0.08f, 0.08f }, { 0.0f, 0.1f }, { 0.2f, 0.3f }, { 0.9f, 1.0f } };
+        case 1: return { 36, 1.0f, f, { 200, 360 }, { 0.3f, 0.5f }, { 12, 20 }, { 0.4f, 0.52f }, { 0.8f, 1.0f }, { 0.55f, 0.8f }, { 0.4f, 0.7f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.05f, 0.12f }, { 0, 0 }, { -0.08f, 0.08f }, { 0.0f, 0.1f }, { 0.2f, 0.3f }, { 0.9f, 1.0f } };
         // Long, broad dry-brush strokes with broken edges.
-        case 2: return { 30, 0.7f, f, { 300, 420 }, { 0.28f, 0.45f }, { 16, 26 }, { 0.35f, 0.45f }, { 0.9f, 1.0f }, { 0.25f, 0.45f }, { 0.6f, 0.9f }, { 0.25f, 0.5f }, { 2.5f, 4.0f }, { 0.12f, 0.22f }, { 0, 0 }, { -0.1f, 0.1f }, { 0.05f, 0.2f }, { 0.15f, 0.3f }, { 0.85f, 0.95f } };
+        case 2: return { 30, 0.7f, f, { 300, 420 }, { 0.28f, 0.45f }, { 16, 26 }, { 0.5f, 0.62f }, { 0.9f, 1.0f }, { 0.25f, 0.45f }, { 0.6f, 0.9f }, { 0.25f, 0.5f }, { 2.5f, 4.0f }, { 0.12f, 0.22f }, { 0, 0 }, { -0.1f, 0.1f }, { 0.05f, 0.2f }, { 0.15f, 0.3f }, { 0.85f, 0.95f } };
         // Smooth loaded strokes with heavier rims: round, then flat, then long and broad.
-        case 3: return { 32, 0.0f, f, { 220, 360 }, { 0.3f, 0.45f }, { 8, 12 }, { 0.08f, 0.14f }, { 0.35f, 0.5f }, { 0.75f, 0.9f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.2f }, { 0.04f, 0.08f }, { 0.6f, 0.9f }, { -0.12f, 0.12f }, { 0.2f, 0.35f }, { 0.4f, 0.55f }, { 0.93f, 1.0f } };
-        case 4: return { 32, 1.0f, f, { 220, 360 }, { 0.32f, 0.48f }, { 8, 12 }, { 0.08f, 0.14f }, { 0.35f, 0.5f }, { 0.75f, 0.9f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.2f }, { 0.04f, 0.08f }, { 0.6f, 0.9f }, { -0.06f, 0.06f }, { 0.0f, 0.08f }, { 0.4f, 0.55f }, { 0.93f, 1.0f } };
-        case 5: return { 30, 0.5f, f, { 300, 420 }, { 0.3f, 0.45f }, { 10, 16 }, { 0.12f, 0.2f }, { 0.45f, 0.6f }, { 0.6f, 0.75f }, { 0.4f, 0.6f }, { 0.05f, 0.15f }, { 1.5f, 2.5f }, { 0.06f, 0.12f }, { 0.5f, 0.8f }, { -0.1f, 0.1f }, { 0.05f, 0.2f }, { 0.35f, 0.5f }, { 0.92f, 1.0f } };
+        case 3: return { 32, 0.0f, f, { 220, 360 }, { 0.3f, 0.45f }, { 8, 12 }, { 0.38f, 0.5f }, { 0.35f, 0.5f }, { 0.75f, 0.9f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.2f }, { 0.08f, 0.2f }, { 0.6f, 0.9f }, { -0.12f, 0.12f }, { 0.2f, 0.35f }, { 0.4f, 0.55f }, { 0.93f, 1.0f } };
+        case 4: return { 32, 1.0f, f, { 220, 360 }, { 0.32f, 0.48f }, { 8, 12 }, { 0.38f, 0.5f }, { 0.35f, 0.5f }, { 0.75f, 0.9f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.2f }, { 0.08f, 0.2f }, { 0.6f, 0.9f }, { -0.06f, 0.06f }, { 0.0f, 0.08f }, { 0.4f, 0.55f }, { 0.93f, 1.0f } };
+        case 5: return { 30, 0.5f, f, { 300, 420 }, { 0.3f, 0.45f }, { 10, 16 }, { 0.42f, 0.54f }, { 0.45f, 0.6f }, { 0.6f, 0.75f }, { 0.4f, 0.6f }, { 0.05f, 0.15f }, { 1.5f, 2.5f }, { 0.06f, 0.12f }, { 0.5f, 0.8f }, { -0.1f, 0.1f }, { 0.05f, 0.2f }, { 0.35f, 0.5f }, { 0.92f, 1.0f } };
         // Short, compact strokes for detail: round, then flat.
-        case 6: return { 36, 0.0f, f, { 140, 220 }, { 0.4f, 0.6f }, { 7, 11 }, { 0.22f, 0.3f }, { 0.8f, 1.0f }, { 0.6f, 0.8f }, { 0.35f, 0.55f }, { 0, 0 }, { 0.8f, 1.2f }, { 0.05f, 0.1f }, { 0, 0 }, { -0.1f, 0.1f }, { 0.2f, 0.3f }, { 0.4f, 0.55f }, { 0.92f, 1.0f } };
-        case 7: return { 36, 1.0f, f, { 140, 220 }, { 0.42f, 0.62f }, { 8, 12 }, { 0.22f, 0.3f }, { 0.8f, 1.0f }, { 0.6f, 0.8f }, { 0.35f, 0.55f }, { 0, 0 }, { 0.7f, 1.1f }, { 0.04f, 0.08f }, { 0, 0 }, { -0.05f, 0.05f }, { 0.0f, 0.08f }, { 0.35f, 0.5f }, { 0.92f, 1.0f } };
+        case 6: return { 36, 0.0f, f, { 140, 220 }, { 0.4f, 0.6f }, { 7, 11 }, { 0.45f, 0.56f }, { 0.8f, 1.0f }, { 0.6f, 0.8f }, { 0.35f, 0.55f }, { 0, 0 }, { 0.8f, 1.2f }, { 0.05f, 0.1f }, { 0, 0 }, { -0.1f, 0.1f }, { 0.2f, 0.3f }, { 0.4f, 0.55f }, { 0.92f, 1.0f } };
+        case 7: return { 36, 1.0f, f, { 140, 220 }, { 0.42f, 0.62f }, { 8, 12 }, { 0.45f, 0.56f }, { 0.8f, 1.0f }, { 0.6f, 0.8f }, { 0.35f, 0.55f }, { 0, 0 }, { 0.7f, 1.1f }, { 0.04f, 0.08f }, { 0, 0 }, { -0.05f, 0.05f }, { 0.0f, 0.08f }, { 0.35f, 0.5f }, { 0.92f, 1.0f } };
         // Irregular knife patches.
         case 8: return { 28, 0.0f, StampShape::knife, { 200, 340 }, { 0.55f, 0.95f }, { 6, 12 }, { 0.1f, 0.2f }, { 0.6f, 0.9f }, { 0.4f, 0.7f }, { 0.3f, 0.7f }, { 0.2f, 0.5f }, { 1.5f, 3.0f }, { 0, 0 }, { 0.5f, 0.9f }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0.95f, 1.0f } };
         // Short comma-shaped touches: a fuller curl, then a stubbier, bristlier one.
-        case 9: return { 32, 0.0f, StampShape::comma, { 140, 240 }, { 0.42f, 0.58f }, { 7, 12 }, { 0.2f, 0.3f }, { 0.8f, 1.0f }, { 0.5f, 0.65f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.03f, 0.07f }, { 0, 0 }, { 0.25f, 0.45f }, { 0, 0 }, { 0.5f, 0.7f }, { 0.93f, 1.0f } };
-        case 10: return { 32, 0.0f, StampShape::comma, { 130, 200 }, { 0.45f, 0.6f }, { 8, 13 }, { 0.3f, 0.4f }, { 0.9f, 1.0f }, { 0.45f, 0.6f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 1.8f }, { 0.05f, 0.1f }, { 0, 0 }, { 0.15f, 0.35f }, { 0, 0 }, { 0.35f, 0.5f }, { 0.9f, 1.0f } };
+        case 9: return { 32, 0.0f, StampShape::comma, { 140, 240 }, { 0.3f, 0.55f }, { 7, 12 }, { 0.42f, 0.54f }, { 0.8f, 1.0f }, { 0.5f, 0.65f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.03f, 0.07f }, { 0, 0 }, { 0.25f, 0.45f }, { 0.3f, 0.9f }, { 0.35f, 0.6f }, { 0.93f, 1.0f } };
+        case 10: return { 32, 0.0f, StampShape::comma, { 130, 200 }, { 0.32f, 0.55f }, { 8, 13 }, { 0.4f, 0.52f }, { 0.9f, 1.0f }, { 0.45f, 0.6f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 1.8f }, { 0.05f, 0.1f }, { 0, 0 }, { 0.15f, 0.35f }, { 0.3f, 0.9f }, { 0.3f, 0.55f }, { 0.9f, 1.0f } };
         // The depth sheet: soft stamps whose height carries deep bristle ridges.
-        default: return { 30, 0.4f, f, { 220, 360 }, { 0.3f, 0.45f }, { 10, 16 }, { 0.3f, 0.45f }, { 1.0f, 1.0f }, { 0.6f, 0.8f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 2.0f }, { 0.08f, 0.15f }, { 0, 0.2f }, { -0.1f, 0.1f }, { 0.2f, 0.35f }, { 0.35f, 0.5f }, { 0.85f, 0.95f } };
+        default: return { 30, 0.4f, f, { 220, 360 }, { 0.42f, 0.55f }, { 10, 16 }, { 0.3f, 0.45f }, { 1.0f, 1.0f }, { 0.6f, 0.8f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 2.0f }, { 0.08f, 0.15f }, { 0, 0.2f }, { -0.1f, 0.1f }, { 0.2f, 0.35f }, { 0.35f, 0.5f }, { 0.85f, 0.95f } };
     }
 }
 
@@ -71,6 +77,15 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
     const SheetStyle style = styleOf (sheet);
     Random random (seed);
     const auto draw = [&random] (Span span) { return random.nextRange (span.low, span.high); };
+
+    // Heads and loadings go round in a fixed order, so every sheet holds each kind.
+    const HeadShape roundHeads[] = { HeadShape::round, HeadShape::angled, HeadShape::worn, HeadShape::round,
+                                     HeadShape::split, HeadShape::flat, HeadShape::round };
+    const HeadShape flatHeads[] = { HeadShape::flat, HeadShape::angled, HeadShape::worn, HeadShape::flat,
+                                    HeadShape::split, HeadShape::angled, HeadShape::flat };
+    const HeadShape commaHeads[] = { HeadShape::round, HeadShape::worn, HeadShape::round, HeadShape::split, HeadShape::worn };
+    // About one stamp in seven of a line-painting style is a long thin stroke.
+    const int thinEvery = paintsLines (sheet) ? 7 : 0;
 
     std::vector<StampRecipe> recipes;
     for (int i = 0; i < style.stampCount; ++i)
@@ -99,20 +114,140 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         r.taper = draw (style.taper);
         r.headFullness = draw (style.headFullness);
         r.load = draw (style.load);
+
+        const int turn = i + (int) (seed % 7u);
+        if (r.shape == StampShape::comma)
+            r.head = commaHeads[turn % 5];
+        else if (r.shape == StampShape::flat)
+            r.head = flatHeads[turn % 7];
+        else if (r.shape == StampShape::filbert)
+            r.head = roundHeads[turn % 7];
+        r.headAngle = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.25f, 0.6f);
+        r.capShare = random.nextRange (0.35f, 0.95f);
+        // No two brushes are held quite alike: some lean, some narrow more toward the end.
+        if (r.shape != StampShape::comma)
+        {
+            r.bend += random.nextRange (-0.2f, 0.2f);
+            r.belly = random.nextRange (-1.0f, 1.0f);
+            r.taper = std::clamp (r.taper + random.nextRange (-0.15f, 0.3f), 0.0f, 0.85f);
+        }
+
+        // Loading and tail: fully loaded and ending blunt, running out to a point, or
+        // starved and fanning out into single bristles.
+        switch ((turn / 2) % 3)
+        {
+            case 0:
+                r.dryness *= 0.5f;
+                r.dryStart = std::min (0.9f, r.dryStart + 0.15f);
+                break;
+            case 1:
+                r.taper = std::min (0.9f, r.taper + 0.3f);
+                r.tailRag *= 0.7f;
+                break;
+            default:
+                r.tailRag = std::max (r.tailRag * 2.0f, 0.15f);
+                r.dryness = std::min (0.95f, r.dryness + 0.2f);
+                r.dryStart = std::max (0.2f, r.dryStart - 0.15f);
+                r.skip = std::min (0.6f, r.skip + 0.1f);
+                break;
+        }
+
+        // A line: long and a few bristles wide, in a frame as wide as the style's narrowest
+        // ordinary stamps, so the painting's stroke grid (set by the narrowest frame) stays.
+        if (thinEvery > 0 && i % thinEvery == thinEvery / 2)
+        {
+            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low);
+            r.width = std::max (8, (int) ((float) r.length * random.nextRange (0.05f, 0.1f)));
+            r.ragged = std::min (r.ragged, 1.0f);
+            // A line drawn by hand curves by a few of its own widths.
+            r.bend = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.6f, 2.5f);
+            r.minFrameWidth = ordinaryWidth + 2 * (4 + (int) std::ceil (r.ragged * 2.0f + 0.022f * (float) r.length));
+        }
         recipes.push_back (r);
     }
     return recipes;
 }
 
+// A stamp's coverage averaged into a coarse grid of fixed size, whatever its own size:
+// what the painting leaves of its shape once it is shrunk and stretched to a stroke.
+std::vector<float> shapeGrid (const Plane& alpha)
+{
+    constexpr int columns = 24, rows = 72;
+    std::vector<float> grid ((size_t) (columns * rows), 0.0f);
+    std::vector<int> counts (grid.size(), 0);
+    for (int y = 0; y < alpha.height; ++y)
+        for (int x = 0; x < alpha.width; ++x)
+        {
+            const size_t cell = (size_t) ((y * rows / alpha.height) * columns + x * columns / alpha.width);
+            grid[cell] += alpha.at (x, y);
+            ++counts[cell];
+        }
+    float mean = 0.0f;
+    for (size_t i = 0; i < grid.size(); ++i)
+    {
+        grid[i] /= (float) std::max (counts[i], 1);
+        mean += grid[i];
+    }
+    mean /= (float) grid.size();
+    float norm = 0.0f;
+    for (auto& g : grid)
+    {
+        g -= mean;
+        norm += g * g;
+    }
+    norm = std::sqrt (std::max (norm, 1.0e-12f));
+    for (auto& g : grid)
+        g /= norm;
+    return grid;
+}
+
+float similarity (const std::vector<float>& a, const std::vector<float>& b)
+{
+    float sum = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += a[i] * b[i];
+    return sum;
+}
+
 BrushSheet drawSheet (int sheet, uint32_t seed)
 {
-    const auto recipes = recipesFor (sheet, seed);
+    auto recipes = recipesFor (sheet, seed);
     std::vector<Stamp> stamps (recipes.size());
     parallelFor ((int) recipes.size(), [&] (int begin, int end)
     {
         for (int i = begin; i < end; ++i)
             stamps[(size_t) i] = drawStamp (recipes[(size_t) i]);
     });
+
+    // A stamp that came out too like an earlier one is drawn again from another seed with
+    // a different head and pressure, so a painting never repeats one dab.
+    std::vector<std::vector<float>> grids;
+    for (size_t i = 0; i < stamps.size(); ++i)
+    {
+        auto grid = shapeGrid (stamps[i].alpha);
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            float closest = -1.0f;
+            for (const auto& other : grids)
+                closest = std::max (closest, similarity (grid, other));
+            if (closest <= 0.95f)
+                break;
+            StampRecipe& r = recipes[i];
+            r.seed += 7777u;
+            r.belly = -r.belly * 0.8f + 0.2f;
+            r.bend = r.minFrameWidth > 0 ? -r.bend * 1.3f + 0.4f : -r.bend + 0.05f;
+            r.capShare = 1.3f - r.capShare;
+            r.headFullness = std::clamp (r.headFullness + (attempt % 2 == 0 ? 0.12f : -0.08f), 0.2f, 0.7f);
+            if (r.minFrameWidth == 0 && attempt >= 2)
+                r.width = std::max (24, (int) ((float) r.width * (attempt % 2 == 0 ? 1.12f : 0.9f)));
+            r.taper = std::clamp (r.taper + 0.2f * (float) ((attempt % 2) * 2 - 1), 0.0f, 0.85f);
+            if (r.shape != StampShape::knife)
+                r.head = (HeadShape) (((int) r.head + 1 + attempt) % 5);
+            stamps[i] = drawStamp (r);
+            grid = shapeGrid (stamps[i].alpha);
+        }
+        grids.push_back (std::move (grid));
+    }
     return packSheet (stamps, sheetWidth, sheetNames[sheet]);
 }
 }

@@ -1,6 +1,9 @@
 // Height maps of the two grounds the painting layers press into their strokes: a coarse
 // cotton canvas and a finer, less regular linen whose threads thicken and thin (slubs).
-// Both tile seamlessly.
+// Both tile seamlessly. The painting shows them about six times smaller than they are, so
+// their threads are drawn broad and their contrast soft: between the threads the ground
+// stays at a middle height (primed canvas has no pits), and a thread top stands only a
+// little above it.
 
 #include "content/generator/PaintKit.h"
 
@@ -19,7 +22,7 @@ juce::MemoryBlock drawHeightMap (int size, float threadSpacing, float irregulari
     // One noise cell per thread across, a few per image along, so each thread thickens and
     // thins on its own; whole periods keep the map seamless.
     const int threads = std::max (2, 2 * (int) std::lround ((float) size / threadSpacing * 0.5f));
-    const int along = 24;
+    const int along = 24, alongShort = 56;
     juce::Image image (juce::Image::RGB, size, size, false);
     juce::Image::BitmapData bits (image, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < size; ++y)
@@ -29,12 +32,16 @@ juce::MemoryBlock drawHeightMap (int size, float threadSpacing, float irregulari
         {
             const float u = (float) x / (float) size;
             const float cloud = fractalNoise (seed + 501u, u * 12.0f, v * 12.0f, 3, 12, 12);
-            const float warpSlub = valueNoise (seed + 601u, u * (float) threads, v * (float) along, threads, along);
-            const float weftSlub = valueNoise (seed + 602u, u * (float) along, v * (float) threads, along, threads);
+            // Slubs of uneven lengths: a long swell and shorter knots along each thread.
+            const float warpSlub = 0.7f * valueNoise (seed + 601u, u * (float) threads, v * (float) along, threads, along)
+                                 + 0.3f * valueNoise (seed + 603u, u * (float) threads, v * (float) alongShort, threads, alongShort);
+            const float weftSlub = 0.7f * valueNoise (seed + 602u, u * (float) along, v * (float) threads, along, threads)
+                                 + 0.3f * valueNoise (seed + 604u, u * (float) alongShort, v * (float) threads, alongShort, threads);
             const float slub = slubs * (smoothStep (0.55f, 0.95f, warpSlub) + smoothStep (0.55f, 0.95f, weftSlub) - 0.25f);
             const float h = std::clamp (weave.at (x, y) * (1.0f - irregularity * 0.5f) + irregularity * (cloud - 0.5f)
                                         + irregularity * 0.25f + slub * weave.at (x, y), 0.0f, 1.0f);
-            const auto level = (uint8_t) std::lround (h * 255.0f);
+            const float soft = 0.36f + 0.32f * std::pow (h, 0.85f);
+            const auto level = (uint8_t) std::lround (soft * 255.0f);
             bits.setPixelColour (x, y, juce::Colour (level, level, level));
         }
     }
@@ -44,10 +51,10 @@ juce::MemoryBlock drawHeightMap (int size, float threadSpacing, float irregulari
 
 juce::MemoryBlock drawCanvasLarge (uint32_t seed)
 {
-    return drawHeightMap (1024, 12.0f, 0.1f, 0.05f, seed);
+    return drawHeightMap (1024, 30.0f, 0.12f, 0.14f, seed);
 }
 
 juce::MemoryBlock drawCanvasMedium (uint32_t seed)
 {
-    return drawHeightMap (1024, 6.0f, 0.12f, 0.28f, seed);
+    return drawHeightMap (1024, 17.0f, 0.14f, 0.3f, seed);
 }

@@ -1,5 +1,6 @@
 #include "content/generator/StrokeKit.h"
 
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 
 #include <algorithm>
@@ -63,19 +64,24 @@ float bristleStreaks (uint32_t seed, float b, float v) noexcept
 void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
 {
     const float halfWidth = (float) r.width * 0.5f;
+    const float length = (float) r.length;
     const float swing = std::abs (r.bend) * (float) r.width;
-    const int margin = 6 + (int) std::ceil (r.ragged * 2.0f);
-    const int frameWidth = roundUpTo4 (r.width + 2 * margin + (int) std::ceil (swing * 1.2f));
+    // Edges are softened over a share of the stamp's length, so that they are still soft
+    // after the painting shrinks the stamp several times.
+    const float edge = std::max (1.5f, 0.022f * length);
+    const int margin = 4 + (int) std::ceil (r.ragged * 2.0f + edge);
+    const int frameWidth = roundUpTo4 (std::max (r.width + 2 * margin + (int) std::ceil (swing * 1.2f), r.minFrameWidth));
     // Frames stay upright even for a widely curled comma: a little more margin above and
     // below rather than a frame wider than it is long.
     const int frameHeight = std::max (roundUpTo4 (r.length + 2 * margin), frameWidth);
     stamp.alpha = Plane (frameWidth, frameHeight);
     stamp.height = Plane (frameWidth, frameHeight);
 
-    const float length = (float) r.length;
     const float top = (float) (frameHeight - r.length) * 0.5f;
     const float middle = (float) frameWidth * 0.5f;
     const uint32_t s = r.seed * 7919u;
+    // Clumps of bristles a few pixels wide at least, so their furrows survive the reduction.
+    const float bristles = std::max (1.5f, std::min (r.bristles, (float) r.width / 9.0f));
 
     // Where the centre line runs at v: filbert and flat strokes bow a little, a comma's
     // tail swings out to one side.
@@ -88,58 +94,52 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
         return middle + r.bend * (float) r.width * 0.5f * (std::sin (pi * vc) - 0.64f) + wobble;
     };
 
-    const float capLength = std::min ((float) r.width * 0.6f, length * 0.45f);
+    // The rounding at the head: a filbert's long round cap, a flat brush's small corners,
+    // a worn brush's blunt cap, a parted brush's two shorter lobes.
+    float capLength = std::min ((float) r.width * r.capShare, length * 0.45f);
+    if (r.head == HeadShape::flat || r.head == HeadShape::angled)
+        capLength = std::min ((float) r.width * 0.12f, length * 0.2f);
+    else if (r.head == HeadShape::worn)
+        capLength = std::min ((float) r.width * 0.3f, length * 0.3f);
+    else if (r.head == HeadShape::split)
+        capLength = std::min ((float) r.width * 0.4f, length * 0.35f);
+    const float capFloor = (r.head == HeadShape::flat || r.head == HeadShape::angled) ? 0.82f
+                         : r.head == HeadShape::worn ? 0.6f : 0.0f;
 
     // Width profile: 0 .. 1 of the half width.
     const auto profileAt = [&] (float yy)
     {
         const float v = yy / length;
-        switch (r.shape)
+        if (r.shape == StampShape::comma)
         {
-            case StampShape::filbert:
-            {
-                float p = 1.0f;
-                if (yy < capLength)
-                {
-                    const float c = std::max (yy, 0.0f) / capLength;
-                    p = std::sqrt (std::max (0.0f, 1.0f - (1.0f - c) * (1.0f - c)));
-                }
-                return p * (1.0f - r.taper * smoothStep (0.35f, 1.05f, v));
-            }
-            case StampShape::flat:
-            {
-                // Corners a little rounded, sides nearly parallel.
-                const float corner = std::min ((float) r.width * 0.12f, length * 0.2f);
-                float p = 1.0f;
-                if (yy < corner)
-                {
-                    const float c = std::max (yy, 0.0f) / corner;
-                    p = 0.82f + 0.18f * std::sqrt (std::max (0.0f, 1.0f - (1.0f - c) * (1.0f - c)));
-                }
-                return p * (1.0f - r.taper * smoothStep (0.5f, 1.0f, v));
-            }
-            case StampShape::comma:
-            {
-                // A round loaded head about as long as the stroke is wide, and the tail
-                // running out of it.
-                const float c = std::min (0.5f * (float) r.width / length, 0.3f);
-                const float k = (v - c) / c;
-                const float head = std::sqrt (std::max (0.0f, 1.0f - k * k));
-                const float tail = 0.88f * smoothStep (0.0f, c * 1.3f, v) * std::pow (std::clamp (1.0f - (v - c) / (1.0f - c), 0.0f, 1.0f), 1.15f);
-                // A smooth union, so the head flows into the tail without a neck.
-                const float h2 = head * head, t2 = tail * tail;
-                return std::min (1.0f, std::sqrt (std::sqrt (h2 * h2 + t2 * t2)));
-            }
-            case StampShape::knife:
-                break;
+            // A round loaded head and the tail running out of it.
+            const float c = std::min (r.headFullness * (float) r.width / length, 0.32f);
+            const float k = (v - c) / c;
+            const float head = std::sqrt (std::max (0.0f, 1.0f - k * k));
+            const float tail = 0.88f * smoothStep (0.0f, c * 1.3f, v) * std::pow (std::clamp (1.0f - (v - c) / (1.0f - c), 0.0f, 1.0f), 0.6f + r.taper);
+            // A smooth union, so the head flows into the tail without a neck.
+            const float h2 = head * head, t2 = tail * tail;
+            return std::min (1.0f, std::sqrt (std::sqrt (h2 * h2 + t2 * t2)));
         }
-        return 1.0f;
+        float p = 1.0f;
+        if (yy < capLength)
+        {
+            const float c = std::max (yy, 0.0f) / capLength;
+            p = capFloor + (1.0f - capFloor) * std::sqrt (std::max (0.0f, 1.0f - (1.0f - c) * (1.0f - c)));
+        }
+        const float taperStart = r.shape == StampShape::flat ? 0.5f : 0.35f;
+        // The hand's pressure: a stroke swells or pinches along its length.
+        const float pressure = 1.0f + r.belly * 0.22f * (std::sin (pi * clamp01 (v)) - 0.6f)
+                             + 0.18f * (noise (s + 14u, v * 3.0f, 0.5f) - 0.5f);
+        return p * pressure * (1.0f - r.taper * smoothStep (taperStart, 1.05f, v));
     };
 
-    // The head is seldom square to the stroke: it leans a little to one side.
-    const float headSkew = (noise (s + 11u, 0.5f, 0.5f) - 0.5f) * 0.8f;
+    // The head is seldom square to the stroke: it leans a little to one side, an angled
+    // brush a lot.
+    const float headSkew = r.head == HeadShape::angled ? r.headAngle : (noise (s + 11u, 0.5f, 0.5f) - 0.5f) * 0.8f;
+    const float splitAt = (noise (s + 12u, 0.5f, 0.5f) - 0.5f) * 0.35f * halfWidth;
+    const float splitLength = 0.25f + 0.35f * noise (s + 13u, 0.5f, 0.5f);
 
-    // Stamps are drawn many at a time, one per thread, so the rows run in order here.
     const auto drawRows = [&] (int begin, int end)
     {
         for (int y = begin; y < end; ++y)
@@ -151,7 +151,7 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
             for (int x = 0; x < frameWidth; ++x)
             {
                 const float dx = (float) x + 0.5f - cx;
-                const float hw = halfWidth * profileAt (yy + headSkew * dx * headZone);
+                const float hw = halfWidth * profileAt (yy + (r.head == HeadShape::angled ? 0.0f : headSkew * dx * headZone));
 
                 // Ragged sides: each side its own noise, blended across the middle so the
                 // two never meet in a seam.
@@ -161,17 +161,28 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float fLat = hw - std::abs (dx) + rag;
 
                 const float u = std::clamp (dx / std::max (hw, 0.55f * halfWidth), -1.3f, 1.3f);
-                const float b = (u + 1.0f) * 0.5f * r.bristles;
+                const float b = (u + 1.0f) * 0.5f * bristles;
 
-                // Head: a flat brush's bristle tips do not line up exactly.
-                float fHead = yy + headSkew * dx * 0.25f * (r.shape == StampShape::flat ? 1.0f : 0.0f);
-                if (r.shape == StampShape::flat)
-                    fHead -= noise (s + 30u, b * 0.9f, 0.5f) * 3.0f;
+                // Head: the tips of a flat brush do not line up exactly, a worn brush's
+                // much less; an angled brush is cut across.
+                float fHead = yy;
+                if (r.head == HeadShape::angled)
+                    fHead = yy + headSkew * dx - std::abs (headSkew) * halfWidth;
+                if (r.head == HeadShape::flat || r.head == HeadShape::angled)
+                    fHead -= noise (s + 30u, b * 0.9f, 0.5f) * (1.0f + 0.04f * (float) r.width);
+                else if (r.head == HeadShape::worn)
+                    fHead -= noise (s + 32u, b * 1.7f, 0.5f) * 0.18f * (float) r.width;
+                // A parted brush: a gap from the head narrowing down to where it closes.
+                float fSplit = 1.0e6f;
+                if (r.head == HeadShape::split)
+                    fSplit = std::abs (dx - splitAt) - 0.09f * (float) r.width * (1.0f - smoothStep (0.0f, splitLength, v)) + 0.6f;
                 // Tail: every bristle runs out at its own length and fades as it goes.
                 const float tailJag = r.tailRag * length * noise (s + 31u, b * 1.3f, 0.5f);
                 const float fTail = length - tailJag - yy;
-                const float shape = smoothStep (-1.2f, 1.6f, std::min (fLat, fHead))
-                                  * smoothStep (-1.0f, length * 0.1f, fTail);
+                // The softening itself varies along the edge, as a brush's edge does.
+                const float soft = edge * (0.6f + 0.8f * noise (s + 33u, yy / 23.0f, dx / 17.0f));
+                const float shape = smoothStep (-0.45f * soft, 0.55f * soft, std::min (std::min (fLat, fHead), fSplit))
+                                  * smoothStep (-0.45f * soft, length * 0.1f, fTail);
                 if (shape <= 0.0f)
                     continue;
 
@@ -184,12 +195,13 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float dryField = 0.65f * streaks + 0.35f * noise (s + 51u, b * 1.6f, v * 18.0f);
                 const float dry = threshold <= 0.0f ? 1.0f : smoothStep (threshold - 0.12f, threshold + 0.12f, dryField + 0.1f) * (1.0f - 0.35f * threshold);
 
-                // Furrows are narrow, ridges broad; the loaded head shows them least.
+                // Furrows are narrow, ridges broad; they run the whole stroke, the loaded
+                // head showing them a little less.
                 const float groove = (1.0f - streaks) * (1.0f - streaks);
-                const float furrows = 1.0f - r.streakContrast * groove * (0.35f + 0.65f * smoothStep (0.0f, 0.3f, v));
-                const float loadVariation = 1.0f - 0.08f * noise (s + 60u, u * 1.5f, v * 2.0f);
+                const float furrows = 1.0f - r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
+                const float loadVariation = 1.0f - 0.1f * noise (s + 60u, u * 1.5f, v * 2.0f);
                 // The outer bristles carry less paint than the middle of the brush.
-                const float sides = 0.72f + 0.28f * smoothStep (0.0f, 0.3f * halfWidth, fLat);
+                const float sides = 0.75f + 0.25f * smoothStep (0.0f, 0.3f * halfWidth, fLat);
                 float alpha = shape * dry * furrows * loadVariation * sides * r.load;
 
                 float rimTerm = 0.0f;
@@ -364,7 +376,9 @@ Stamp drawStamp (const StampRecipe& recipe)
 
 BrushSheet packSheet (const std::vector<Stamp>& stamps, int sheetWidth, const juce::String& namePrefix)
 {
-    constexpr int gap = 4;
+    // Wide gaps on whole multiples of 4: at a quarter of the size (the small sheets and the
+    // textures' mip levels) neighbouring frames still lie apart.
+    constexpr int gap = 16;
     std::vector<size_t> order (stamps.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -443,17 +457,17 @@ juce::Image sheetImage (const BrushSheet& sheet, int reduction)
 juce::MemoryBlock atlasText (const BrushSheet& sheet)
 {
     SxPropertySet set;
-    set.setIntValue ("count", (int) sheet.frames.size());
+    set.setIntValue (atlasKeys::count, (int) sheet.frames.size());
     for (size_t i = 0; i < sheet.frames.size(); ++i)
     {
         const auto& frame = sheet.frames[i];
         const juce::String prefix (juce::String ((int) i + 1) + "_");
-        set.setStringValue (prefix + "name", frame.name);
-        set.setFloatValue (prefix + "strokeWidthScale", frame.strokeWidthScale);
-        set.setIntValue (prefix + "x", frame.x);
-        set.setIntValue (prefix + "y", frame.y);
-        set.setIntValue (prefix + "width", frame.width);
-        set.setIntValue (prefix + "height", frame.height);
+        set.setStringValue (prefix + atlasKeys::name, frame.name);
+        set.setFloatValue (prefix + atlasKeys::strokeWidthScale, frame.strokeWidthScale);
+        set.setIntValue (prefix + atlasKeys::x, frame.x);
+        set.setIntValue (prefix + atlasKeys::y, frame.y);
+        set.setIntValue (prefix + atlasKeys::width, frame.width);
+        set.setIntValue (prefix + atlasKeys::height, frame.height);
     }
     const juce::String text = set.createXml ("plist")->toString();
     return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());

@@ -50,6 +50,16 @@ enum class StampShape
     knife       // irregular flat-sided patch of paint spread by a knife
 };
 
+// The shape of a bristle brush's head, the end the stroke starts at.
+enum class HeadShape
+{
+    round,      // a filbert's rounded tip
+    flat,       // square, tips nearly in line
+    angled,     // cut across at a slant
+    split,      // bristles parted into two lobes
+    worn        // blunt and splayed, tips very uneven
+};
+
 // How one brush stamp looks. Lengths in pixels; the stamp's long axis is vertical, its
 // head at the top.
 struct StampRecipe
@@ -71,6 +81,11 @@ struct StampRecipe
     float taper = 0.3f;          // narrowing toward the tail
     float headFullness = 0.3f;   // thick paint at the head
     float load = 0.95f;          // coverage of the loaded body
+    HeadShape head = HeadShape::round;
+    float headAngle = 0.0f;      // slant of an angled head, as height per width across
+    float belly = 0.0f;          // -1 .. 1: the stroke pinched or swollen along its middle
+    float capShare = 0.6f;       // length of a round head's rounding, as a share of the width
+    int minFrameWidth = 0;       // frames at least this wide (a thin stroke in a wider box)
 };
 
 // A drawn stamp: coverage and height in [0, 1], with a transparent margin on every side.

@@ -1,4 +1,5 @@
 #include "foundation/data/AppEnvironment.h"
+#include "platform/ProductNames.h"
 #include "platform/SupportFolders.h"
 
 #include <atomic>
@@ -10,12 +11,12 @@ std::atomic<AppEnvironment*> installedEnvironment { nullptr };
 
 juce::String AppEnvironment::getProductName() const
 {
-    return "Quellaro Pro";
+    return productNames::product;
 }
 
 juce::String AppEnvironment::getResourceArchiveName() const
 {
-    return "MirvaleQuellaro";
+    return productNames::archiveBaseName;
 }
 
 std::unique_ptr<juce::InputStream> AppEnvironment::openResourceArchiveStream()

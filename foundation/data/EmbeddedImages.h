@@ -10,13 +10,23 @@
 
 // The hash under which a picture is reached by name: h = h * 31 + b over the name's
 // UTF-8 bytes, each byte taken as a signed char, in unsigned 32-bit arithmetic.
-// A null name hashes to 0.
-uint32_t hashEmbeddedResourceName (const char* name) noexcept;
+// A null name hashes to 0. Defined here so that the generated table (a data library
+// below every other folder) needs nothing but this header.
+inline uint32_t hashEmbeddedResourceName (const char* name) noexcept
+{
+    uint32_t hash = 0;
+    if (name == nullptr)
+        return hash;
+    for (const char* p = name; *p != 0; ++p)
+        hash = hash * 31u + (uint32_t) (int32_t) (signed char) *p;
+    return hash;
+}
 
 namespace BinaryData
 {
 // The named picture's array and its length through dataSizeInBytes; null and 0 for a
 // null, empty or unknown name. Only the hash of the name is compared. Defined by the
-// generated picture table (target quellaro_embedded_pictures).
+// generated picture table (the data library quellaro_embedded_pictures, which any folder
+// may link).
 const char* getNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes);
 }

@@ -1,11 +1,13 @@
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/AppEnvironment.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/data/XmlParsing.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "platform/ImageDecoder.h"
 #include "platform/SystemLog.h"
+#include "platform/ProductNames.h"
 
 #include <limits>
 #include <mutex>
@@ -31,7 +33,7 @@ void readGroupEntries (const juce::XmlElement& xml, juce::int64 fileLength, Reso
 
     // Every real entry has at least its name pair, so a count above the number of pairs lies.
     const int pairCount = entries.getAllProperties().size();
-    const juce::int64 declared = entries.getValue ("Count", {}).getLargeIntValue();
+    const juce::int64 declared = entries.getValue (archiveIndexKeys::count, {}).getLargeIntValue();
     const int count = (int) juce::jlimit ((juce::int64) 0, (juce::int64) pairCount, declared);
     if (declared != count)
         platform::writeToSystemLog ("resource archive: group " + group.name + " declares " + juce::String (declared)
@@ -40,10 +42,10 @@ void readGroupEntries (const juce::XmlElement& xml, juce::int64 fileLength, Reso
     for (int j = 0; j < count; ++j)
     {
         const juce::String index (j);
-        const juce::String name = entries.getValue ("Name" + index, {});
+        const juce::String name = entries.getValue (archiveIndexKeys::namePrefix + index, {});
         int32_t offset = 0, size = 0;
-        if (! parseArchiveNumber (entries.getValue ("Location" + index, "0"), offset)
-            || ! parseArchiveNumber (entries.getValue ("Size" + index, "0"), size)
+        if (! parseArchiveNumber (entries.getValue (archiveIndexKeys::locationPrefix + index, "0"), offset)
+            || ! parseArchiveNumber (entries.getValue (archiveIndexKeys::sizePrefix + index, "0"), size)
             || (juce::int64) offset + (juce::int64) size > fileLength)
         {
             platform::writeToSystemLog ("resource archive: entry " + group.name + "/" + name
@@ -117,7 +119,7 @@ ResourceArchiveIndex readIndexOrFail (juce::InputStream& archive, juce::String& 
     }
 
     const auto& all = pairs.getAllProperties();
-    index.version = all["binaryFileVersion"].getIntValue();
+    index.version = all[archiveIndexKeys::version].getIntValue();
     for (int i = 0; i < all.size(); ++i)
     {
         ResourceArchiveGroup group;
@@ -216,7 +218,7 @@ std::unique_ptr<juce::InputStream> openResourceArchive()
 
     const juce::String fileName = environment.getResourceArchiveName() + ".bin";
     const juce::File programFolder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-    for (const auto& folder : { programFolder, programFolder.getChildFile ("../share/quellaro-pro") })
+    for (const auto& folder : { programFolder, programFolder.getChildFile ("../share").getChildFile (productNames::shareFolder) })
     {
         const juce::File file = folder.getChildFile (fileName);
         if (! file.existsAsFile())
@@ -312,20 +314,20 @@ juce::Image loadResourceImage (const juce::String& group, const juce::String& na
     return image;
 }
 
-SxImageRgbaBytes* loadResourceRgbaImage (const juce::String& group, const juce::String& name)
+SxRef<SxImageRgbaBytes> loadResourceRgbaImage (const juce::String& group, const juce::String& name)
 {
     const PlatformImage decoded = decodeResourceImage (group, name);
-    return decoded.isEmpty() ? nullptr : new SxImageRgbaBytes (decoded);
+    return decoded.isEmpty() ? nullptr : makeSxRef<SxImageRgbaBytes> (decoded);
 }
 
-SxImageAlphaByte* loadResourceAlphaImage (const juce::String& group, const juce::String& name)
+SxRef<SxImageAlphaByte> loadResourceAlphaImage (const juce::String& group, const juce::String& name)
 {
     const PlatformImage decoded = decodeResourceImage (group, name);
     if (decoded.isEmpty())
         return nullptr;
 
     const SxImageRgbaBytes rgba (decoded);
-    auto* mask = new SxImageAlphaByte (rgba.width, rgba.height);
+    auto mask = makeSxRef<SxImageAlphaByte> (rgba.width, rgba.height);
     for (int y = 0; y < rgba.height; ++y)
     {
         const uint8_t* source = rgba.getRow (y);

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include "foundation/image/SxSmartPtr.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,7 +56,7 @@ ResourceArchiveIndex readResourceArchiveIndex (juce::InputStream& archive, juce:
 
 // A new stream on the archive, owned by the caller: the application environment's stream
 // when it gives one, else the file "<archive name>.bin" beside the executable or in
-// ../share/quellaro-pro/ beside it. Null when there is none.
+// ../share/<share folder>/ beside it (platform/ProductNames.h). Null when there is none.
 std::unique_ptr<juce::InputStream> openResourceArchive();
 
 // (Re)builds the process-wide index from the archive and publishes it whole. Lookups
@@ -73,9 +75,9 @@ juce::StringArray getResourceNames (const juce::String& group, bool asStored);
 std::optional<juce::MemoryBlock> readResourceBytes (const juce::String& group, const juce::String& name);
 // The entry decoded as a PNG or JPEG file; a null image when missing or undecodable.
 juce::Image loadResourceImage (const juce::String& group, const juce::String& name);
-// A new image with a reference count of 1 (the caller releases it), or null.
-SxImageRgbaBytes* loadResourceRgbaImage (const juce::String& group, const juce::String& name);
-// A new mask, each pixel (R + G + B) / 3 of the decoded image, count 1; or null.
-SxImageAlphaByte* loadResourceAlphaImage (const juce::String& group, const juce::String& name);
+// A new image, or null.
+SxRef<SxImageRgbaBytes> loadResourceRgbaImage (const juce::String& group, const juce::String& name);
+// A new mask, each pixel (R + G + B) / 3 of the decoded image; or null.
+SxRef<SxImageAlphaByte> loadResourceAlphaImage (const juce::String& group, const juce::String& name);
 // Replaces block's content with the entry's bytes; leaves it unchanged when not found.
 void loadResourceData (const juce::String& group, const juce::String& name, juce::MemoryBlock& block);

@@ -1,4 +1,5 @@
 #include "foundation/data/ResourceArchiveWriter.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/SxPropertySet.h"
 
@@ -9,7 +10,7 @@
 
 namespace
 {
-constexpr const char* versionKey = "binaryFileVersion";
+constexpr const char* versionKey = archiveIndexKeys::version;
 
 struct GroupRecord
 {
@@ -47,9 +48,9 @@ juce::Result writeResourceArchive (const std::vector<ResourceArchiveEntry>& entr
             group = groups.end() - 1;
         }
         const juce::String j (group->count++);
-        group->entries.setStringValue ("Name" + j, entry.name);
-        group->entries.setStringValue ("Location" + j, juce::String (position));
-        group->entries.setStringValue ("Size" + j, juce::String ((juce::int64) entry.bytes.getSize()));
+        group->entries.setStringValue (archiveIndexKeys::namePrefix + j, entry.name);
+        group->entries.setStringValue (archiveIndexKeys::locationPrefix + j, juce::String (position));
+        group->entries.setStringValue (archiveIndexKeys::sizePrefix + j, juce::String ((juce::int64) entry.bytes.getSize()));
         position += (juce::int64) entry.bytes.getSize();
     }
 
@@ -58,7 +59,7 @@ juce::Result writeResourceArchive (const std::vector<ResourceArchiveEntry>& entr
         index.setIntValue (versionKey, 1);
     for (auto& group : groups)
     {
-        group.entries.setIntValue ("Count", group.count);
+        group.entries.setIntValue (archiveIndexKeys::count, group.count);
         const auto xml = group.entries.createXml ("group");
         index.setValue (group.name, xml.get());
     }

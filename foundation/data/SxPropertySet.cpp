@@ -1,4 +1,5 @@
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/image/StoredImageKeys.h"
 #include "foundation/data/SxBufferedInputStream.h"
 #include "foundation/data/Utf8Text.h"
 #include "foundation/data/XmlParsing.h"
@@ -76,20 +77,17 @@ int readPairs (juce::InputStream& in, int count, juce::StringPairArray& pairs, j
 }
 // Colour and alpha images are listed the same way: one reference each, a unique path each.
 template <typename Image>
-void addShared (std::vector<Image*>& list, juce::StringArray& paths, Image* image, const juce::String& path)
+void addShared (std::vector<SxRef<Image>>& list, juce::StringArray& paths, Image* image, const juce::String& path)
 {
     if (image == nullptr || paths.contains (path, false))
         return;
-    image->retain();
-    list.push_back (image);
+    list.push_back (SxRef<Image>::share (image));
     paths.add (path);
 }
 
 template <typename Image>
-void releaseAll (std::vector<Image*>& list, juce::StringArray& paths)
+void releaseAll (std::vector<SxRef<Image>>& list, juce::StringArray& paths)
 {
-    for (auto* image : list)
-        image->release();
     list.clear();
     paths.clear();
 }
@@ -143,9 +141,9 @@ void SxPropertySet::releaseImagesAndChildren()
 void SxPropertySet::copyImagesAndChildrenFrom (const SxPropertySet& other)
 {
     for (size_t i = 0; i < other.images.size(); ++i)
-        addShared (images, imagePaths, other.images[i], other.imagePaths[(int) i]);
+        addShared (images, imagePaths, other.images[i].get(), other.imagePaths[(int) i]);
     for (size_t i = 0; i < other.alphaImages.size(); ++i)
-        addShared (alphaImages, alphaImagePaths, other.alphaImages[i], other.alphaImagePaths[(int) i]);
+        addShared (alphaImages, alphaImagePaths, other.alphaImages[i].get(), other.alphaImagePaths[(int) i]);
 
     childSets = other.childSets;
     childSetNames = other.childSetNames;
@@ -201,7 +199,7 @@ void SxPropertySet::addAlphaImage (SxImageAlphaByte* image, const juce::String& 
 SxImageAlphaByte* SxPropertySet::findAlphaImage (const juce::String& path) const
 {
     const int index = alphaImagePaths.indexOf (path, false);
-    return index >= 0 ? alphaImages[(size_t) index] : nullptr;
+    return index >= 0 ? alphaImages[(size_t) index].get() : nullptr;
 }
 
 void SxPropertySet::addChildSet (const SxPropertySet& set, const juce::String& name)
@@ -238,8 +236,9 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml (const juce::String&)
             copy.setStringValue (pathPrefix + juce::String (i), paths[i]);
         }
     };
-    storeImages (images, imagePaths, "propertyImageCount", "propertyImage", "propertyPath");
-    storeImages (alphaImages, alphaImagePaths, "propertyAlphaImageCount", "propertyAlphaImage", "propertyAlphaPath");
+    storeImages (images, imagePaths, storedColourImageKeys.count, storedColourImageKeys.imagePrefix, storedColourImageKeys.pathPrefix);
+    storeImages (alphaImages, alphaImagePaths, storedAlphaImageKeys.count, storedAlphaImageKeys.imagePrefix,
+                 storedAlphaImageKeys.pathPrefix);
 
     auto root = std::make_unique<juce::XmlElement> ("plist");
     auto* dict = root->createNewChildElement ("dict");
@@ -281,19 +280,16 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& element)
         for (int i = 0, n = juce::jlimit (0, pairs.size(), pairs[countKey].getIntValue()); i < n; ++i)
         {
             const auto pathKey = pathPrefix + juce::String (i);
-            if (auto* image = create (imagePrefix + juce::String (i)))
-            {
-                add (image, pairs[pathKey]);
-                image->release();
-            }
+            if (auto image = create (imagePrefix + juce::String (i)))
+                add (image.get(), pairs[pathKey]);
             pairs.remove (juce::StringRef (pathKey));
         }
     };
 
-    restoreImages ("propertyImageCount", "propertyImage", "propertyPath",
+    restoreImages (storedColourImageKeys.count, storedColourImageKeys.imagePrefix, storedColourImageKeys.pathPrefix,
                    [this] (const juce::String& prefix) { return SxImageRgbaBytes::createFromPropertySet (*this, prefix); },
                    [this] (SxImageRgbaBytes* image, const juce::String& path) { addImage (image, path); });
-    restoreImages ("propertyAlphaImageCount", "propertyAlphaImage", "propertyAlphaPath",
+    restoreImages (storedAlphaImageKeys.count, storedAlphaImageKeys.imagePrefix, storedAlphaImageKeys.pathPrefix,
                    [this] (const juce::String& prefix) { return SxImageAlphaByte::createFromPropertySet (*this, prefix); },
                    [this] (SxImageAlphaByte* image, const juce::String& path) { addAlphaImage (image, path); });
 

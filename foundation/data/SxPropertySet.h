@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "foundation/image/SxSmartPtr.h"
+
 #include <memory>
 #include <vector>
 
@@ -86,9 +88,9 @@ private:
     void releaseImagesAndChildren();
     void copyImagesAndChildrenFrom (const SxPropertySet& other);
 
-    std::vector<SxImageRgbaBytes*> images;
+    std::vector<SxRef<SxImageRgbaBytes>> images;
     juce::StringArray imagePaths;
-    std::vector<SxImageAlphaByte*> alphaImages;
+    std::vector<SxRef<SxImageAlphaByte>> alphaImages;
     juce::StringArray alphaImagePaths;
     std::vector<SxPropertySet> childSets;
     juce::StringArray childSetNames;

@@ -92,7 +92,8 @@ void SxEllipse::rescale (SxTargetSize newSize, SxSourceSize oldSize)
     refreshInverseRadii();
 }
 
-void SxEllipse::renderMask (SxImageAlphaByte& mask, bool inverted, bool withinBoundsOnly)
+void SxEllipse::renderMask (SxImageAlphaByte& mask, bool inverted, bool withinBoundsOnly,
+                            StrokeRandomSource* dither)
 {
     updateRotation();
 
@@ -124,7 +125,8 @@ void SxEllipse::renderMask (SxImageAlphaByte& mask, bool inverted, bool withinBo
             const float t = std::min (1.0f, std::max (0.0f, (rho - inner) / (1.0f - inner)));
             const float falloff = (3.0f - 2.0f * t) * t * t;
             const float level = inverted ? 1.0f - falloff : falloff;
-            const float value = level * 255.0f + (randomFloat() - 0.5f) * 3.0f;
+            const float noise = dither != nullptr ? dither->nextFloat() : randomFloat();
+            const float value = level <= 0.0f ? 0.0f : level * 255.0f + (noise - 0.5f) * 3.0f;
             row[x] = (uint8_t) std::min (255, std::max (0, (int) value));
         }
     }

@@ -4,6 +4,7 @@
 #include "foundation/geometry/SxPoint.h"
 
 class SxImageAlphaByte;
+class StrokeRandomSource;
 
 // A detail ellipse: a rotated ellipse on the document inside which a painting layer
 // paints a second, finer pass. A plain record, copied by value. The cached rotation and
@@ -47,11 +48,14 @@ struct SxEllipse
     void rescale (SxTargetSize newSize, SxSourceSize oldSize);
 
     // Writes the ellipse into mask (of the document's size) with a smooth falloff from the
-    // inner edge to the rim and a dither of about 1.5 levels from the system generator.
+    // inner edge to the rim and a dither of about 1.5 levels, drawn from dither when given
+    // (so that a render can repeat the mask) and from the system generator otherwise.
     // Inverted (the default): 255 inside the inner edge falling to 0 at the rim and
-    // beyond; not inverted: the complement. withinBoundsOnly writes only the pixels of
-    // the ellipse's bounding box and leaves the rest of the mask as it is.
-    void renderMask (SxImageAlphaByte& mask, bool inverted = true, bool withinBoundsOnly = false);
+    // beyond; not inverted: the complement. Where the falloff is exactly 0 the dither adds
+    // nothing, so the mask stays 0 there. withinBoundsOnly writes only the pixels of the
+    // ellipse's bounding box and leaves the rest of the mask as it is.
+    void renderMask (SxImageAlphaByte& mask, bool inverted = true, bool withinBoundsOnly = false,
+                     StrokeRandomSource* dither = nullptr);
 
 private:
     // The point's offset from the centre, turned back by the angle and divided by the radii.

@@ -97,8 +97,9 @@ void SxImageAlphaByte::copyImage (const SxImageAlphaByte& source, const SxRect& 
 }
 
 void SxImageAlphaByte::drawImageScaled (const SxImageAlphaByte& source, const SxRect& sourceRect,
-                                        const SxRect& destRect, int mode)
+                                        const SxRect& destRect, Resampling resampling)
 {
+    int mode = (int) resampling;
     const int sl = (int) sourceRect.left, st = (int) sourceRect.top;
     const int sr = (int) sourceRect.right, sb = (int) sourceRect.bottom;
     const int dl = (int) destRect.left, dt = (int) destRect.top;
@@ -122,7 +123,7 @@ void SxImageAlphaByte::drawImageScaled (const SxImageAlphaByte& source, const Sx
     {
         SxImageAlphaByte copy;
         copyInto (copy, *this);
-        drawImageScaled (copy, sourceRect, destRect, mode);
+        drawImageScaled (copy, sourceRect, destRect, resampling);
         return;
     }
 

@@ -315,7 +315,7 @@ void applyHueSaturation (SxHueSaturationSettings& settings, const SxImageRgbaByt
     // A destination smaller than the source would be written past its end.
     const int w = std::min (source.width, destination.width);
     const int h = std::min (source.height, destination.height);
-    if (source.pixels == nullptr || destination.pixels == nullptr)
+    if (source.getPixels() == nullptr || destination.getPixels() == nullptr)
         return;
 
     for (int y = 0; y < h; ++y)

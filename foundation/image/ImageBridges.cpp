@@ -4,11 +4,8 @@
 #include <cstring>
 
 SxImageRgbaBytes::SxImageRgbaBytes (const PlatformImage& image)
-    : SxSmartPtr(), width (image.getWidth()), height (image.getHeight()), ownsPixels (true)
 {
-    pixels = copyCGImagePixels (image).release();
-    if (pixels == nullptr)
-        width = height = 0;
+    adoptBuffer (copyCGImagePixels (image), image.getWidth(), image.getHeight());
 }
 
 std::unique_ptr<uint8_t[]> SxImageRgbaBytes::copyCGImagePixels (const PlatformImage& image)

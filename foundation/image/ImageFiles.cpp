@@ -1,9 +1,5 @@
 #include "foundation/image/ImageFiles.h"
-#include "foundation/data/AppEnvironment.h"
 #include "platform/ImageDecoder.h"
-#include "platform/UserDefaults.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
@@ -21,10 +17,11 @@ bool canBeRead (const juce::File& file)
     return in.openedOk();
 }
 
-juce::String otherCase (const juce::String& type)
+LoadedImage failure (const juce::String& why)
 {
-    const auto upper = type.toUpperCase();
-    return upper == type ? type.toLowerCase() : upper;
+    LoadedImage result;
+    result.status = juce::Result::fail (why);
+    return result;
 }
 }
 
@@ -34,14 +31,13 @@ bool isCameraRawFile (const juce::String& path)
     return extension.equalsIgnoreCase (".NEF") || extension.equalsIgnoreCase (".CR2");
 }
 
-std::unique_ptr<SxImageRgbaBytes> loadImageFile (const juce::String& path, juce::Result* status)
+LoadedImage loadImageFile (const juce::String& path)
 {
     platform::ImageDecoder decoder;
-    return loadImageFile (path, decoder, status);
+    return loadImageFile (path, decoder);
 }
 
-std::unique_ptr<SxImageRgbaBytes> loadImageFile (const juce::String& path, platform::ImageDecoder& decoder,
-                                                 juce::Result* status)
+LoadedImage loadImageFile (const juce::String& path, platform::ImageDecoder& decoder)
 {
     const auto file = fileForPath (path);
     platform::DecodedImage decoded;
@@ -49,11 +45,7 @@ std::unique_ptr<SxImageRgbaBytes> loadImageFile (const juce::String& path, platf
     if (isCameraRawFile (path))
     {
         if (! canBeRead (file))
-        {
-            if (status != nullptr)
-                *status = juce::Result::fail ("Could not read \"" + file.getFileName() + "\".");
-            return nullptr;
-        }
+            return failure ("Could not read \"" + file.getFileName() + "\".");
         decoded = decoder.decodeCameraRawFile (file);
     }
     else
@@ -61,61 +53,16 @@ std::unique_ptr<SxImageRgbaBytes> loadImageFile (const juce::String& path, platf
         decoded = decoder.decodeFile (file);
     }
 
-    if (status != nullptr)
-        *status = decoded.succeeded() ? juce::Result::ok() : juce::Result::fail (decoded.error);
-
     if (! decoded.succeeded())
-        return std::make_unique<SxImageRgbaBytes>();
-    return std::make_unique<SxImageRgbaBytes> (decoded.image);
-}
+        return failure (decoded.error);
+    if (decoded.image.isEmpty())
+        return failure ("\"" + file.getFileName() + "\" holds no pixels.");
 
-const juce::StringArray& getImageFileTypes()
-{
-    static const juce::StringArray types { "NEF", "CR2", "jpeg", "jpg", "png", "tiff", "tif", "psd" };
-    return types;
-}
-
-juce::String getImageFilePatterns()
-{
-    juce::StringArray patterns;
-    for (const auto& type : getImageFileTypes())
-    {
-        patterns.add ("*." + type);
-        patterns.add ("*." + otherCase (type));
-    }
-    return patterns.joinIntoString (";");
-}
-
-juce::File getImageChooserStartFolder (const platform::UserDefaults& defaults)
-{
-    const auto stored = defaults.getString (lastDirectoryKey).trim();
-
-    juce::File folder;
-    if (stored.startsWithIgnoreCase ("file:"))
-        folder = juce::URL (stored).getLocalFile();
-    else if (juce::File::isAbsolutePath (stored))
-        folder = juce::File (stored);
-
-    if (folder != juce::File() && folder.isDirectory())
-        return folder;
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-}
-
-bool rememberImageChooserFolder (platform::UserDefaults& defaults, const juce::File& chosenFile)
-{
-    const auto folder = chosenFile.getParentDirectory();
-    return defaults.setString (lastDirectoryKey, juce::URL (folder).toString (false));
-}
-
-juce::String chooseImageFile()
-{
-    platform::UserDefaults defaults (AppEnvironment::get().getProductName());
-
-    juce::FileChooser chooser ("Open Image", getImageChooserStartFolder (defaults), getImageFilePatterns());
-    if (! chooser.browseForFileToOpen())
-        return {};
-
-    const auto chosen = chooser.getResult();
-    rememberImageChooserFolder (defaults, chosen);
-    return chosen.getFullPathName();
+    LoadedImage result;
+    result.image = makeSxRef<SxImageRgbaBytes> (decoded.image);
+    result.horizontalResolution = decoded.horizontalResolution;
+    result.verticalResolution = decoded.verticalResolution;
+    result.iccProfile = std::move (decoded.iccProfile);
+    result.exif = std::move (decoded.exif);
+    return result;
 }

@@ -2,6 +2,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 void convertToJucePremultiplied (const uint8_t* src, uint8_t* dst, size_t count) noexcept
 {
@@ -23,7 +24,7 @@ ImageRGBAPixelData::ImageRGBAPixelData (const SxImageRgbaBytes& sourceImage)
 {
     data.allocate ((size_t) std::max (1, height) * (size_t) std::max (0, lineStride), true);
     if (width > 0 && height > 0)
-        convertToJucePremultiplied (source->pixels, data.get(), (size_t) width * (size_t) height);
+        convertToJucePremultiplied (source->getPixels(), data.get(), (size_t) width * (size_t) height);
 }
 
 std::unique_ptr<juce::LowLevelGraphicsContext> ImageRGBAPixelData::createLowLevelContext()
@@ -68,7 +69,12 @@ std::unique_ptr<juce::LowLevelGraphicsContext> ImageRGBAPixelDataNoCopy::createL
 
 juce::ImagePixelData::Ptr ImageRGBAPixelDataNoCopy::clone()
 {
-    return *new ImageRGBAPixelDataNoCopy (*source);
+    // A copy must not share the wrapped buffer: drawing into it would change the original.
+    juce::Image copy (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    const juce::Image::BitmapData out (copy, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < height; ++y)
+        std::memcpy (out.getLinePointer (y), source->getRow (y), (size_t) width * 4);
+    return copy.getPixelData();
 }
 
 std::unique_ptr<juce::ImageType> ImageRGBAPixelDataNoCopy::createType() const
@@ -80,7 +86,7 @@ void ImageRGBAPixelDataNoCopy::initialiseBitmapData (juce::Image::BitmapData& bi
                                                      juce::Image::BitmapData::ReadWriteMode)
 {
     const size_t offset = (size_t) x * 4 + (size_t) y * (size_t) source->width * 4;
-    bitmap.data = source->pixels + offset;
+    bitmap.data = source->getPixels() + offset;
     bitmap.size = source->getNumBytes() - offset;
     bitmap.pixelFormat = pixelFormat;
     bitmap.lineStride = lineStride;

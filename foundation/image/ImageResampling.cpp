@@ -110,23 +110,9 @@ void drawBoxAverage (SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const S
     }
 }
 
-// Takes over the other image's buffer and size; the other is left empty.
-void adoptPixels (SxImageRgbaBytes& target, SxImageRgbaBytes& from)
-{
-    if (target.ownsPixels)
-        delete[] target.pixels;
-    target.pixels = from.pixels;
-    target.width = from.width;
-    target.height = from.height;
-    target.ownsPixels = from.ownsPixels;
-    from.pixels = nullptr;
-    from.width = from.height = 0;
-    from.ownsPixels = false;
-}
-
 // Replaces the image by a new one of the target's size with the old picture scaled into it,
 // centred: covering the target (the overflow cut equally on both sides) or fitted inside.
-void resizeIntoTarget (SxImageRgbaBytes& image, const SxRect& target, int mode, bool cover)
+void resizeIntoTarget (SxImageRgbaBytes& image, const SxRect& target, SxImageRgbaBytes::Resampling mode, bool cover)
 {
     const int nw = std::max (truncToInt (target.right - target.left + 1.0f), 0);
     const int nh = std::max (truncToInt (target.bottom - target.top + 1.0f), 0);
@@ -150,7 +136,7 @@ void resizeIntoTarget (SxImageRgbaBytes& image, const SxRect& target, int mode, 
 
     SxImageRgbaBytes scaled (nw, nh);
     scaled.drawImageScaled (image, imageBoundsRect (w, h), dest, mode);
-    adoptPixels (image, scaled);
+    image.takePixelsFrom (scaled);
 }
 }
 
@@ -187,8 +173,10 @@ uint32_t SxImageRgbaBytes::samplePixel (float x, float y) const noexcept
 }
 
 void SxImageRgbaBytes::drawImageScaled (const SxImageRgbaBytes& source, const SxRect& sourceRect,
-                                        const SxRect& destRect, int mode) noexcept
+                                        const SxRect& destRect, Resampling resampling) noexcept
 {
+    using R = Resampling;
+    const int mode = (int) resampling;
     const int spanX = truncToInt (sourceRect.right - sourceRect.left);
     const int spanY = truncToInt (sourceRect.bottom - sourceRect.top);
     if (spanX == truncToInt (destRect.right - destRect.left) && spanY == truncToInt (destRect.bottom - destRect.top))
@@ -206,7 +194,7 @@ void SxImageRgbaBytes::drawImageScaled (const SxImageRgbaBytes& source, const Sx
     {
         // Reading pixels that this draw has already written would smear them.
         const SxImageRgbaBytes original (source);
-        drawImageScaled (original, sourceRect, destRect, mode);
+        drawImageScaled (original, sourceRect, destRect, resampling);
         return;
     }
 
@@ -228,15 +216,15 @@ void SxImageRgbaBytes::drawImageScaled (const SxImageRgbaBytes& source, const Sx
     d.rx = (float) sw / (float) dw;
     d.ry = (float) sh / (float) dh;
 
-    switch (mode)
+    switch (resampling)
     {
-        case 0:
+        case R::nearest:
             drawNearest (*this, source, d);
             break;
-        case 3:
+        case R::boxAverage:
             drawBoxAverage (*this, source, d);
             break;
-        case 4:
+        case R::bilinearWhenEnlarging:
             if (destRect.right - destRect.left > sourceRect.right - sourceRect.left)
                 drawBilinear (*this, source, d);
             else
@@ -248,25 +236,25 @@ void SxImageRgbaBytes::drawImageScaled (const SxImageRgbaBytes& source, const Sx
     }
 }
 
-void SxImageRgbaBytes::resize (int newWidth, int newHeight, int mode)
+void SxImageRgbaBytes::resize (int newWidth, int newHeight, Resampling mode)
 {
     SxImageRgbaBytes scaled (std::max (newWidth, 0), std::max (newHeight, 0));
-    if (mode != 50)
+    if (mode != Resampling::transparent)
     {
-        if (mode == 4)
-            mode = width > scaled.width ? 3 : 1;
+        if (mode == Resampling::bilinearWhenEnlarging)
+            mode = width > scaled.width ? Resampling::boxAverage : Resampling::bilinear;
         scaled.drawImageScaled (*this, imageBoundsRect (width, height),
                                 imageBoundsRect (scaled.width, scaled.height), mode);
     }
-    adoptPixels (*this, scaled);
+    takePixelsFrom (scaled);
 }
 
-void SxImageRgbaBytes::resizeToFill (const SxRect& target, int mode)
+void SxImageRgbaBytes::resizeToFill (const SxRect& target, Resampling mode)
 {
     resizeIntoTarget (*this, target, mode, true);
 }
 
-void SxImageRgbaBytes::resizeToFit (const SxRect& target, int mode)
+void SxImageRgbaBytes::resizeToFit (const SxRect& target, Resampling mode)
 {
     resizeIntoTarget (*this, target, mode, false);
 }

@@ -1,6 +1,8 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/data/StoredText.h"
+#include "foundation/image/StoredImageKeys.h"
 
 #include <array>
 #include <cstring>
@@ -8,6 +10,68 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+
+juce::Result decodeStoredText (const juce::String& text, juce::MemoryBlock& block)
+{
+    static const char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    static const auto values = []
+    {
+        std::array<int8_t, 256> v;
+        v.fill (-1);
+        for (int i = 0; i < 64; ++i)
+            v[(uint8_t) alphabet[i]] = (int8_t) i;
+        return v;
+    }();
+
+    const auto noCount = juce::Result::fail ("the stored text has no valid byte count");
+    const char* utf8 = text.toRawUTF8();
+    const size_t length = text.getNumBytesAsUTF8();
+    const auto* dot = static_cast<const char*> (std::memchr (utf8, '.', length));
+    const size_t digits = dot != nullptr ? (size_t) (dot - utf8) : 0;
+    if (dot == nullptr || digits == 0 || digits > 10)
+        return noCount;
+
+    juce::int64 size = 0;
+    for (size_t i = 0; i < digits; ++i)
+    {
+        if (utf8[i] < '0' || utf8[i] > '9')
+            return noCount;
+        size = size * 10 + (utf8[i] - '0');
+    }
+    if (size > std::numeric_limits<int>::max())
+        return juce::Result::fail ("the stored text declares too many bytes");
+
+    const size_t encoded = length - digits - 1;
+    const size_t needed = ((size_t) size * 8 + 5) / 6;
+    if (encoded != needed)
+        return juce::Result::fail ("the stored text holds " + juce::String ((juce::int64) encoded)
+                                   + " characters where " + juce::String (size) + " bytes need "
+                                   + juce::String ((juce::int64) needed));
+
+    block.setSize ((size_t) size, false);
+    auto* out = static_cast<uint8_t*> (block.getData());
+    size_t written = 0;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    for (const char* c = dot + 1; c < utf8 + length; ++c)
+    {
+        const int v = values[(uint8_t) *c];
+        if (v < 0)
+            return juce::Result::fail ("the stored text holds a character outside its alphabet");
+        bits |= (uint32_t) v << bitCount;
+        bitCount += 6;
+        if (bitCount >= 8)
+        {
+            out[written++] = (uint8_t) bits;
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    }
+    // The character count above makes the loop write exactly size bytes.
+    jassert (written == (size_t) size);
+    return juce::Result::ok();
+}
+
 
 namespace
 {
@@ -106,73 +170,9 @@ juce::Result storePayload (SxPropertySet& set, const juce::String& prefix, const
     if (! ok)
         return juce::Result::fail ("the image could not be compressed");
 
-    set.setIntValue (prefix + "_width", width);
-    set.setIntValue (prefix + "_height", height);
-    set.setStringValue (prefix + "_data", zipped.toBase64Encoding());
-    return juce::Result::ok();
-}
-
-// The size in decimal, a full stop, then exactly the characters that many bytes need in
-// the 6-bit alphabet of MemoryBlock::toBase64Encoding (each character carries the next
-// six bits, lowest first). Anything else is refused before a byte is allocated.
-juce::Result decodeStoredText (const juce::String& text, juce::MemoryBlock& block)
-{
-    static const char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
-    static const auto values = []
-    {
-        std::array<int8_t, 256> v;
-        v.fill (-1);
-        for (int i = 0; i < 64; ++i)
-            v[(uint8_t) alphabet[i]] = (int8_t) i;
-        return v;
-    }();
-
-    const auto noCount = juce::Result::fail ("the stored image's text has no valid byte count");
-    const char* utf8 = text.toRawUTF8();
-    const size_t length = text.getNumBytesAsUTF8();
-    const auto* dot = static_cast<const char*> (std::memchr (utf8, '.', length));
-    const size_t digits = dot != nullptr ? (size_t) (dot - utf8) : 0;
-    if (dot == nullptr || digits == 0 || digits > 10)
-        return noCount;
-
-    juce::int64 size = 0;
-    for (size_t i = 0; i < digits; ++i)
-    {
-        if (utf8[i] < '0' || utf8[i] > '9')
-            return noCount;
-        size = size * 10 + (utf8[i] - '0');
-    }
-    if (size > std::numeric_limits<int>::max())
-        return juce::Result::fail ("the stored image's text declares too many bytes");
-
-    const size_t encoded = length - digits - 1;
-    const size_t needed = ((size_t) size * 8 + 5) / 6;
-    if (encoded != needed)
-        return juce::Result::fail ("the stored image's text holds " + juce::String ((juce::int64) encoded)
-                                   + " characters where " + juce::String (size) + " bytes need "
-                                   + juce::String ((juce::int64) needed));
-
-    block.setSize ((size_t) size, false);
-    auto* out = static_cast<uint8_t*> (block.getData());
-    size_t written = 0;
-    uint32_t bits = 0;
-    int bitCount = 0;
-    for (const char* c = dot + 1; c < utf8 + length; ++c)
-    {
-        const int v = values[(uint8_t) *c];
-        if (v < 0)
-            return juce::Result::fail ("the stored image's text holds a character outside its alphabet");
-        bits |= (uint32_t) v << bitCount;
-        bitCount += 6;
-        if (bitCount >= 8)
-        {
-            out[written++] = (uint8_t) bits;
-            bits >>= 8;
-            bitCount -= 8;
-        }
-    }
-    // The character count above makes the loop write exactly size bytes.
-    jassert (written == (size_t) size);
+    set.setIntValue (prefix + storedImageKeys::widthSuffix, width);
+    set.setIntValue (prefix + storedImageKeys::heightSuffix, height);
+    set.setStringValue (prefix + storedImageKeys::dataSuffix, zipped.toBase64Encoding());
     return juce::Result::ok();
 }
 
@@ -181,7 +181,7 @@ bool readStoredPayload (const SxPropertySet& set, const juce::String& prefix, si
                         Payload& payload, juce::Result* status)
 {
     auto result = juce::Result::ok();
-    const auto text = set.getValue (prefix + "_data");
+    const auto text = set.getValue (prefix + storedImageKeys::dataSuffix);
     juce::MemoryBlock zipped;
     if (text.isEmpty())
         result = juce::Result::fail ("no image is stored under " + prefix);
@@ -201,17 +201,13 @@ bool readStoredPayload (const SxPropertySet& set, const juce::String& prefix, si
 }
 
 // A new image that owns the payload's pixels.
-template <typename Image>
-Image* adoptPayload (Payload& payload)
+SxRef<SxImageRgbaBytes> adoptPayload (Payload& payload)
 {
-    auto* image = new Image();
-    image->width = payload.width;
-    image->height = payload.height;
-    image->pixels = payload.pixels.release();
-    if constexpr (std::is_same_v<Image, SxImageRgbaBytes>)
-        image->ownsPixels = true;
+    auto image = makeSxRef<SxImageRgbaBytes>();
+    image->adoptBuffer (std::move (payload.pixels), payload.width, payload.height);
     return image;
 }
+
 }
 
 juce::Result SxImageRgbaBytes::saveToPropertySet (SxPropertySet& set, const juce::String& prefix) const
@@ -224,7 +220,7 @@ juce::Result SxImageAlphaByte::saveToPropertySet (SxPropertySet& set, const juce
     return storePayload (set, prefix, pixels, width, height, 1);
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
+SxRef<SxImageRgbaBytes> SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
                                                            juce::Result* status)
 {
     Payload payload;
@@ -241,17 +237,23 @@ SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet (const SxPropertySet& 
             std::swap (p[1], p[2]);
         }
     }
-    return adoptPayload<SxImageRgbaBytes> (payload);
+    return adoptPayload (payload);
 }
 
-SxImageAlphaByte* SxImageAlphaByte::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
+SxRef<SxImageAlphaByte> SxImageAlphaByte::createFromPropertySet (const SxPropertySet& set, const juce::String& prefix,
                                                            juce::Result* status)
 {
     Payload payload;
-    return readStoredPayload (set, prefix, 1, payload, status) ? adoptPayload<SxImageAlphaByte> (payload) : nullptr;
+    if (! readStoredPayload (set, prefix, 1, payload, status))
+        return nullptr;
+    auto image = makeSxRef<SxImageAlphaByte>();
+    image->width = payload.width;
+    image->height = payload.height;
+    image->pixels = payload.pixels.release();
+    return image;
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream, juce::Result* status)
+SxRef<SxImageRgbaBytes> SxImageRgbaBytes::readFromStream (juce::InputStream& stream, juce::Result* status)
 {
     const auto start = stream.getPosition();
     char tagBytes[4];
@@ -296,5 +298,5 @@ SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream, j
     if (status != nullptr)
         *status = result;
     // This older record's flag byte never marked reversed pixels.
-    return result ? adoptPayload<SxImageRgbaBytes> (payload) : nullptr;
+    return result ? adoptPayload (payload) : nullptr;
 }

@@ -4,6 +4,7 @@
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/RectVisit.h"
 #include "foundation/geometry/ClipRect.h"
+#include "platform/SystemLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -218,10 +219,27 @@ void SxImageRgbaBytes::setFromAlphaImage (const SxImageAlphaByte& mask) noexcept
     }
 }
 
+namespace
+{
+void logChannelSizeMismatch (const SxImageAlphaByte& mask, int width, int height) noexcept
+{
+    try
+    {
+        platform::writeToSystemLog ("channel copy refused: a " + juce::String (mask.width) + " x "
+                                    + juce::String (mask.height) + " mask for a " + juce::String (width) + " x "
+                                    + juce::String (height) + " image");
+    }
+    catch (...) {}
+}
+}
+
 void SxImageRgbaBytes::extractChannel (SxImageAlphaByte& mask, int channel) const noexcept
 {
     if (mask.width != width || mask.height != height)
+    {
+        logChannelSizeMismatch (mask, width, height);
         return;
+    }
     const size_t n = (size_t) width * (size_t) height;
     const uint8_t* s = pixels + channelOffset (channel);
     for (size_t i = 0; i < n; ++i, s += 4)
@@ -231,7 +249,10 @@ void SxImageRgbaBytes::extractChannel (SxImageAlphaByte& mask, int channel) cons
 void SxImageRgbaBytes::insertChannel (const SxImageAlphaByte& mask, int channel) noexcept
 {
     if (mask.width != width || mask.height != height)
+    {
+        logChannelSizeMismatch (mask, width, height);
         return;
+    }
     const size_t n = (size_t) width * (size_t) height;
     uint8_t* d = pixels + channelOffset (channel);
     for (size_t i = 0; i < n; ++i, d += 4)

@@ -1,4 +1,5 @@
 #include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
 
 SxImageAlphaByte::SxImageAlphaByte (int w, int h)
     : width (w > 0 ? w : 0), height (h > 0 ? h : 0)
@@ -72,4 +73,17 @@ void SxImageAlphaByte::reallocate (int w, int h)
     height = h > 0 ? h : 0;
     if (getNumBytes() > 0)
         pixels = new uint8_t[getNumBytes()]();
+}
+
+void SxImageAlphaByte::setFromRgbaAverage (const SxImageRgbaBytes& source)
+{
+    if (width != source.width || height != source.height || pixels == nullptr)
+        reallocate (source.width, source.height);
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* in = source.getRow (y);
+        uint8_t* out = getRow (y);
+        for (int x = 0; x < width; ++x, in += 4)
+            out[x] = (uint8_t) (((int) in[1] + (int) in[2] + (int) in[3]) / 3);
+    }
 }

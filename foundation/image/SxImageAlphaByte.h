@@ -27,6 +27,7 @@ public:
     SxImageAlphaByte& operator= (const SxImageAlphaByte&) = delete;
 
     size_t getNumBytes() const noexcept { return (size_t) width * (size_t) height; }
+    uint8_t* getPixels() const noexcept { return pixels; }
     uint8_t* getRow (int y) const noexcept { return pixels + (size_t) y * (size_t) width; }
 
     // An opaque grey ARGB image (v, v, v, 255) of the same size.
@@ -36,18 +37,31 @@ public:
     void reallocate (int w, int h);
 
     // ---- pixel operations ----
+    // Becomes an image of the source's size whose every byte is (R + G + B) / 3 (integer
+    // division) of the source pixel, reading the bytes in positions 1, 2 and 3.
+    void setFromRgbaAverage (const class SxImageRgbaBytes& source);
+
     // Sets every byte of rect (inclusive edges, truncated) to value. The caller keeps rect
     // inside the image; whatever lies outside is left out.
     void fillRect (const SxRect& rect, uint8_t value) noexcept;
 
     // ---- brush tips ----
 
+    // How drawImageScaled samples a mask. The values are the mode numbers callers use.
+    enum class Resampling : int
+    {
+        nearest = 0,
+        bilinear = 1,
+        bicubic = 2,
+        areaAverage = 3,
+        bilinearWhenEnlarging = 4   // bilinear when the destination is wider, else area average
+    };
+
     // Fills destRect of this image from sourceRect of source, scaled so that the edges of
-    // the two rectangles meet (inclusive edges, cut to whole numbers). Modes: 0 nearest,
-    // 1 bilinear, 2 bicubic, 3 area average, 4 bilinear when enlarging and area average
-    // otherwise; any other mode draws nothing. Rectangles of equal size copy unscaled.
+    // the two rectangles meet (inclusive edges, cut to whole numbers). A value outside the
+    // enumeration draws nothing. Rectangles of equal size copy unscaled.
     void drawImageScaled (const SxImageAlphaByte& source, const SxRect& sourceRect,
-                          const SxRect& destRect, int mode);
+                          const SxRect& destRect, Resampling mode);
 
     // Copies sourceRect of source (cut to whole numbers) unscaled with its top-left corner
     // at position, clipped to both images.
@@ -67,7 +81,7 @@ public:
     // As SxImageRgbaBytes::saveToPropertySet, with one byte a pixel.
     juce::Result saveToPropertySet (class SxPropertySet& set, const juce::String& prefix) const;
     // As SxImageRgbaBytes::createFromPropertySet; the payload's flag byte has no effect.
-    static SxImageAlphaByte* createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
+    static SxRef<SxImageAlphaByte> createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
                                                     juce::Result* status = nullptr);
 
 private:

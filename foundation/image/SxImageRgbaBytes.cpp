@@ -1,7 +1,11 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/image/ImageRGBAPixelData.h"
+#include "platform/SystemLog.h"
+
+#include <algorithm>
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -97,9 +101,31 @@ SxImageRgbaBytes::~SxImageRgbaBytes()
     pixels = nullptr;
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::clone() const
+SxRef<SxImageRgbaBytes> SxImageRgbaBytes::clone() const
 {
-    return new SxImageRgbaBytes (*this);
+    return makeSxRef<SxImageRgbaBytes> (*this);
+}
+
+void SxImageRgbaBytes::adoptBuffer (std::unique_ptr<uint8_t[]> buffer, int w, int h) noexcept
+{
+    if (ownsPixels)
+        delete[] pixels;
+    pixels = buffer.release();
+    ownsPixels = pixels != nullptr;
+    width = pixels != nullptr ? w : 0;
+    height = pixels != nullptr ? h : 0;
+}
+
+void SxImageRgbaBytes::takePixelsFrom (SxImageRgbaBytes& other) noexcept
+{
+    if (&other == this)
+        return;
+    if (ownsPixels)
+        delete[] pixels;
+    pixels = std::exchange (other.pixels, nullptr);
+    ownsPixels = std::exchange (other.ownsPixels, false);
+    width = std::exchange (other.width, 0);
+    height = std::exchange (other.height, 0);
 }
 
 uint32_t SxImageRgbaBytes::getPixel (int x, int y) const noexcept
@@ -172,8 +198,22 @@ void SxImageRgbaBytes::copyPixelsFrom (const SxImageRgbaBytes& other) noexcept
         return;
     }
 
-    for (int y = 0; y < other.height; ++y)
-        std::memcpy (getRow (y), other.getRow (y), (size_t) other.width * 4);
+    // A larger source would write past this buffer: only the overlap is copied.
+    if (other.width > width || other.height > height)
+    {
+        try
+        {
+            platform::writeToSystemLog ("image copy: a " + juce::String (other.width) + " x "
+                                        + juce::String (other.height) + " image does not fit into "
+                                        + juce::String (width) + " x " + juce::String (height)
+                                        + "; only the overlap is copied");
+        }
+        catch (...) {}
+    }
+    const int rows = std::min (other.height, height);
+    const size_t rowBytes = (size_t) std::min (other.width, width) * 4;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy (getRow (y), other.getRow (y), rowBytes);
 }
 
 void SxImageRgbaBytes::convertArgbToRgba() noexcept

@@ -6,19 +6,19 @@
 
 #include <juce_graphics/juce_graphics.h>
 #include <cstdint>
+#include <memory>
 
 class SxImageAlphaByte;
 
 // An image of four 8-bit channels a pixel, stored row by row without padding, each pixel
 // the bytes A, R, G, B in that order, colour not multiplied by alpha. The working image
-// type of the whole system. Fields are public: pixel loops run over the raw buffer.
+// type of the whole system. Shared copies travel as SxRef<SxImageRgbaBytes>; the buffer
+// belongs to the image and pixel loops reach it through getPixels() and getRow().
 class SxImageRgbaBytes : public SxSmartPtr
 {
 public:
-    uint8_t* pixels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
-    bool ownsPixels = false;
 
     // An empty image: no buffer, 0 x 0.
     SxImageRgbaBytes();
@@ -32,8 +32,17 @@ public:
 
     SxImageRgbaBytes& operator= (const SxImageRgbaBytes&) = delete;
 
-    // A new copy with a reference count of 1.
-    SxImageRgbaBytes* clone() const;
+    // A new copy, held by its handle.
+    SxRef<SxImageRgbaBytes> clone() const;
+
+    // The first byte of the buffer (row 0, alpha of pixel 0); null for an empty image.
+    uint8_t* getPixels() const noexcept { return pixels; }
+    // True when the image frees its buffer itself (every image that has one).
+    bool getOwnsPixels() const noexcept { return ownsPixels; }
+    // Takes over the other image's buffer and size; the other is left empty, 0 x 0.
+    void takePixelsFrom (SxImageRgbaBytes& other) noexcept;
+    // Replaces the buffer by one the image takes over (w x h x 4 bytes, or null for 0 x 0).
+    void adoptBuffer (std::unique_ptr<uint8_t[]> buffer, int w, int h) noexcept;
 
     size_t getNumBytes() const noexcept { return (size_t) width * (size_t) height * 4; }
 
@@ -58,7 +67,7 @@ public:
     void fill (uint32_t value) noexcept;
 
     // Same size: one block copy. Otherwise the other's pixels go to the same coordinates
-    // here; this image must be at least as large as the other.
+    // here, as far as both images reach (a larger other is logged: its rest is left out).
     void copyPixelsFrom (const SxImageRgbaBytes& other) noexcept;
 
     // A, R, G, B -> R, G, B, A in place (before a texture upload) and back (after read-back).
@@ -129,22 +138,32 @@ public:
     // 0 for an empty image.
     uint32_t samplePixel (float x, float y) const noexcept;
 
-    // Draws sourceRect of the source scaled into destRect of this image (clipped to it).
-    // Modes: 0 nearest, 1, 2 and 5 bilinear, 3 box average, 4 bilinear when enlarging and
-    // box average otherwise; any other mode draws nothing unless the spans are equal, in
-    // which case every mode copies.
-    void drawImageScaled (const SxImageRgbaBytes& source, const SxRect& sourceRect,
-                          const SxRect& destRect, int mode) noexcept;
+    // How drawImageScaled and resize sample. The values are the mode numbers callers use;
+    // 2 and 5 are older numbers of bilinear and sample the same way.
+    enum class Resampling : int
+    {
+        nearest = 0,
+        bilinear = 1,
+        boxAverage = 3,
+        bilinearWhenEnlarging = 4,  // bilinear when the destination is wider, else box average
+        transparent = 50            // resize only: the new image is left transparent
+    };
 
-    // Replaces this image by a scaled copy of the new size (mode as drawImageScaled; 4 picks
-    // box average when narrowing, 50 leaves the new image transparent).
-    void resize (int newWidth, int newHeight, int mode);
+    // Draws sourceRect of the source scaled into destRect of this image (clipped to it).
+    // A value outside 0..5 draws nothing unless the spans are equal, in which case every
+    // mode copies.
+    void drawImageScaled (const SxImageRgbaBytes& source, const SxRect& sourceRect,
+                          const SxRect& destRect, Resampling mode) noexcept;
+
+    // Replaces this image by a scaled copy of the new size (bilinearWhenEnlarging picks box
+    // average when narrowing).
+    void resize (int newWidth, int newHeight, Resampling mode);
     // Replaces this image by one of the target's size that the old picture covers, centred,
     // its overflow cut equally on both sides.
-    void resizeToFill (const SxRect& target, int mode);
+    void resizeToFill (const SxRect& target, Resampling mode);
     // Replaces this image by one of the target's size that holds the whole old picture,
     // centred, with transparent margins on one axis.
-    void resizeToFit (const SxRect& target, int mode);
+    void resizeToFit (const SxRect& target, Resampling mode);
 
     // Writes rect of this image premultiplied into the same positions of an ARGB JUCE image
     // (other formats are left alone). rect is clipped in place to this image. With notify
@@ -158,14 +177,14 @@ public:
     // byte 0, int16 width, int16 height, the pixels). Fails, storing nothing, for an image
     // without pixels or with a side above 32767.
     virtual juce::Result saveToPropertySet (class SxPropertySet& set, const juce::String& prefix) const;
-    // A new image (reference count 1) from prefix + "_data"; the size is read from the
-    // payload. Null when the key is missing or its content is damaged (status says why).
-    static SxImageRgbaBytes* createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
+    // A new image from prefix + "_data"; the size is read from the payload. Null when the
+    // key is missing or its content is damaged (status says why).
+    static SxRef<SxImageRgbaBytes> createFromPropertySet (const class SxPropertySet& set, const juce::String& prefix,
                                                     juce::Result* status = nullptr);
     // A new image from the older record at the stream's position: "IMAG", an int32 byte
     // count and a zlib stream of the payload, or a bare zlib stream of the payload. Null
     // when the record is damaged. The stream may be read past the record's end.
-    static SxImageRgbaBytes* readFromStream (juce::InputStream& stream, juce::Result* status = nullptr);
+    static SxRef<SxImageRgbaBytes> readFromStream (juce::InputStream& stream, juce::Result* status = nullptr);
 
     // Writes the image (int32 width, int32 height, the pixels) to the named file in the
     // product's folder, replacing it. True when every byte was written.
@@ -192,5 +211,8 @@ public:
     class PlatformImage createNSImage() const;
 
 private:
+    uint8_t* pixels = nullptr;
+    bool ownsPixels = false;
+
     JUCE_LEAK_DETECTOR (SxImageRgbaBytes)
 };

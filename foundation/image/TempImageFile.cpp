@@ -42,11 +42,7 @@ bool SxImageRgbaBytes::writeToTempFile (const juce::String& fileName) const
 
 bool SxImageRgbaBytes::readFromTempFile (const juce::String& fileName)
 {
-    if (ownsPixels)
-        delete[] pixels;
-    pixels = nullptr;
-    ownsPixels = true;
-    width = height = 0;
+    adoptBuffer (nullptr, 0, 0);
 
     juce::FileInputStream in (getTempImageFile (fileName));
     if (! in.openedOk())
@@ -75,8 +71,6 @@ bool SxImageRgbaBytes::readFromTempFile (const juce::String& fileName)
         done += (juce::uint64) n;
     }
 
-    pixels = data.release();
-    width = w;
-    height = h;
+    adoptBuffer (std::move (data), w, h);
     return true;
 }

@@ -36,7 +36,7 @@ bool getCommonSize (const ImageA& a, const ImageB& b, int& w, int& h)
 {
     w = std::min (a.width, b.width);
     h = std::min (a.height, b.height);
-    return w > 0 && h > 0 && a.pixels != nullptr && b.pixels != nullptr;
+    return w > 0 && h > 0 && a.getPixels() != nullptr && b.getPixels() != nullptr;
 }
 
 void copyRows (ConstPlane src, Plane dst, int w, int h, int channels)
@@ -64,7 +64,7 @@ void copyOverlap (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination)
     if (source.width == destination.width && source.height == destination.height)
         destination.copyPixelsFrom (source);
     else // the library copy expects the destination to be the larger image
-        copyRows ({ source.pixels, (size_t) source.width * 4 }, { destination.pixels, (size_t) destination.width * 4 }, w, h, 4);
+        copyRows ({ source.getPixels(), (size_t) source.width * 4 }, { destination.getPixels(), (size_t) destination.width * 4 }, w, h, 4);
 }
 
 // Whole box radius of a blur radius. A window wider than the image covers all of it, so
@@ -147,14 +147,14 @@ void boxBlurImage (const Image& source, Image& destination, float radius)
     if (! getCommonSize (source, destination, w, h))
         return;
 
-    const Plane out { destination.pixels, (size_t) destination.width * C };
+    const Plane out { destination.getPixels(), (size_t) destination.width * C };
     const int r = boxRadiusOf (radius, w, h);
     if (&source != &destination)
     {
-        boxBlur<C> ({ source.pixels, (size_t) source.width * C }, out, w, h, r);
+        boxBlur<C> ({ source.getPixels(), (size_t) source.width * C }, out, w, h, r);
         return;
     }
-    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width * C, w, h, C);
+    const std::vector<uint8_t> in = packedCopy (source.getPixels(), (size_t) source.width * C, w, h, C);
     boxBlur<C> ({ in.data(), (size_t) w * C }, out, w, h, r);
 }
 
@@ -498,7 +498,7 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
     // long kernel is renormalised, so leaving them out changes no result and bounds the work.
     const std::vector<double> kernel = makeGaussianBlurKernel (sigma, std::max (w, h));
 
-    const std::vector<uint8_t> original = packedCopy (source.pixels, (size_t) source.width * 4, w, h, 4);
+    const std::vector<uint8_t> original = packedCopy (source.getPixels(), (size_t) source.width * 4, w, h, 4);
     const size_t rowBytes = (size_t) w * 4;
     std::vector<uint8_t> rowsFiltered (original.size()), blurred (original.size());
     std::vector<double> run, sums;

@@ -66,7 +66,7 @@ void forEachDabPixel (int destWidth, int destHeight, const SxPoint& point, SxBru
 void stampBrushColour (SxImageRgbaBytes& destination, const SxImageAlphaByte* modulation,
                        const SxPoint& point, uint32_t colour, SxBrush& brush, float scale)
 {
-    if (destination.pixels == nullptr)
+    if (destination.getPixels() == nullptr)
         return;
 
     const uint32_t ca = packedAlpha (colour), cr = packedRed (colour);

@@ -85,7 +85,7 @@ juce::Result extractPaletteChecked (std::vector<uint32_t>& result, const SxImage
     result.clear();
     if (maxColours < 1)
         return juce::Result::ok();
-    if (image.width <= 0 || image.height <= 0 || image.pixels == nullptr)
+    if (image.width <= 0 || image.height <= 0 || image.getPixels() == nullptr)
         return juce::Result::fail ("Palette extraction: the image is empty");
 
     std::unique_ptr<liq_attr, AttrDeleter> attr (liq_attr_create());
@@ -150,7 +150,7 @@ std::vector<uint32_t>& extractPalette (std::vector<uint32_t>& result, const SxIm
 std::vector<uint32_t> extractPalette (const SxImageRgbaBytes& image, int count, bool fullSize, int speed)
 {
     std::vector<uint32_t> result;
-    if (! fullSize && (image.width > kShrinkAbove || image.height > kShrinkAbove) && image.pixels != nullptr)
+    if (! fullSize && (image.width > kShrinkAbove || image.height > kShrinkAbove) && image.getPixels() != nullptr)
         extractPalette (result, shrinkTo (image, kShrunkSide, kShrunkSide), count, speed);
     else
         extractPalette (result, image, count, speed);

@@ -79,7 +79,8 @@ const SxImageAlphaByte& SxBrush::getScaledMask (float scaleX, float scaleY)
 
     scaledMask = std::make_unique<SxImageAlphaByte> (sw, sh);
     scaledMask->drawImageScaled (*mask, SxRect (0.0f, 0.0f, (float) (mask->width - 1), (float) (mask->height - 1)),
-                                 SxRect (0.0f, 0.0f, (float) (sw - 1), (float) (sh - 1)), 1);
+                                 SxRect (0.0f, 0.0f, (float) (sw - 1), (float) (sh - 1)),
+                                 SxImageAlphaByte::Resampling::bilinear);
     return *scaledMask;
 }
 

@@ -82,7 +82,7 @@ SxTensorField& computeTensorField (SxTensorField& result, const SxImageRgbaBytes
                                    bool fullResolution, float smoothing, float preBlur)
 {
     const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || image.pixels == nullptr)
+    if (w <= 0 || h <= 0 || image.getPixels() == nullptr)
         return result.assign();
 
     auto planes = makePlanes (w, h, fullResolution, [&image] (int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) {

@@ -134,8 +134,7 @@ TEST_F (PaintingMaterials, AtlasFramesLieInsideTheirSheetsAndTheSmallCopiesAreQu
     for (const auto& sheet : sheets)
     {
         SCOPED_TRACE (sheet.image);
-        std::unique_ptr<SxImageRgbaBytes, void (*) (SxImageRgbaBytes*)> image (loadResourceRgbaImage (sheet.imageGroup, sheet.image),
-                                                                              [] (SxImageRgbaBytes* p) { if (p != nullptr) p->release(); });
+        const auto image = loadResourceRgbaImage (sheet.imageGroup, sheet.image);
         ASSERT_NE (image, nullptr);
         const auto frames = readFrames (sheet.atlasGroup, sheet.atlas);
         ASSERT_GE (frames.size(), 20u);
@@ -160,6 +159,22 @@ TEST_F (PaintingMaterials, AtlasFramesLieInsideTheirSheetsAndTheSmallCopiesAreQu
             EXPECT_EQ (edgeCoverage, 0);
         }
 
+        // Frames start on multiples of 4 and lie at least 8 pixels apart, so that the
+        // quarter-size copy and the textures' mip levels down to it keep them apart.
+        for (size_t i = 0; i < frames.size(); ++i)
+        {
+            EXPECT_EQ (frames[i].x % 4, 0);
+            EXPECT_EQ (frames[i].y % 4, 0);
+            for (size_t j = i + 1; j < frames.size(); ++j)
+            {
+                const auto& a = frames[i];
+                const auto& b = frames[j];
+                const bool apart = a.x + a.width + 8 <= b.x || b.x + b.width + 8 <= a.x
+                                || a.y + a.height + 8 <= b.y || b.y + b.height + 8 <= a.y;
+                EXPECT_TRUE (apart) << i << " and " << j;
+            }
+        }
+
         if (sheet.hasSmallCopy)
         {
             const juce::Image small = loadResourceImage ("Brushes_02_Small", sheet.image);
@@ -169,13 +184,101 @@ TEST_F (PaintingMaterials, AtlasFramesLieInsideTheirSheetsAndTheSmallCopiesAreQu
     }
 }
 
+namespace
+{
+// A frame's coverage averaged down to columns x rows cells, so frames of any size compare.
+std::vector<double> coverageGrid (const SxImageRgbaBytes& image, const Frame& f, int columns, int rows)
+{
+    std::vector<double> grid ((size_t) (columns * rows), 0.0);
+    std::vector<int> counts (grid.size(), 0);
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+        {
+            const size_t cell = (size_t) ((y * rows / f.height) * columns + x * columns / f.width);
+            grid[cell] += image.getRow (f.y + y)[(f.x + x) * 4];
+            ++counts[cell];
+        }
+    for (size_t i = 0; i < grid.size(); ++i)
+        grid[i] /= std::max (counts[i], 1);
+    return grid;
+}
+
+double correlation (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        ma += a[i];
+        mb += b[i];
+    }
+    ma /= (double) a.size();
+    mb /= (double) b.size();
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        ab += (a[i] - ma) * (b[i] - mb);
+        aa += (a[i] - ma) * (a[i] - ma);
+        bb += (b[i] - mb) * (b[i] - mb);
+    }
+    return ab / std::sqrt (std::max (aa * bb, 1.0e-12));
+}
+
+// How thin the painted part of a frame is: its mean width (pixels of coverage above a
+// quarter, per row that has any) over its length, so a curved line still counts as thin.
+double paintedAspect (const SxImageRgbaBytes& image, const Frame& f)
+{
+    int painted = 0, rows = 0;
+    for (int y = 0; y < f.height; ++y)
+    {
+        int inRow = 0;
+        for (int x = 0; x < f.width; ++x)
+            inRow += image.getRow (f.y + y)[(f.x + x) * 4] > 64 ? 1 : 0;
+        painted += inRow;
+        rows += inRow > 0 ? 1 : 0;
+    }
+    return rows == 0 ? 1.0 : (double) painted / (double) rows / (double) rows;
+}
+}
+
+TEST_F (PaintingMaterials, FramesOfAStyleDifferAndLineStylesHoldThinStrokes)
+{
+    for (size_t index = 0; index < std::size (sheets); ++index)
+    {
+        const auto& sheet = sheets[index];
+        SCOPED_TRACE (sheet.image);
+        const auto image = loadResourceRgbaImage (sheet.imageGroup, sheet.image);
+        ASSERT_NE (image, nullptr);
+        const auto frames = readFrames (sheet.atlasGroup, sheet.atlas);
+        ASSERT_FALSE (frames.empty());
+
+        std::vector<std::vector<double>> grids;
+        double thinnest = 1.0;
+        for (const auto& f : frames)
+        {
+            grids.push_back (coverageGrid (*image, f, 24, 72));
+            thinnest = std::min (thinnest, paintedAspect (*image, f));
+        }
+        double closest = -1.0;
+        for (size_t i = 0; i < grids.size(); ++i)
+            for (size_t j = i + 1; j < grids.size(); ++j)
+                closest = std::max (closest, correlation (grids[i], grids[j]));
+        EXPECT_LE (closest, 0.97);
+
+        // The styles that paint lines (all but the knife, the two comma styles and the
+        // depth sheet) have long thin stamps.
+        if (index <= 7)
+        {
+            EXPECT_LT (thinnest, 0.12);
+        }
+    }
+}
+
 TEST_F (PaintingMaterials, CanvasMapsContinueAcrossTheirSeams)
 {
     for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
     {
         SCOPED_TRACE (name);
-        std::unique_ptr<SxImageAlphaByte, void (*) (SxImageAlphaByte*)> map (loadResourceAlphaImage ("Canvas", name),
-                                                                           [] (SxImageAlphaByte* p) { if (p != nullptr) p->release(); });
+        const auto map = loadResourceAlphaImage ("Canvas", name);
         ASSERT_NE (map, nullptr);
         const int w = map->width, h = map->height;
         const auto at = [&] (int x, int y) { return (double) map->pixels[(size_t) y * (size_t) w + (size_t) x]; };

@@ -25,7 +25,7 @@ void fillMask (SxImageAlphaByte& mask, const std::vector<uint8_t>& bytes)
 }
 
 std::vector<uint8_t> bytesOf (const SxImageAlphaByte& m) { return { m.pixels, m.pixels + m.getNumBytes() }; }
-std::vector<uint8_t> bytesOf (const SxImageRgbaBytes& m) { return { m.pixels, m.pixels + m.getNumBytes() }; }
+std::vector<uint8_t> bytesOf (const SxImageRgbaBytes& m) { return { m.getPixels(), m.getPixels() + m.getNumBytes() }; }
 
 // Direct box average of a packed image of C bytes a pixel: every window summed from scratch.
 std::vector<uint8_t> bruteBox (const std::vector<uint8_t>& in, int w, int h, int channels, float radius)
@@ -73,7 +73,7 @@ TEST (Blurs, BoxBlursEqualDirectAverageAlsoInPlace)
 
         SxImageRgbaBytes img (bc.w, bc.h), imgOut (bc.w, bc.h);
         const auto imgBytes = randomBytes (img.getNumBytes(), seed++);
-        std::memcpy (img.pixels, imgBytes.data(), img.getNumBytes());
+        std::memcpy (img.getPixels(), imgBytes.data(), img.getNumBytes());
         const auto imgExpected = bruteBox (imgBytes, bc.w, bc.h, 4, bc.radius);
         blurRgbaImage (img, imgOut, bc.radius);
         EXPECT_EQ (bytesOf (imgOut), imgExpected);
@@ -86,7 +86,7 @@ TEST (Blurs, DifferentSizesWorkOnTheCommonPartOnly)
 {
     SxImageRgbaBytes big (10, 8), small (4, 3);
     const auto bigBytes = randomBytes (big.getNumBytes(), 77);
-    std::memcpy (big.pixels, bigBytes.data(), big.getNumBytes());
+    std::memcpy (big.getPixels(), bigBytes.data(), big.getNumBytes());
 
     // A copy into a smaller destination takes only the overlap.
     blurRgbaImage (big, small, 0.0f);
@@ -348,7 +348,7 @@ TEST (Blurs, GaussianKernelAndUnsharpStep)
     const int w = 12;
     SxImageRgbaBytes row (w, 1), out (w, 1);
     const auto bytes = randomBytes (row.getNumBytes(), 9);
-    std::memcpy (row.pixels, bytes.data(), bytes.size());
+    std::memcpy (row.getPixels(), bytes.data(), bytes.size());
     gaussianBlur (out, row, 0.65, -1.0);
     for (int x = 0; x < w; ++x)
         for (int c = 0; c < 4; ++c)
@@ -360,7 +360,7 @@ TEST (Blurs, GaussianKernelAndUnsharpStep)
                     sum += bytes[(size_t) (x + k) * 4 + (size_t) c] * kernel[(size_t) (k + 3)];
                     weight += kernel[(size_t) (k + 3)];
                 }
-            EXPECT_EQ (out.pixels[x * 4 + c], (int) (sum / weight + 0.5)) << x << "," << c;
+            EXPECT_EQ (out.getPixels()[x * 4 + c], (int) (sum / weight + 0.5)) << x << "," << c;
         }
 
     SxImageRgbaBytes one (1, 1), oneOut (1, 1);

@@ -157,31 +157,31 @@ TEST (AlphaScaling, CopyNearestAndBilinear)
     for (int mode = 0; mode <= 4; ++mode)
     {
         SxImageAlphaByte copy (3, 3);
-        copy.drawImageScaled (three, SxRect (0, 0, 2, 2), SxRect (0, 0, 2, 2), mode);
+        copy.drawImageScaled (three, SxRect (0, 0, 2, 2), SxRect (0, 0, 2, 2), (SxImageAlphaByte::Resampling) mode);
         EXPECT_EQ (bytesOf (copy), bytesOf (three)) << mode;
     }
 
     const auto twoImage = imageOfRows (2, 2, { 10, 20, 30, 40 });
     const SxImageAlphaByte& two = *twoImage;
     SxImageAlphaByte nearest (4, 4);
-    nearest.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (0, 0, 3, 3), 0);
+    nearest.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (0, 0, 3, 3), SxImageAlphaByte::Resampling::nearest);
     EXPECT_EQ (bytesOf (nearest), (std::vector<int> { 10, 10, 10, 20, 10, 10, 10, 20,
                                                       10, 10, 10, 20, 30, 30, 30, 40 }));
 
     const auto rampImage = imageOfRows (2, 1, { 0, 255 });
     const SxImageAlphaByte& ramp = *rampImage;
     SxImageAlphaByte bilinear (3, 1);
-    bilinear.drawImageScaled (ramp, SxRect (0, 0, 1, 0), SxRect (0, 0, 2, 0), 1);
+    bilinear.drawImageScaled (ramp, SxRect (0, 0, 1, 0), SxRect (0, 0, 2, 0), SxImageAlphaByte::Resampling::bilinear);
     EXPECT_EQ (bytesOf (bilinear), (std::vector<int> { 0, 127, 255 }));
 
     // Only the part of the destination rectangle inside the image is written.
     SxImageAlphaByte clipped (3, 3);
-    clipped.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (-3, -3, 2, 2), 0);
+    clipped.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (-3, -3, 2, 2), SxImageAlphaByte::Resampling::nearest);
     EXPECT_EQ (at (clipped, 2, 2), 40);
     EXPECT_EQ (at (clipped, 0, 0), 10);
 
     SxImageAlphaByte untouched (4, 4);
-    untouched.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (0, 0, 3, 3), 5);
+    untouched.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (0, 0, 3, 3), (SxImageAlphaByte::Resampling) 5);
     EXPECT_EQ (bytesOf (untouched), std::vector<int> (16, 0));
 }
 
@@ -193,19 +193,19 @@ TEST (AlphaScaling, AreaAverageAndModeFour)
                                                        120, 130, 140, 150 });
     const SxImageAlphaByte& four = *fourImage;
     SxImageAlphaByte area (2, 2);
-    area.drawImageScaled (four, SxRect (0, 0, 3, 3), SxRect (0, 0, 1, 1), 3);
+    area.drawImageScaled (four, SxRect (0, 0, 3, 3), SxRect (0, 0, 1, 1), SxImageAlphaByte::Resampling::areaAverage);
     // Rows 0-2 and columns 0-2 for the first pixel; row 3 and column 3 alone for the last.
     EXPECT_EQ (bytesOf (area), (std::vector<int> { 50, 70, 130, 150 }));
 
     SxImageAlphaByte viaFour (2, 2);
-    viaFour.drawImageScaled (four, SxRect (0, 0, 3, 3), SxRect (0, 0, 1, 1), 4);
+    viaFour.drawImageScaled (four, SxRect (0, 0, 3, 3), SxRect (0, 0, 1, 1), SxImageAlphaByte::Resampling::bilinearWhenEnlarging);
     EXPECT_EQ (bytesOf (viaFour), bytesOf (area));
 
     const auto twoImage = imageOfRows (2, 2, { 0, 100, 200, 40 });
     const SxImageAlphaByte& two = *twoImage;
     SxImageAlphaByte up1 (5, 5), up4 (5, 5);
-    up1.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (0, 0, 4, 4), 1);
-    up4.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (0, 0, 4, 4), 4);
+    up1.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (0, 0, 4, 4), SxImageAlphaByte::Resampling::bilinear);
+    up4.drawImageScaled (two, SxRect (0, 0, 1, 1), SxRect (0, 0, 4, 4), SxImageAlphaByte::Resampling::bilinearWhenEnlarging);
     EXPECT_EQ (bytesOf (up4), bytesOf (up1));
     EXPECT_EQ (at (up1, 4, 4), 40);
 }
@@ -232,7 +232,7 @@ TEST (AlphaScaling, BicubicSampling)
     SxImageAlphaByte flat (3, 3);
     std::fill (flat.pixels, flat.pixels + 9, (uint8_t) 77);
     SxImageAlphaByte out (7, 7);
-    out.drawImageScaled (flat, SxRect (0, 0, 2, 2), SxRect (0, 0, 6, 6), 2);
+    out.drawImageScaled (flat, SxRect (0, 0, 2, 2), SxRect (0, 0, 6, 6), SxImageAlphaByte::Resampling::bicubic);
     EXPECT_EQ (bytesOf (out), std::vector<int> (49, 77));
 
     EXPECT_EQ (SxImageAlphaByte().samplePixel (0.0f, 0.0f), 0);

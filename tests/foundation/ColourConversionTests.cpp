@@ -216,7 +216,7 @@ TEST (ColourConversion, SaturationAndLightnessAdjustments)
     SxImageRgbaBytes out (2, 1);
     adjustSaturation (kept, out, 0.0f);
     for (int i = 0; i < 8; ++i)
-        EXPECT_NEAR (out.pixels[i], kept.pixels[i], 2) << i;
+        EXPECT_NEAR (out.getPixels()[i], kept.getPixels()[i], 2) << i;
 
     // Lightness +50 percent: lv = 63, grey 100 -> 100 + 63 x 155 / 255 = 138, in place.
     SxImageRgbaBytes light = imageOf ({ packColour (255, 100, 100, 100), packColour (255, 0, 0, 0) });

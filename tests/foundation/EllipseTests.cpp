@@ -1,5 +1,6 @@
 #include "foundation/geometry/SxEllipse.h"
 #include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/paint/StrokeRandom.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -138,4 +139,26 @@ TEST (Ellipses, ZeroRadiusStaysUsable)
     e.renderMask (mask);
     EXPECT_GT (e.radii.y, 0.0f);
     EXPECT_LE (mask.getRow (10)[12], 1);
+}
+
+TEST (Ellipses, SeededDitherRepeatsAndLeavesTheOutsideAtZero)
+{
+    auto e = makeEllipse (20, 15, 10, 8);
+    SxImageAlphaByte a (40, 30), b (40, 30);
+    StrokeRandomSource first, second;
+    first.setSeed (5);
+    second.setSeed (5);
+    e.renderMask (a, true, false, &first);
+    e.renderMask (b, true, false, &second);
+    EXPECT_TRUE (std::equal (a.pixels, a.pixels + a.getNumBytes(), b.pixels));
+
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const float rho = std::sqrt (sqr ((x - 20) / 10.0f) + sqr ((y - 15) / 8.0f));
+            if (rho >= 1.0f)
+            {
+                EXPECT_EQ (a.getRow (y)[x], 0) << x << ", " << y;
+            }
+        }
 }

@@ -8,6 +8,7 @@
 #include "foundation/data/Utf8Text.h"
 #include "foundation/data/XmlParsing.h"
 #include "foundation/geometry/SxSegment.h"
+#include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@ SxImageRgbaBytes makeCounting3x2()
 {
     SxImageRgbaBytes img (3, 2);
     for (int i = 0; i < 24; ++i)
-        img.pixels[i] = (uint8_t) (i + 1);
+        img.getPixels()[i] = (uint8_t) (i + 1);
     return img;
 }
 }
@@ -22,7 +22,7 @@ SxImageRgbaBytes makeCounting3x2()
 TEST (ImageBuffers, NewImageIsZeroAndBoundsQueriesAreSafe)
 {
     SxImageRgbaBytes img (4, 3);
-    EXPECT_TRUE (img.ownsPixels);
+    EXPECT_TRUE (img.getOwnsPixels());
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ (img.getPixel (x, y), 0u);
@@ -43,8 +43,8 @@ TEST (ImageBuffers, NewImageIsZeroAndBoundsQueriesAreSafe)
     EXPECT_EQ (b, SxRect (0, 0, 640, 480));
 
     SxImageRgbaBytes empty;
-    EXPECT_EQ (empty.pixels, nullptr);
-    EXPECT_FALSE (empty.ownsPixels);
+    EXPECT_EQ (empty.getPixels(), nullptr);
+    EXPECT_FALSE (empty.getOwnsPixels());
 }
 
 TEST (ImageBuffers, ByteLayoutPackedValuesAndRotationsOn3x2)
@@ -55,17 +55,17 @@ TEST (ImageBuffers, ByteLayoutPackedValuesAndRotationsOn3x2)
     EXPECT_EQ (packedAlpha (img.getPixel (0, 0)), 1);
     EXPECT_EQ (packedBlue (img.getPixel (0, 0)), 4);
     EXPECT_EQ (img.getPixel (2, 1), packColour (21, 22, 23, 24));
-    EXPECT_EQ (img.getRow (1), img.pixels + 12);
+    EXPECT_EQ (img.getRow (1), img.getPixels() + 12);
 
     img.convertArgbToRgba();
     const uint8_t expectFirst[] = { 2, 3, 4, 1 };
-    EXPECT_EQ (std::memcmp (img.pixels, expectFirst, 4), 0);
+    EXPECT_EQ (std::memcmp (img.getPixels(), expectFirst, 4), 0);
     const uint32_t v = 0x04030201u;
     EXPECT_EQ (img.getPixel (0, 0), (v << 24) | (v >> 8));
 
     img.convertRgbaToArgb();
     const SxImageRgbaBytes original = makeCounting3x2();
-    EXPECT_EQ (std::memcmp (img.pixels, original.pixels, 24), 0);
+    EXPECT_EQ (std::memcmp (img.getPixels(), original.getPixels(), 24), 0);
 
     uint32_t column[2];
     img.readColumn (column, 1);
@@ -77,16 +77,25 @@ TEST (ImageBuffers, ByteLayoutPackedValuesAndRotationsOn3x2)
 TEST (ImageBuffers, CopiesAndCopyPixelsFrom)
 {
     SxImageRgbaBytes src = makeCounting3x2();
-    std::unique_ptr<SxImageRgbaBytes> copy (src.clone());
+    const auto copy = src.clone();
     EXPECT_EQ (copy->getRefCount(), 1);
-    EXPECT_NE (copy->pixels, src.pixels);
-    EXPECT_EQ (std::memcmp (copy->pixels, src.pixels, 24), 0);
+    EXPECT_NE (copy->getPixels(), src.getPixels());
+    EXPECT_EQ (std::memcmp (copy->getPixels(), src.getPixels(), 24), 0);
 
     SxImageRgbaBytes larger (5, 4);
     larger.copyPixelsFrom (src);
     EXPECT_EQ (larger.getPixel (2, 1), src.getPixel (2, 1));
     EXPECT_EQ (larger.getPixel (3, 1), 0u);
     EXPECT_EQ (larger.getPixel (0, 2), 0u);
+
+    // A larger source fills only what the smaller image holds, never past its buffer.
+    SxImageRgbaBytes narrow (2, 1);
+    narrow.copyPixelsFrom (larger);
+    EXPECT_EQ (narrow.getPixel (1, 0), src.getPixel (1, 0));
+    SxImageRgbaBytes shorter (5, 1);
+    shorter.copyPixelsFrom (larger);
+    EXPECT_EQ (shorter.getPixel (2, 0), src.getPixel (2, 0));
+    EXPECT_EQ (shorter.getPixel (4, 0), 0u);
 }
 
 TEST (ImageBuffers, ReleaseDeletesOnLastHolder)
@@ -144,9 +153,25 @@ TEST (ImageBuffers, JuceConversionRulesOnAlphaTable)
             // In place: the buffer itself now holds JUCE's layout and is shown through the image.
             juce::Image wrapped;
             img.wrapAsJuceImage (wrapped);
-            EXPECT_EQ (img.pixels[2], (uint8_t) ((float) c * ((float) a / 255.0f)));
+            EXPECT_EQ (img.getPixels()[2], (uint8_t) ((float) c * ((float) a / 255.0f)));
             EXPECT_EQ (wrapped.getPixelAt (0, 0).getAlpha(), a);
         }
+}
+
+TEST (ImageBuffers, CloneOfAWrappedImageIsARealCopy)
+{
+    SxImageRgbaBytes img (2, 2);
+    img.fill (packColour (255, 10, 20, 30));
+    juce::Image wrapped;
+    img.wrapAsJuceImage (wrapped);
+
+    // JUCE clones before drawing into a shared image; the clone must not reach the buffer.
+    juce::Image copy = wrapped.createCopy();
+    copy.setPixelAt (1, 1, juce::Colours::white);
+    EXPECT_EQ (copy.getPixelAt (1, 1), juce::Colour (juce::Colours::white));
+    EXPECT_EQ (copy.getPixelAt (0, 0), wrapped.getPixelAt (0, 0));
+    EXPECT_EQ (wrapped.getPixelAt (1, 1), juce::Colour (10, 20, 30));
+    EXPECT_NE (copy.getPixelData(), wrapped.getPixelData());
 }
 
 TEST (ImageBuffers, FromJuceImageEdgeValues)
@@ -218,4 +243,19 @@ TEST (PackedColour, RoundTripsThroughJuceColour)
     const juce::Colour c = juceColourFromPacked (v);
     EXPECT_EQ (c.getARGB(), 0x80112233u);
     EXPECT_EQ (packedFromJuceColour (c), v);
+}
+
+TEST (ImageBuffers, AlphaFromRgbaAverageReadsColourBytesOnly)
+{
+    SxImageRgbaBytes image (2, 2);
+    const uint8_t bytes[16] = { 7, 255, 255, 255,    200, 1, 1, 0,    0, 10, 20, 31,    255, 0, 0, 0 };
+    std::copy (bytes, bytes + 16, image.getRow (0));
+    SxImageAlphaByte mask (5, 1);   // replaced by the source's size
+    mask.setFromRgbaAverage (image);
+    ASSERT_EQ (mask.width, 2);
+    ASSERT_EQ (mask.height, 2);
+    EXPECT_EQ (mask.pixels[0], 255);
+    EXPECT_EQ (mask.pixels[1], 0);     // 2 / 3, the alpha byte is not read
+    EXPECT_EQ (mask.pixels[2], 20);    // 61 / 3
+    EXPECT_EQ (mask.pixels[3], 0);
 }

@@ -2,10 +2,11 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "platform/ImageDecoder.h"
 #include "platform/PlatformImage.h"
-#include "platform/UserDefaults.h"
 #include "support/TestHome.h"
 
 #include <OpenImageIO/imageio.h>
+#include <OpenImageIO/tiffutils.h>
+#include <lcms2.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -80,10 +81,10 @@ TEST (ImageFiles, CameraRawFilesTakeTheRawPathByExtension)
         ASSERT_TRUE (file.replaceWithText ("bytes"));
 
         StandInDecoder decoder;
-        juce::Result status = juce::Result::fail ("unset");
-        const auto image = loadImageFile (file.getFullPathName(), decoder, &status);
+        const auto loaded = loadImageFile (file.getFullPathName(), decoder);
         EXPECT_EQ (decoder.calls, juce::StringArray (c.expectedCall));
-        EXPECT_TRUE (status.wasOk());
+        EXPECT_TRUE (loaded.status.wasOk());
+        const auto& image = loaded.image;
         ASSERT_NE (image, nullptr);
         ASSERT_EQ (image->width, 2);
         ASSERT_EQ (image->height, 1);
@@ -95,15 +96,16 @@ TEST (ImageFiles, FailuresKeepTheirResultAndSayWhy)
 {
     const auto folder = freshFolder();
 
-    // An unreadable camera-raw file gives null without asking the decoder.
+    // An unreadable camera-raw file gives no image without asking the decoder.
     StandInDecoder decoder;
-    juce::Result status = juce::Result::ok();
-    EXPECT_EQ (loadImageFile (folder.getChildFile ("missing.NEF").getFullPathName(), decoder, &status), nullptr);
+    const auto missing = loadImageFile (folder.getChildFile ("missing.NEF").getFullPathName(), decoder);
+    EXPECT_FALSE (missing.succeeded());
+    EXPECT_EQ (missing.image, nullptr);
     EXPECT_TRUE (decoder.calls.isEmpty());
-    EXPECT_TRUE (status.failed());
-    EXPECT_TRUE (status.getErrorMessage().contains ("missing.NEF"));
+    EXPECT_TRUE (missing.status.failed());
+    EXPECT_TRUE (missing.status.getErrorMessage().contains ("missing.NEF"));
 
-    // A file the decoder refuses, raw or not, gives an empty image and the decoder's reason.
+    // A file the decoder refuses, raw or not, fails the same way with the decoder's reason.
     FailingDecoder failing;
     for (const char* name : { "broken.jpg", "broken.nef", "absent.png" })
     {
@@ -113,13 +115,10 @@ TEST (ImageFiles, FailuresKeepTheirResultAndSayWhy)
         {
             ASSERT_TRUE (file.replaceWithText ("bytes"));
         }
-        status = juce::Result::ok();
-        const auto image = loadImageFile (file.getFullPathName(), failing, &status);
-        ASSERT_NE (image, nullptr);
-        EXPECT_EQ (image->width, 0);
-        EXPECT_EQ (image->height, 0);
-        EXPECT_EQ (image->pixels, nullptr);
-        EXPECT_EQ (status.getErrorMessage(), "not a picture");
+        const auto loaded = loadImageFile (file.getFullPathName(), failing);
+        EXPECT_FALSE (loaded.succeeded());
+        EXPECT_EQ (loaded.image, nullptr);
+        EXPECT_EQ (loaded.status.getErrorMessage(), "not a picture");
     }
 }
 
@@ -134,32 +133,66 @@ TEST (ImageFiles, LoadsARealFileAsStraightArgb)
     auto out = OIIO::ImageOutput::create (path);
     ASSERT_TRUE (out != nullptr && out->open (path, spec) && out->write_image (OIIO::TypeDesc::UINT8, rgba) && out->close());
 
-    juce::Result status = juce::Result::fail ("unset");
-    const auto image = loadImageFile (file.getFullPathName(), &status);
-    ASSERT_TRUE (status.wasOk()) << status.getErrorMessage();
+    const auto loaded = loadImageFile (file.getFullPathName());
+    ASSERT_TRUE (loaded.status.wasOk()) << loaded.status.getErrorMessage();
+    const auto& image = loaded.image;
     ASSERT_NE (image, nullptr);
     ASSERT_EQ (image->width, 2);
-    EXPECT_EQ (image->pixels[0], 128);
-    EXPECT_EQ (image->pixels[1], 255);
-    EXPECT_EQ (image->pixels[2], 0);
+    EXPECT_EQ (image->getPixels()[0], 128);
+    EXPECT_EQ (image->getPixels()[1], 255);
+    EXPECT_EQ (image->getPixels()[2], 0);
     EXPECT_EQ (image->getPixel (1, 0), 0xff0000ffu);
-    EXPECT_TRUE (image->ownsPixels);
+    EXPECT_TRUE (image->getOwnsPixels());
     EXPECT_EQ (image->getRefCount(), 1);
 
-    // Garbage under an image name: an empty image and the decoder's reason.
+    // Garbage under an image name: no image and the decoder's reason.
     const auto garbage = file.getSiblingFile ("garbage.jpg");
     ASSERT_TRUE (garbage.replaceWithText ("this is not a JPEG file at all"));
-    const auto empty = loadImageFile (garbage.getFullPathName(), &status);
-    ASSERT_NE (empty, nullptr);
-    EXPECT_EQ (empty->width, 0);
-    EXPECT_TRUE (status.getErrorMessage().contains ("garbage.jpg"));
+    const auto empty = loadImageFile (garbage.getFullPathName());
+    EXPECT_EQ (empty.image, nullptr);
+    EXPECT_TRUE (empty.status.getErrorMessage().contains ("garbage.jpg"));
+}
+
+TEST (ImageFiles, TheLoadedImageKeepsResolutionProfileAndExif)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem (srgb, nullptr, &size);
+    std::vector<uint8_t> profile (size);
+    cmsSaveProfileToMem (srgb, profile.data(), &size);
+    cmsCloseProfile (srgb);
+
+    const auto file = freshFolder().getChildFile ("camera.jpg");
+    const auto path = file.getFullPathName().toStdString();
+    std::vector<uint8_t> rgb (8 * 4 * 3, 90);
+    OIIO::ImageSpec spec (8, 4, 3, OIIO::TypeDesc::UINT8);
+    spec.attribute ("ICCProfile", OIIO::TypeDesc (OIIO::TypeDesc::UINT8, (int) profile.size()), profile.data());
+    spec.attribute ("XResolution", 240.0f);
+    spec.attribute ("YResolution", 240.0f);
+    spec.attribute ("ResolutionUnit", "in");
+    spec.attribute ("Make", "TestCam");
+    spec.attribute ("Exif:ISOSpeedRatings", 400);
+    auto out = OIIO::ImageOutput::create (path);
+    ASSERT_TRUE (out != nullptr && out->open (path, spec) && out->write_image (OIIO::TypeDesc::UINT8, rgb.data()) && out->close());
+
+    const auto loaded = loadImageFile (file.getFullPathName());
+    ASSERT_TRUE (loaded.succeeded()) << loaded.status.getErrorMessage();
+    EXPECT_EQ (loaded.image->width, 8);
+    EXPECT_FLOAT_EQ (loaded.horizontalResolution, 240.0f);
+    EXPECT_FLOAT_EQ (loaded.verticalResolution, 240.0f);
+    EXPECT_EQ (loaded.iccProfile, profile);
+    ASSERT_FALSE (loaded.exif.empty());
+    OIIO::ImageSpec exif;
+    ASSERT_TRUE (OIIO::decode_exif (OIIO::cspan<uint8_t> (loaded.exif.data(), loaded.exif.size()), exif));
+    EXPECT_EQ (exif.get_string_attribute ("Make"), "TestCam");
+    EXPECT_EQ (exif.get_int_attribute ("Exif:PhotographicSensitivity"), 400);
 }
 
 TEST (ImageFiles, PlatformImagesAreStraightIndependentCopies)
 {
     SxImageRgbaBytes image (1, 1);
     const uint8_t pixel[] = { 128, 255, 0, 0 };
-    std::memcpy (image.pixels, pixel, 4);
+    std::memcpy (image.getPixels(), pixel, 4);
 
     // The round trip keeps straight colour: red stays 255 at alpha 128.
     const auto made = image.createCGImage();
@@ -173,9 +206,9 @@ TEST (ImageFiles, PlatformImagesAreStraightIndependentCopies)
 
     const SxImageRgbaBytes back (made);
     EXPECT_EQ (back.width, 1);
-    EXPECT_TRUE (back.ownsPixels);
-    EXPECT_NE (back.pixels, made.getPixels());
-    EXPECT_EQ (std::memcmp (back.pixels, pixel, 4), 0);
+    EXPECT_TRUE (back.getOwnsPixels());
+    EXPECT_NE (back.getPixels(), made.getPixels());
+    EXPECT_EQ (std::memcmp (back.getPixels(), pixel, 4), 0);
 
     SxImageRgbaBytes large (640, 480);
     const auto printable = large.createNSImage();
@@ -187,42 +220,6 @@ TEST (ImageFiles, PlatformImagesAreStraightIndependentCopies)
     EXPECT_TRUE (none.createCGImage().isEmpty());
     const SxImageRgbaBytes fromEmpty { PlatformImage() };
     EXPECT_EQ (fromEmpty.width, 0);
-    EXPECT_EQ (fromEmpty.pixels, nullptr);
+    EXPECT_EQ (fromEmpty.getPixels(), nullptr);
     EXPECT_EQ (SxImageRgbaBytes::copyCGImagePixels (PlatformImage()), nullptr);
-}
-
-TEST (ImageFileChooser, OffersTheTypesInOrderInBothCases)
-{
-    EXPECT_EQ (getImageFileTypes(), juce::StringArray ({ "NEF", "CR2", "jpeg", "jpg", "png", "tiff", "tif", "psd" }));
-    EXPECT_EQ (getImageFilePatterns(),
-               "*.NEF;*.nef;*.CR2;*.cr2;*.jpeg;*.JPEG;*.jpg;*.JPG;*.png;*.PNG;*.tiff;*.TIFF;*.tif;*.TIF;*.psd;*.PSD");
-}
-
-TEST (ImageFileChooser, RemembersTheLastFolderAcrossRestarts)
-{
-    const auto home = testing_support::useFreshHome();
-    const auto photos = home.getChildFile (juce::CharPointer_UTF8 ("My Photos \xc3\xa9t\xc3\xa9"));
-    ASSERT_TRUE (photos.createDirectory());
-
-    {
-        platform::UserDefaults defaults ("Quellaro Pro");
-        EXPECT_EQ (getImageChooserStartFolder (defaults), home);
-        ASSERT_TRUE (rememberImageChooserFolder (defaults, photos.getChildFile ("picture.jpg")));
-
-        const auto stored = defaults.getString (lastDirectoryKey);
-        EXPECT_TRUE (stored.startsWith ("file:///")) << stored;
-        EXPECT_TRUE (stored.contains ("My%20Photos")) << stored;
-    }
-
-    platform::UserDefaults restarted ("Quellaro Pro");
-    EXPECT_EQ (getImageChooserStartFolder (restarted), photos);
-
-    // A plain path is accepted; a folder that has gone, or text that names none, gives home.
-    ASSERT_TRUE (restarted.setString (lastDirectoryKey, photos.getFullPathName()));
-    EXPECT_EQ (getImageChooserStartFolder (restarted), photos);
-    ASSERT_TRUE (photos.deleteRecursively());
-    ASSERT_TRUE (restarted.setString (lastDirectoryKey, "file://" + photos.getFullPathName()));
-    EXPECT_EQ (getImageChooserStartFolder (restarted), home);
-    ASSERT_TRUE (restarted.setString (lastDirectoryKey, "not a folder"));
-    EXPECT_EQ (getImageChooserStartFolder (restarted), home);
 }

@@ -73,7 +73,7 @@ TEST (PaletteExtraction, ManyColoursAreCappedAndTheImageIsLeftAlone)
     SxImageRgbaBytes img (32, 24);
     std::mt19937 rng (11);
     for (size_t i = 0; i < img.getNumBytes(); ++i)
-        img.pixels[i] = (uint8_t) (rng() & 255u);
+        img.getPixels()[i] = (uint8_t) (rng() & 255u);
     const SxImageRgbaBytes before (img);
 
     for (int count : { 1, 2, 15, 30, 300 })
@@ -85,7 +85,7 @@ TEST (PaletteExtraction, ManyColoursAreCappedAndTheImageIsLeftAlone)
         for (uint32_t c : palette)
             EXPECT_EQ (packedAlpha (c), 255);
     }
-    EXPECT_EQ (0, std::memcmp (img.pixels, before.pixels, img.getNumBytes()));
+    EXPECT_EQ (0, std::memcmp (img.getPixels(), before.getPixels(), img.getNumBytes()));
 }
 
 TEST (PaletteExtraction, FailuresAreReportedAndLeaveAnEmptyList)

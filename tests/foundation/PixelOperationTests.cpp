@@ -331,9 +331,9 @@ TEST (PixelOperations, ScaledDrawingOfACheckerInEachMode)
     for (const auto& c : cases)
     {
         SxImageRgbaBytes down = filled (2, 2, sentinel);
-        down.drawImageScaled (checker, SxRect (0, 0, 3, 3), SxRect (0, 0, 1, 1), c.mode);
+        down.drawImageScaled (checker, SxRect (0, 0, 3, 3), SxRect (0, 0, 1, 1), (SxImageRgbaBytes::Resampling) c.mode);
         SxImageRgbaBytes up = filled (8, 8, sentinel);
-        up.drawImageScaled (checker, SxRect (0, 0, 3, 3), SxRect (0, 0, 7, 7), c.mode);
+        up.drawImageScaled (checker, SxRect (0, 0, 3, 3), SxRect (0, 0, 7, 7), (SxImageRgbaBytes::Resampling) c.mode);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
                 EXPECT_EQ (down.getPixel (x, y), c.down) << "mode " << c.mode << " at " << x << "," << y;
@@ -344,7 +344,7 @@ TEST (PixelOperations, ScaledDrawingOfACheckerInEachMode)
     for (int mode : { 0, 3, 6 })
     {
         SxImageRgbaBytes dst = filled (5, 5, sentinel);
-        dst.drawImageScaled (checker, SxRect (0, 0, 3, 3), SxRect (2, 2, 5, 5), mode);
+        dst.drawImageScaled (checker, SxRect (0, 0, 3, 3), SxRect (2, 2, 5, 5), (SxImageRgbaBytes::Resampling) mode);
         EXPECT_EQ (dst.getPixel (2, 2), checker.getPixel (0, 0)) << mode;
         EXPECT_EQ (dst.getPixel (4, 3), checker.getPixel (2, 1)) << mode;
         EXPECT_EQ (dst.getPixel (1, 1), sentinel) << mode;
@@ -355,19 +355,19 @@ TEST (PixelOperations, ScaledDrawingOfACheckerInEachMode)
     for (int x = 0; x < 3; ++x)
         row.setPixel (packColour (255, (uint8_t) (90 * x), 0, 0), x, 0);
     SxImageRgbaBytes two (2, 1);
-    two.drawImageScaled (row, SxRect (0, 0, 2, 0), SxRect (0, 0, 1, 0), 3);
+    two.drawImageScaled (row, SxRect (0, 0, 2, 0), SxRect (0, 0, 1, 0), SxImageRgbaBytes::Resampling::boxAverage);
     EXPECT_EQ (two.getPixel (0, 0), packColour (255, 45, 0, 0));
     EXPECT_EQ (two.getPixel (1, 0), packColour (255, 135, 0, 0));
 
     // Nearest from a source row above the image writes transparent black.
     SxImageRgbaBytes above = filled (2, 2, sentinel);
-    above.drawImageScaled (checker, SxRect (0, -2, 3, 1), SxRect (0, 0, 1, 1), 0);
+    above.drawImageScaled (checker, SxRect (0, -2, 3, 1), SxRect (0, 0, 1, 1), SxImageRgbaBytes::Resampling::nearest);
     EXPECT_EQ (above.getPixel (1, 0), 0u);
     EXPECT_EQ (above.getPixel (0, 1), black);
 
     // Drawing an image into itself reads the picture as it was.
     SxImageRgbaBytes self = checker4x4();
-    self.drawImageScaled (self, SxRect (0, 0, 1, 1), SxRect (0, 0, 3, 3), 0);
+    self.drawImageScaled (self, SxRect (0, 0, 1, 1), SxRect (0, 0, 3, 3), SxImageRgbaBytes::Resampling::nearest);
     EXPECT_EQ (self.getPixel (3, 0), grey (255, 255));
     EXPECT_EQ (self.getPixel (3, 3), black);
 }
@@ -376,22 +376,22 @@ TEST (PixelOperations, ResizeFillAndFitGeometry)
 {
     SxImageRgbaBytes img = checker4x4();
     SxImageRgbaBytes* const same = &img;
-    img.resize (5, 3, 50);
+    img.resize (5, 3, SxImageRgbaBytes::Resampling::transparent);
     EXPECT_EQ (img.width, 5);
     EXPECT_EQ (img.height, 3);
     EXPECT_EQ (img.getPixel (2, 1), 0u);
     EXPECT_EQ (same, &img);
 
     SxImageRgbaBytes boxed = checker4x4();
-    boxed.resize (2, 2, 4);
+    boxed.resize (2, 2, SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
     EXPECT_EQ (boxed.getPixel (1, 1), grey (255, 127));
     SxImageRgbaBytes sampled = checker4x4();
-    sampled.resize (2, 2, 1);
+    sampled.resize (2, 2, SxImageRgbaBytes::Resampling::bilinear);
     EXPECT_EQ (sampled.getPixel (1, 1), grey (255, 0));
 
     // 200 x 100 into 100 x 100: drawn at column -50, the middle half remains.
     SxImageRgbaBytes wide = coordinates (200, 100);
-    wide.resizeToFill (SxRect (0, 0, 99, 99), 1);
+    wide.resizeToFill (SxRect (0, 0, 99, 99), SxImageRgbaBytes::Resampling::bilinear);
     ASSERT_EQ (wide.width, 100);
     ASSERT_EQ (wide.height, 100);
     EXPECT_EQ (packedRed (wide.getPixel (0, 40)), 50);
@@ -400,7 +400,7 @@ TEST (PixelOperations, ResizeFillAndFitGeometry)
 
     // 200 x 100 fitted into 300 x 300: 300 x 150 in the middle, transparent above and below.
     SxImageRgbaBytes fit = coordinates (200, 100);
-    fit.resizeToFit (SxRect (0, 0, 299, 299), 1);
+    fit.resizeToFit (SxRect (0, 0, 299, 299), SxImageRgbaBytes::Resampling::bilinear);
     ASSERT_EQ (fit.width, 300);
     ASSERT_EQ (fit.height, 300);
     EXPECT_EQ (packedAlpha (fit.getPixel (150, 74)), 0);
@@ -412,13 +412,13 @@ TEST (PixelOperations, ResizeFillAndFitGeometry)
 
     // A tall picture fits by its height, with margins left and right.
     SxImageRgbaBytes tall = filled (10, 20, grey (255, 9));
-    tall.resizeToFit (SxRect (0, 0, 9, 9), 3);
+    tall.resizeToFit (SxRect (0, 0, 9, 9), SxImageRgbaBytes::Resampling::boxAverage);
     EXPECT_EQ (packedAlpha (tall.getPixel (1, 5)), 0);
     EXPECT_EQ (tall.getPixel (5, 5), grey (255, 9));
     EXPECT_EQ (packedAlpha (tall.getPixel (8, 5)), 0);
 
     SxImageRgbaBytes empty;
-    empty.resizeToFill (SxRect (0, 0, 9, 9), 1);
+    empty.resizeToFill (SxRect (0, 0, 9, 9), SxImageRgbaBytes::Resampling::bilinear);
     EXPECT_EQ (empty.width, 10);
     EXPECT_EQ (empty.getPixel (5, 5), 0u);
 }

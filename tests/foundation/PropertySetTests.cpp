@@ -188,7 +188,7 @@ TEST (PropertySet, XmlTextWithImagesByteForByte)
 
     auto* photo = new SxImageRgbaBytes (1, 1);
     const uint8_t photoBytes[] = { 255, 1, 2, 3 };
-    std::memcpy (photo->pixels, photoBytes, 4);
+    std::memcpy (photo->getPixels(), photoBytes, 4);
     auto* mask = new SxImageAlphaByte (2, 1);
     mask->pixels[1] = 200;
 

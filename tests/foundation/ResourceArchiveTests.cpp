@@ -169,7 +169,7 @@ TEST_F (ResourceArchiveTest, ImagesAndData)
     EXPECT_EQ (image.getWidth(), 3);
     EXPECT_EQ (image.getHeight(), 2);
 
-    SxImageRgbaBytes* rgba = loadResourceRgbaImage ("Canvas", "Canvas_Medium_t");
+    auto rgba = loadResourceRgbaImage ("Canvas", "Canvas_Medium_t");
     ASSERT_NE (rgba, nullptr);
     EXPECT_EQ (rgba->getRefCount(), 1);
     EXPECT_EQ (rgba->width, 4);
@@ -178,16 +178,14 @@ TEST_F (ResourceArchiveTest, ImagesAndData)
     EXPECT_EQ (p[1], 200);
     EXPECT_EQ (p[2], 100);
     EXPECT_EQ (p[3], 0);
-    rgba->release();
 
     // (10 + 20 + 31) / 3 = 20.
-    SxImageAlphaByte* mask = loadResourceAlphaImage ("Brushes_02", "Brushes/Brushes_05.png");
+    auto mask = loadResourceAlphaImage ("Brushes_02", "Brushes/Brushes_05.png");
     ASSERT_NE (mask, nullptr);
     EXPECT_EQ (mask->width, 3);
     EXPECT_EQ (mask->height, 2);
     for (size_t i = 0; i < mask->getNumBytes(); ++i)
         EXPECT_EQ (mask->pixels[i], 20);
-    mask->release();
 
     // Four bytes or fewer, and bytes that are not a picture, give no image.
     EXPECT_FALSE (loadResourceImage ("Canvas", "Tiny").isValid());

@@ -48,28 +48,28 @@ Bytes imageRecord (int count, const Bytes& body)
 
 Bytes pixelsOf (const SxImageRgbaBytes& image)
 {
-    return Bytes (image.pixels, image.pixels + image.getNumBytes());
+    return Bytes (image.getPixels(), image.getPixels() + image.getNumBytes());
 }
 
-SxImageRgbaBytes* readRecord (const Bytes& bytes, juce::Result* status = nullptr)
+SxRef<SxImageRgbaBytes> readRecord (const Bytes& bytes, juce::Result* status = nullptr)
 {
     juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
     return SxImageRgbaBytes::readFromStream (in, status);
 }
 
-SxImageRgbaBytes* makeTestImage (int w, int h)
+SxRef<SxImageRgbaBytes> makeTestImage (int w, int h)
 {
-    auto* image = new SxImageRgbaBytes (w, h);
+    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
     for (size_t i = 0; i < image->getNumBytes(); ++i)
-        image->pixels[i] = (uint8_t) (i * 37 + 11);
+        image->getPixels()[i] = (uint8_t) (i * 37 + 11);
     return image;
 }
 }
 
 TEST (StoredImage, RoundTripOfBothKinds)
 {
-    auto* colour = makeTestImage (3, 2);
-    auto* alpha = new SxImageAlphaByte (5, 3);
+    auto colour = makeTestImage (3, 2);
+    auto alpha = makeSxRef<SxImageAlphaByte> (5, 3);
     for (size_t i = 0; i < alpha->getNumBytes(); ++i)
         alpha->pixels[i] = (uint8_t) (255 - i * 13);
 
@@ -96,8 +96,8 @@ TEST (StoredImage, RoundTripOfBothKinds)
 
     // The sizes are read from the payload, not from the extra keys.
     set.setIntValue ("pic_width", 99);
-    auto* colourBack = SxImageRgbaBytes::createFromPropertySet (set, "pic");
-    auto* alphaBack = SxImageAlphaByte::createFromPropertySet (set, "mask");
+    auto colourBack = SxImageRgbaBytes::createFromPropertySet (set, "pic");
+    auto alphaBack = SxImageAlphaByte::createFromPropertySet (set, "mask");
     ASSERT_NE (colourBack, nullptr);
     ASSERT_NE (alphaBack, nullptr);
     EXPECT_EQ (colourBack->width, 3);
@@ -107,11 +107,6 @@ TEST (StoredImage, RoundTripOfBothKinds)
     EXPECT_EQ (alphaBack->height, 3);
     EXPECT_EQ (std::memcmp (alphaBack->pixels, alpha->pixels, alpha->getNumBytes()), 0);
     EXPECT_EQ (colourBack->getRefCount(), 1);
-
-    for (auto* image : { colour, colourBack })
-        image->release();
-    alpha->release();
-    alphaBack->release();
 }
 
 TEST (StoredImage, ReversedByteOrderFlag)
@@ -120,15 +115,13 @@ TEST (StoredImage, ReversedByteOrderFlag)
     set.setStringValue ("c_data", storedText (zlib (payload (1, 1, 1, { 4, 3, 2, 1 }))));
     set.setStringValue ("a_data", storedText (zlib (payload (1, 4, 1, { 4, 3, 2, 1 }))));
 
-    auto* colour = SxImageRgbaBytes::createFromPropertySet (set, "c");
+    auto colour = SxImageRgbaBytes::createFromPropertySet (set, "c");
     ASSERT_NE (colour, nullptr);
     EXPECT_EQ (pixelsOf (*colour), (Bytes { 1, 2, 3, 4 }));
-    colour->release();
 
-    auto* alpha = SxImageAlphaByte::createFromPropertySet (set, "a");
+    auto alpha = SxImageAlphaByte::createFromPropertySet (set, "a");
     ASSERT_NE (alpha, nullptr);
     EXPECT_EQ (Bytes (alpha->pixels, alpha->pixels + 4), (Bytes { 4, 3, 2, 1 }));
-    alpha->release();
 }
 
 TEST (StoredImage, DamagedStoredTextYieldsNoImage)
@@ -182,13 +175,12 @@ TEST (StoredImage, OlderImageRecord)
     const Bytes pixels { 9, 8, 7, 6, 5, 4, 3, 2 };
     const auto body = zlib (payload (1, 1, 2, pixels)); // this record ignores the flag
 
-    const auto expectImage = [&] (SxImageRgbaBytes* image, const char* name)
+    const auto expectImage = [&] (SxRef<SxImageRgbaBytes> image, const char* name)
     {
         ASSERT_NE (image, nullptr) << name;
         EXPECT_EQ (image->width, 1) << name;
         EXPECT_EQ (image->height, 2) << name;
         EXPECT_EQ (pixelsOf (*image), pixels) << name;
-        image->release();
     };
     expectImage (readRecord (imageRecord ((int) body.size(), body)), "tagged");
     expectImage (readRecord (body), "bare");
@@ -230,7 +222,7 @@ TEST (StoredImage, TemporaryFileRoundTrip)
     EXPECT_TRUE (file.isAChildOf (home));
     EXPECT_EQ (file.getParentDirectory().getFileName(), "Quellaro Pro");
 
-    auto* image = makeTestImage (3, 2);
+    auto image = makeTestImage (3, 2);
     ASSERT_TRUE (image->writeToTempFile (name));
     EXPECT_EQ (file.getSize(), 8 + 3 * 2 * 4);
 
@@ -271,7 +263,7 @@ TEST (StoredImage, TemporaryFileRoundTrip)
         }
         SxImageRgbaBytes damaged (2, 2);
         EXPECT_FALSE (damaged.readFromTempFile (name)) << c.name;
-        EXPECT_EQ (damaged.pixels, nullptr) << c.name;
+        EXPECT_EQ (damaged.getPixels(), nullptr) << c.name;
         EXPECT_EQ (damaged.width, 0) << c.name;
         EXPECT_EQ (damaged.height, 0) << c.name;
     }
@@ -282,10 +274,9 @@ TEST (StoredImage, TemporaryFileRoundTrip)
     SxImageRgbaBytes missing (2, 2);
     EXPECT_FALSE (missing.readFromTempFile (name));
     EXPECT_EQ (missing.width, 0);
-    EXPECT_EQ (missing.pixels, nullptr);
+    EXPECT_EQ (missing.getPixels(), nullptr);
 
     SxImageRgbaBytes empty;
     EXPECT_FALSE (empty.writeToTempFile (name));
     EXPECT_FALSE (file.exists());
-    image->release();
 }

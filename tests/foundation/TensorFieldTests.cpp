@@ -166,7 +166,7 @@ TEST (TensorField, ReducedFieldIsTheFieldOfTheNearestNeighbourResize)
         SCOPED_TRACE (testing::Message() << w << "x" << h);
         SxImageRgbaBytes img (w, h);
         for (size_t i = 0; i < img.getNumBytes(); ++i)
-            img.pixels[i] = (uint8_t) (rng() & 255u);
+            img.getPixels()[i] = (uint8_t) (rng() & 255u);
 
         cimg_library::CImg<unsigned char> planes ((unsigned) w, (unsigned) h, 1, 3);
         for (int y = 0; y < h; ++y)

@@ -103,14 +103,14 @@ int largestDifference (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
 {
     int worst = 0;
     for (size_t i = 0; i < a.getNumBytes(); ++i)
-        worst = std::max (worst, std::abs (a.pixels[i] - b.pixels[i]));
+        worst = std::max (worst, std::abs (a.getPixels()[i] - b.getPixels()[i]));
     return worst;
 }
 
 bool allOpaque (const SxImageRgbaBytes& image)
 {
     for (size_t i = 0; i < image.getNumBytes(); i += 4)
-        if (image.pixels[i] != 255)
+        if (image.getPixels()[i] != 255)
             return false;
     return true;
 }
@@ -235,7 +235,7 @@ TEST (AnisotropicSmoothing, MatchesTheProcessorWalk)
         SxImageRgbaBytes source (original);
         if (c.opaque)
             for (size_t i = 0; i < source.getNumBytes(); i += 4)
-                source.pixels[i] = 255;
+                source.getPixels()[i] = 255;
         SxImageAlphaByte mask (size, size);
         if (c.zeroMask)
             source.insertChannel (mask, 0);
@@ -252,7 +252,7 @@ TEST (AnisotropicSmoothing, MatchesTheProcessorWalk)
         {
             SxImageRgbaBytes opaqueOriginal (original);
             for (size_t i = 0; i < opaqueOriginal.getNumBytes(); i += 4)
-                opaqueOriginal.pixels[i] = 255;
+                opaqueOriginal.getPixels()[i] = 255;
             EXPECT_LE (largestDifference (image, opaqueOriginal), passes);
         }
     }
@@ -286,7 +286,7 @@ TEST (AnisotropicSmoothing, TiledAndWholeAgree)
     SxImageRgbaBytes original (size, size);
     gpu_test::fillPattern (original, 11);
     for (size_t i = 0; i < original.getNumBytes(); i += 4)
-        original.pixels[i] = 255;
+        original.getPixels()[i] = 255;
     const auto tensors = swirlingTensors (size, size);
 
     SxImageRgbaBytes whole (original), tiled (original);
@@ -313,7 +313,7 @@ TEST (AnisotropicSmoothing, ZeroStrengthAndRefusedArgumentsLeaveTheImage)
     SxImageRgbaBytes original (6, 5);
     gpu_test::fillPattern (original, 21);
     for (size_t i = 0; i < original.getNumBytes(); i += 4)
-        original.pixels[i] = 0; // any pass at all would make these opaque
+        original.getPixels()[i] = 0; // any pass at all would make these opaque
     const auto tensors = uniformTensors (3, 3, 1.0f, 0.0f, 1.0f);
     SxImageAlphaByte wrongMask (5, 5);
 

@@ -112,7 +112,7 @@ TEST (GLProgram, BrokenShaderIsReportedAndNothingIsRead)
     image.fill (0x11223344u);
     GPUImageRawDataInput source;
     GPUImageFilter pass;
-    ASSERT_TRUE (source.uploadBytes (image.pixels, SxPoint (4.0f, 4.0f)));
+    ASSERT_TRUE (source.uploadBytes (image.getPixels(), SxPoint (4.0f, 4.0f)));
     EXPECT_FALSE (pass.initWithFragmentShader (broken));
     source.addTarget (&pass);
     source.processData();

@@ -170,7 +170,7 @@ TEST (GpuFilterChain, TargetsAndReadBackLimits)
 
     GPUImageRawDataInput source;
     gpu_test::IdentityFilter pass;
-    ASSERT_TRUE (source.uploadBytes (image.pixels, SxPoint (6.0f, 4.0f)));
+    ASSERT_TRUE (source.uploadBytes (image.getPixels(), SxPoint (6.0f, 4.0f)));
     ASSERT_TRUE (pass.initialise());
     source.addTarget (&pass);
     source.addTarget (&pass);
@@ -181,7 +181,7 @@ TEST (GpuFilterChain, TargetsAndReadBackLimits)
     const uint8_t* bytes = pass.readPixels (rowBytes);
     ASSERT_NE (bytes, nullptr);
     EXPECT_EQ (rowBytes, 24);
-    EXPECT_EQ (std::memcmp (bytes, image.pixels, image.getNumBytes()), 0);
+    EXPECT_EQ (std::memcmp (bytes, image.getPixels(), image.getNumBytes()), 0);
     pass.releaseReadBuffer();
 
     SxImageRgbaBytes tooSmall (5, 4);

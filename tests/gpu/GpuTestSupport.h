@@ -28,14 +28,14 @@ inline void fillPattern (SxImageRgbaBytes& image, uint32_t seed)
 {
     juce::Random random ((juce::int64) seed);
     for (size_t i = 0; i < image.getNumBytes(); ++i)
-        image.pixels[i] = (uint8_t) random.nextInt (256);
-    image.pixels[0] = 0; // a fully transparent pixel keeps its colour too
+        image.getPixels()[i] = (uint8_t) random.nextInt (256);
+    image.getPixels()[0] = 0; // a fully transparent pixel keeps its colour too
 }
 
 inline bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
 {
     return a.width == b.width && a.height == b.height
-        && std::memcmp (a.pixels, b.pixels, a.getNumBytes()) == 0;
+        && std::memcmp (a.getPixels(), b.getPixels(), a.getNumBytes()) == 0;
 }
 
 // Runs one identity chain over the image in place, the way a filter pass runs one tile.
@@ -43,7 +43,7 @@ inline bool runIdentityChain (SxImageRgbaBytes& image)
 {
     GPUImageRawDataInput source;
     IdentityFilter pass;
-    bool ok = source.uploadBytes (image.pixels, SxPoint ((float) image.width, (float) image.height))
+    bool ok = source.uploadBytes (image.getPixels(), SxPoint ((float) image.width, (float) image.height))
               && pass.initialise();
     if (ok)
     {

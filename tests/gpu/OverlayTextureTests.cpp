@@ -65,7 +65,7 @@ TEST (OverlayTexture, BlendMatchesTheFormulaTiledOrNot)
 
         ASSERT_TRUE (applyOverlayTexture (&image, &texture, c.strength));
         const auto overAt = [&] (int x, int y) {
-            return c.singlePixelTexture ? texture.pixels : texture.getRow (y) + x * 4;
+            return c.singlePixelTexture ? texture.getPixels() : texture.getRow (y) + x * 4;
         };
         EXPECT_LE (largestError (image, original, c.strength, overAt), 1)
             << c.width << " x " << c.height << ", strength " << c.strength << ", texture size " << c.forcedTextureSize;

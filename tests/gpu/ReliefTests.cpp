@@ -24,7 +24,7 @@ int largestDifference (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
 {
     int worst = 0;
     for (size_t i = 0; i < a.getNumBytes(); ++i)
-        worst = std::max (worst, std::abs (a.pixels[i] - b.pixels[i]));
+        worst = std::max (worst, std::abs (a.getPixels()[i] - b.getPixels()[i]));
     return worst;
 }
 
@@ -122,7 +122,7 @@ TEST (CanvasRelief, SlopesTowardTheLightBrightenAndAwayDarken)
         EXPECT_GT (upperLeft, 128 + 5) << "the side facing the light, depth " << depth;
         EXPECT_LT (lowerRight, 128 - 5) << "the side facing away, depth " << depth;
         EXPECT_EQ (redAt (image, 0, 0), 128) << "the plain";
-        EXPECT_EQ (image.pixels[0], 255) << "alpha is kept";
+        EXPECT_EQ (image.getPixels()[0], 255) << "alpha is kept";
         EXPECT_GT (upperLeft - lowerRight, previousContrast) << "a deeper relief is stronger";
         previousContrast = upperLeft - lowerRight;
     }

@@ -14,12 +14,12 @@ constexpr float halfTurn = 3.14159265358979f;
 // A one-frame sheet over a whole atlas; coverage (x, y) gives the alpha of each pixel.
 std::unique_ptr<SpriteSheet> makeSheet (int size, uint32_t argb, const std::function<uint8_t (int, int)>& coverage = {})
 {
-    auto* atlas = new SxImageRgbaBytes (size, size);
+    auto atlas = makeSxRef<SxImageRgbaBytes> (size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             atlas->setPixel ((argb & ~255u) | (coverage ? coverage (x, y) : packedAlpha (argb)), x, y);
     auto sheet = std::make_unique<SpriteSheet>();
-    sheet->setImage (atlas, true);
+    sheet->setImage (std::move (atlas), true);
     SpriteSheetFrame frame;
     frame.x1 = frame.y1 = (float) (size - 1);
     sheet->addFrame (frame, 0);
@@ -105,7 +105,7 @@ SxImageRgbaBytes opaquePattern (int w, int h, uint32_t seed)
     SxImageRgbaBytes image (w, h);
     gpu_test::fillPattern (image, seed);
     for (size_t i = 0; i < image.getNumBytes(); i += 4)
-        image.pixels[i] = 255;
+        image.getPixels()[i] = 255;
     return image;
 }
 
@@ -351,4 +351,108 @@ TEST (SpriteRendererTextured, NeutralSettingsDrawExactlyAsTheBaseRenderer)
     auto deep = spill (&canvas, samePhoto, 1.0f, 1.0f);
     auto deeper = spill (&canvas, samePhoto, 1.0f, 2.5f);
     EXPECT_TRUE (gpu_test::sameBytes (draw (*deep, 0.0f), draw (*deeper, 0.0f)));
+}
+
+//==============================================================================
+namespace
+{
+// The light values the painting layer gives its main pass.
+std::unique_ptr<SpriteRendererTextured_Spill> paintingPass (SpriteSheet& sheet, const SxImageAlphaByte& canvas,
+                                                            float canvasScale, const SxImageRgbaBytes& photo)
+{
+    return std::make_unique<SpriteRendererTextured_Spill> (listOf (sheet), &canvas, canvasScale, &photo, 0xFFFFFFFFu,
+                                                           0.0f, -0.375f, 0.5f, 1.0f);
+}
+}
+
+TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesOfAStamp)
+{
+    const uint32_t tint = packColour (255, 120, 100, 80);
+    // A plateau of full coverage falling off over a few pixels all round.
+    auto sheet = makeSheet (32, tint, [] (int x, int y)
+    {
+        const float d = std::hypot ((float) x - 15.5f, (float) y - 15.5f);
+        return (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, (14.0f - d) / 6.0f));
+    });
+    SxImageAlphaByte canvas (8, 8);
+    std::memset (canvas.pixels, 128, canvas.getNumBytes());
+    SxImageRgbaBytes photo (32, 32);
+    photo.fill (tint);
+    auto renderer = paintingPass (*sheet, canvas, 0.15625f, photo);
+    const Stamps stamps (*sheet, { { 0, 0, 32, 32, 0.0f, tint, 1.0f, 0.25f } });
+    const SxImageRgbaBytes image = render (*renderer, 32, 32, stamps.list);
+
+    // The level interior keeps its tint.
+    for (int y = 12; y <= 19; ++y)
+        for (int x = 12; x <= 19; ++x)
+        {
+            const uint32_t p = image.getPixel (x, y);
+            ASSERT_NEAR (packedRed (p), 120, 2) << x << ", " << y;
+            ASSERT_NEAR (packedGreen (p), 100, 2) << x << ", " << y;
+            ASSERT_NEAR (packedBlue (p), 80, 2) << x << ", " << y;
+        }
+
+    // The rim takes light on one side and shadow on the other, and on the whole it does not
+    // lighten the stamp (a light from below the paint brightened every slope).
+    int lighter = 0, darker = 0;
+    double change = 0.0, weight = 0.0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const uint32_t p = image.getPixel (x, y);
+            const float d = std::hypot ((float) x - 15.5f, (float) y - 15.5f);
+            if (packedAlpha (p) < 40 || d < 8.5f)
+                continue;
+            const int delta = (int) packedGreen (p) - 100;
+            lighter += delta > 6 ? 1 : 0;
+            darker += delta < -6 ? 1 : 0;
+            change += delta * packedAlpha (p);
+            weight += packedAlpha (p);
+        }
+    EXPECT_GT (lighter, 10);
+    EXPECT_GT (darker, 10);
+    EXPECT_LT (change / weight, 3.0);
+}
+
+TEST (SpriteRendererTextured, CanvasDrawnSmallerThanItsMapAveragesInsteadOfAliasing)
+{
+    // Threads one texel wide shown at a quarter of their size. A mipmapped map gives an even
+    // half-deep canvas: (0.5 - 0.5) x 1.04 + 0.5, times 2 - 0.175, is 0.9125 of the coverage.
+    // Sampled at its full size it picks one phase of the threads (0.53 here) instead.
+    auto sheet = makeSheet (4, packColour (255, 255, 255, 255));
+    SxImageAlphaByte canvas (64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            canvas.pixels[y * 64 + x] = (x & 1) != 0 ? 255 : 0;
+    SpriteRendererTextured renderer (listOf (*sheet), &canvas, 0.25f);
+    // Wider than the map repeats (16 pixels), so its seam is crossed as well.
+    const Stamps stamps (*sheet, { { 0.3f, 0.3f, 40, 40, 0.0f, packColour (255, 40, 80, 120), 1.0f, 0.35f } });
+    const SxImageRgbaBytes image = render (renderer, 41, 41, stamps.list);
+    for (int y = 2; y < 38; ++y)
+        for (int x = 2; x < 38; ++x)
+            ASSERT_NEAR (packedAlpha (image.getPixel (x, y)), 233, 4) << x << ", " << y;
+}
+
+TEST (SpriteRendererTextured, AtlasTexturesCarryMipmaps)
+{
+    SpriteSheet sheet;
+    sheet.setImage (makeSxRef<SxImageRgbaBytes> (64, 32), true);
+    SpriteSheetFrame frame;
+    frame.x1 = 63.0f;
+    frame.y1 = 31.0f;
+    sheet.addFrame (frame, 0);
+    SpriteSheetList list = listOf (sheet);
+
+    const ScopedGpuRender gpu;
+    ASSERT_TRUE (gpu.isReady());
+    list.createTextures (true);
+    ASSERT_TRUE (list.bindTexture (0));
+    GLint filter = 0, quarterWidth = 0, quarterHeight = 0;
+    glGetTexParameteriv (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    glGetTexLevelParameteriv (GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &quarterWidth);
+    glGetTexLevelParameteriv (GL_TEXTURE_2D, 2, GL_TEXTURE_HEIGHT, &quarterHeight);
+    list.releaseTextures();
+    EXPECT_EQ (filter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ (quarterWidth, 16);
+    EXPECT_EQ (quarterHeight, 8);
 }

@@ -28,9 +28,9 @@ SpriteSheetFrame frameOf (float x0, float y0, float x1, float y1, float strokeWi
 }
 
 // A 3 x 2 atlas whose averages are worked out by hand in the test.
-SxImageRgbaBytes* handAtlas()
+SxRef<SxImageRgbaBytes> handAtlas()
 {
-    auto* image = new SxImageRgbaBytes (3, 2);
+    auto image = makeSxRef<SxImageRgbaBytes> (3, 2);
     image->setPixel (packColour (255, 200, 100, 0), 0, 0);
     image->setPixel (packColour (51, 0, 0, 255), 1, 0);
     image->setPixel (packColour (0, 77, 77, 77), 2, 0);
@@ -71,7 +71,7 @@ TEST (SpriteSheet, FrameSizeFillsTheTargetBoxWideningOnly)
 TEST (SpriteSheet, TextureRectangleUsesTheInclusiveEdge)
 {
     SpriteSheet sheet;
-    sheet.setImage (new SxImageRgbaBytes (100, 50), false);
+    sheet.setImage (makeSxRef<SxImageRgbaBytes> (100, 50), false);
     sheet.addFrame (frameOf (0, 0, 99, 49), 0);
 
     float tc[8];
@@ -133,34 +133,43 @@ TEST (SpriteSheet, AtlasTextBuildsScaledFramesWithHandWorkedAverages)
 TEST (SpriteSheet, LoadingAgainReplacesFramesAndConvertsTheImageOnce)
 {
     const auto text = atlasText ({ { "count", "1" }, { "1_width", "2" }, { "1_height", "1" } });
-    auto* atlas = handAtlas();
-    atlas->retain(); // the test's own reference shows whether the sheet let go of it
+    const auto atlas = handAtlas(); // the test's own holder: the sheet may not rewrite it
     {
         SpriteSheet sheet;
         ASSERT_TRUE (sheet.loadFrames (atlas, text, 1.0f).wasOk());
         ASSERT_TRUE (sheet.loadFrames (atlas, text, 1.0f).wasOk());
         EXPECT_EQ (sheet.getNumFrames(), 1);
-        EXPECT_EQ (atlas->getRefCount(), 2);
-        EXPECT_EQ (atlas->getPixel (0, 0), packColour (200, 100, 0, 255));
-        // Measured in A, R, G, B terms although the bytes were already rotated.
+        EXPECT_EQ (sheet.image->getPixel (0, 0), packColour (200, 100, 0, 255));
+        EXPECT_EQ (atlas->getPixel (0, 0), packColour (255, 200, 100, 0));
+        EXPECT_NE (sheet.image.get(), atlas.get());
         EXPECT_EQ (sheet.frames[0].averageColour, packColour (153, 166, 83, 42));
 
         ASSERT_TRUE (sheet.loadFrames (handAtlas(), text, 1.0f).wasOk());
         EXPECT_EQ (atlas->getRefCount(), 1);
-    }
-    atlas->convertRgbaToArgb();
 
-    // A borrowed image goes back to A, R, G, B when the sheet ends.
-    {
-        SpriteSheet sheet;
-        sheet.setOwnsImage (false);
-        sheet.loadFrames (atlas, text, 1.0f);
-        sheet.loadFrames (atlas, text, 1.0f);
-        EXPECT_EQ (atlas->getPixel (0, 0), packColour (200, 100, 0, 255));
+        // An image nobody else holds is converted in place, without a copy.
+        auto own = handAtlas();
+        auto* const ownObject = own.get();
+        sheet.loadFrames (std::move (own), text, 1.0f);
+        EXPECT_EQ (sheet.image.get(), ownObject);
+        EXPECT_EQ (sheet.image->getPixel (0, 0), packColour (200, 100, 0, 255));
+        // Measured in A, R, G, B terms although the bytes were already rotated.
+        EXPECT_EQ (sheet.frames[0].averageColour, packColour (153, 166, 83, 42));
     }
     EXPECT_EQ (atlas->getPixel (0, 0), packColour (255, 200, 100, 0));
     EXPECT_EQ (atlas->getRefCount(), 1);
-    atlas->release();
+
+    // Normalising a sheet's size resizes its own copy, not the shared image.
+    SpriteSheet small, large;
+    small.convertsImage = false;
+    small.loadFrames (atlas, text, 1.0f);
+    large.setImage (makeSxRef<SxImageRgbaBytes> (6, 4), false);
+    SpriteSheetList list;
+    list.sheets = { &small, &large };
+    EXPECT_TRUE (list.normalizeSheetSizes().wasOk());
+    EXPECT_EQ (small.image->width, 6);
+    EXPECT_EQ (atlas->width, 3);
+    EXPECT_EQ (atlas->getPixel (0, 0), packColour (255, 200, 100, 0));
 }
 
 TEST (SpriteSheet, DamagedAtlasTextLeavesTheImageAndNoFrames)
@@ -195,9 +204,9 @@ TEST (SpriteSheet, DamagedAtlasTextLeavesTheImageAndNoFrames)
 TEST (SpriteSheetList, NormalizesToTheLargestAtlasAndSkipsSheetsWithoutOne)
 {
     SpriteSheet wide, tall, empty;
-    wide.setImage (new SxImageRgbaBytes (4, 2), false);
+    wide.setImage (makeSxRef<SxImageRgbaBytes> (4, 2), false);
     wide.addFrame (frameOf (0, 0, 1, 1), 0);
-    tall.setImage (new SxImageRgbaBytes (2, 4), false);
+    tall.setImage (makeSxRef<SxImageRgbaBytes> (2, 4), false);
     tall.addFrame (frameOf (0, 0, 1, 1), 0);
     empty.addFrame (frameOf (0, 0, 1, 1), 0);
 

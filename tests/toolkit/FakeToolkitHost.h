@@ -14,14 +14,20 @@ public:
     void endModalPanel (juce::Component* panel) override;
     bool alertSoundAllowed() const override { return soundAllowed; }
     bool isQuitting() const override { return quitting; }
+    juce::Component* applicationComponent() override { return application; }
     juce::Component* documentView() override { return document; }
     SxImageRgbaBytes* renderedImage() override { return nullptr; }
     juce::Component* rightPanel() override { return right; }
-    SxMainTabController* mainTabController() override { return nullptr; }
+    SxMainTabController* mainTabController() override { return tabController; }
     juce::Component* mainWindow() override { return window; }
-    juce::Array<SxToolkitTool*> appTools() override { return {}; }
-    SxToolkitTool* getPanTool() override { return nullptr; }
-    void setCurrentTool (SxToolkitTool*) override {}
+    juce::Array<SxToolkitTool*> appTools() override { return tools; }
+    SxToolkitTool* getPanTool() override { return panTool; }
+    void setCurrentTool (SxToolkitTool* tool) override
+    {
+        currentTool = tool;
+        ++currentToolCalls;
+    }
+    SxToolkitLayerSelection* layerSelection() override { return selection; }
     void controlChanged (juce::Component* sender) override { reportedSenders.add (sender); }
     void buttonClicked (juce::Button* sender) override { reportedSenders.add (sender); }
     void enableToolTips() override { ++toolTipChanges; }
@@ -37,10 +43,17 @@ public:
     bool imageLocation = false;
     bool interfaceEnabled = true;
     int toolTipChanges = 0;
+    juce::Component* application = nullptr;
     juce::Component* document = nullptr;
     juce::Component* right = nullptr;
     juce::Component* window = nullptr;
     juce::Array<juce::Component*> reportedSenders;
+    SxMainTabController* tabController = nullptr;
+    juce::Array<SxToolkitTool*> tools;
+    SxToolkitTool* panTool = nullptr;
+    SxToolkitTool* currentTool = nullptr;
+    int currentToolCalls = 0;
+    SxToolkitLayerSelection* selection = nullptr;
 
 private:
     juce::ApplicationProperties properties;

@@ -30,6 +30,11 @@ public:
     // Set once a quit has been requested.
     virtual bool isQuitting() const = 0;
 
+    // The application component itself: the default home of value popups and the parent
+    // of dialogs and alerts (null only where no application component exists, as in
+    // tools).
+    virtual juce::Component* applicationComponent() { return nullptr; }
+
     // The main document view (null before set-up).
     virtual juce::Component* documentView() = 0;
     // The render currently shown, or null before the first one; not owned by the caller.

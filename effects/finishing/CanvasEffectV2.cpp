@@ -1,0 +1,436 @@
+#include "effects/finishing/CanvasEffectV2.h"
+
+#include "effects/finishing/PaintedEdgeSteps.h"
+#include "layers/LayerManager.h"
+
+#include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
+#include "foundation/data/SxPropertySet.h"
+#include "foundation/geometry/ClipRect.h"
+#include "foundation/image/PackedColour.h"
+#include "foundation/image/StoredImageKeys.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+#include "foundation/paint/StrokeRandom.h"
+#include "gpu/CanvasRelief.h"
+#include "gpu/GPUImageOpenGLESContext.h"
+#include "platform/SystemLog.h"
+
+namespace
+{
+bool isUsableSize (SxSize size)
+{
+    return size.width >= 1.0f && size.height >= 1.0f;
+}
+
+// The placement is kept on this frame while no image size is known.
+const SxSize placementFallbackFrame { 1000.0f, 1000.0f };
+}
+
+CanvasEffectV2::CanvasEffectV2()
+{
+    settings.addFloat ("canvasDepth", canvasDepth, 0.0f).range (0.0, 1.0).withLabel ("Canvas Strength")
+        .resetTo (0.5).randomise (0.2, 0.5);
+    settings.addFloat ("quellaroCanvasScale", canvasScale, 0.5f).range (0.0, 1.0).withLabel ("Canvas Scale")
+        .resetTo (0.5).randomise (0.4, 0.6);
+    settings.addInt ("canvasStyle", canvasStyle, 0).range (0.0, 1.0).withLabel ("Canvas Style")
+        .resetTo (0.0).randomise (0.0, 1.0);
+    // Old sets without colour keys would give a black ground; they read the reset white.
+    settings.addColour ("canvasColor", canvasColor, 0, 0, 0, 0).withLabel ("Canvas Color")
+        .resetToColour (255, 255, 255, 255).resetColourWhenMissing();
+    settings.addFloat ("canvasColorStrength", canvasColorStrength, 1.0f).range (0.0, 1.0).resetTo (1.0);
+    settings.addFloat ("artisticEdge", artisticEdge, 0.0f).range (0.0, 1.0).resetTo (0.75).randomise (0.15, 0.4);
+    settings.addText ("edgeImageName", edgeImageName, "aNone").withLabel ("Painted Edge");
+    settings.addFloat ("paintedEdgeStrength", paintedEdgeStrength, 0.0f).range (0.0, 1.0).withLabel ("Painted Edge")
+        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0);
+    settings.addFloat ("strokeSizeStrength", strokeSizeStrength, 0.0f).range (0.0, 1.0).withLabel ("Edge Stroke Size")
+        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0);
+    settings.addFloat ("canvasBlendStrength", canvasBlendStrength, 0.0f).range (0.0, 1.0).withLabel ("Edge Blend")
+        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0);
+    // Custom is never drawn at random.
+    settings.addInt ("paintedEdgeStyleMode", paintedEdgeStyleMode, 0).range (0.0, 2.0).withLabel ("Edge Style")
+        .randomise (0.0, 1.0);
+    settings.addHandWritten ([this] (SxPropertySet& s, const LayerSettingsContext& c) { saveCustomEdge (s, c); },
+                             [this] (const SxPropertySet& s, const LayerSettingsContext& c) { loadCustomEdge (s, c); });
+    settings.addHandWritten (
+        [this] (SxPropertySet& s, const LayerSettingsContext&)
+        { edgePlacement.saveToPropertySet (s, "edgePlacement", placementImageSize, 1); },
+        [this] (const SxPropertySet& s, const LayerSettingsContext&)
+        {
+            auto size = getImageSize();
+            if (! isUsableSize (size))
+                size = placementFallbackFrame;
+            if (s.containsKey ("edgePlacement"))
+            {
+                edgePlacement.loadFromPropertySet (s, "edgePlacement", size, 1);
+                placementImageSize = size;
+            }
+            else
+            {
+                placeOver (size);
+            }
+        });
+
+    placeOver (placementFallbackFrame);
+    strokeSizeStrength = 0.25f + 0.75f * randomFloat();
+    canvasBlendStrength = 0.25f + 0.75f * randomFloat();
+    paintedEdgeStrength = 0.0f;
+    paintedEdgeStyleMode = artisticEdgeStyle;
+    CanvasEffectV2::resetToDefaults();
+}
+
+CanvasEffectV2::~CanvasEffectV2() = default;
+
+std::unique_ptr<Layer> CanvasEffectV2::clone() const
+{
+    return std::make_unique<CanvasEffectV2>();
+}
+
+void CanvasEffectV2::imageListItemChosen (GenericImageList*, int index)
+{
+    // The edge thumbnails are the layer's only image list.
+    chooseEdgeImage (index);
+}
+
+void CanvasEffectV2::destroyControls()
+{
+    Layer::destroyControls();
+}
+
+void CanvasEffectV2::resetToDefaults()
+{
+    Layer::resetToDefaults();
+    randomizeSettings();
+}
+
+void CanvasEffectV2::randomizeSettings()
+{
+    // Table rows draw in row order; each draw is independent, so the order cannot be seen.
+    Layer::randomizeSettings();
+    const auto names = getResourceNames (archiveGroups::edgeThumbnails, false);
+    if (! names.isEmpty())
+        edgeImageName = names[juce::jmin (names.size() - 1, (int) (randomFloat() * (float) names.size()))];
+    dropEdgeMask();
+    refreshControls();
+    if (auto* manager = getLayerManager())
+        manager->markAllNeedRender();
+}
+
+void CanvasEffectV2::controlChanged (juce::Component* control)
+{
+    Layer::controlChanged (control);
+    const auto name = control != nullptr ? control->getName() : juce::String();
+    auto* manager = getLayerManager();
+
+    if (manager != nullptr && (name == "canvasStyleSegment" || name == "canvasScaleSlider"))
+        manager->markAllNeedRender();
+    publishSharedSettings (true);
+
+    if (name == "resetImageToolButton")
+    {
+        resetPlacement();
+    }
+    else if (name == "inverseButton")
+    {
+        invertCustomEdge();
+    }
+    else if (name == "styleComboBox")
+    {
+        auto* box = dynamic_cast<juce::ComboBox*> (control);
+        if (box == nullptr || ! setEdgeStyle (box->getSelectedId() - 1))
+        {
+            refreshControls();
+            return;
+        }
+    }
+    commitChange();
+}
+
+void CanvasEffectV2::commitChange()
+{
+    refreshControls();
+    recordUndoState();
+    notifyChanged();
+}
+
+void CanvasEffectV2::chooseEdgeImage (int index)
+{
+    const auto names = getResourceNames (archiveGroups::edgeThumbnails, false);
+    if (! juce::isPositiveAndBelow (index, names.size()))
+        return;
+    dropEdgeMask();
+    edgeImageName = names[index];
+    recordUndoState();
+    notifyChanged();
+}
+
+bool CanvasEffectV2::setEdgeStyle (int style)
+{
+    if (style == paintedEdgeStyleMode || style < artisticEdgeStyle || style > customEdgeStyle)
+        return false;
+    dropEdgeMask();
+    if (style == customEdgeStyle && customEdge == nullptr)
+        return false;
+    paintedEdgeStyleMode = style;
+    return true;
+}
+
+void CanvasEffectV2::invertCustomEdge()
+{
+    if (customEdge == nullptr)
+        return;
+    invertAlphaImage (*customEdge);
+    dropEdgeMask();
+}
+
+void CanvasEffectV2::resetPlacement()
+{
+    placeOver (getImageSize());
+}
+
+void CanvasEffectV2::customEdgeChosen (const SxImageRgbaBytes& image, const juce::String& name)
+{
+    if (image.width <= 0 || image.height <= 0)
+        return;
+    paintedEdgeStyleMode = customEdgeStyle;
+    auto grey = makeSxRef<SxImageAlphaByte> (image.width, image.height);
+    grey->setFromRgbaAverage (image);
+    customEdge = std::move (grey);
+    customEdgeName = name;
+    dropEdgeMask();
+    notifyChanged();
+    recordUndoState();
+    refreshControls();
+}
+
+void CanvasEffectV2::customEdgeRemoved()
+{
+    if (customEdge == nullptr)
+        paintedEdgeStyleMode = artisticEdgeStyle;
+    refreshControls();
+}
+
+void CanvasEffectV2::placementChanged (bool finished)
+{
+    // The live preview over the document belongs to the placement tool, which is not built
+    // yet; a finished move renders the edge where it now lies.
+    if (! finished)
+        return;
+    refreshControls();
+    recordUndoState();
+    notifyChanged();
+}
+
+std::vector<SxPlacement*> CanvasEffectV2::getPlacements()
+{
+    fitPlacementTo (getImageSize());
+    return { &edgePlacement };
+}
+
+void CanvasEffectV2::saveCustomEdge (SxPropertySet& set, const LayerSettingsContext& context) const
+{
+    if (paintedEdgeStyleMode != customEdgeStyle || customEdge == nullptr)
+    {
+        set.setStringValue ("customEdgeName", {});
+        return;
+    }
+    set.setStringValue ("customEdgeName", customEdgeName);
+    if (context.nested)
+        set.addAlphaImage (customEdge.get(), customEdgeName.isNotEmpty() ? customEdgeName : juce::String ("customEdge"));
+    else if (customEdge->saveToPropertySet (set, "customEdge").failed())
+        platform::writeToSystemLog ("canvas layer: the custom edge could not be stored");
+}
+
+void CanvasEffectV2::loadCustomEdge (const SxPropertySet& set, const LayerSettingsContext& context)
+{
+    customEdgeName = set.getValue ("customEdgeName");
+    customEdge.reset();
+    if (paintedEdgeStyleMode != customEdgeStyle)
+        return;
+
+    if (context.nested)
+    {
+        customEdge = SxRef<SxImageAlphaByte>::share (
+            set.findAlphaImage (customEdgeName.isNotEmpty() ? customEdgeName : juce::String ("customEdge")));
+        return;
+    }
+    juce::Result status = juce::Result::ok();
+    customEdge = SxImageAlphaByte::createFromPropertySet (set, "customEdge", &status);
+    if (customEdge == nullptr && set.containsKey (juce::String ("customEdge") + storedImageKeys::dataSuffix))
+        platform::writeToSystemLog ("canvas layer: the stored custom edge is damaged: " + status.getErrorMessage());
+}
+
+void CanvasEffectV2::loadSettings (const SxPropertySet& set, const LayerSettingsContext& context)
+{
+    dropEdgeMask();
+    customEdge.reset();
+    canvasGround.reset();
+    Layer::loadSettings (set, context);
+    publishSharedSettings (true);
+    refreshControls();
+}
+
+void CanvasEffectV2::releaseRenderCaches (const SxImageRgbaBytes* newSource)
+{
+    dropEdgeMask();
+    customEdge.reset();
+    canvasGround.reset();
+    if (newSource != nullptr)
+        placeOver (SxSize ((float) newSource->width, (float) newSource->height));
+    else
+        placeOver (getImageSize());
+    Layer::releaseRenderCaches (newSource);
+}
+
+void CanvasEffectV2::rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
+{
+    Layer::rescaleForImage (from, to);
+    if (to != nullptr)
+        fitPlacementTo (SxSize ((float) to->width, (float) to->height));
+}
+
+void CanvasEffectV2::restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
+{
+    Layer::restoreScaleForImage (from, to);
+    if (from != nullptr)
+        fitPlacementTo (SxSize ((float) from->width, (float) from->height));
+}
+
+void CanvasEffectV2::publishSharedSettings (bool withArtisticEdge)
+{
+    auto* manager = getLayerManager();
+    if (manager == nullptr)
+        return;
+    manager->setSharedInt ("quellaroCanvasStyle", canvasStyle);
+    manager->setSharedFloat ("quellaroCanvasScale", canvasScale);
+    if (withArtisticEdge)
+        manager->setSharedFloat ("artisticEdge", artisticEdge);
+}
+
+SxSize CanvasEffectV2::getImageSize() const
+{
+    if (auto* callback = getLayerCallback())
+        if (auto* source = callback->getSourceImage())
+            if (source->width > 0 && source->height > 0)
+                return SxSize ((float) source->width, (float) source->height);
+    if (renderBuffer != nullptr)
+        return SxSize ((float) renderBuffer->width, (float) renderBuffer->height);
+    return {};
+}
+
+void CanvasEffectV2::placeOver (SxSize size)
+{
+    if (! isUsableSize (size))
+        size = placementFallbackFrame;
+    edgePlacement.center = SxPoint (size.width / 2.0f, size.height / 2.0f);
+    edgePlacement.scale = SxPoint (size.width, size.height);
+    edgePlacement.orientation = 0.0;
+    edgePlacement.update();
+    placementImageSize = size;
+}
+
+void CanvasEffectV2::fitPlacementTo (SxSize size)
+{
+    if (! isUsableSize (size)
+        || (size.width == placementImageSize.width && size.height == placementImageSize.height))
+        return;
+    edgePlacement.rescale (toSize (size), fromSize (placementImageSize), 1);
+    edgePlacement.update();
+    placementImageSize = size;
+}
+
+SxRef<SxImageAlphaByte> CanvasEffectV2::loadHeightMap() const
+{
+    return loadResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
+                                                                            : archiveEntries::canvasLarge);
+}
+
+void CanvasEffectV2::dropEdgeMask()
+{
+    edgeMask.reset();
+}
+
+SxRef<SxImageRgbaBytes> CanvasEffectV2::makeGround (int width, int height, float resolutionFactor) const
+{
+    auto ground = makeSxRef<SxImageRgbaBytes> (width, height);
+    const int alpha = juce::jlimit (0, 255, (int) (canvasColorStrength * 255.0f));
+    ground->fill (packColour ((uint8_t) alpha, canvasColor[1], canvasColor[2], canvasColor[3]));
+
+    // The preview and the full-size picture use one weave scale, the one the painting
+    // layers press into their strokes.
+    const float textureScale = resolutionFactor * (canvasScale * 0.25f + 0.125f);
+    const float depth = canvasDepth * 4.25f + 0.25f;
+    if (auto heightMap = loadHeightMap())
+    {
+        if (! applyCanvasReliefDefaultLight (*ground, *heightMap, textureScale, depth, 1.0f, 1.0f))
+            platform::writeToSystemLog ("canvas layer: the canvas relief failed; the ground stays unlit");
+    }
+    else
+    {
+        platform::writeToSystemLog ("canvas layer: no canvas height map in the resource archive");
+    }
+    return ground;
+}
+
+void CanvasEffectV2::render (LayerRenderInfo& info)
+{
+    Layer::render (info);
+    if (renderBuffer == nullptr)
+        return;
+    prepareEdgeMask (info);
+
+    const ScopedGpuRender gpu;
+    buildPaintedEdge (info);
+    canvasGround.reset();
+    publishSharedSettings (false);
+
+    // Cleared on every render: a reused full-size buffer still holds the previous ground,
+    // and the layers above must paint over transparency.
+    renderBuffer->clear();
+    if (! info.highResolution)
+        canvasGround = makeGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
+}
+
+SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
+{
+    auto* composite = info.runningComposite;
+    if (composite == nullptr || renderBuffer == nullptr)
+        return nullptr;
+
+    const ScopedGpuRender gpu;
+    SxImageRgbaBytes* out = nullptr;
+    if (info.highResolution)
+    {
+        releaseAuxiliaryBuffer();
+        const auto ground = makeGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
+        // With nothing above, the composite is this layer's transparent buffer: the ground alone.
+        if (composite == renderBuffer)
+            composite = nullptr;
+        renderBuffer->copyPixelsFrom (*ground);
+        out = renderBuffer;
+    }
+    else
+    {
+        out = ensureAuxiliaryBuffer (info);
+        // A full-size render drops the ground; a preview after it builds it again.
+        if (canvasGround == nullptr || canvasGround->width != out->width || canvasGround->height != out->height)
+        {
+            canvasGround.reset();
+            canvasGround = makeGround (out->width, out->height, info.resolutionFactor);
+        }
+    }
+
+    SxRect r = info.dirtyRect;
+    if (! clipRectToBounds (r, imageBoundsRect (out->width, out->height)))
+        return out;
+    if (! info.highResolution)
+        out->copyImage (*canvasGround, &r);
+    if (composite != nullptr && composite != out)
+    {
+        if (finishedEdge && finishedEdge->width == out->width && finishedEdge->height == out->height)
+            out->drawImageThroughMask (*composite, *finishedEdge, &r);
+        else
+            out->drawImage (*composite, &r);
+    }
+    return out;
+}

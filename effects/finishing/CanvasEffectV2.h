@@ -1,0 +1,112 @@
+#pragma once
+
+#include "layers/Layer.h"
+
+#include "foundation/geometry/SxPlacement.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+
+// The canvas layer: the ground the painting lies on, a colour lit by a canvas or linen weave,
+// and the painted edge through which the finished picture is laid onto that ground. Its own
+// render buffer stays transparent, so the layers above paint over transparency; the ground
+// reaches the picture only in the final-image step. It also publishes its canvas style and
+// scale to the manager's shared settings, where the painting layers find their texture.
+class CanvasEffectV2 : public Layer
+{
+public:
+    enum EdgeStyle { artisticEdgeStyle = 0, squareEdgeStyle = 1, customEdgeStyle = 2 };
+
+    CanvasEffectV2();
+    ~CanvasEffectV2() override;
+
+    void imageListItemChosen (GenericImageList* list, int index) override;
+    std::unique_ptr<Layer> clone() const override;
+    void destroyControls() override;
+    // White ground at full strength and the fixed values, then random canvas and edge settings.
+    void resetToDefaults() override;
+    void randomizeSettings() override;
+    juce::String getTypeName() const override { return "Canvas"; }
+    juce::String getPresetFolderName() const override { return "Canvas"; }
+    int getSettingsPageCount() const override { return 1; }
+    void controlChanged (juce::Component* control) override;
+    void loadSettings (const SxPropertySet& set, const LayerSettingsContext& context) override;
+    void releaseRenderCaches (const SxImageRgbaBytes* newSource = nullptr) override;
+    void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
+    void restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
+    bool isCanvasLayer() const override { return true; }
+    void render (LayerRenderInfo& info) override;
+    bool processesFinalImage() const override { return true; }
+    SxImageRgbaBytes* processFinalImage (LayerRenderInfo& info) override;
+
+    // A custom edge image was chosen: its grey becomes the custom edge, the style Custom.
+    virtual void customEdgeChosen (const SxImageRgbaBytes& image, const juce::String& name);
+    // The custom image was removed from its slot: without a held image the style falls back
+    // to Artistic Edge.
+    virtual void customEdgeRemoved();
+    // The placement tool moved the edge; finished at the end of a drag.
+    virtual void placementChanged (bool finished);
+    // The edge placement in the source image's pixels, as the placement tool edits it.
+    virtual std::vector<SxPlacement*> getPlacements();
+    // Builds the unplaced edge of the current style when it is missing.
+    virtual void prepareEdgeMask (const LayerRenderInfo& info);
+    // Places the edge and mixes brush strokes into it; needs the GPU lock held.
+    virtual void buildPaintedEdge (const LayerRenderInfo& info);
+
+    // ---- the operations behind the edge controls ----
+    // The index-th entry of the edge thumbnails becomes the edge.
+    void chooseEdgeImage (int index);
+    // Changes the edge style. False when nothing changed, or when Custom was asked for
+    // without a custom image (the caller opens the chooser then).
+    bool setEdgeStyle (int style);
+    // 255 - b for every byte of the custom edge, when there is one.
+    void invertCustomEdge();
+    // The edge covers the whole source image again.
+    void resetPlacement();
+
+    const SxImageAlphaByte* getEdgeMask() const noexcept { return edgeMask.get(); }
+    const SxImageAlphaByte* getFinishedEdge() const noexcept { return finishedEdge.get(); }
+    const SxImageAlphaByte* getCustomEdge() const noexcept { return customEdge.get(); }
+    const SxImageRgbaBytes* getCanvasGround() const noexcept { return canvasGround.get(); }
+
+    // ---- settings ----
+    float canvasDepth = 0.5f;
+    float canvasScale = 0.5f;
+    int canvasStyle = 0;
+    uint8_t canvasColor[4] = { 255, 255, 255, 255 };  // A, R, G, B; the alpha is not used
+    float canvasColorStrength = 1.0f;
+    float artisticEdge = 0.75f;
+    juce::String edgeImageName { "aNone" };
+    float paintedEdgeStrength = 0.0f;
+    float strokeSizeStrength = 0.75f;
+    float canvasBlendStrength = 0.75f;
+    int paintedEdgeStyleMode = 0;
+    juce::String customEdgeName;
+    SxPlacement edgePlacement;
+
+private:
+    void saveCustomEdge (SxPropertySet& set, const LayerSettingsContext& context) const;
+    void loadCustomEdge (const SxPropertySet& set, const LayerSettingsContext& context);
+    void publishSharedSettings (bool withArtisticEdge);
+    // The size of the image the placement is made on: the source photo, else the render buffer.
+    SxSize getImageSize() const;
+    void placeOver (SxSize size);
+    // Moves the placement onto an image of another size, stretching per axis.
+    void fitPlacementTo (SxSize size);
+    // The ground at the buffer's size for a texture scale; the relief needs the GPU lock.
+    SxRef<SxImageRgbaBytes> makeGround (int width, int height, float resolutionFactor) const;
+    // The weave of canvasStyle: linen when not 0, else canvas.
+    SxRef<SxImageAlphaByte> loadHeightMap() const;
+    void dropEdgeMask();
+    void dropCustomEdge();
+    // Ends a handled control change: refresh, undo step, re-render.
+    void commitChange();
+
+    // The image size edgePlacement is expressed in.
+    SxSize placementImageSize;
+    SxRef<SxImageAlphaByte> edgeMask;      // the unplaced edge
+    SxRef<SxImageAlphaByte> finishedEdge;  // placed and brushed, render-buffer size
+    SxRef<SxImageAlphaByte> customEdge;
+    SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanvasEffectV2)
+};

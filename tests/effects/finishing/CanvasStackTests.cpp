@@ -1,0 +1,105 @@
+#include "FinishingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Photo, a canvas layer with a Square edge and a layer painting the whole picture above it.
+struct CanvasStack
+{
+    CanvasStack (int w, int h) : photo (w, h)
+    {
+        shell.photo = photo.image;
+        manager.setCallback (&shell);
+        auto base = std::make_unique<StaticImageLayer>();
+        base->photo = photo.image;
+        manager.appendLayer (std::move (base));
+
+        auto c = std::make_unique<CanvasEffectV2>();
+        canvas = c.get();
+        c->setLayerCallback (&shell);
+        c->releaseRenderCaches (photo.image);  // as a layer made from its prototype
+        setPlainCanvas (*c, 0, 0.5f, 0.5f);
+        c->paintedEdgeStyleMode = CanvasEffectV2::squareEdgeStyle;
+        manager.appendLayer (std::move (c));
+        paint = new InsetPaintTestLayer (paintColour);
+        manager.appendLayer (std::unique_ptr<Layer> (paint));
+    }
+
+    FinishingArchive archive;
+    TestPhotoHolder photo;
+    FinishingShell shell;
+    LayerManager manager;
+    CanvasEffectV2* canvas = nullptr;
+    InsetPaintTestLayer* paint = nullptr;
+    const uint32_t paintColour = packColour (255, 30, 140, 60);
+};
+
+// The share of the picture's outermost pixels that are the ground's.
+double borderGroundShare (const SxImageRgbaBytes& picture, const SxImageRgbaBytes& ground)
+{
+    int same = 0, all = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1)
+            {
+                ++all;
+                same += picture.getPixel (x, y) == ground.getPixel (x, y) ? 1 : 0;
+            }
+    return (double) same / all;
+}
+
+}
+
+TEST (CanvasStack, PreviewAndFullSizeLayThePictureOnTheGroundThroughTheEdge)
+{
+    CanvasStack s (64, 48);
+    auto* preview = s.manager.renderLayers (nullptr, false);
+    ASSERT_NE (preview, nullptr);
+    const auto* ground = s.canvas->getCanvasGround();
+    ASSERT_NE (ground, nullptr);
+
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ (packedAlpha (preview->getPixel (x, y)), 255) << x << "," << y;
+    EXPECT_EQ (preview->getPixel (32, 24), s.paintColour);
+    // The ground shows around the picture. The brushed Square edge reaches into the
+    // outermost rows in places: stamps centred inside the border are wider than it.
+    EXPECT_GT (borderGroundShare (*preview, *ground), 0.6);
+    SxImageRgbaBytes previewGround (*ground);
+
+    // The full-size render of the same picture lays it on the same ground.
+    s.manager.setHighResolution (true);
+    s.manager.markAllNeedRender();
+    OwnedFinishingImage full (s.manager.renderLayers (nullptr, true));
+    ASSERT_NE (full.image, nullptr);
+    EXPECT_EQ (full.image->getPixel (32, 24), s.paintColour);
+    EXPECT_GT (borderGroundShare (*full.image, previewGround), 0.6);
+    EXPECT_EQ (s.canvas->getCanvasGround(), nullptr);  // full-size renders keep no ground
+
+    // A preview that does not render the canvas layer again builds the missing ground.
+    s.manager.setHighResolution (false);
+    s.manager.invalidateLayer (s.paint, false);
+    auto* again = s.manager.renderLayers (nullptr, false);
+    ASSERT_NE (again, nullptr);
+    ASSERT_NE (s.canvas->getCanvasGround(), nullptr);
+    EXPECT_GT (borderGroundShare (*again, previewGround), 0.6);
+    EXPECT_EQ (again->getPixel (32, 24), s.paintColour);
+}
+
+TEST (CanvasStack, FullSizeGroundIsThePreviewGroundAtTheSameSize)
+{
+    CanvasStack s (64, 48);
+    s.canvas->edgeImageName = {};  // no edge
+    s.canvas->canvasScale = 0.9f;
+    s.paint->setVisible (false);
+    s.manager.renderLayers (nullptr, false);
+    ASSERT_NE (s.canvas->getCanvasGround(), nullptr);
+    SxImageRgbaBytes previewGround (*s.canvas->getCanvasGround());
+
+    s.manager.setHighResolution (true);
+    s.manager.markAllNeedRender();
+    OwnedFinishingImage full (s.manager.renderLayers (nullptr, true));
+    ASSERT_NE (full.image, nullptr);
+    EXPECT_EQ (std::memcmp (full.image->getRow (0), previewGround.getRow (0), previewGround.getNumBytes()), 0);
+}

@@ -1,0 +1,41 @@
+#include "platform/ImageChooser.h"
+#include "platform/UserDefaults.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+TEST (ImageFileChooser, OffersTheTypesInOrderInBothCases)
+{
+    EXPECT_EQ (platform::getImageFileTypes(), juce::StringArray ({ "NEF", "CR2", "jpeg", "jpg", "png", "tiff", "tif", "psd" }));
+    EXPECT_EQ (platform::getImageFilePatterns(),
+               "*.NEF;*.nef;*.CR2;*.cr2;*.jpeg;*.JPEG;*.jpg;*.JPG;*.png;*.PNG;*.tiff;*.TIFF;*.tif;*.TIF;*.psd;*.PSD");
+}
+
+TEST (ImageFileChooser, RemembersTheLastFolderAcrossRestarts)
+{
+    const auto home = testing_support::useFreshHome();
+    const auto photos = home.getChildFile (juce::CharPointer_UTF8 ("My Photos \xc3\xa9t\xc3\xa9"));
+    ASSERT_TRUE (photos.createDirectory());
+
+    {
+        platform::UserDefaults defaults ("Quellaro Pro");
+        EXPECT_EQ (platform::getImageChooserStartFolder (defaults), home);
+        ASSERT_TRUE (platform::rememberImageChooserFolder (defaults, photos.getChildFile ("picture.jpg")));
+
+        const auto stored = defaults.getString (platform::lastDirectoryKey);
+        EXPECT_TRUE (stored.startsWith ("file:///")) << stored;
+        EXPECT_TRUE (stored.contains ("My%20Photos")) << stored;
+    }
+
+    platform::UserDefaults restarted ("Quellaro Pro");
+    EXPECT_EQ (platform::getImageChooserStartFolder (restarted), photos);
+
+    // A plain path is accepted; a folder that has gone, or text that names none, gives home.
+    ASSERT_TRUE (restarted.setString (platform::lastDirectoryKey, photos.getFullPathName()));
+    EXPECT_EQ (platform::getImageChooserStartFolder (restarted), photos);
+    ASSERT_TRUE (photos.deleteRecursively());
+    ASSERT_TRUE (restarted.setString (platform::lastDirectoryKey, "file://" + photos.getFullPathName()));
+    EXPECT_EQ (platform::getImageChooserStartFolder (restarted), home);
+    ASSERT_TRUE (restarted.setString (platform::lastDirectoryKey, "not a folder"));
+    EXPECT_EQ (platform::getImageChooserStartFolder (restarted), home);
+}

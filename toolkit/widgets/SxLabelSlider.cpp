@@ -1,0 +1,64 @@
+#include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxImageComponent.h"
+#include "toolkit/widgets/SxLabel.h"
+#include "toolkit/widgets/ToolkitPictures.h"
+
+namespace
+{
+void styleCaption (juce::Label& caption)
+{
+    caption.setFont (juce::Font (12.0f, juce::Font::plain));
+    caption.setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    caption.setJustificationType (juce::Justification::left);
+    caption.setInterceptsMouseClicks (false, false);
+}
+}
+
+SxLabelSlider::SxLabelSlider (const juce::String& name, juce::Component* popupHost, const juce::String& labelText,
+                              bool single)
+    : SxSlider (name, popupHost), singleLine (single)
+{
+    setBoundsExpression (*this, singleLine ? "0, 0, left + parent.width, top + 34" : "0, 0, left + parent.width, top + 44");
+
+    label = new SxLabel ("SxLabelSliderLabel", labelText);
+    styleCaption (*label);
+    addAndMakeVisible (label);
+    label->setBounds (0, singleLine ? 5 : 0, 190, 23);
+
+    setBoundsExpression (*slider, singleLine ? juce::String (label->getTextWidth()) + ", 2, left + parent.width - left, top + 34"
+                                             : juce::String ("5, 10, left + parent.width - 5, top + 34"));
+}
+
+SxNegativeToOneLabelSlider::SxNegativeToOneLabelSlider (const juce::String& name, juce::Component* popupHost,
+                                                        const juce::String& leftText, const juce::String& rightText)
+    : SxSlider (name, popupHost)
+{
+    setBoundsExpression (*this, "0, 0, left + parent.width - 5, top + 44");
+
+    leftLabel = new juce::Label ("SxNegativeToOneLabelSliderLabel", leftText);
+    styleCaption (*leftLabel);
+    addAndMakeVisible (leftLabel);
+    leftLabel->setBounds (0, 0, 190, 23);
+
+    if (rightText.isNotEmpty())
+    {
+        rightLabel = new juce::Label ("SxNegativeToOneLabelSliderLabel2", rightText);
+        styleCaption (*rightLabel);
+        addAndMakeVisible (rightLabel);
+        rightLabel->setSize (190, 23);
+        setBoundsExpression (*rightLabel, "parent.width - 53, 0, left + 190, top + 23");
+    }
+
+    slider->setRange (-1.0, 1.0, 0.01);
+    slider->setValue (0.0, juce::dontSendNotification);
+    setBoundsExpression (*slider, "5, 10, left + parent.width - 5, top + 34");
+    slider->setComponentID ("sliderControlComponent");
+
+    centreMark = new SxImageComponent ({});
+    centreMark->setImage (getToolkitPicture (ToolkitPicture::sliderCentreMark), juce::RectanglePlacement::stretchToFit);
+    addAndMakeVisible (centreMark);
+    centreMark->setSize (2, 20);
+    setBoundsExpression (*centreMark, "(parent.width / 2) - (width / 2) + 3, 26, left + 2, top + 18");
+    centreMark->toBehind (slider);
+}
