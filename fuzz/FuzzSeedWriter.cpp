@@ -3,6 +3,9 @@
 // in the layout the decoder's tests use).
 //   fuzz_seed_writer <folder>
 
+#include "effects/finishing/CanvasEffect.h"
+#include "effects/painting/MaskStrokes.h"
+#include "effects/painting/QuellaroEffect.h"
 #include "foundation/data/ResourceArchiveWriter.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/SxPlacement.h"
@@ -11,6 +14,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/image/TempImageFile.h"
 #include "gpu/Sprite.h"
+#include "layers/LayerManager.h"
 
 #include <OpenImageIO/imageio.h>
 #include <juce_graphics/juce_graphics.h>
@@ -213,6 +217,29 @@ void spriteSeeds()
         writeSeed ("fuzz_sprite", "sprite-" + juce::String (255 + version), withPrefix (version, out.getMemoryBlock()));
 }
 
+void layerSeeds()
+{
+    LayerManager manager;
+    manager.appendLayer (std::make_unique<QuellaroEffect>());
+    manager.appendLayer (std::make_unique<CanvasEffectV2>());
+    manager.appendLayer (std::make_unique<CanvasEffect>());
+    SxPropertySet stack;
+    manager.saveLayers (stack, LayerSettingsContext());
+    writeSeed ("fuzz_layer_stack", "stack", record (stack, true));
+    SxPropertySet preset;
+    manager.saveSelectedLayers (preset);
+    writeSeed ("fuzz_layer_stack", "preset", record (preset, false));
+
+    std::vector<MaskStroke> strokes (2);
+    strokes[0].points = { { 1.0f, 2.0f }, { 30.5f, 40.25f }, { 80.0f, 12.0f } };
+    strokes[0].brushSize = 24.0f;
+    strokes[1].points = { { 5.0f, 5.0f } };
+    strokes[1].remove = true;
+    SxPropertySet masks;
+    saveMaskStrokes (masks, strokes);
+    writeSeed ("fuzz_mask_strokes", "strokes", record (masks, false));
+}
+
 // Image files through OpenImageIO's writers, small and in the layouts the decoder reads.
 void imageFileSeeds()
 {
@@ -321,6 +348,7 @@ int main (int argc, char** argv)
     storedImageSeeds();
     archiveSeeds();
     spriteSeeds();
+    layerSeeds();
     imageFileSeeds();
     return 0;
 }
