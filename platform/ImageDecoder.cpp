@@ -243,6 +243,122 @@ juce::String checkPsdSections (juce::InputStream& in, juce::int64 length)
     return {};
 }
 
+// How many decoded bytes one file byte may stand for. Data that claims more pixels than
+// its length could ever expand to is damaged or crafted, and is refused before a reader
+// allocates the image its header declares. No real file of the formats read here comes
+// near this ceiling; PNG has its own exact bound (checkPngHeader).
+constexpr double maxDecodedBytesPerFileByte = 4096.0;
+
+juce::String checkPixelsAgainstLength (int64_t w, int64_t h, int samples, juce::int64 length)
+{
+    if (w > ImageDecoder::maxPixels / std::max<int64_t> (h, 1))
+        return "the image is too large (" + juce::String (w) + " x " + juce::String (h) + " pixels).";
+    if ((double) w * (double) h * samples > maxDecodedBytesPerFileByte * (double) length + 65536.0)
+        return "the file is too short (" + juce::String (length) + " bytes) for the " + juce::String (w) + " x "
+             + juce::String (h) + " pixels it declares.";
+    return {};
+}
+
+// libjpeg allocates its buffers for the frame's declared size when decoding starts (a
+// progressive frame's coefficients for the whole image), which OpenImageIO does while it
+// opens the file: the frame header is read here first.
+juce::String checkJpegFrame (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t byte = 0;
+    if (! in.setPosition (2))
+        return {};
+    for (;;)
+    {
+        // Like libjpeg, bytes before a marker are skipped, and so are fill bytes.
+        do
+        {
+            if (in.read (&byte, 1) != 1)
+                return {}; // no frame header found: the reader says what is wrong
+        } while (byte != 0xff);
+        do
+        {
+            if (in.read (&byte, 1) != 1)
+                return {};
+        } while (byte == 0xff);
+
+        const int code = byte;
+        if (code == 0x00 || code == 0x01 || (code >= 0xd0 && code <= 0xd7))
+            continue; // not a marker, or a marker without a length
+        if (code == 0xd9 || code == 0xda)
+            return {}; // the frame header comes before the first scan
+        uint8_t lengthBytes[2];
+        if (in.read (lengthBytes, 2) != 2)
+            return {};
+        const int segmentLength = (lengthBytes[0] << 8) | lengthBytes[1];
+        const bool frameHeader = code >= 0xc0 && code <= 0xcf && code != 0xc4 && code != 0xc8 && code != 0xcc;
+        if (frameHeader)
+        {
+            uint8_t frame[6];
+            if (in.read (frame, 6) != 6)
+                return "the JPEG file ends inside its frame header.";
+            const int h = (frame[1] << 8) | frame[2], w = (frame[3] << 8) | frame[4];
+            return checkPixelsAgainstLength (w, h, std::max<int> (1, frame[5]), length);
+        }
+        if (segmentLength < 2 || ! in.setPosition (in.getPosition() + segmentLength - 2))
+            return {};
+    }
+}
+
+// OpenImageIO's BMP reader trusts the header: it seeks to the pixel offset and indexes the
+// palette as the file says. The header is checked against the file first.
+juce::String checkBmpHeader (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t header[54] = {};
+    const int got = in.read (header, 54);
+    const auto le32 = [&header] (int at) { return (juce::uint32) header[at] | ((juce::uint32) header[at + 1] << 8)
+                                                | ((juce::uint32) header[at + 2] << 16) | ((juce::uint32) header[at + 3] << 24); };
+    const auto le16 = [&header] (int at) { return (int) header[at] | ((int) header[at + 1] << 8); };
+    if (got < 26)
+        return "the BMP file is shorter than its header.";
+
+    const juce::uint32 pixelOffset = le32 (10), infoSize = le32 (14);
+    const bool core = infoSize == 12;
+    if (! core && (infoSize < 40 || got < 54))
+        return "the BMP file has an unknown header size (" + juce::String ((juce::int64) infoSize) + ").";
+    if ((juce::int64) 14 + infoSize > length)
+        return "the BMP file ends inside its header.";
+
+    const int64_t w = core ? le16 (18) : (int32_t) le32 (18);
+    const int64_t signedHeight = core ? (int16_t) le16 (20) : (int32_t) le32 (22);
+    const int64_t h = signedHeight < 0 ? -signedHeight : signedHeight;
+    const int planes = le16 (core ? 22 : 26), bits = le16 (core ? 24 : 28);
+    const juce::uint32 compression = core ? 0 : le32 (30);
+    const juce::uint32 coloursUsed = core ? 0 : le32 (46);
+
+    if (w <= 0 || h <= 0 || planes != 1)
+        return "the BMP file declares " + juce::String (w) + " x " + juce::String (h) + " pixels in " + juce::String (planes) + " planes.";
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return "the BMP file has an unsupported depth (" + juce::String (bits) + " bits).";
+    const bool compressionFits = compression == 0 || (compression == 1 && bits == 8) || (compression == 2 && bits == 4)
+                              || (compression == 3 && (bits == 16 || bits == 32));
+    if (! compressionFits)
+        return "the BMP file's compression (" + juce::String ((juce::int64) compression) + ") does not suit its depth.";
+
+    if (bits <= 8)
+    {
+        const juce::uint32 maxColours = 1u << bits;
+        if (coloursUsed > maxColours)
+            return "the BMP file's palette lists more colours (" + juce::String ((juce::int64) coloursUsed) + ") than its depth allows.";
+        const juce::int64 paletteEnd = 14 + (juce::int64) infoSize + (juce::int64) (coloursUsed == 0 ? maxColours : coloursUsed) * (core ? 3 : 4);
+        if (paletteEnd > length)
+            return "the BMP file ends inside its palette.";
+    }
+    if (pixelOffset < 14 + infoSize || (juce::int64) pixelOffset >= length)
+        return "the BMP file's pixel data offset (" + juce::String ((juce::int64) pixelOffset) + ") lies outside the file.";
+    if (compression == 0 || compression == 3)
+    {
+        const juce::int64 rowBytes = ((w * bits + 31) / 32) * 4;
+        if (h > (length - pixelOffset) / rowBytes)
+            return "the BMP file is too short for the " + juce::String (w) + " x " + juce::String (h) + " pixels it declares.";
+    }
+    return checkPixelsAgainstLength (w, h, std::max (1, bits / 8), length);
+}
+
 // OpenImageIO's PNG reader allocates the whole image before it inflates a row. Deflate
 // cannot expand its input more than 1032 times, so the rows the header declares (each a
 // filter byte and its packed samples) must fit in 1032 times the file's length.
@@ -284,14 +400,13 @@ juce::String checkBeforeOpening (juce::InputStream& in, juce::int64 length)
         return checkPsdSections (in, length);
     if (std::memcmp (magic, "\x89PNG", 4) == 0)
         return checkPngHeader (in, length);
+    if (magic[0] == 0xff && magic[1] == 0xd8)
+        return checkJpegFrame (in, length);
+    if (magic[0] == 'B' && magic[1] == 'M')
+        return checkBmpHeader (in, length);
     return {};
 }
 
-// How many decoded bytes one file byte may stand for. Data that claims more pixels than
-// its length could ever expand to is damaged or crafted, and is refused before a reader
-// allocates the image its header declares. No real file of the formats read here comes
-// near this ceiling; PNG has its own exact bound (checkPngHeader).
-constexpr double maxDecodedBytesPerFileByte = 4096.0;
 
 juce::String checkDeclaredSize (const OIIO::ImageInput& input, const OIIO::ImageSpec& spec, juce::int64 length)
 {
@@ -362,7 +477,10 @@ DecodedImage decode (const Source& source, const OIIO::ImageSpec& config)
     const bool associated = holdsAssociatedAlpha (*input, spec, layout);
     const bool tiled = spec.tile_width > 0;
     const int tileRows = std::max (1, spec.tile_height);
-    const int stripRows = (int) std::min<int64_t> (h, tiled ? tileRows * std::max (1, 64 / tileRows) : 64);
+    // Scanlines are read in strips of about a million samples (at least 64 rows): some
+    // readers cost as much per call as per row.
+    const int64_t rowsForSamples = std::max<int64_t> (64, ((int64_t) 1 << 20) / (w * layout.readChannels));
+    const int stripRows = (int) std::min<int64_t> (h, tiled ? tileRows * std::max (1, 64 / tileRows) : rowsForSamples);
 
     // The picture grows strip by strip, so a file that ends early costs no more memory
     // than the pixels it really holds.

@@ -528,6 +528,8 @@ TEST (ImageDecoder, CraftedFilesFailBeforeAnyHugeAllocation)
         { "tiff-tile-height-587202576.tif", "tiles of 16 x 587202576 pixels" },
         { "psd-colour-data-4gb.psd", "colour data of 4294967280 bytes" },
         { "png-declares-16384-square.png", "too short (80 bytes) for the 16384 x 16384 pixels" },
+        { "bmp-pixel-offset-outside-file.bmp", "the BMP file" },
+        { "jpeg-declares-29208x29793.jpg", "too large (29208 x 29793 pixels)" },
         { "png-bad-header-crc.png", "" },
         { "png-truncated.png", "" },
         { "jpeg-truncated.jpg", "" },
