@@ -52,11 +52,8 @@ run_one()
     local h="$1"
     local corpus="$work/corpus/$h" findings="$build/findings/$h"
     mkdir -p "$corpus" "$findings" "$work/seeds/$h"
-    local status=0 asan="$ASAN_OPTIONS"
-    # The decoding libraries are built without frame pointers: only the slow unwinder
-    # sees through them to the functions the leak suppressions name (PNG decoding).
-    case "$h" in fuzz_image_decoder_png|fuzz_image_decoder_jpg|fuzz_resource_archive) asan="$asan:fast_unwind_on_malloc=0" ;; esac
-    HOME="$home" ASAN_OPTIONS="$asan" "$build/fuzz/$h" "$corpus" "$work/seeds/$h" \
+    local status=0
+    HOME="$home" "$build/fuzz/$h" "$corpus" "$work/seeds/$h" \
         -max_total_time="$seconds" -runs="${QUELLARO_FUZZ_RUNS:--1}" -timeout=20 \
         -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 \

@@ -387,6 +387,23 @@ juce::String checkPngHeader (juce::InputStream& in, juce::int64 length)
     if ((double) h * rowBytes > 1032.0 * (double) length + 65536.0)
         return "the file is too short (" + juce::String (length) + " bytes) for the " + juce::String (w) + " x "
              + juce::String (h) + " pixels it declares.";
+
+    // Every chunk must lie whole inside the file up to the end chunk: libpng reading past
+    // the end leaves OpenImageIO's reader through a long jump, which leaks and is the path
+    // that crashed JUCE's loader. A cut-off file is refused here with its reason instead.
+    juce::int64 position = 8;
+    for (;;)
+    {
+        uint8_t chunk[8];
+        if (! in.setPosition (position) || in.read (chunk, 8) != 8)
+            return "the PNG file is cut off after " + juce::String (position) + " bytes.";
+        const juce::int64 chunkLength = bigEndian32 (chunk);
+        if (chunkLength > 0x7fffffff || chunkLength + 12 > length - position)
+            return "the PNG file is cut off inside a chunk of " + juce::String (chunkLength) + " bytes.";
+        if (std::memcmp (chunk + 4, "IEND", 4) == 0)
+            break;
+        position += chunkLength + 12;
+    }
     return {};
 }
 
