@@ -1,19 +1,7 @@
 #include "app/QuellaroApp.h"
+#include "app/QuellaroAppComponent.h"
 
-void QuellaroApp::initialise (const juce::String& cmd)
+std::unique_ptr<GenericAppComponent> QuellaroApp::createMainComponent()
 {
-    commandLine = cmd;
-    auto* content = new juce::Component();
-    content->setSize (1280, 800);
-    mainWindow = std::make_unique<TeskMainWindow> (getApplicationName(), content);
-}
-
-void QuellaroApp::shutdown()
-{
-    mainWindow.reset();
-}
-
-void QuellaroApp::systemRequestedQuit()
-{
-    quit();
+    return std::make_unique<QuellaroAppComponent>();
 }

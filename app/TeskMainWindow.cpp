@@ -1,16 +1,99 @@
 #include "app/TeskMainWindow.h"
+#include "app/GenericAppComponent.h"
+#include "app/WindowRules.h"
 
-TeskMainWindow::TeskMainWindow (const juce::String& title, juce::Component* mainComponent)
-    : juce::DocumentWindow (title, juce::Colour (0xff2b2b2b), juce::DocumentWindow::allButtons)
+TeskMainWindow::TeskMainWindow (std::unique_ptr<GenericAppComponent> component)
+    : juce::DocumentWindow ("TeskMainWindow",
+                            juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                            juce::DocumentWindow::allButtons, true),
+      mainComponent (component.get())
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (mainComponent, false);
-    setResizable (true, true);
-    centreWithSize (1280, 800);
+    // The limits bind what the user drags; the first size below may be under them.
+    setResizable (true, false);
+    setResizeLimits (1024, 660, 15000, 15000);
+
+    mainComponent->setup();
+    mainComponent->buildInterface();
+    mainComponent->createToolTips();
+
+    int displayWidth = 1920;
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        displayWidth = display->userArea.getWidth();
+    const auto size = computeInitialWindowSize (displayWidth);
+    mainComponent->setSize (size.x, size.y);
+    setContentOwned (component.release(), true);
+    centreWithSize (getWidth(), getHeight());
+
+    setLookAndFeel (&windowLookAndFeel);
+    // Keys reach the window whichever of its components has the focus (or none has).
+    addKeyListener (mainComponent->getCommandManager().getKeyMappings());
+    setName (mainComponent->getProductName());
+
+    if (auto* settings = mainComponent->getSettings())
+    {
+        const auto state = settings->getValue ("windowSavedState");
+        if (state.isNotEmpty())
+            restoreWindowStateFromString (state);
+        settings->setValue ("freshProject", true);
+        mayRecordState = true;
+    }
+
     setVisible (true);
+}
+
+TeskMainWindow::~TeskMainWindow()
+{
+    mayRecordState = false;
+    stopTimer();
+    if (mainComponent != nullptr)
+        removeKeyListener (mainComponent->getCommandManager().getKeyMappings());
+    setLookAndFeel (nullptr);
+    clearContentComponent();
+    mainComponent = nullptr;
+}
+
+void TeskMainWindow::noteStateChange()
+{
+    if (! mayRecordState || mainComponent == nullptr || mainComponent->getSettings() == nullptr)
+        return;
+    pendingState = getWindowStateAsString();
+    savePending = true;
+    startTimer (stateSaveDelayMs);
+}
+
+void TeskMainWindow::moved()
+{
+    noteStateChange();
+    juce::DocumentWindow::moved();
+}
+
+void TeskMainWindow::resized()
+{
+    noteStateChange();
+    juce::DocumentWindow::resized();
+}
+
+void TeskMainWindow::timerCallback()
+{
+    savePendingState();
+}
+
+void TeskMainWindow::savePendingState()
+{
+    stopTimer();
+    if (! savePending)
+        return;
+    savePending = false;
+    if (auto* settings = mainComponent != nullptr ? mainComponent->getSettings() : nullptr)
+    {
+        settings->setValue ("windowSavedState", pendingState);
+        settings->save();
+    }
 }
 
 void TeskMainWindow::closeButtonPressed()
 {
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    if (auto* app = juce::JUCEApplication::getInstance())
+        app->systemRequestedQuit();
 }

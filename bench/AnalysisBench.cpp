@@ -1,6 +1,7 @@
 // Times the image analysis that steers strokes (tensor fields, blurs, mask growth and the
 // palette) on a generated 4000 x 3000 picture with the look of a photograph.
 
+#include "foundation/image/ColourConversion.h"
 #include "foundation/paint/Blurs.h"
 #include "foundation/paint/PaletteExtraction.h"
 #include "foundation/paint/TensorField.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -72,9 +74,14 @@ double timeIt (int runs, const std::function<void()>& work)
     return best;
 }
 
-void report (const char* what, double ms)
+// The memory copy of the 4000 x 3000 picture measured in this run; every figure is also
+// printed as "<operation>: <best ms> ms ratio=<ms / copy ms>" for scripts.
+double copyMs = 0.0;
+
+void report (const char* what, const char* operation, double ms)
 {
     std::printf ("%-58s %9.1f ms\n", what, ms);
+    std::printf ("%s: %.2f ms ratio=%.2f\n", operation, ms, copyMs > 0.0 ? ms / copyMs : 0.0);
     std::fflush (stdout);
 }
 }
@@ -94,35 +101,43 @@ int main()
         }
 
     std::printf ("image %d x %d\n", w, h);
+    {
+        SxImageRgbaBytes copy (w, h);
+        copyMs = timeIt (5, [&] { std::memcpy (copy.getPixels(), photo.getPixels(), photo.getNumBytes()); });
+        std::printf ("memory copy: %.2f ms ratio=1.00\n", copyMs);
+    }
 
     SxTensorField field;
-    report ("computeTensorField, reduced (1001 x 751), 1.75 / 1.0",
+    report ("computeTensorField, reduced (1001 x 751), 1.75 / 1.0", "tensor field reduced",
             timeIt (3, [&] { computeTensorField (field, photo, false, 1.75f, 1.0f); }));
-    report ("computeTensorField, full resolution, 1.75 / 0.0",
+    report ("computeTensorField, full resolution, 1.75 / 0.0", "tensor field full",
             timeIt (1, [&] { computeTensorField (field, photo, true, 1.75f, 0.0f); }));
-    report ("computeTensorFieldFromAlpha, 1.75 / 1.0",
+    report ("computeTensorFieldFromAlpha, 1.75 / 1.0", "tensor field from alpha",
             timeIt (3, [&] { computeTensorFieldFromAlpha (field, grey, 1.75f, 1.0f); }));
-    report ("computeAlphaTensors, full resolution",
+    report ("computeAlphaTensors, full resolution", "alpha tensors full",
             timeIt (1, [&] { computeAlphaTensors (field, grey); }));
     field.assign();
 
-    report ("blurRgbaImage radius 10", timeIt (3, [&] { blurRgbaImage (photo, colourOut, 10.0f); }));
-    report ("blurRgbaImage radius 60", timeIt (3, [&] { blurRgbaImage (photo, colourOut, 60.0f); }));
-    report ("blurRgbaImage radius 10, in place", timeIt (3, [&] { blurRgbaImage (colourOut, colourOut, 10.0f); }));
-    report ("blurAlphaImage radius 10", timeIt (3, [&] { blurAlphaImage (grey, greyOut, 10.0f); }));
-    report ("blurAlphaImageSmooth radius 2.75", timeIt (3, [&] { blurAlphaImageSmooth (grey, greyOut, 2.75f); }));
-    report ("blurAlphaImageSmooth radius 7", timeIt (3, [&] { blurAlphaImageSmooth (grey, greyOut, 7.0f); }));
-    report ("gaussianBlur sigma 0.65, amount 0.65", timeIt (3, [&] { gaussianBlur (colourOut, photo, 0.65, 0.65); }));
+    report ("blurRgbaImage radius 10", "box blur r10", timeIt (3, [&] { blurRgbaImage (photo, colourOut, 10.0f); }));
+    report ("blurRgbaImage radius 60", "box blur r60", timeIt (3, [&] { blurRgbaImage (photo, colourOut, 60.0f); }));
+    report ("blurRgbaImage radius 10, in place", "box blur r10 in place", timeIt (3, [&] { blurRgbaImage (colourOut, colourOut, 10.0f); }));
+    report ("blurAlphaImage radius 10", "alpha box blur r10", timeIt (3, [&] { blurAlphaImage (grey, greyOut, 10.0f); }));
+    report ("blurAlphaImageSmooth radius 2.75", "smooth blur r2.75", timeIt (3, [&] { blurAlphaImageSmooth (grey, greyOut, 2.75f); }));
+    report ("blurAlphaImageSmooth radius 7", "smooth blur r7", timeIt (3, [&] { blurAlphaImageSmooth (grey, greyOut, 7.0f); }));
+    report ("gaussianBlur sigma 0.65, amount 0.65", "gaussianBlur", timeIt (3, [&] { gaussianBlur (colourOut, photo, 0.65, 0.65); }));
+
+    report ("adjustSaturation 0.5", "saturation", timeIt (3, [&] { adjustSaturation (photo, colourOut, 0.5f); }));
+    report ("adjustLightness 0.3", "lightness", timeIt (3, [&] { adjustLightness (photo, colourOut, 0.3f); }));
 
     // A sheet-like mask: the darker half of the picture as set pixels.
     SxImageAlphaByte mask (w, h);
     for (size_t i = 0; i < mask.getNumBytes(); ++i)
         mask.pixels[i] = grey.pixels[i] < 120 ? 255 : 0;
-    report ("findMaskEdges radius 3", timeIt (3, [&] { findMaskEdges (mask, greyOut, 3); }));
-    report ("findMaskEdges radius 12", timeIt (3, [&] { findMaskEdges (mask, greyOut, 12); }));
+    report ("findMaskEdges radius 3", "findMaskEdges r3", timeIt (3, [&] { findMaskEdges (mask, greyOut, 3); }));
+    report ("findMaskEdges radius 12", "findMaskEdges r12", timeIt (3, [&] { findMaskEdges (mask, greyOut, 12); }));
 
     std::vector<uint32_t> palette;
-    report ("extractPalette 30 colours, shrunk to 250 x 250, speed 3",
+    report ("extractPalette 30 colours, shrunk to 250 x 250, speed 3", "palette 30",
             timeIt (3, [&] { palette = extractPalette (photo, 30, false, 3); }));
     std::printf ("palette entries: %zu\n", palette.size());
     return 0;

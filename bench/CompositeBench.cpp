@@ -1,5 +1,6 @@
 // Composites a 4000 x 3000 layer onto a backdrop in each blend mode and prints megapixels
-// per second, beside a plain memory copy of the same bytes in the same run.
+// per second, beside a plain memory copy of the same bytes in the same run. Each mode also
+// prints a line "<mode>: <best ms> ms ratio=<time / copy time>" for scripts.
 
 #include "foundation/image/BlendModes.h"
 #include "foundation/image/PackedColour.h"
@@ -89,6 +90,7 @@ int main()
     const double copyRate = megapixelsPerSecond (copySeconds);
     std::printf ("%d x %d layer, best of %d runs\n", width, height, runs);
     std::printf ("%-14s %10.1f MP/s\n", "memory copy", copyRate);
+    std::vector<std::pair<const char*, double>> lines;
 
     uint32_t checksum = 0;
     for (int mode = 0; mode < numCompositeModes; ++mode)
@@ -98,7 +100,11 @@ int main()
         const double rate = megapixelsPerSecond (seconds);
         std::printf ("%-14s %10.1f MP/s  (%5.1f%% of the copy)\n", getCompositeModeName (mode), rate,
                      100.0 * rate / copyRate);
+        lines.emplace_back (getCompositeModeName (mode), seconds);
     }
+    std::printf ("memory copy: %.2f ms ratio=1.00\n", copySeconds * 1000.0);
+    for (const auto& [name, seconds] : lines)
+        std::printf ("%s: %.2f ms ratio=%.2f\n", name, seconds * 1000.0, seconds / copySeconds);
     std::printf ("checksum %08x\n", checksum);
     return 0;
 }

@@ -171,5 +171,9 @@ int main()
     if (framebuffer != 0)
         glDeleteFramebuffers (1, &framebuffer);
     std::printf ("checksum %08x\n", target.getPixel (width / 2, height / 2));
+    // The peak of the whole run: the target, the atlas, the largest sprite list and the driver.
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    std::printf ("peak memory: %s\n", status.fromFirstOccurrenceOf ("VmHWM:", false, false)
+                                           .upToFirstOccurrenceOf ("\n", false, false).trim().toRawUTF8());
     return 0;
 }

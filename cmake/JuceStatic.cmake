@@ -9,6 +9,7 @@ target_link_libraries(juce_static
         juce::juce_graphics
         juce::juce_gui_basics
         juce::juce_gui_extra
+        juce::juce_opengl
     PUBLIC
         juce::juce_recommended_config_flags
         PkgConfig::PNG

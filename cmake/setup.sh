@@ -5,11 +5,12 @@ QUELLARO_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils xdotool imagemagick
     libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libopenimageio-dev libjpeg-dev libpng-dev
     liblcms2-dev cimg-dev libimagequant-dev libsqlite3-dev libexpat1-dev
     libcurl4-gnutls-dev libcups2-dev
+    libtiff-dev libopenjp2-7-dev
     libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     fonts-dejavu-core

@@ -152,6 +152,13 @@ private:
     // The painted rectangle for an offset (inclusive edges).
     SxRect computeImageViewRect (float originX, float originY) const;
     bool toolTakesInput() const;
+    using InterceptHandler = void (GenericAppDocumentMouseInterceptCallback::*) (const juce::MouseEvent&);
+    using TouchHandler = void (GenericAppDocument::*) (const SxTouch&);
+    using ToolHandler = void (SxTool::*) (const SxTouch&);
+    // A mouse event goes to the intercept when one is set, else through the pointer routing.
+    void routeMouse (const juce::MouseEvent& e, InterceptHandler intercept, TouchHandler touch);
+    // Hands a pointer event to the current tool while it takes input.
+    void passToTool (ToolHandler handler, const SxTouch& touch);
     bool toolPaints() const;
     void updateToolCursor();
     void clampOffsetToView();
@@ -165,9 +172,23 @@ private:
     void releaseHeldImage (SxImageRgbaBytes*& held, juce::Image& copy);
     void tintMask (const SxRect* area);
 
+    // Draws a display copy into area; below 100 % through a cached copy reduced by
+    // averaging, since scaled drawing alone would alias fine paint and canvas texture.
+    void drawDisplayCopy (juce::Graphics& g, const juce::Image& copy, const juce::Rectangle<int>& area);
+
+    struct ReducedCopy
+    {
+        juce::Image source;
+        int version = -1;
+        juce::Image image;
+    };
+
     GenericAppDocumentHost& host;
     bool isMain;
     juce::Image displayImage;
+    // Counts changes of the display copies, so reduced copies know when they are stale.
+    int displayVersion = 0;
+    ReducedCopy reducedCopies[3];
     std::unique_ptr<juce::ImageComponent> placeholder;
     SxImageRgbaBytes* alternateImage = nullptr;
     juce::Image alternateDisplay;

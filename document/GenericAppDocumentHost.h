@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/geometry/SxRect.h"
+
 #include <juce_core/juce_core.h>
 
 class LayerManager;
@@ -19,4 +21,8 @@ public:
     virtual int getIntSetting (const juce::String& key, int defaultValue) const = 0;
     // The layer stack shown in the view; null while there is none.
     virtual LayerManager* getLayerManager() const = 0;
+    // Recomposites the stack inside region (document pixels) and redraws it; nothing
+    // while a background render runs. duringGesture is true while a placement is being
+    // dragged or nudged.
+    virtual void refreshDocumentRegion (const SxRect& region, bool duringGesture) = 0;
 };

@@ -14,11 +14,8 @@ public:
     static std::unique_ptr<SxPanTool> createWithArrowPictures (const juce::String& name);
 
     void toolMouseUp (const SxTouch& touch) override;
-    void toolMouseMove (const SxTouch&) override {}
     void toolMouseDown (const SxTouch& touch) override;
     void toolMouseDrag (const SxTouch& touch) override;
-    void toolMouseEnter (const SxTouch&) override {}
-    void toolMouseExit (const SxTouch&) override {}
 
 private:
     // min (0.85 view width / image width, 0.85 view height / image height); 0 without a

@@ -158,3 +158,31 @@ void SxTool::toolMouseUp (const SxTouch&)
     pinchDistance = 0.0f;
     pinchCentre = SxPoint (0.0f, 0.0f);
 }
+
+size_t SxTool::pointersForOwnDrag (const SxTouch& touch, bool pinching)
+{
+    if (document == nullptr)
+        return 0;
+
+    const size_t pointers = document->getActiveTouches().size();
+    if (pointers == 2 && pinching)
+    {
+        SxTool::toolMouseDrag (touch);
+        return 0;
+    }
+    return pointers;
+}
+
+bool SxTool::lastPointerReleased (const SxTouch& touch)
+{
+    if (document == nullptr)
+        return false;
+
+    const size_t pointers = document->getActiveTouches().size();
+    if (pointers == 1)
+    {
+        SxTool::toolMouseUp (touch);
+        return false;
+    }
+    return pointers == 0;
+}

@@ -83,6 +83,12 @@ protected:
     void applyButtonImages();
     // The base two-finger zoom runs only for host types 5 to 7.
     bool pinchAllowed() const;
+    // The pointers down for a tool's own drag: none without a view, and none while the
+    // tool is pinching, when the drag goes to the base zoom instead.
+    size_t pointersForOwnDrag (const SxTouch& touch, bool pinching);
+    // A release that leaves one pointer down is a pinch's first finger lifting and goes to
+    // the base zoom. True only when the last pointer went up: the tool's own release.
+    bool lastPointerReleased (const SxTouch& touch);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTool)

@@ -11,6 +11,8 @@ struct SxTouch
     juce::Point<float> position;      // view pixels, now
     juce::Point<float> pressPosition; // view pixels, where the pointer went down
     int clicks = 1;
+    // The pointer moved (as the toolkit judges a drag) since it went down.
+    bool wasDragged = false;
     // Pen values; a pointer without pressure reads 1 so that dabs keep their full weight.
     float pressure = 1.0f;
     float orientation = 0.0f;

@@ -406,10 +406,22 @@ void SpriteRenderer::drawStamps (SxImageRgbaBytes& target, const std::vector<Spr
     glEnableVertexAttribArray (positionAttribute);
     glEnableVertexAttribArray (texCoordAttribute);
 
-    int skipped = 0;
+    // A software driver keeps every queued draw (its vertices and a copy of the uniforms)
+    // until the frame is finished: hundreds of thousands of stamps held that way took over a
+    // gigabyte, and a flush alone does not give it back. Finishing every few thousand stamps
+    // bounds it; the pixels do not change.
+    constexpr int stampsPerFlush = 2048;
+    int skipped = 0, sinceFlush = 0;
     for (const auto* sprite : sprites)
+    {
         if (! sprite->draw (*program, *this, target, pass.ownSheet ? nullptr : &sheets, uniforms, pass.offset))
             ++skipped;
+        if (++sinceFlush == stampsPerFlush)
+        {
+            glFinish();
+            sinceFlush = 0;
+        }
+    }
     if (skipped > 0)
         logProblem (juce::String (skipped) + " sprites named a sheet without a texture and were left out");
 

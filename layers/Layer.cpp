@@ -183,9 +183,11 @@ void Layer::buildSettingsInterface()
     createSettingsPages();
 }
 
-std::unique_ptr<juce::Component> Layer::createSettingsPage (int, bool)
+std::unique_ptr<SxMainTabComponent> Layer::createSettingsPage (int, bool layoutFlag)
 {
-    return std::make_unique<juce::Component>();
+    auto page = std::make_unique<SxMainTabComponent> (0, layoutFlag ? 1 : 0);
+    page->pageCallback = this;
+    return page;
 }
 
 void Layer::createSettingsPages()
@@ -244,9 +246,9 @@ void Layer::recordUndoState()
         layerCallback->recordUndoState();
 }
 
-std::vector<juce::Component*> Layer::getSettingsPages() const
+std::vector<SxMainTabComponent*> Layer::getSettingsPages() const
 {
-    std::vector<juce::Component*> pages;
+    std::vector<SxMainTabComponent*> pages;
     for (auto& page : settingsPages)
         pages.push_back (page.get());
     return pages;

@@ -7,6 +7,7 @@
 
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/SxToolkitModel.h"
+#include "toolkit/widgets/SxMainTabComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -93,7 +94,7 @@ public:
     // Every page, refresh target and attachment shows the fields again.
     virtual void refreshControls();
     virtual void recordUndoState();
-    virtual std::vector<juce::Component*> getSettingsPages() const;
+    virtual std::vector<SxMainTabComponent*> getSettingsPages() const;
     virtual SxToolkitTool* getPanTool() const;
     // Whether the user keeps more than one preset of this layer type.
     virtual bool hasUserPresets() const;
@@ -203,8 +204,8 @@ public:
     bool subLayersShown = true;
 
 protected:
-    // Makes one settings page; the default is a plain container.
-    virtual std::unique_ptr<juce::Component> createSettingsPage (int index, bool layoutFlag);
+    // Makes one settings page, laid out by the layer's layout flag, reporting to the layer.
+    virtual std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag);
 
     LayerSettingsTable settings;
 
@@ -221,7 +222,7 @@ protected:
     const SxImageRgbaBytes* compositeCacheSource = nullptr;
     LayerRenderInfo renderInfo;
 
-    std::vector<std::unique_ptr<juce::Component>> settingsPages;
+    std::vector<std::unique_ptr<SxMainTabComponent>> settingsPages;
     std::vector<juce::Component::SafePointer<juce::Component>> refreshTargets;
     // Owned; the shell only re-parents it.
     std::unique_ptr<juce::Component> toolsPanel;

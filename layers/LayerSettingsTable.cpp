@@ -13,6 +13,20 @@ uint8_t toColourByte (int value)
 {
     return (uint8_t) juce::jlimit (0, 255, value);
 }
+
+// Writes a stand-in value into an integer, number, flag or text row's field; other rows
+// are left alone.
+void assignPlainValue (const LayerSettingRow& row, double value, const juce::String& text)
+{
+    switch (row.kind)
+    {
+        case LayerSettingRow::Kind::integer: *row.intField = (int) value; break;
+        case LayerSettingRow::Kind::number:  *row.floatField = (float) value; break;
+        case LayerSettingRow::Kind::flag:    *row.flagField = value != 0.0; break;
+        case LayerSettingRow::Kind::text:    *row.textField = text; break;
+        default: break;
+    }
+}
 }
 
 LayerSettingRow& LayerSettingRow::range (double minimum, double maximum)
@@ -188,16 +202,8 @@ void LayerSettingsTable::load (const SxPropertySet& set, const LayerSettingsCont
 
         if (! set.containsKey (row.key))
         {
-            if (row.keepsWhenMissing)
-                continue;
-            switch (row.kind)
-            {
-                case LayerSettingRow::Kind::integer: *row.intField = (int) row.missingValue; break;
-                case LayerSettingRow::Kind::number:  *row.floatField = (float) row.missingValue; break;
-                case LayerSettingRow::Kind::flag:    *row.flagField = row.missingValue != 0.0; break;
-                case LayerSettingRow::Kind::text:    *row.textField = row.missingText; break;
-                default: break;
-            }
+            if (! row.keepsWhenMissing)
+                assignPlainValue (row, row.missingValue, row.missingText);
             continue;
         }
 
@@ -218,17 +224,10 @@ void LayerSettingsTable::reset()
     {
         if (! row.resets)
             continue;
-        switch (row.kind)
-        {
-            case LayerSettingRow::Kind::integer: *row.intField = (int) row.resetValue; break;
-            case LayerSettingRow::Kind::number:  *row.floatField = (float) row.resetValue; break;
-            case LayerSettingRow::Kind::flag:    *row.flagField = row.resetValue != 0.0; break;
-            case LayerSettingRow::Kind::text:    *row.textField = row.resetText; break;
-            case LayerSettingRow::Kind::colour:
-                std::copy (row.resetColour.begin(), row.resetColour.end(), row.colourField);
-                break;
-            case LayerSettingRow::Kind::handWritten: break;
-        }
+        if (row.kind == LayerSettingRow::Kind::colour)
+            std::copy (row.resetColour.begin(), row.resetColour.end(), row.colourField);
+        else
+            assignPlainValue (row, row.resetValue, row.resetText);
     }
 }
 

@@ -72,6 +72,30 @@ void saveSubLayers (SxPropertySet& set, const Layer& layer, const juce::String& 
         writeSettings (set, "SubLayerEffectDictionary" + suffix, settings, false);
     }
 }
+
+// One layer's entry of a stack or preset: its class, its settings and its sub-layers.
+void saveLayerEntry (SxPropertySet& set, Layer& layer, const juce::String& number,
+                     const LayerSettingsContext& context, bool nested)
+{
+    set.setStringValue ("ClassName" + number, getClassNameOf (layer));
+    SxPropertySet settings;
+    layer.saveSettings (settings, context);
+    writeSettings (set, "EffectDictionary" + number, settings, nested);
+    saveSubLayers (set, layer, number, context);
+}
+
+// A new layer of the entry's stored class, in manager's stack; null for an unknown class.
+std::unique_ptr<Layer> createStoredLayer (const SxPropertySet& set, const juce::String& number, LayerManager& manager,
+                                          LayerCallback* layerCallback)
+{
+    auto layer = createLayerByClassName (set.getValue ("ClassName" + number));
+    if (layer != nullptr)
+    {
+        layer->setLayerManager (&manager);
+        layer->setLayerCallback (layerCallback);
+    }
+    return layer;
+}
 }
 
 int LayerManager::getLayerLimit() const
@@ -94,12 +118,7 @@ void LayerManager::saveLayers (SxPropertySet& set, const LayerSettingsContext& c
 
     for (size_t i = 1; i < layers.size(); ++i)
     {
-        const juce::String number ((int) i);
-        set.setStringValue ("ClassName" + number, getClassNameOf (*layers[i]));
-        SxPropertySet settings;
-        layers[i]->saveSettings (settings, context);
-        writeSettings (set, "EffectDictionary" + number, settings, context.nested);
-        saveSubLayers (set, *layers[i], number, context);
+        saveLayerEntry (set, *layers[i], juce::String ((int) i), context, context.nested);
     }
 }
 
@@ -164,11 +183,9 @@ void LayerManager::loadLayers (const SxPropertySet& set, LayerCallback* layerCal
     for (int i = 1; i <= count; ++i)
     {
         const juce::String number (i);
-        auto layer = createLayerByClassName (set.getValue ("ClassName" + number));
+        auto layer = createStoredLayer (set, number, *this, layerCallback);
         if (layer == nullptr)
             continue;
-        layer->setLayerManager (this);
-        layer->setLayerCallback (layerCallback);
 
         SxPropertySet settings;
         if (! readSettings (set, "EffectDictionary" + number, context.nested, settings))
@@ -211,12 +228,7 @@ void LayerManager::saveSelectedLayers (SxPropertySet& set)
     const LayerSettingsContext context;
     for (size_t k = 0; k < chosen.size(); ++k)
     {
-        const juce::String number ((int) k);
-        set.setStringValue ("ClassName" + number, getClassNameOf (*chosen[k]));
-        SxPropertySet settings;
-        chosen[k]->saveSettings (settings, context);
-        writeSettings (set, "EffectDictionary" + number, settings, false);
-        saveSubLayers (set, *chosen[k], number, context);
+        saveLayerEntry (set, *chosen[k], juce::String ((int) k), context, false);
     }
 }
 
@@ -233,11 +245,9 @@ bool LayerManager::appendLayersFromPreset (const SxPropertySet& set, LayerCallba
     for (int k = 0; k < count; ++k)
     {
         const juce::String number (k);
-        auto layer = createLayerByClassName (set.getValue ("ClassName" + number));
+        auto layer = createStoredLayer (set, number, *this, layerCallback);
         if (layer == nullptr)
             continue;
-        layer->setLayerManager (this);
-        layer->setLayerCallback (layerCallback);
 
         SxPropertySet settings;
         if (readXmlSettings (set, "EffectDictionary" + number, settings))

@@ -33,18 +33,19 @@ void LayerUndoController::recordUndoState()
 
 void LayerUndoController::undo()
 {
-    if (! callback.isPhotoOpen())
-        return;
-    auto snapshot = history.stepBack();
-    if (snapshot.getAllProperties().size() > 0)
-        restore (snapshot);
+    restoreStep (&SxUndo::stepBack);
 }
 
 void LayerUndoController::redo()
 {
+    restoreStep (&SxUndo::stepForward);
+}
+
+void LayerUndoController::restoreStep (SxPropertySet (SxUndo::*step)())
+{
     if (! callback.isPhotoOpen())
         return;
-    auto snapshot = history.stepForward();
+    auto snapshot = (history.*step)();
     if (snapshot.getAllProperties().size() > 0)
         restore (snapshot);
 }

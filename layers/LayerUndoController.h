@@ -42,6 +42,8 @@ public:
 
 private:
     void restore (const SxPropertySet& snapshot);
+    // Takes one step through the history and restores where it lands, if anywhere.
+    void restoreStep (SxPropertySet (SxUndo::*step)());
 
     LayerManager& manager;
     LayerUndoControllerCallback& callback;

@@ -40,10 +40,92 @@ juce::MemoryBlock drawTabTitleBubble (uint32_t seed);
 juce::MemoryBlock drawHomeTabOutline (uint32_t seed);
 juce::MemoryBlock drawHomeTabFilled (uint32_t seed);
 juce::MemoryBlock drawToolSeparator (uint32_t seed);
+juce::MemoryBlock drawItemHighlight (uint32_t seed);
+juce::MemoryBlock drawItemSeparator (uint32_t seed);
+juce::MemoryBlock drawDoneButtonBlue (uint32_t seed);
+juce::MemoryBlock drawDoneButtonLightBlue (uint32_t seed);
+juce::MemoryBlock drawCheckboxUnchecked (uint32_t seed);
+juce::MemoryBlock drawCheckboxChecked (uint32_t seed);
+juce::MemoryBlock drawRebuildBar (uint32_t seed);
+juce::MemoryBlock drawRebuildBarPressed (uint32_t seed);
+juce::MemoryBlock drawSegment22LeftEndOutline (uint32_t seed);
+juce::MemoryBlock drawSegment22RulesOutline (uint32_t seed);
+juce::MemoryBlock drawSegment22DividerOutline (uint32_t seed);
+juce::MemoryBlock drawSegment22RightEndOutline (uint32_t seed);
+juce::MemoryBlock drawSegment22LeftEndFilled (uint32_t seed);
+juce::MemoryBlock drawSegment22RulesFilled (uint32_t seed);
+juce::MemoryBlock drawSegment22DividerFilled (uint32_t seed);
+juce::MemoryBlock drawSegment22RightEndFilled (uint32_t seed);
+juce::MemoryBlock drawSegment27LeftEndOutline (uint32_t seed);
+juce::MemoryBlock drawSegment27RulesOutline (uint32_t seed);
+juce::MemoryBlock drawSegment27DividerOutline (uint32_t seed);
+juce::MemoryBlock drawSegment27RightEndOutline (uint32_t seed);
+juce::MemoryBlock drawSegment27LeftEndFilled (uint32_t seed);
+juce::MemoryBlock drawSegment27RulesFilled (uint32_t seed);
+juce::MemoryBlock drawSegment27DividerFilled (uint32_t seed);
+juce::MemoryBlock drawSegment27RightEndFilled (uint32_t seed);
+juce::MemoryBlock drawStripTopRule (uint32_t seed);
+juce::MemoryBlock drawStripBottomRule (uint32_t seed);
+juce::MemoryBlock drawStripBackground (uint32_t seed);
+juce::MemoryBlock drawStripArrowLeft (uint32_t seed);
+juce::MemoryBlock drawStripArrowLeftGrey (uint32_t seed);
+juce::MemoryBlock drawStripArrowRight (uint32_t seed);
+juce::MemoryBlock drawStripArrowRightGrey (uint32_t seed);
+juce::MemoryBlock drawEmptyImageSlot (uint32_t seed);
+juce::MemoryBlock drawCloseBadge (uint32_t seed);
+juce::MemoryBlock drawFadeMessagePanel (uint32_t seed);
+juce::MemoryBlock drawDoneButtonDark (uint32_t seed);
 template <int side> juce::MemoryBlock drawDocumentShadow (uint32_t seed);
 juce::MemoryBlock drawDragImageHere (uint32_t seed);
+juce::MemoryBlock drawTopBarShadow (uint32_t seed);
+juce::MemoryBlock drawPictureIcon (uint32_t seed);
+juce::MemoryBlock drawSaveTrayIcon (uint32_t seed);
+juce::MemoryBlock drawCropIcon (uint32_t seed);
+juce::MemoryBlock drawUndoIcon (uint32_t seed);
+juce::MemoryBlock drawRedoIcon (uint32_t seed);
+juce::MemoryBlock drawZoomInIcon (uint32_t seed);
+juce::MemoryBlock drawZoomOutIcon (uint32_t seed);
+juce::MemoryBlock drawInfoIcon (uint32_t seed);
+juce::MemoryBlock drawFlowerIcon (uint32_t seed);
+juce::MemoryBlock drawBellIcon (uint32_t seed);
+juce::MemoryBlock drawDiceIcon (uint32_t seed);
+juce::MemoryBlock drawDiceNormal (uint32_t seed);
+juce::MemoryBlock drawDiceOver (uint32_t seed);
+juce::MemoryBlock drawDiceDown (uint32_t seed);
+juce::MemoryBlock drawChevronRight (uint32_t seed);
+juce::MemoryBlock drawChevronLeft (uint32_t seed);
+juce::MemoryBlock drawResizerBar (uint32_t seed);
+juce::MemoryBlock drawGripDot (uint32_t seed);
 juce::MemoryBlock drawPanToolNormal (uint32_t seed);
 juce::MemoryBlock drawPanToolActive (uint32_t seed);
+juce::MemoryBlock drawLinkLinked (uint32_t seed);
+juce::MemoryBlock drawLinkUnlinked (uint32_t seed);
+juce::MemoryBlock drawBrushOnNormal (uint32_t seed);
+juce::MemoryBlock drawBrushOnDown (uint32_t seed);
+juce::MemoryBlock drawBrushOffNormal (uint32_t seed);
+juce::MemoryBlock drawBrushOffDown (uint32_t seed);
+juce::MemoryBlock drawEllipseToolNormal (uint32_t seed);
+juce::MemoryBlock drawEllipseToolDown (uint32_t seed);
+juce::MemoryBlock drawAddEllipse (uint32_t seed);
+juce::MemoryBlock drawRemoveEllipse (uint32_t seed);
+juce::MemoryBlock drawPaletteRandomNormal (uint32_t seed);
+juce::MemoryBlock drawPaletteRandomDown (uint32_t seed);
+juce::MemoryBlock drawAdjustTabNormal (uint32_t seed);
+juce::MemoryBlock drawAdjustTabSelected (uint32_t seed);
+juce::MemoryBlock drawLayersAddButton (uint32_t seed);
+juce::MemoryBlock drawLayersAddButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersRemoveButton (uint32_t seed);
+juce::MemoryBlock drawLayersRemoveButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersDuplicateButton (uint32_t seed);
+juce::MemoryBlock drawLayersDuplicateButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayersAddEffectButton (uint32_t seed);
+juce::MemoryBlock drawLayersAddEffectButtonPressed (uint32_t seed);
+juce::MemoryBlock drawLayerRowSelected (uint32_t seed);
+juce::MemoryBlock drawLayerRowNormal (uint32_t seed);
+juce::MemoryBlock drawLayerVisibleDot (uint32_t seed);
+juce::MemoryBlock drawLayerHiddenDot (uint32_t seed);
+juce::MemoryBlock drawLayerLock (uint32_t seed);
+juce::MemoryBlock drawLayerNamePill (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -79,6 +161,41 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "homeTabOutline.png", 2025u, drawHomeTabOutline, false },
         { "homeTabFilled.png", 2026u, drawHomeTabFilled, false },
         { "toolSeparator.png", 2027u, drawToolSeparator, false },
+        { "itemHighlight.png", 2028u, drawItemHighlight, false },
+        { "itemSeparator.png", 2029u, drawItemSeparator, false },
+        { "doneButtonBlue.png", 2030u, drawDoneButtonBlue, false },
+        { "doneButtonLightBlue.png", 2031u, drawDoneButtonLightBlue, false },
+        { "checkboxUnchecked.png", 2032u, drawCheckboxUnchecked, false },
+        { "checkboxChecked.png", 2033u, drawCheckboxChecked, false },
+        { "rebuildBar.png", 2034u, drawRebuildBar, false },
+        { "rebuildBarPressed.png", 2035u, drawRebuildBarPressed, false },
+        { "segment22LeftEndOutline.png", 2100u, drawSegment22LeftEndOutline, false },
+        { "segment22RulesOutline.png", 2101u, drawSegment22RulesOutline, false },
+        { "segment22DividerOutline.png", 2102u, drawSegment22DividerOutline, false },
+        { "segment22RightEndOutline.png", 2103u, drawSegment22RightEndOutline, false },
+        { "segment22LeftEndFilled.png", 2104u, drawSegment22LeftEndFilled, false },
+        { "segment22RulesFilled.png", 2105u, drawSegment22RulesFilled, false },
+        { "segment22DividerFilled.png", 2106u, drawSegment22DividerFilled, false },
+        { "segment22RightEndFilled.png", 2107u, drawSegment22RightEndFilled, false },
+        { "segment27LeftEndOutline.png", 2108u, drawSegment27LeftEndOutline, false },
+        { "segment27RulesOutline.png", 2109u, drawSegment27RulesOutline, false },
+        { "segment27DividerOutline.png", 2110u, drawSegment27DividerOutline, false },
+        { "segment27RightEndOutline.png", 2111u, drawSegment27RightEndOutline, false },
+        { "segment27LeftEndFilled.png", 2112u, drawSegment27LeftEndFilled, false },
+        { "segment27RulesFilled.png", 2113u, drawSegment27RulesFilled, false },
+        { "segment27DividerFilled.png", 2114u, drawSegment27DividerFilled, false },
+        { "segment27RightEndFilled.png", 2115u, drawSegment27RightEndFilled, false },
+        { "stripTopRule.png", 2116u, drawStripTopRule, false },
+        { "stripBottomRule.png", 2117u, drawStripBottomRule, false },
+        { "stripBackground.png", 2118u, drawStripBackground, false },
+        { "stripArrowLeft.png", 2119u, drawStripArrowLeft, false },
+        { "stripArrowLeftGrey.png", 2120u, drawStripArrowLeftGrey, false },
+        { "stripArrowRight.png", 2121u, drawStripArrowRight, false },
+        { "stripArrowRightGrey.png", 2122u, drawStripArrowRightGrey, false },
+        { "emptyImageSlot.png", 2123u, drawEmptyImageSlot, false },
+        { "closeBadge.png", 2124u, drawCloseBadge, false },
+        { "fadeMessagePanel.png", 2125u, drawFadeMessagePanel, false },
+        { "doneButtonDark.png", 2126u, drawDoneButtonDark, false },
         { "documentShadowTopLeft.png",     0u, drawDocumentShadow<0>, false },
         { "documentShadowTopRight.png",    0u, drawDocumentShadow<1>, false },
         { "documentShadowBottomLeft.png",  0u, drawDocumentShadow<2>, false },
@@ -88,8 +205,55 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "documentShadowLeft.png",        0u, drawDocumentShadow<6>, false },
         { "documentShadowRight.png",       0u, drawDocumentShadow<7>, false },
         { "dragImageHere.png",             0u, drawDragImageHere, false },
+        { "shellTopBarShadow.png",     0u, drawTopBarShadow, false },
+        { "shellPictureIcon.png",      0u, drawPictureIcon, false },
+        { "shellSaveIcon.png",         0u, drawSaveTrayIcon, false },
+        { "shellCropIcon.png",         0u, drawCropIcon, false },
+        { "shellUndoIcon.png",         0u, drawUndoIcon, false },
+        { "shellRedoIcon.png",         0u, drawRedoIcon, false },
+        { "shellZoomInIcon.png",       0u, drawZoomInIcon, false },
+        { "shellZoomOutIcon.png",      0u, drawZoomOutIcon, false },
+        { "shellInfoIcon.png",         0u, drawInfoIcon, false },
+        { "shellFlowerIcon.png",       0u, drawFlowerIcon, false },
+        { "shellBellIcon.png",         0u, drawBellIcon, false },
+        { "shellDiceIcon.png",         0u, drawDiceIcon, false },
+        { "shellDiceNormal.png",       0u, drawDiceNormal, false },
+        { "shellDiceOver.png",         0u, drawDiceOver, false },
+        { "shellDiceDown.png",         0u, drawDiceDown, false },
+        { "shellChevronRight.png",     0u, drawChevronRight, false },
+        { "shellChevronLeft.png",      0u, drawChevronLeft, false },
+        { "shellResizerBar.png",       0u, drawResizerBar, false },
+        { "shellGripDot.png",          0u, drawGripDot, false },
         { "panToolNormal.png",             0u, drawPanToolNormal, false },
         { "panToolActive.png",             0u, drawPanToolActive, false },
+        { "linkLinked.png",               0u, drawLinkLinked, false },
+        { "linkUnlinked.png",             0u, drawLinkUnlinked, false },
+        { "brushOnNormal.png",            0u, drawBrushOnNormal, false },
+        { "brushOnDown.png",              0u, drawBrushOnDown, false },
+        { "brushOffNormal.png",           0u, drawBrushOffNormal, false },
+        { "brushOffDown.png",             0u, drawBrushOffDown, false },
+        { "ellipseToolNormal.png",        0u, drawEllipseToolNormal, false },
+        { "ellipseToolDown.png",          0u, drawEllipseToolDown, false },
+        { "addEllipse.png",               0u, drawAddEllipse, false },
+        { "removeEllipse.png",            0u, drawRemoveEllipse, false },
+        { "paletteRandomNormal.png",      0u, drawPaletteRandomNormal, false },
+        { "paletteRandomDown.png",        0u, drawPaletteRandomDown, false },
+        { "adjustTabNormal.png",          0u, drawAdjustTabNormal, false },
+        { "adjustTabSelected.png",        0u, drawAdjustTabSelected, false },
+        { "layersAddButton.png", 0u, drawLayersAddButton, false },
+        { "layersAddButtonPressed.png", 0u, drawLayersAddButtonPressed, false },
+        { "layersRemoveButton.png", 0u, drawLayersRemoveButton, false },
+        { "layersRemoveButtonPressed.png", 0u, drawLayersRemoveButtonPressed, false },
+        { "layersDuplicateButton.png", 0u, drawLayersDuplicateButton, false },
+        { "layersDuplicateButtonPressed.png", 0u, drawLayersDuplicateButtonPressed, false },
+        { "layersAddEffectButton.png", 0u, drawLayersAddEffectButton, false },
+        { "layersAddEffectButtonPressed.png", 0u, drawLayersAddEffectButtonPressed, false },
+        { "layerRowSelected.png", 0u, drawLayerRowSelected, false },
+        { "layerRowNormal.png", 0u, drawLayerRowNormal, false },
+        { "layerVisibleDot.png", 0u, drawLayerVisibleDot, false },
+        { "layerHiddenDot.png", 0u, drawLayerHiddenDot, false },
+        { "layerLock.png", 0u, drawLayerLock, false },
+        { "layerNamePill.png", 0u, drawLayerNamePill, false },
     };
     return items;
 }

@@ -306,3 +306,92 @@ juce::MemoryBlock drawToolSeparator (uint32_t)
         g.fillRect (3.0f, 0.0f, 1.0f, h);
     });
 }
+
+juce::MemoryBlock drawItemHighlight (uint32_t)
+{
+    return drawPicture (516, 72, [] (juce::Graphics& g, float, float) { g.fillAll (grey (129)); });
+}
+
+juce::MemoryBlock drawItemSeparator (uint32_t)
+{
+    // An etched line: a dark row over a lighter one.
+    return drawPicture (294, 2, [] (juce::Graphics& g, float w, float)
+    {
+        g.setColour (juce::Colour (60, 59, 64));
+        g.fillRect (0.0f, 0.0f, w, 1.0f);
+        g.setColour (juce::Colour (96, 97, 100));
+        g.fillRect (0.0f, 1.0f, w, 1.0f);
+    });
+}
+
+namespace
+{
+// A glossy pill: a vertical gradient from the top colour to the bottom colour, with a
+// thin darker rim.
+juce::MemoryBlock drawPill (juce::Colour top, juce::Colour bottom)
+{
+    return drawPicture (194, 62, [=] (juce::Graphics& g, float w, float h)
+    {
+        const auto pill = juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (1.5f);
+        g.setGradientFill (juce::ColourGradient (top, 0.0f, pill.getY(), bottom, 0.0f, pill.getBottom(), false));
+        g.fillRoundedRectangle (pill, pill.getHeight() * 0.5f);
+        g.setColour (bottom.darker (0.5f).withAlpha (0.8f));
+        g.drawRoundedRectangle (pill, pill.getHeight() * 0.5f, 1.5f);
+    });
+}
+}
+
+juce::MemoryBlock drawDoneButtonBlue (uint32_t)
+{
+    return drawPill (juce::Colour (111, 149, 182), juce::Colour (49, 97, 156));
+}
+
+juce::MemoryBlock drawDoneButtonLightBlue (uint32_t)
+{
+    return drawPill (juce::Colour (150, 203, 244), juce::Colour (52, 128, 211));
+}
+
+namespace
+{
+// A check box: a rounded square of one grey; with the mark, a white tick over it.
+juce::MemoryBlock drawCheckbox (juce::Colour fill, bool withMark)
+{
+    return drawPicture (32, 32, [=] (juce::Graphics& g, float w, float h)
+    {
+        g.setColour (fill);
+        g.fillRoundedRectangle (juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (1.0f), 4.0f);
+        if (withMark)
+        {
+            juce::Path tick;
+            tick.startNewSubPath (w * 0.24f, h * 0.52f);
+            tick.lineTo (w * 0.43f, h * 0.72f);
+            tick.lineTo (w * 0.78f, h * 0.28f);
+            g.setColour (juce::Colours::white);
+            g.strokePath (tick, juce::PathStrokeType (3.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+    });
+}
+
+// The wide bar of the rebuild button: a glossy gradient with rounded ends.
+juce::MemoryBlock drawBar (juce::Colour top, juce::Colour bottom)
+{
+    return drawPicture (386, 62, [=] (juce::Graphics& g, float w, float h)
+    {
+        const auto bar = juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (1.5f);
+        g.setGradientFill (juce::ColourGradient (top, 0.0f, bar.getY(), bottom, 0.0f, bar.getBottom(), false));
+        g.fillRoundedRectangle (bar, bar.getHeight() * 0.5f);
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.drawRoundedRectangle (bar, bar.getHeight() * 0.5f, 1.5f);
+    });
+}
+}
+
+juce::MemoryBlock drawCheckboxUnchecked (uint32_t) { return drawCheckbox (juce::Colour (51, 50, 50), false); }
+juce::MemoryBlock drawCheckboxChecked (uint32_t) { return drawCheckbox (juce::Colour (79, 79, 79), true); }
+juce::MemoryBlock drawRebuildBar (uint32_t) { return drawBar (juce::Colour (55, 55, 55), juce::Colour (24, 24, 24)); }
+juce::MemoryBlock drawRebuildBarPressed (uint32_t) { return drawBar (juce::Colour (84, 84, 84), juce::Colour (30, 30, 30)); }
+
+juce::MemoryBlock drawDoneButtonDark (uint32_t)
+{
+    return drawPill (juce::Colour (55, 55, 55), juce::Colour (23, 23, 23));
+}

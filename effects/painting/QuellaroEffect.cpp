@@ -1,6 +1,7 @@
 #include "effects/painting/QuellaroEffect.h"
 
 #include "effects/painting/PaintingLinks.h"
+#include "effects/painting/PaintingPictures.h"
 
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveNames.h"
@@ -11,7 +12,20 @@
 #include "foundation/paint/BrushStamping.h"
 #include "foundation/paint/StrokeRandom.h"
 #include "foundation/paint/SxBrush.h"
+#include "document/SxBrushTool.h"
+#include "document/SxEllipseTool.h"
+#include "toolkit/widgets/SxLabel.h"
+#include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+#include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxBrushSizeSlider.h"
+#include "toolkit/widgets/GenericImageList.h"
+#include "toolkit/widgets/SxImageButton.h"
+#include "toolkit/widgets/SxLabelControls.h"
+#include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/widgets/SxMainTabComponent.h"
+#include "toolkit/widgets/SxSlider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +68,6 @@ QuellaroEffect::~QuellaroEffect() = default;
 
 void QuellaroEffect::declareSettings()
 {
-    using Row = LayerSettingRow;
     settings.addFloat ("seed", seed, 0.0f).resetTo (0.0).randomise (0.0, 100.0).range (0.0, 100.0).withLabel ("Stroke Variation");
     settings.addFloat ("mBrushSize", mBrushSize, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0).withLabel ("Stroke Size");
     settings.addFloat ("brushThickness", brushThickness, 0.0f).resetTo (0.75).randomise (0.5, 1.0).range (0.0, 1.0)
@@ -108,7 +121,6 @@ void QuellaroEffect::declareSettings()
         .withLabel ("Detail Size:");
     settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { saveEllipses (set); },
                              [this] (const SxPropertySet& set, const LayerSettingsContext&) { loadEllipses (set); });
-    juce::ignoreUnused (sizeof (Row));
 }
 
 //==============================================================================
@@ -506,6 +518,30 @@ void QuellaroEffect::commitMaskStroke (const std::vector<SxPoint>& points, bool 
     recordUndoState();
 }
 
+void QuellaroEffect::ellipsesChanged()
+{
+    refreshAndRecordUndo();
+}
+
+void QuellaroEffect::paintDab (SxBrushLineTool*, const SxPoint& dab, const SxPoint&, SxBrush&, bool removeMode)
+{
+    paintMaskDab (dab, ! removeMode);
+}
+
+void QuellaroEffect::strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points)
+{
+    const bool brushOn = tool != nullptr ? ! tool->isRemoveMode() : brushingWithBrushOn;
+    if (points.empty())
+    {
+        // A line cut short before its first dab leaves nothing to keep.
+        brushing = false;
+        if (gLiveStrokeMask.pixels != nullptr)
+            std::fill (gLiveStrokeMask.pixels, gLiveStrokeMask.pixels + gLiveStrokeMask.getNumBytes(), (uint8_t) 0);
+        return;
+    }
+    commitMaskStroke (points, brushOn);
+}
+
 void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& area)
 {
     if (renderBuffer == nullptr || info.runningComposite == nullptr)
@@ -534,4 +570,573 @@ void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& 
     const auto& brush = getMaskBrushSettings();
     compositeWhileBrushing (*renderBuffer, *strokeCanvas, *layerMask, gLiveStrokeMask, box, brushingWithBrushOn,
                             brushingWithBrushOn ? brush.brushOnOpacity : brush.brushOffOpacity, opacity);
+}
+
+//==============================================================================
+namespace
+{
+// The value of a slider control of either kind; false for anything else.
+bool readSliderValue (juce::Component* control, float& value)
+{
+    if (auto* slider = dynamic_cast<juce::Slider*> (control))
+    {
+        value = (float) slider->getValue();
+        return true;
+    }
+    if (auto* slider = dynamic_cast<SxSlider*> (control); slider != nullptr && slider->slider != nullptr)
+    {
+        value = (float) slider->slider->getValue();
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void QuellaroEffect::commitControlChange()
+{
+    refreshControls();
+    recordUndoState();
+    notifyChanged();
+}
+
+float* QuellaroEffect::getCanvasStrengthField()
+{
+    auto& links = getPaintingLinks();
+    return links.canvasStrengthLinked && ! linksIgnored ? &links.canvasStrength : &canvasDepth;
+}
+
+float* QuellaroEffect::getColorEnhanceField()
+{
+    auto& links = getPaintingLinks();
+    return links.colorEnhanceLinked && ! linksIgnored ? &links.colorEnhanceStrength : &saturation;
+}
+
+float* QuellaroEffect::getArtisticFinishStrengthField()
+{
+    auto& links = getPaintingLinks();
+    return links.artisticFinishLinked && ! linksIgnored ? &links.artisticFinishStrength : &overlayStrength;
+}
+
+void QuellaroEffect::controlChanged (juce::Component* control)
+{
+    Layer::controlChanged (control);
+    const juce::String name = control != nullptr ? control->getName() : juce::String();
+    auto& brush = getMaskBrushSettings();
+    auto& links = getPaintingLinks();
+    auto* manager = getLayerManager();
+    auto renderAll = [manager] { if (manager != nullptr) manager->markAllNeedRender(); };
+    float value = 0.0f;
+
+    if (name == "manualBrushSizeSlider")
+    {
+        if (readSliderValue (control, value))
+            brush.size = std::clamp (value, minMaskBrushSize, maxMaskBrushSize);
+        maskBrush.reset();
+        refreshMaskTools();
+        return;
+    }
+    if (name == "manualBrushOpacitySliderPaintOn" || name == "manualBrushOpacitySliderPaintOff")
+    {
+        if (readSliderValue (control, value))
+            (name.endsWith ("On") ? brush.brushOnOpacity : brush.brushOffOpacity) = std::clamp (value, 0.0f, 1.0f);
+        refreshMaskTools();
+        return;
+    }
+    if (name == "fillButton1" || name == "fillButton2")
+        return fillMask();
+    if (name == "invertButton1" || name == "invertButton2")
+        return invertMask();
+    if (name == "clearButton1" || name == "clearButton2")
+        return clearMask();
+    if (name == "layerOpacitySlider")
+    {
+        repaintAll();
+        recordUndoState();
+        return;
+    }
+    if ((name == "canvasStrengthSlider" && links.canvasStrengthLinked)
+        || (name == "colorEnhanceSlider" && links.colorEnhanceLinked)
+        || (name == "artisticFinishStrengthSlider" && links.artisticFinishLinked))
+    {
+        renderAll();
+    }
+    else if (name == "canvasStrengthLinkButton")
+    {
+        links.canvasStrengthLinked = ! links.canvasStrengthLinked;
+        if (links.canvasStrengthLinked)
+            links.canvasStrength = canvasDepth;
+        renderAll();
+    }
+    else if (name == "colorEnhanceLinkButton")
+    {
+        links.colorEnhanceLinked = ! links.colorEnhanceLinked;
+        if (links.colorEnhanceLinked)
+            links.colorEnhanceStrength = saturation;
+        renderAll();
+    }
+    else if (name == "artisticFinishLinkButton")
+    {
+        links.artisticFinishLinked = ! links.artisticFinishLinked;
+        if (links.artisticFinishLinked)
+        {
+            links.artisticFinishStrength = overlayStrength;
+            links.artisticFinishFilename = overlayTextureFileName;
+        }
+        renderAll();
+    }
+    else if (name == "addEllipseTool")
+    {
+        if (addDetailEllipse())
+        {
+            refreshControls();
+            refreshEllipseButtons();
+            if (ellipseTool != nullptr)
+            {
+                ellipseTool->overlayHidden = false;
+                makeToolCurrent (ellipseTool.getComponent());
+            }
+            recordUndoState();
+            if (getLayerCallback() != nullptr)
+                getLayerCallback()->repaintDocument();
+        }
+        return;
+    }
+    else if (name == "removeEllipseTool")
+    {
+        if (! usesDetailEllipses())
+            return;
+        removeSelectedEllipses();
+        refreshControls();
+        refreshEllipseButtons();
+        recordUndoState();
+        if (getLayerCallback() != nullptr)
+            getLayerCallback()->repaintDocument();
+        notifyChanged();
+        return;
+    }
+    commitControlChange();
+}
+
+bool QuellaroEffect::keyPressed (const juce::KeyPress& key)
+{
+    if (brushing)
+        return false;
+    const juce::juce_wchar c = key.getTextCharacter();
+    if (c == ']' || c == '[')
+    {
+        auto& brush = getMaskBrushSettings();
+        const float step = (float) (int) (maxMaskBrushSize * 0.05f);
+        if (c == ']' && brush.size != maxMaskBrushSize)
+            brush.size = std::min (brush.size + step, maxMaskBrushSize);
+        else if (c == '[' && brush.size != minMaskBrushSize)
+            brush.size = std::max (brush.size - step, minMaskBrushSize);
+        maskBrush.reset();
+        refreshMaskTools();
+        refreshControls();
+        recordUndoState();
+        return true;
+    }
+    // B, E and D switch tools and let the key go on.
+    const juce::juce_wchar upper = juce::CharacterFunctions::toUpperCase (c);
+    SxToolkitTool* tool = nullptr;
+    if (upper == 'B')
+        tool = brushOnTool.getComponent();
+    else if (upper == 'E')
+        tool = brushOffTool.getComponent();
+    else if (upper == 'D')
+        tool = ellipseTool.getComponent();
+    if (tool != nullptr && ! tool->isSelected())
+        makeToolCurrent (tool);
+    return false;
+}
+
+void QuellaroEffect::imageListItemChosen (GenericImageList* list, int index)
+{
+    Layer::imageListItemChosen (list, index);
+    if (list == nullptr)
+        return;
+    if (list->getName() == "brushStyleImageList")
+        chooseBrushStyle (index);
+    else if (list->getName() == "artisticFinishImageList")
+        chooseFinishTexture (index);
+}
+
+void QuellaroEffect::chooseBrushStyle (int index)
+{
+    if (! juce::isPositiveAndBelow (index, numBrushStyles))
+        return;
+    brushStyle = index;
+    recordUndoState();
+    notifyChanged();
+}
+
+void QuellaroEffect::chooseFinishTexture (int index)
+{
+    // The list shows the thumbnails; the name is taken from the full-size group, and an
+    // index that group does not have is ignored rather than read past its end.
+    const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
+    if (! juce::isPositiveAndBelow (index, names.size()))
+        return;
+    auto& links = getPaintingLinks();
+    if (links.artisticFinishLinked && ! linksIgnored)
+    {
+        links.artisticFinishFilename = names[index];
+        if (auto* manager = getLayerManager())
+            manager->markAllNeedRender();
+    }
+    else
+    {
+        overlayTextureFileName = names[index];
+    }
+    recordUndoState();
+    notifyChanged();
+}
+
+SxEllipse QuellaroEffect::makeDefaultEllipse() const
+{
+    float w = 0.0f, h = 0.0f;
+    getDocumentSize (w, h);
+    const int iw = (int) w, ih = (int) h;
+    SxEllipse e;
+    e.center = SxPoint ((float) (iw / 2), (float) (ih / 2));
+    e.radii = SxPoint ((float) std::max (1, iw / 5), (float) std::max (1, ih / 5));
+    e.angle = 0.2 * (double) randomFloat() - 0.1;
+    e.innerFraction = 0.4;
+    e.isSelected = true;
+    e.updateRotation();
+    return e;
+}
+
+bool QuellaroEffect::addDetailEllipse()
+{
+    if (! usesDetailEllipses())
+        return false;
+    const SxEllipse e = makeDefaultEllipse();
+    std::lock_guard<std::mutex> hold (listLock);
+    if ((int) ellipses.size() >= maxEllipses)
+        return false;
+    for (auto& other : ellipses)
+        other.isSelected = false;
+    ellipses.push_back (e);
+    return true;
+}
+
+void QuellaroEffect::removeSelectedEllipses()
+{
+    std::lock_guard<std::mutex> hold (listLock);
+    ellipses.erase (std::remove_if (ellipses.begin(), ellipses.end(), [] (const SxEllipse& e) { return e.isSelected; }),
+                    ellipses.end());
+    if (! ellipses.empty())
+        ellipses.front().isSelected = true;
+}
+
+//==============================================================================
+SxLabelSlider* QuellaroEffect::makeSlider (const juce::String& name, const juce::String& label, float* field,
+                                           const juce::String& tip, double maximum)
+{
+    auto* slider = new SxLabelSlider (name, nullptr, label, false);
+    slider->slider->setRange (0.0, maximum, maximum > 1.0 ? 0.0 : 0.01);
+    slider->setValuePointer (field);
+    slider->slider->updateFromModel();
+    slider->addListener (this);
+    slider->slider->setTooltip (tip);
+    return slider;
+}
+
+std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int index, bool layoutFlag)
+{
+    auto page = Layer::createSettingsPage (index, layoutFlag);
+    if (index != 0)
+        return page;
+    page->pageTitle = "Adjust";
+    page->setTabImages (paintingPictures::get (paintingPictures::Picture::adjustTabNormal),
+                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected),
+                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected));
+    page->setSize (256, 1000);
+    auto shown = [this] (const char* name) { return pageShowsControl (name); };
+
+    page->addRow (makeSlider ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers"), false);
+    page->addTwoColumnRow (makeSlider ("brushSizeSlider", "Stroke Size", &mBrushSize,
+                                       "Move left for small detailed strokes and right for large thick strokes"),
+                           makeSlider ("brushThicknessSlider", "Stroke Volume", &brushThickness,
+                                       "Adjusts the overall thickness of the strokes"),
+                           false);
+    auto* seedSlider = makeSlider ("seedSlider", "Stroke Variation", &seed,
+                                   "Move left to give the strokes an overall different look", 100.0);
+    if (shown ("strokeConformSlider"))
+        page->addTwoColumnRow (makeSlider ("strokeConformSlider", "Conform Strokes", &spill,
+                                           "Conforms the brush strokes on the edges of the image. Higher values will keep the "
+                                           "strokes looking more realistic and lower values will be more abstract"),
+                               seedSlider, false);
+    else
+        page->addRow (seedSlider, false);
+
+    auto* styles = new SxLabelImageList ("brushStyleImageList", "Brush Style", archiveGroups::brushStyleThumbnails,
+                                         "Brush Style", false, false, {}, false, true);
+    brushStyleList = styles;
+    page->addRow (styles, false);
+
+    // A linked slider and its link button in a holder (all three holders share one name).
+    auto linkedRow = [this, &page] (const char* sliderName, const char* label, const char* linkName, float* field,
+                                    const char* tip, LinkedControl& control, bool finish)
+    {
+        auto* holder = new SxComponent ("canvasStrengthHolder");
+        setBoundsExpression (*holder, finish ? "0, 0, parent.width, 52" : "0, 0, parent.width, 48");
+        holder->setSize (256, finish ? 52 : 48);
+        // Expressions are set once the control has its holder, which they are read against.
+        auto* slider = makeSlider (sliderName, label, field, tip);
+        holder->addAndMakeVisible (slider);
+        setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");
+        auto* link = new SxImageButton (linkName);
+        link->setClickingTogglesState (false);
+        paintingPictures::setButtonPicture (*link, paintingPictures::Picture::linkUnlinked);
+        link->setTooltip ("Link all layers to this setting");
+        link->addListener (this);
+        holder->addAndMakeVisible (link);
+        setBoundsExpression (*link, "parent.width - 24, 16, left + 20, top + 20");
+        if (finish)
+        {
+            auto list = GenericImageList::create (false, false, {}, false);
+            list->setName ("artisticFinishImageList");
+            list->setSource (archiveGroups::artisticOverlayThumbnails, {});
+            list->setPanelTitle ("Artistic Finish");
+            list->refresh();
+            finishList = list.get();
+            holder->addAndMakeVisible (list.release());
+            setBoundsExpression (*finishList, "parent.width - 82, 2, left + 50, top + 50");
+        }
+        control.slider = slider;
+        control.link = link;
+        page->addRow (holder, false);
+    };
+    linkedRow ("canvasStrengthSlider", "Canvas Strength", "canvasStrengthLinkButton", getCanvasStrengthField(),
+               "Adjust the amount of canvas seen in the paint", canvasStrengthControl, false);
+    linkedRow ("colorEnhanceSlider", "Color Enhance", "colorEnhanceLinkButton", getColorEnhanceField(),
+               "Increase to make the painting bright and colorful", colorEnhanceControl, false);
+    page->addRow (makeSlider ("strokeColorVariationSlider", "Stroke Color Shift", &strokeColorShift,
+                              "Controls how much the strokes will vary their overall hue"),
+                  false);
+    auto* bristles = new SxLabelSegmentController ("bristleStyleSegment", "Bristle Style", &bristleStyle, 0, false);
+    bristles->setTooltip ("Controls how the brush bristles look");
+    for (const char* label : { "Textured", "Thick", "Smooth" })
+        bristles->addSegments (label, 1);
+    for (const char* tip : { "Bristles follow the painting flow and are well defined", "Thick smooth buildup",
+                             "Smoother bristles that are semi-consistent" })
+        bristles->addSegmentTooltip (tip);
+    bristles->callback = this;
+    bristles->setSize (256, 53);
+    bristles->buildSegments();
+    page->addRow (bristles, false);
+    page->addTwoColumnRow (makeSlider ("bristleStrengthSlider", "Bristle Strength", &bristleStrength,
+                                       "Increase the amount of bristle texture seen on the edges of the brush strokes"),
+                           makeSlider ("bristleDepthSlider", "Bristle Depth", &bristleDepth,
+                                       "Increase to see more stroke thickness through-out the painting"),
+                           false);
+    if (shown ("artisticFinishStrengthSlider"))
+        linkedRow ("artisticFinishStrengthSlider", "Artistic Finish", "artisticFinishLinkButton",
+                   getArtisticFinishStrengthField(), "Adds mottled light and color to the painting", artisticFinishControl, true);
+    appendPageRows (*page);
+    page->relayout();
+    return page;
+}
+
+void QuellaroEffect::refreshControls()
+{
+    const auto& links = getPaintingLinks();
+    auto rebind = [] (LinkedControl& control, float* field, bool linked)
+    {
+        if (control.slider != nullptr)
+            control.slider->setValuePointer (field);
+        if (auto* button = dynamic_cast<juce::ImageButton*> (control.link.getComponent()))
+        {
+            button->setToggleState (linked, juce::dontSendNotification);
+            paintingPictures::setButtonPicture (*button, linked ? paintingPictures::Picture::linkLinked
+                                                                : paintingPictures::Picture::linkUnlinked);
+        }
+    };
+    rebind (canvasStrengthControl, getCanvasStrengthField(), links.canvasStrengthLinked);
+    rebind (colorEnhanceControl, getColorEnhanceField(), links.colorEnhanceLinked);
+    rebind (artisticFinishControl, getArtisticFinishStrengthField(), links.artisticFinishLinked);
+    if (brushStyleList != nullptr)
+        brushStyleList->selectItem (brushStyle);
+    if (finishList != nullptr)
+        finishList->selectItemByName (getArtisticFinishName());
+    Layer::refreshControls();
+}
+
+void QuellaroEffect::destroyControls()
+{
+    auto& remembered = getMaskBrushSettings().lastTool;
+    auto* current = getLayerCallback() != nullptr ? getLayerCallback()->getCurrentTool() : nullptr;
+    if (brushOnTool != nullptr && current == brushOnTool.getComponent())
+        remembered = MaskBrushSettings::Tool::brushOn;
+    else if (brushOffTool != nullptr && current == brushOffTool.getComponent())
+        remembered = MaskBrushSettings::Tool::brushOff;
+    else if (ellipseTool != nullptr && current == ellipseTool.getComponent())
+        remembered = MaskBrushSettings::Tool::ellipse;
+    if (ellipseTool != nullptr && getLayerCallback() != nullptr)
+        getLayerCallback()->setCurrentTool (nullptr);
+    ellipseControls.reset();
+    canvasStrengthControl = {};
+    colorEnhanceControl = {};
+    artisticFinishControl = {};
+    Layer::destroyControls();
+}
+
+//==============================================================================
+namespace
+{
+std::unique_ptr<SxRoundRectangleButton> maskButton (const juce::String& name, const juce::String& text, const juce::String& tip,
+                                                    const juce::String& bounds, juce::Button::Listener* listener)
+{
+    auto button = std::make_unique<SxRoundRectangleButton> (name, text, tip, 4, 0xffa0a0a0u, 0xffffffffu, 0xff3a3a3au, 0xff5a5a5au);
+    setBoundsExpression (*button, bounds);
+    button->addListener (listener);
+    return button;
+}
+} // namespace
+
+void QuellaroEffect::makeToolCurrent (SxToolkitTool* tool)
+{
+    if (tool != nullptr)
+        setActiveTool (tool);
+}
+
+void QuellaroEffect::refreshMaskTools()
+{
+    const auto& brush = getMaskBrushSettings();
+    for (auto* tool : { brushOnTool.getComponent(), brushOffTool.getComponent() })
+        if (tool != nullptr)
+        {
+            tool->setBrushSize (brush.size);
+            tool->setBrushOpacity (tool->isRemoveMode() ? brush.brushOffOpacity : brush.brushOnOpacity);
+        }
+    for (auto* slider : { brushOnSizeSlider.getComponent(), brushOffSizeSlider.getComponent() })
+        if (slider != nullptr)
+            slider->slider->setValue (brush.size, juce::dontSendNotification);
+    if (brushOnOpacitySlider != nullptr)
+        brushOnOpacitySlider->slider->setValue (brush.brushOnOpacity, juce::dontSendNotification);
+    if (brushOffOpacitySlider != nullptr)
+        brushOffOpacitySlider->slider->setValue (brush.brushOffOpacity, juce::dontSendNotification);
+}
+
+void QuellaroEffect::refreshEllipseButtons()
+{
+    const size_t count = copyEllipses().size();
+    if (addEllipseButton != nullptr)
+        addEllipseButton->setEnabled ((int) count < maxEllipses);
+    if (removeEllipseButton != nullptr)
+        removeEllipseButton->setEnabled (count > 0);
+    if (detailSizeSlider != nullptr)
+        detailSizeSlider->setSliderEnabled (count > 0);
+}
+
+void QuellaroEffect::buildToolsInterface()
+{
+    if (hasTools())
+        deleteTools();
+    ellipseControls.reset();
+    Layer::buildToolsInterface();
+    auto& brush = getMaskBrushSettings();
+
+    auto makeMaskTool = [this, &brush] (bool removes)
+    {
+        const juce::String suffix = removes ? "2" : "1";
+        const juce::String which = removes ? "PaintOff" : "PaintOn";
+        using paintingPictures::Picture;
+        const juce::Image normal = paintingPictures::get (removes ? Picture::brushOffNormal : Picture::brushOnNormal);
+        const juce::Image down = paintingPictures::get (removes ? Picture::brushOffDown : Picture::brushOnDown);
+        auto tool = std::make_unique<SxBrushLineTool> (removes ? "brushOffTool" : "brushOnTool", normal, down, down,
+                                                      removes ? 1 : 0);
+        tool->lineCallback = this;
+        tool->setBrushHardness (0.2f);
+        tool->setTooltip (removes ? "Remove the effect on specific parts of the image (E)"
+                                  : "Add back in the effect that was removed (B)");
+        setBoundsExpression (*tool, removes ? "48, 0, left + 50, top + 27" : "0, 0, left + 50, top + 27");
+
+        auto* bar = tool->getOptionsComponent();
+        auto* sizeLabel = new SxLabel ("brushSize", "Brush Size:");
+        sizeLabel->setFont (juce::Font (12.0f));
+        sizeLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+        setBoundsExpression (*sizeLabel, "0, 4, left + 190, top + 23");
+        bar->addAndMakeVisible (sizeLabel);
+        auto* size = new SxBrushSizeSlider ("manualBrushSizeSlider");
+        size->slider->setRange (minMaskBrushSize, maxMaskBrushSize, 1.0);
+        size->slider->setValue (brush.size, juce::dontSendNotification);
+        size->slider->setTooltip ("Changes the diameter of the brush");
+        size->addListener (this);
+        bar->addAndMakeVisible (size);
+        auto* opacityLabel = new SxLabel ("brushOpacityLabel" + suffix, "Opacity:");
+        setBoundsExpression (*opacityLabel, "220, 3, left + 50, top + 23");
+        bar->addAndMakeVisible (opacityLabel);
+        auto* opacitySlider = new SxSlider ("manualBrushOpacitySlider" + which, nullptr);
+        opacitySlider->slider->setRange (0.0, 1.0, 0.01);
+        opacitySlider->slider->setTooltip ("Changes the opacity of the brush");
+        setBoundsExpression (*opacitySlider, "brushOpacityLabel" + suffix + ".right + 5, 6, left + 150, top + 21");
+        opacitySlider->addListener (this);
+        bar->addAndMakeVisible (opacitySlider);
+        auto* strokesLabel = new SxLabel ("strokesLabel" + suffix, "Mask:");
+        setBoundsExpression (*strokesLabel, "manualBrushOpacitySlider" + which + ".right + 5, 3, left + 42, top + 23");
+        bar->addAndMakeVisible (strokesLabel);
+        bar->addAndMakeVisible (maskButton ("fillButton" + suffix, "Fill", "Fills in the entire image",
+                                            "strokesLabel" + suffix + ".right + 1, 5, left + 65, top+20", this).release());
+        bar->addAndMakeVisible (maskButton ("clearButton" + suffix, "Clear", "Clears entire image",
+                                            "fillButton" + suffix + ".right + 7, 5, left + 55, top+20", this).release());
+        bar->addAndMakeVisible (maskButton ("invertButton" + suffix, "Invert", "Changes fill or brushed areas to the opposite",
+                                            "clearButton" + suffix + ".right + 7, 5, left + 55, top+20", this).release());
+
+        (removes ? brushOffSizeSlider : brushOnSizeSlider) = size;
+        (removes ? brushOffOpacitySlider : brushOnOpacitySlider) = opacitySlider;
+        (removes ? brushOffTool : brushOnTool) = tool.get();
+        toolsPanel->addAndMakeVisible (tool.get());
+        addTool (std::move (tool), false);
+    };
+    makeMaskTool (false);
+    makeMaskTool (true);
+
+    if (usesDetailEllipses())
+    {
+        const juce::Image down = paintingPictures::get (paintingPictures::Picture::ellipseToolDown);
+        auto tool = std::make_unique<SxEllipseTool> ("ellipseTool", paintingPictures::get (paintingPictures::Picture::ellipseToolNormal),
+                                                     down, down);
+        tool->callback = this;
+        tool->setTooltip ("Show or hide the detail tool ellipse. Move and resize the ellipse to an area where fine "
+                          "detail or focus is needed (D)");
+        ellipseTool = tool.get();
+        toolsPanel->addAndMakeVisible (tool.get());
+        addTool (std::move (tool), false);
+
+        auto* add = new SxImageButton ("addEllipseTool");
+        paintingPictures::setButtonPicture (*add, paintingPictures::Picture::addEllipse);
+        add->setTooltip ("Add a detail tool ellipse or several. Move and resize each ellipse to the area where fine detail "
+                         "or focus is needed.");
+        add->addListener (this);
+        auto* remove = new SxImageButton ("removeEllipseTool");
+        paintingPictures::setButtonPicture (*remove, paintingPictures::Picture::removeEllipse);
+        remove->setTooltip ("Use this to delete the detail tool ellipse(s)");
+        remove->addListener (this);
+        auto* detail = makeSlider ("detailBrushSizeSlider", "Detail Size:", &detailBrushSize,
+                                   "Change the brush size on the area inside the ellipse");
+        auto* apply = maskButton ("applyEllipseButton", "Apply",
+                                  "Apply your ellipse changes to the image. You can also see the changes by changing any "
+                                  "other control in the adjust area.",
+                                  "0, 0, left + 80, top + 22", this).release();
+        ellipseControls = std::make_unique<SxComponent> ("ellipseControls");
+        for (juce::Component* c : std::initializer_list<juce::Component*> { add, remove, detail, apply })
+            ellipseControls->addAndMakeVisible (c);
+        toolsPanel->addAndMakeVisible (ellipseControls.get());
+        addEllipseButton = add;
+        removeEllipseButton = remove;
+        detailSizeSlider = detail;
+        refreshEllipseButtons();
+    }
+
+    refreshMaskTools();
+    makeToolCurrent (brushOnTool.getComponent());
+    switch (brush.lastTool)
+    {
+        case MaskBrushSettings::Tool::brushOff: makeToolCurrent (brushOffTool.getComponent()); break;
+        case MaskBrushSettings::Tool::ellipse:  makeToolCurrent (ellipseTool.getComponent()); break;
+        case MaskBrushSettings::Tool::brushOn:  break;
+    }
 }

@@ -4,6 +4,8 @@
 #include "effects/painting/MaskStrokes.h"
 #include "effects/painting/StrokeGeneration.h"
 
+#include "document/SxBrushToolCallback.h"
+#include "document/SxEllipseToolCallback.h"
 #include "foundation/geometry/SxEllipse.h"
 #include "layers/Layer.h"
 
@@ -18,7 +20,9 @@ class SxBrush;
 // brush stamps coloured from the photo and turned along its structure, finer inside the
 // detail ellipses, shown through the mask the user brushes. It is also the base of the
 // other painting layers, which change it only through the hooks below.
-class QuellaroEffect : public Layer
+class QuellaroEffect : public Layer,
+                       public SxBrushLineToolCallback,
+                       public SxEllipseToolCallback
 {
 public:
     // At most this many detail ellipses a layer keeps.
@@ -54,8 +58,19 @@ public:
     // ---- the painting layers' own operations ----
     virtual void deselectEllipses();
     virtual void refreshAndRecordUndo();
-    // The ellipses for the ellipse tool, on the message thread; call ellipsesChanged after editing.
-    virtual std::vector<SxEllipse>& getEllipses() { return ellipses; }
+    // The ellipses for the ellipse tool, edited on the message thread under getEllipseLock.
+    std::vector<SxEllipse>& getEllipses() override { return ellipses; }
+    std::mutex& getEllipseLock() override { return listLock; }
+    // The ellipse tool changed the ellipses: the controls show it and an undo step is
+    // recorded; the change paints with the next render ("Apply" or any other control).
+    void ellipsesChanged() override;
+
+    // ---- the mask brush tools ----
+    // Each dab goes to paintMaskDab, the finished line to commitMaskStroke, as the tool
+    // drawing it adds or removes.
+    void paintDab (SxBrushLineTool* tool, const SxPoint& dab, const SxPoint& previous, SxBrush& brush,
+                   bool removeMode) override;
+    void strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points) override;
     virtual bool usesDetailEllipses() const { return true; }
     // Called with the resolution factor before each render.
     virtual void prepareScale (float /*resolutionFactor*/) {}
@@ -72,8 +87,10 @@ public:
     virtual SxImageRgbaBytes* getColorSource (const LayerRenderInfo& info) { return info.baseOutput; }
     virtual void applyArtisticFinish (SxImageRgbaBytes& colourImage, const LayerRenderInfo& info);
     // The bristle relief of the Smooth bristle style: grey stamps of the depth sheet lit as
-    // a height map over the stroke canvas.
-    virtual void renderDepthStrokes (SxImageRgbaBytes& canvas, const LayerRenderInfo& info);
+    // a height map over the stroke canvas. Gets a copy of the stamps the render drew and
+    // the sheet they came from (unused here); the stroke generator is seeded for it.
+    virtual void renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector<Sprite> drawnStamps,
+                                     SpriteSheet& sheet, const LayerRenderInfo& info);
     // One dab of the mask brush at point (source-image pixels), drawn by the brush-on tool
     // or the brush-off tool.
     virtual void paintMaskDab (const SxPoint& point, bool brushOnTool);
@@ -85,6 +102,53 @@ public:
     void fillMask();
     void invertMask();
     void clearMask();
+
+    // ---- the Adjust page ----
+    // Rebinds the three linked sliders to the shared or own value, shows each link's state,
+    // then the base's refresh.
+    void refreshControls() override;
+    // Remembers which mask or ellipse tool was active, then tears the pages down.
+    void destroyControls() override;
+    // The tools: brush-on and brush-off (sharing the mask brush size, each with its own
+    // opacity and the mask buttons in its option bar), and with detail ellipses the ellipse
+    // tool, its add and remove buttons, the detail size slider and "Apply". The tool
+    // remembered from the last pages becomes current.
+    void buildToolsInterface() override;
+    // The brush-style list chooses the style, the finish list the finish texture.
+    void imageListItemChosen (GenericImageList* list, int index) override;
+
+    // ---- controls, by component name ----
+    // The mask-brush sliders change the shared brush only; fill, invert, clear and the
+    // layer opacity repaint and record a step; the linked sliders and link buttons reach
+    // every painting layer; adding an ellipse records, removing one also repaints the
+    // layer; anything else records a step and re-renders.
+    void controlChanged (juce::Component* control) override;
+    // '[' and ']' step the mask brush size; B, E and D pick the mask and ellipse tools and
+    // answer not handled. Nothing while a mask line is drawn.
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // The fields the three linked sliders write: the process-wide value while its link is
+    // on (and this layer follows links), the layer's own otherwise.
+    float* getCanvasStrengthField();
+    float* getColorEnhanceField();
+    float* getArtisticFinishStrengthField();
+
+    // The brush-style list's and the finish list's choices; an index outside the list is
+    // ignored. Both record a step and re-render.
+    void chooseBrushStyle (int index);
+    void chooseFinishTexture (int index);
+
+    // A new ellipse at the document's centre with a fifth of its size as radii, a slight
+    // random turn, inner edge 0.4, selected.
+    SxEllipse makeDefaultEllipse() const;
+    // Deselects the others and appends a default ellipse; false at the limit or without
+    // detail ellipses.
+    bool addDetailEllipse();
+    // Removes the selected ellipses; the first left becomes selected.
+    void removeSelectedEllipses();
+
+    static constexpr float minMaskBrushSize = 10.0f;
+    static constexpr float maxMaskBrushSize = 400.0f;
 
     // ---- the values the render and the pages show ----
     // Each is the process-wide value while its link is on (unless this layer was loaded for
@@ -104,6 +168,14 @@ public:
     // Replaces the ellipses (at most maxEllipses) or the strokes under the lock.
     void setEllipses (std::vector<SxEllipse> newEllipses);
     void setMaskStrokes (std::vector<MaskStroke> newStrokes);
+
+    // Where the last render spent its time (seconds) and how many stamps it drew.
+    struct RenderTimes
+    {
+        double colours = 0.0, generation = 0.0, draw = 0.0, depth = 0.0, relief = 0.0;
+        size_t stamps = 0, depthStamps = 0;
+    };
+    const RenderTimes& getLastRenderTimes() const noexcept { return lastRenderTimes; }
 
     bool isBrushing() const noexcept { return brushing; }
     const SxImageAlphaByte* getLayerMask() const noexcept { return layerMask.get(); }
@@ -144,6 +216,44 @@ protected:
     bool brushing = false;
     bool brushingWithBrushOn = true;
     bool linksIgnored = false;
+    RenderTimes lastRenderTimes;
+
+    // The page's linked controls, while the page exists.
+    struct LinkedControl
+    {
+        juce::Component::SafePointer<class SxLabelSlider> slider;
+        juce::Component::SafePointer<juce::Button> link;
+    };
+    LinkedControl canvasStrengthControl, colorEnhanceControl, artisticFinishControl;
+
+    // The tools and the tools page's controls, while they exist (owned by the layer and
+    // the tools' option bars).
+    juce::Component::SafePointer<SxBrushLineTool> brushOnTool, brushOffTool;
+    juce::Component::SafePointer<class SxEllipseTool> ellipseTool;
+    juce::Component::SafePointer<class SxSlider> brushOnSizeSlider, brushOffSizeSlider;
+    juce::Component::SafePointer<class SxSlider> brushOnOpacitySlider, brushOffOpacitySlider;
+    juce::Component::SafePointer<juce::Button> addEllipseButton, removeEllipseButton;
+    juce::Component::SafePointer<class SxLabelSlider> detailSizeSlider;
+    std::unique_ptr<SxComponent> ellipseControls;
+    juce::Component::SafePointer<class SxLabelImageList> brushStyleList;
+    juce::Component::SafePointer<class GenericImageList> finishList;
+    // Sets both tools' sizes and opacities and both pairs of sliders from the shared values.
+    void refreshMaskTools();
+    // Add and remove follow the ellipse count; the detail slider needs an ellipse.
+    void refreshEllipseButtons();
+    void makeToolCurrent (SxToolkitTool* tool);
+
+    // Rule 8 of the controls: refresh, record a step, re-render.
+    void commitControlChange();
+
+    // The Adjust page: the painting sliders, the three linked sliders with their link
+    // buttons. Variants leave controls out or add rows through the two hooks below.
+    std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
+    virtual bool pageShowsControl (const juce::String& /*name*/) const { return true; }
+    virtual void appendPageRows (class SxLayoutComponent& /*page*/) {}
+    // A labelled slider bound to field, reporting to this layer.
+    class SxLabelSlider* makeSlider (const juce::String& name, const juce::String& label, float* field,
+                                     const juce::String& tip, double maximum = 1.0);
 
 private:
     void declareSettings();

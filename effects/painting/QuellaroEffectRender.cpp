@@ -35,6 +35,11 @@ std::vector<Sprite*> pointersTo (std::vector<Sprite>& a, std::vector<Sprite>* b 
     return pointers;
 }
 
+double secondsSince (juce::int64 startTicks)
+{
+    return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+}
+
 void logPaintingProblem (const juce::String& what)
 {
     platform::writeToSystemLog ("Alla Prima: " + what);
@@ -69,19 +74,26 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     const float x = info.resolutionFactor;
     prepareScale (x);
     startStopwatch();
+    lastRenderTimes = {};
+    auto ticks = juce::Time::getHighResolutionTicks();
 
-    // The stroke canvas starts as the composite with nothing showing, so that a render that
-    // cannot paint leaves the layer transparent.
-    strokeCanvas = makeSxRef<SxImageRgbaBytes> (*info.runningComposite);
-    for (int row = 0; row < ch; ++row)
+    // A stroke canvas with nothing showing, made after the colours are taken (the colour
+    // source may be the old canvas), so that a render that cannot paint leaves the layer
+    // transparent.
+    auto freshStrokeCanvas = [this, &info, cw, ch]
     {
-        uint8_t* p = strokeCanvas->getRow (row);
-        for (int col = 0; col < cw; ++col)
-            p[(size_t) col * 4] = 0;
-    }
+        strokeCanvas = makeSxRef<SxImageRgbaBytes> (*info.runningComposite);
+        for (int row = 0; row < ch; ++row)
+        {
+            uint8_t* p = strokeCanvas->getRow (row);
+            for (int col = 0; col < cw; ++col)
+                p[(size_t) col * 4] = 0;
+        }
+    };
 
     if (! gpu.isReady())
     {
+        freshStrokeCanvas();
         logPaintingProblem ("no GPU context; the layer stays transparent");
         return;
     }
@@ -96,6 +108,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     applyArtisticFinish (colourImage, info);
     if (info.baseOutput != nullptr && info.baseOutput->width == cw && info.baseOutput->height == ch)
         colourImage.multiplyAlpha (*info.baseOutput);
+    freshStrokeCanvas();
 
     // Colour sampling does not depend on the photo's full resolution.
     float k = 1.0f;
@@ -105,6 +118,8 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         colourImage.resize (fitted.width, fitted.height, SxImageRgbaBytes::Resampling::boxAverage);
         k = (float) fitted.width / (float) cw;
     }
+
+    lastRenderTimes.colours = secondsSince (ticks);
 
     LoadedStyleSheet style = getStyleSheet (info);
     if (style.image == nullptr)
@@ -123,6 +138,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         return;
     }
 
+    ticks = juce::Time::getHighResolutionTicks();
     const auto field = getPhotoTensorField();
     StrokeGenerationInput input;
     input.settings = getStrokeSettings();
@@ -139,6 +155,8 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         input.ellipses = copyEllipses();
     input.adjustStrokeAngle = [this] (float angle, StrokeRandomSource& random) { return adjustStrokeAngle (angle, random); };
     StrokeStamps stamps = generateStrokeStamps (input, getStrokeRandomSource());
+    lastRenderTimes.generation = secondsSince (ticks);
+    lastRenderTimes.stamps = stamps.pass1.size() + stamps.pass2.size();
 
     // The canvas the stamps lie on, as the canvas layer publishes it.
     int canvasStyle = 0;
@@ -159,6 +177,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     const float textureScale = x * canvasScale;
     const float depth = bristleStyle == 2 ? 0.0f : bristleDepth * (info.highResolution ? 10.0f : 12.0f);
 
+    ticks = juce::Time::getHighResolutionTicks();
     {
         SpriteRendererTextured_Spill renderer (sheets, canvasMap.get(), textureScale, &colourImage, 0xffffffffu, spill,
                                                -0.375f, 0.5f, depth);
@@ -167,18 +186,27 @@ void QuellaroEffect::render (LayerRenderInfo& info)
             logPaintingProblem ("the stroke pass failed");
     }
 
+    lastRenderTimes.draw = secondsSince (ticks);
+
+    ticks = juce::Time::getHighResolutionTicks();
     getStrokeRandomSource().setSeed ((int32_t) ((uint32_t) strokeSeedFor (seed) + 1000u));
-    renderDepthStrokes (*strokeCanvas, info);
+    std::vector<Sprite> drawn = stamps.pass1;
+    drawn.insert (drawn.end(), stamps.pass2.begin(), stamps.pass2.end());
+    renderDepthStrokes (*strokeCanvas, std::move (drawn), sheet, info);
+    lastRenderTimes.depth = secondsSince (ticks);
 
     // Without canvas strength the relief is level; the pass is left out rather than run flat.
+    ticks = juce::Time::getHighResolutionTicks();
     const float reliefDepth = 1.5f * getCanvasStrength();
     if (canvasMap != nullptr && reliefDepth > 0.0f)
         applyCanvasReliefDefaultLight (*strokeCanvas, *canvasMap, textureScale, reliefDepth, 1.0f, 1.0f);
+    lastRenderTimes.relief = secondsSince (ticks);
 
     stopStopwatch ("Finished");
 }
 
-void QuellaroEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, const LayerRenderInfo& info)
+void QuellaroEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector<Sprite>, SpriteSheet&,
+                                         const LayerRenderInfo& info)
 {
     if (bristleStyle != 2)
         return;
@@ -209,6 +237,7 @@ void QuellaroEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, const LayerRe
     input.depthSheet = &sheet;
     input.depthFactors = choice.factors;
     std::vector<Sprite> stamps = generateDepthStamps (input, getStrokeRandomSource());
+    lastRenderTimes.depthStamps = stamps.size();
 
     SpriteSheetList sheets;
     sheets.sheets.push_back (&sheet);

@@ -360,3 +360,167 @@ StrokeStamps generateStrokeStamps (const StrokeGenerationInput& input, StrokeRan
     }
     return result;
 }
+
+//==============================================================================
+namespace
+{
+// The variants' grid: the cell size divides by the truncated count, held at one cell.
+Grid variantGrid (int w, int h, float cellsX, float cellsY)
+{
+    const int nx = std::max (1, gridCount (cellsX) - 2);
+    const int ny = std::max (1, gridCount (cellsY) - 2);
+    Grid grid (w, h, nx, ny);
+    grid.columns = nx + 2;
+    grid.rows = ny + 2;
+    return grid;
+}
+
+bool canPlace (const StrokeGenerationInput& in)
+{
+    return hasFrames (in.sheet) && in.canvasWidth > 0 && in.canvasHeight > 0;
+}
+
+float greyDraw (StrokeRandomSource& random)
+{
+    return random.nextFloat();
+}
+
+uint32_t greyOf (float draw)
+{
+    const auto v = (uint8_t) (int) ((draw * 0.5f + 0.25f) * 255.0f);
+    return packColour (255, v, v, v);
+}
+
+// Size and place a stamp of frame at centre (x, y) for the target size s, grown by g.
+void placeStamp (Sprite& stamp, const SpriteSheet& sheet, int frame, float s, float grow, int x, int y)
+{
+    const SxPoint frameSize = sheet.getFrameSize (frame, SxPoint (s, s));
+    stamp.setFrame (sheet, frame);
+    stamp.setSize (frameSize.x * grow, frameSize.y * grow);
+    stamp.setPosition ((float) x - stamp.size.x / 2.0f, (float) y - stamp.size.y / 2.0f);
+}
+} // namespace
+
+std::vector<Sprite> generateBackgroundStamps (const StrokeGenerationInput& in, StrokeRandomSource& random)
+{
+    std::vector<Sprite> stamps;
+    if (! canPlace (in))
+        return stamps;
+    const auto& st = in.settings;
+    const SpriteSheet& sheet = *in.sheet;
+    const float t = (st.brushThickness * 0.9f + 0.4f) * in.multipliers.thickness;
+    const float s = 2.0f * in.multipliers.size;
+    const float b = (st.bristleStrength * 0.75f + 0.25f) * in.multipliers.bristle;
+    const float size = in.resolutionFactor * (st.brushSize * 30.0f + 25.0f) * s;
+    const float e = sheet.getSmallestFrameExtent (SxPoint (size, size));
+
+    random.setSeed (strokeSeedFor (st.seed));
+    const float density = t * (0.25f * b + 1.2f);
+    const Grid grid = variantGrid (in.canvasWidth, in.canvasHeight, density * (float) in.canvasWidth / e,
+                                   density * (float) in.canvasHeight / e);
+    const FieldAngles angles (in.field, in.canvasWidth, in.canvasHeight);
+
+    for (int j = 0; j < grid.rows; ++j)
+        for (int i = 0; i < grid.columns; ++i)
+        {
+            const float rx = random.nextFloat(), ry = random.nextFloat();
+            Sprite stamp;
+            stamp.setCanvasStrength (0.0f);
+            const int frame = frameFor (random.nextFloat(), sheet);
+            const float grow = 1.0f + random.nextFloat() * 0.2f * st.variation;
+            const int x = (int) ((float) grid.left (i) + rx * size - size / 2.0f);
+            const int y = (int) ((float) grid.top (j) + ry * size - size / 2.0f);
+            placeStamp (stamp, sheet, frame, size, grow, x, y);
+            stamp.colour = sampleColour (in.colourImage, in.sampleScale, x, y).colour;
+            stamp.setOpacity (1.0f);
+            float angle = angles.at (x, y);
+            if (in.adjustStrokeAngle)
+                angle = in.adjustStrokeAngle (angle, random);
+            stamp.setRotation (angle + halfPi);
+            if (stamp.opacity > 0.01f && stamp.size.x >= 1.0f && stamp.size.y >= 1.0f)
+                stamps.push_back (stamp);
+        }
+    shuffleStamps (stamps, random);
+    return stamps;
+}
+
+std::vector<Sprite> generateTacheDepthStamps (const StrokeGenerationInput& in, std::vector<Sprite>& paintingStamps,
+                                              StrokeRandomSource& random)
+{
+    std::vector<Sprite> stamps;
+    if (! canPlace (in))
+        return stamps;
+    const auto& st = in.settings;
+    const SpriteSheet& sheet = *in.sheet;
+    static constexpr float styleFactors[] = { 0.5f, 0.5f, 1.5f, 0.7f, 0.7f };   // styles 6 to 10
+    const float m = st.brushStyle >= 6 && st.brushStyle <= 10 ? styleFactors[st.brushStyle - 6] : 1.0f;
+    const bool impression = st.brushStyle == 9 || st.brushStyle == 10;
+    const float size = m * in.resolutionFactor * (impression ? st.brushSize * 45.0f + 20.0f : st.brushSize * 25.0f + 15.0f);
+    const float e = sheet.getSmallestFrameExtent (SxPoint (size, size));
+    const float p = in.thumbnail ? 0.65f : 1.0f;
+    const Grid grid = variantGrid (in.canvasWidth, in.canvasHeight, p * 1.65f * (float) in.canvasWidth / e,
+                                   p * 1.65f * (float) in.canvasHeight / e);
+    const FieldAngles angles (in.field, in.canvasWidth, in.canvasHeight);
+
+    for (int j = 0; j < grid.rows; ++j)
+        for (int i = 0; i < grid.columns; ++i)
+        {
+            // Every cell draws all its values, so that one cell outside the canvas does not
+            // shift the stamps of the cells after it.
+            const float rx = random.nextFloat(), ry = random.nextFloat();
+            const float frameDraw = random.nextFloat(), growDraw = random.nextFloat(), grey = greyDraw (random);
+            const int x = (int) ((float) grid.left (i) + rx * size - size / 2.0f);
+            const int y = (int) (ry * size - size / 2.0f + (float) grid.top (j));
+            if (x < 0 || x >= in.canvasWidth || y < 0 || y >= in.canvasHeight)
+                continue;
+            Sprite stamp;
+            stamp.setCanvasStrength (0.0f);
+            placeStamp (stamp, sheet, frameFor (frameDraw, sheet), size, 1.0f + growDraw * 0.2f * st.variation, x, y);
+            stamp.setOpacity (0.4f);
+            stamp.colour = greyOf (grey);
+            stamp.setRotation (angles.at (x, y) + halfPi);
+            if (stamp.size.x >= 1.0f && stamp.size.y >= 1.0f)
+                stamps.push_back (stamp);
+        }
+    for (auto& stamp : paintingStamps)
+        stamp.colour = greyOf (greyDraw (random));
+    shuffleStamps (stamps, random);
+    return stamps;
+}
+
+std::vector<Sprite> generatePaletteStamps (const StrokeGenerationInput& in, const std::vector<uint32_t>& palette,
+                                           StrokeRandomSource& random)
+{
+    std::vector<Sprite> stamps;
+    if (! canPlace (in) || palette.empty())
+        return stamps;
+    const auto& st = in.settings;
+    const SpriteSheet& sheet = *in.sheet;
+    const float d = in.resolutionFactor * 125.0f * 0.85f;
+    const float e = sheet.getSmallestFrameExtent (SxPoint (d, d));
+    const Grid grid = variantGrid (in.canvasWidth, in.canvasHeight, 3.06f * (float) in.canvasWidth / e,
+                                   3.06f * (float) in.canvasHeight / e);
+    const FieldAngles angles (in.field, in.canvasWidth, in.canvasHeight);
+    const int count = (int) palette.size();
+
+    for (int j = 0; j < grid.rows; ++j)
+        for (int i = 0; i < grid.columns; ++i)
+        {
+            const float rx = random.nextFloat(), ry = random.nextFloat();
+            Sprite stamp;
+            stamp.setCanvasStrength (0.0f);
+            const int frame = frameFor (random.nextFloat(), sheet);
+            const float grow = 1.0f + random.nextFloat() * 0.2f * st.variation;
+            random.nextFloat();   // a turn the field's angle replaces; stored paintings count it
+            const int x = (int) ((float) grid.left (i) + rx * d - d / 2.0f);
+            const int y = (int) ((float) grid.top (j) + ry * d - d / 2.0f);
+            placeStamp (stamp, sheet, frame, d, grow, x, y);
+            stamp.setOpacity (0.33f);
+            stamp.colour = palette[(size_t) std::clamp ((int) (random.nextFloat() * (float) count), 0, count - 1)];
+            stamp.setRotation (angles.at (x, y) + halfPi);
+            if (stamp.size.x >= 1.0f && stamp.size.y >= 1.0f)
+                stamps.push_back (stamp);
+        }
+    shuffleStamps (stamps, random);
+    return stamps;
+}

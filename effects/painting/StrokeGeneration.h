@@ -116,3 +116,22 @@ ColourImageSize getColourImageSize (int canvasWidth, int canvasHeight, bool thum
 // The shuffle the stamp lists get: every index i swaps with truncate (draw x n), drawn from
 // the whole list.
 void shuffleStamps (std::vector<Sprite>& stamps, StrokeRandomSource& random);
+
+// ---- the painting layer variants' own passes ----
+// Their grids have truncate (cells) + 2 columns and rows of width (height) over truncate
+// (cells); a canvas smaller than one stamp still gets one cell. Without frames no stamps.
+
+// The background paint's under-painting: large stamps coloured straight from the colour
+// image, turned by the layer's angle hook; seeds random with the layer seed.
+std::vector<Sprite> generateBackgroundStamps (const StrokeGenerationInput& input, StrokeRandomSource& random);
+
+// The tache layer's bristle-depth stamps from the stroke sheet (input.sheet), drawing from
+// random as it stands; then paints every stamp of paintingStamps an opaque grey, in order,
+// and shuffles the depth stamps.
+std::vector<Sprite> generateTacheDepthStamps (const StrokeGenerationInput& input, std::vector<Sprite>& paintingStamps,
+                                              StrokeRandomSource& random);
+
+// The palette overlay of the plein-air layer: translucent stamps in the palette's colours,
+// drawing from random as it stands. No palette colours: no stamps.
+std::vector<Sprite> generatePaletteStamps (const StrokeGenerationInput& input, const std::vector<uint32_t>& palette,
+                                           StrokeRandomSource& random);

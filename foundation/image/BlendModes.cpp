@@ -1,6 +1,7 @@
 #include "foundation/image/BlendModes.h"
 #include "foundation/image/PixelArithmetic.h"
 #include "foundation/image/RectVisit.h"
+#include "foundation/image/RowBands.h"
 
 #include <algorithm>
 #include <array>
@@ -70,7 +71,7 @@ void blendCommon (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const 
     const float xRatio = scaled ? (float) layer.width / (float) base.width : 1.0f;
     const float yRatio = scaled ? (float) layer.height / (float) base.height : 1.0f;
 
-    for (int y = box.top; y <= box.bottom; ++y)
+    forEachRowInBands (box.top, box.bottom, (int64_t) box.columns() * 12, [&] (int y)
     {
         const int ly = scaled ? (int) ((float) y * yRatio) : y;
         const uint8_t* layerRow = ly < layer.height ? layer.getRow (ly) : nullptr;
@@ -90,17 +91,26 @@ void blendCommon (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const 
             if (sa == 0)
                 continue;
 
-            const float e = baseAlphaMix.e[b[0]];
-            const float keep = baseAlphaMix.keep[b[0]];
             uint32_t m[3];
-            for (int c = 0; c < 3; ++c)
+            if (b[0] == 255)
             {
-                const int f = blend ((int) s[c + 1], (int) b[c + 1], (int) sa);
-                m[c] = limitByte ((int) ((float) f * keep + (float) s[c + 1] * e));
+                // Over an opaque base the mix keeps the blend value whole (f x 1 + s x 0 = f).
+                for (int c = 0; c < 3; ++c)
+                    m[c] = limitByte (blend ((int) s[c + 1], (int) b[c + 1], (int) sa));
+            }
+            else
+            {
+                const float e = baseAlphaMix.e[b[0]];
+                const float keep = baseAlphaMix.keep[b[0]];
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int f = blend ((int) s[c + 1], (int) b[c + 1], (int) sa);
+                    m[c] = limitByte ((int) ((float) f * keep + (float) s[c + 1] * e));
+                }
             }
             sourceOverInt (o, sa, m[0], m[1], m[2]);
         }
-    }
+    });
 }
 
 // The blend value of every (s, b) pair, for the modes whose value does not depend on the
@@ -204,11 +214,13 @@ void blendLighten (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const
     const int h = std::min (output.height, base.height);
     if (output.width < 1 || output.height < 1)
         return;
+    // A factor far outside 0..1 could take s x factor beyond int range.
+    if (! (colourFactor >= -1.0e6f && colourFactor <= 1.0e6f))
+        colourFactor = colourFactor > 0.0f ? 1.0e6f : (colourFactor < 0.0f ? -1.0e6f : 0.0f);
+    const ByteFractions& fractions = getByteFractions();
 
-    for (int y = 0; y < h; ++y)
+    forEachRowInBands (0, std::min (h, layer.height) - 1, (int64_t) w * 12, [&] (int y)
     {
-        if (y >= layer.height)
-            break;
         uint8_t* o = output.getRow (y);
         const uint8_t* b = base.getRow (y);
         const uint8_t* s = layer.getRow (y);
@@ -217,17 +229,25 @@ void blendLighten (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const
         {
             if (s[0] == 0)
                 continue;
-            const float a = (float) s[0] / 255.0f;
+            if (s[0] == 255)
+            {
+                // Full coverage: keep 0 and weight 1 leave alpha as it is and the lighter value whole.
+                for (int c = 1; c < 4; ++c)
+                    o[c] = limitByte (std::max ((int) b[c], (int) ((float) s[c] * colourFactor)));
+                continue;
+            }
+            const float a = fractions.values[s[0]];
             const float keep = 1.0f - a;
             const uint8_t oa = o[0];
-            o[0] = limitByte (truncToInt ((float) oa * keep + (float) oa * a));
+            // Every value here lies well inside int range: a plain cast truncates as truncToInt.
+            o[0] = limitByte ((int) ((float) oa * keep + (float) oa * a));
             for (int c = 1; c < 4; ++c)
             {
-                const int lighter = std::max ((int) b[c], truncToInt ((float) s[c] * colourFactor));
-                o[c] = limitByte (truncToInt ((float) o[c] * keep + (float) lighter * a));
+                const int lighter = std::max ((int) b[c], (int) ((float) s[c] * colourFactor));
+                o[c] = limitByte ((int) ((float) o[c] * keep + (float) lighter * a));
             }
         }
-    }
+    });
 }
 
 void blendScreen (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const SxImageRgbaBytes& layer) noexcept
@@ -290,10 +310,27 @@ void blendLinearLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, c
 
     // The layer alpha weighs this value here and again in the source-over step; stored
     // compositions depend on that.
-    blendCommon (output, base, layer, nullptr, false, [dodged, lowered] (int s, int b, int sa)
+    const ByteFractions& fractions = getByteFractions();
+    // At full layer alpha the weighing by it drops out: one lookup gives the value.
+    const uint8_t* opaque = valueTable ([] (int s, int b, int)
     {
-        const float a = (float) sa / 255.0f;
+        const uint8_t* d = valueTable ([] (int s2, int b2, int) { return colourDodge (s2, b2); });
+        const uint8_t* l = valueTable ([] (int s2, int b2, int)
+        {
+            const float w2 = (float) s2 / 255.0f;
+            return (int) limitByte ((int) (((1.0f - (float) b2 / 255.0f) * -255.0f) * (1.0f - w2) + (float) b2));
+        });
         const float w = (float) s / 255.0f;
+        const int t = limitByte ((int) ((float) d[s * 256 + b] * 1.0f));
+        const int v = limitByte ((int) ((float) l[s * 256 + b] * 1.0f));
+        return (int) ((float) t * w + (float) v * (1.0f - w));
+    });
+    blendCommon (output, base, layer, nullptr, false, [dodged, lowered, opaque, &fractions] (int s, int b, int sa)
+    {
+        if (sa == 255)
+            return (int) opaque[s * 256 + b];
+        const float a = fractions.values[sa];
+        const float w = fractions.values[s];
         const int t = limitByte ((int) ((float) dodged[s * 256 + b] * a));
         const int v = limitByte ((int) ((float) lowered[s * 256 + b] * a));
         return (int) ((float) t * w + (float) v * (1.0f - w));

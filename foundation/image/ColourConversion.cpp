@@ -1,4 +1,5 @@
 #include "foundation/image/ColourConversion.h"
+#include "foundation/image/RowBands.h"
 
 #include "foundation/image/PixelArithmetic.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -318,7 +319,8 @@ void applyHueSaturation (SxHueSaturationSettings& settings, const SxImageRgbaByt
     if (source.getPixels() == nullptr || destination.getPixels() == nullptr)
         return;
 
-    for (int y = 0; y < h; ++y)
+    // Each pixel reads only its own source pixel: rows run in bands (in place as well).
+    forEachRowInBands (0, h - 1, (int64_t) w * 64, [&] (int y)
     {
         const uint8_t* src = source.getRow (y);
         uint8_t* dst = destination.getRow (y);
@@ -384,7 +386,7 @@ void applyHueSaturation (SxHueSaturationSettings& settings, const SxImageRgbaByt
             dst[2] = limitByte (roundedChannel (hslChannel255 (m1, m2, wrapOnce (newHue, 255))));
             dst[3] = limitByte (roundedChannel (hslChannel255 (m1, m2, wrapOnce (newHue - 85, 255))));
         }
-    }
+    });
 }
 
 void adjustSaturation (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount)

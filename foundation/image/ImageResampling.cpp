@@ -1,6 +1,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/image/PixelArithmetic.h"
 #include "foundation/image/RectVisit.h"
+#include "foundation/image/RowBands.h"
 #include "foundation/geometry/ClipRect.h"
 
 #include <algorithm>
@@ -20,14 +21,14 @@ void drawNearest (SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const Scal
 {
     const SxRect& S = d.sourceRect;
     const SxRect& D = d.destRect;
-    for (int y = d.box.top; y <= d.box.bottom; ++y)
+    forEachRowInBands (d.box.top, d.box.bottom, (int64_t) d.box.columns() * 8, [&] (int y)
     {
         uint8_t* out = dst.getRow (y) + (size_t) d.box.left * 4;
         const int sy = truncToInt (((float) y - D.top) * d.ry + S.top);
         if (sy < 0)
         {
             std::memset (out, 0, (size_t) d.box.columns() * 4);
-            continue;
+            return;
         }
         for (int x = d.box.left; x <= d.box.right; ++x, out += 4)
         {
@@ -37,14 +38,14 @@ void drawNearest (SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const Scal
             else
                 std::memset (out, 0, 4);
         }
-    }
+    });
 }
 
 void drawBilinear (SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const ScaledDraw& d)
 {
     const SxRect& S = d.sourceRect;
     const SxRect& D = d.destRect;
-    for (int y = d.box.top; y <= d.box.bottom; ++y)
+    forEachRowInBands (d.box.top, d.box.bottom, (int64_t) d.box.columns() * 24, [&] (int y)
     {
         const float fy = ((float) y - D.top) * d.ry + S.top;
         uint8_t* out = dst.getRow (y) + (size_t) d.box.left * 4;
@@ -53,7 +54,7 @@ void drawBilinear (SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const Sca
             const uint32_t v = src.samplePixel (((float) x - D.left) * d.rx + S.left, fy);
             std::memcpy (out, &v, 4);
         }
-    }
+    });
 }
 
 // The source positions one destination pixel covers on one axis: from trunc(start) while
@@ -69,13 +70,14 @@ void drawBoxAverage (SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const S
 {
     const SxRect& S = d.sourceRect;
     const SxRect& D = d.destRect;
-    for (int y = d.box.top; y <= d.box.bottom; ++y)
+    const int64_t rowCost = (int64_t) d.box.columns() * 8 * (int64_t) std::max (1.0f, d.rx * d.ry);
+    forEachRowInBands (d.box.top, d.box.bottom, rowCost, [&] (int y)
     {
         int k0 = 0;
         float kBound = 0.0f;
         if (! boxRange (((float) y - D.top) * d.ry + S.top, ((float) (y + 1) - D.top) * d.ry + S.top,
                         src.height, k0, kBound))
-            continue;
+            return;
 
         uint8_t* out = dst.getRow (y) + (size_t) d.box.left * 4;
         for (int x = d.box.left; x <= d.box.right; ++x, out += 4)
@@ -107,7 +109,7 @@ void drawBoxAverage (SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const S
             for (int c = 0; c < 4; ++c)
                 out[c] = (uint8_t) (int) ((float) sum[c] * inv);
         }
-    }
+    });
 }
 
 // Replaces the image by a new one of the target's size with the old picture scaled into it,

@@ -17,6 +17,44 @@ inline uint8_t limitByte (int v) noexcept
     return (uint8_t) (v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
+// (float) (1.0 / (double) n) for n = 0..511 (0 for n = 0): the reciprocal the integer
+// source-over multiplies by, looked up instead of divided for every pixel.
+struct SourceOverReciprocals
+{
+    float values[512];
+
+    SourceOverReciprocals() noexcept
+    {
+        values[0] = 0.0f;
+        for (int n = 1; n < 512; ++n)
+            values[n] = (float) (1.0 / (double) n);
+    }
+};
+
+inline const SourceOverReciprocals& getSourceOverReciprocals() noexcept
+{
+    static const SourceOverReciprocals table;
+    return table;
+}
+
+// x / 255 in single precision for every byte x, as (float) x / 255.0f gives it.
+struct ByteFractions
+{
+    float values[256];
+
+    ByteFractions() noexcept
+    {
+        for (int i = 0; i < 256; ++i)
+            values[i] = (float) i / 255.0f;
+    }
+};
+
+inline const ByteFractions& getByteFractions() noexcept
+{
+    static const ByteFractions table;
+    return table;
+}
+
 // Source-over, integer form: coverage a (0..255) of colour (r, g, b) laid over dst.
 inline void sourceOverInt (uint8_t* dst, uint32_t a, uint32_t r, uint32_t g, uint32_t b) noexcept
 {
@@ -28,8 +66,8 @@ inline void sourceOverInt (uint8_t* dst, uint32_t a, uint32_t r, uint32_t g, uin
         return;
     }
     const uint32_t m = div255 ((uint32_t) dst[0] * (255u - a));
-    const uint32_t sum = a + m;
-    const float k = (float) (1.0 / (double) sum);
+    const uint32_t sum = a + m; // at most 254 + 255
+    const float k = getSourceOverReciprocals().values[sum];
     dst[0] = (uint8_t) sum;
     dst[1] = (uint8_t) (int) ((float) (r * a + (uint32_t) dst[1] * m) * k);
     dst[2] = (uint8_t) (int) ((float) (g * a + (uint32_t) dst[2] * m) * k);

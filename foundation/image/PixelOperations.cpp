@@ -3,6 +3,7 @@
 #include "foundation/image/PixelArithmetic.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/RectVisit.h"
+#include "foundation/image/RowBands.h"
 #include "foundation/geometry/ClipRect.h"
 #include "platform/SystemLog.h"
 
@@ -49,13 +50,13 @@ void composeSourceOver (SxImageRgbaBytes& dst, const SxImageRgbaBytes& source, c
     VisitBox box;
     if (! visitRect (rect, std::min (dst.width, source.width), std::min (dst.height, source.height), box))
         return;
-    for (int y = box.top; y <= box.bottom; ++y)
+    forEachRowInBands (box.top, box.bottom, (int64_t) box.columns() * 8, [&] (int y)
     {
         uint8_t* d = dst.getRow (y) + (size_t) box.left * 4;
         const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
         for (int x = box.left; x <= box.right; ++x, d += 4, s += 4)
             sourceOverInt (d, coverage ((uint32_t) s[0]), s[1], s[2], s[3]);
-    }
+    });
 }
 
 // The double source-over of the source through the mask over rect, with the coverage that
@@ -68,7 +69,7 @@ void composeThroughMask (SxImageRgbaBytes& dst, const SxImageRgbaBytes& source, 
     if (! visitRect (rect, std::min ({ dst.width, source.width, mask.width }),
                      std::min ({ dst.height, source.height, mask.height }), box))
         return;
-    for (int y = box.top; y <= box.bottom; ++y)
+    forEachRowInBands (box.top, box.bottom, (int64_t) box.columns() * 9, [&] (int y)
     {
         uint8_t* d = dst.getRow (y) + (size_t) box.left * 4;
         const uint8_t* s = source.getRow (y) + (size_t) box.left * 4;
@@ -79,7 +80,7 @@ void composeThroughMask (SxImageRgbaBytes& dst, const SxImageRgbaBytes& source, 
             if (a > 0)
                 sourceOverDouble (d, (double) a, s[1], s[2], s[3]);
         }
-    }
+    });
 }
 }
 
@@ -103,8 +104,39 @@ void SxImageRgbaBytes::fillRect (SxRect& rect, uint32_t value) noexcept
 
 void SxImageRgbaBytes::drawImage (const SxImageRgbaBytes& source, const SxRect* clip) noexcept
 {
-    composeSourceOver (*this, source, rectOrDefault (clip, boundsOf (*this)),
-                       [] (uint32_t sourceAlpha) { return sourceAlpha; });
+    VisitBox box;
+    if (! visitRect (rectOrDefault (clip, boundsOf (*this)), std::min (width, source.width),
+                     std::min (height, source.height), box))
+        return;
+    // Painted layers are mostly runs of untouched and fully covered pixels: those runs are
+    // skipped or copied whole, and only partly covered pixels are mixed.
+    forEachRowInBands (box.top, box.bottom, (int64_t) box.columns() * 8, [&] (int y)
+    {
+        uint8_t* const d = getRow (y);
+        const uint8_t* const s = source.getRow (y);
+        int x = box.left;
+        while (x <= box.right)
+        {
+            const uint8_t a = s[(size_t) x * 4];
+            int end = x + 1;
+            while (end <= box.right && s[(size_t) end * 4] == a && (a == 0 || a == 255))
+                ++end;
+            if (a == 255)
+            {
+                if (d != s)
+                    std::memcpy (d + (size_t) x * 4, s + (size_t) x * 4, (size_t) (end - x) * 4);
+            }
+            else if (a != 0)
+            {
+                for (int i = x; i < end; ++i)
+                {
+                    const uint8_t* p = s + (size_t) i * 4;
+                    sourceOverInt (d + (size_t) i * 4, p[0], p[1], p[2], p[3]);
+                }
+            }
+            x = end;
+        }
+    });
 }
 
 void SxImageRgbaBytes::drawImageWithOpacity (const SxImageRgbaBytes& source, const SxRect* clip, float opacity) noexcept

@@ -1,4 +1,5 @@
 #include "foundation/paint/Blurs.h"
+#include "foundation/data/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,15 +79,17 @@ int boxRadiusOf (float radius, int w, int h)
     return (int) r;
 }
 
-// Sliding-sum box blur with single-precision sums: a running sum per column over the rows
-// of the window, and per output row a running sum of those column sums.
+// Rows first..end - 1 of the sliding-sum box blur with single-precision sums: a running sum
+// per column over the rows of the window, and per output row a running sum of those column
+// sums. The column sums are whole numbers below 2^24, so they are exact however they were
+// reached: a band that starts its window afresh gets the same sums as one that slid there.
 template <int C>
-void boxBlur (ConstPlane src, Plane dst, int w, int h, int r)
+void boxBlurRows (ConstPlane src, Plane dst, int w, int h, int r, int first, int end)
 {
     std::vector<float> columnSums ((size_t) w * C, 0.0f);
-    int top = 0, bottom = -1;
+    int top = std::max (first - r, 0), bottom = top - 1;
 
-    for (int y = 0; y < h; ++y)
+    for (int y = first; y < end; ++y)
     {
         const int wantBottom = std::min (y + r, h - 1);
         while (bottom < wantBottom)
@@ -132,6 +135,33 @@ void boxBlur (ConstPlane src, Plane dst, int w, int h, int r)
     }
 }
 
+// Column sums stay exact below this many rows (255 x rows < 2^24).
+constexpr int maxExactColumnRows = 65792;
+
+template <int C>
+void boxBlur (ConstPlane src, Plane dst, int w, int h, int r)
+{
+    if (h > maxExactColumnRows)
+    {
+        boxBlurRows<C> (src, dst, w, h, r, 0, h);
+        return;
+    }
+    parallelForBands (h, (int64_t) w * C * 2, [&] (int begin, int end) { boxBlurRows<C> (src, dst, w, h, r, begin, end); });
+}
+
+// A packed copy of the w x h corner in a buffer of this thread that is kept between calls,
+// so repeated in-place blurs neither allocate nor clear a full-size buffer.
+const uint8_t* scratchCopy (const uint8_t* pixels, size_t stride, int w, int h, int channels)
+{
+    thread_local std::vector<uint8_t> scratch;
+    const size_t rowBytes = (size_t) w * (size_t) channels;
+    if (scratch.size() < rowBytes * (size_t) h)
+        scratch.resize (rowBytes * (size_t) h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy (scratch.data() + (size_t) y * rowBytes, pixels + (size_t) y * stride, rowBytes);
+    return scratch.data();
+}
+
 // Box blur of an image of C bytes a pixel on the common part of source and destination;
 // the source is read directly unless it is the destination.
 template <int C, typename Image>
@@ -154,8 +184,8 @@ void boxBlurImage (const Image& source, Image& destination, float radius)
         boxBlur<C> ({ source.getPixels(), (size_t) source.width * C }, out, w, h, r);
         return;
     }
-    const std::vector<uint8_t> in = packedCopy (source.getPixels(), (size_t) source.width * C, w, h, C);
-    boxBlur<C> ({ in.data(), (size_t) w * C }, out, w, h, r);
+    const uint8_t* in = scratchCopy (source.getPixels(), (size_t) source.width * C, w, h, C);
+    boxBlur<C> ({ in, (size_t) w * C }, out, w, h, r);
 }
 
 // Box blur of a packed w x h mask into another packed buffer; radius below 1 copies.
@@ -202,21 +232,26 @@ std::vector<uint8_t> findEdgeFlags (const uint8_t* in, int w, int h, int thresho
         return flags;
     }
 
-    for (int y = 0; y < h - 1; ++y)
-        markMaskEdgeRow (flags.data() + (size_t) y * (size_t) w, row (y == 0 ? 0 : y - 1), row (y), row (y + 1), w, threshold);
+    parallelForBands (h - 1, (int64_t) w * 4, [&] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+            markMaskEdgeRow (flags.data() + (size_t) y * (size_t) w, row (y == 0 ? 0 : y - 1), row (y), row (y + 1), w,
+                             threshold);
+    });
     std::memcpy (flags.data() + (size_t) (h - 1) * (size_t) w, flags.data() + (size_t) (h - 2) * (size_t) w, (size_t) w);
     return flags;
 }
 
-// One growth pass over packed masks. The cone falls with the row distance in every column,
-// so each column only needs its nearest edge pixel within r rows: that distance is kept per
-// column and advanced one row at a time, and a pixel looks along its row at those distances.
-void growMask (const uint8_t* in, uint8_t* out, int w, int h, int r, int threshold, bool edgesOnly)
+// Rows first..end - 1 of one growth pass over packed masks. The cone falls with the row
+// distance in every column, so each column only needs its nearest edge pixel within r rows:
+// that distance is kept per column and advanced one row at a time, and a pixel looks along
+// its row at those distances. A band starts from the edges of the maxDy rows above it,
+// which is all the rows before it could have told it.
+void growMaskRows (const uint8_t* in, uint8_t* out, int w, int h, int r, bool edgesOnly,
+                   const std::vector<uint8_t>& cone, const std::vector<uint8_t>& flags, int first, int end)
 {
     const int maxDx = std::min (r, w - 1);
     const int maxDy = std::min (r, h - 1);
-    const std::vector<uint8_t> cone = makeCone (r, maxDx, maxDy);
-    const std::vector<uint8_t> flags = findEdgeFlags (in, w, h, threshold);
     const size_t coneStride = (size_t) maxDx + 1;
 
     std::vector<int> lastEdge ((size_t) w, -1);   // nearest edge row at or above y
@@ -225,7 +260,12 @@ void growMask (const uint8_t* in, uint8_t* out, int w, int h, int r, int thresho
     std::vector<int> distance ((size_t) w);       // row distance to the nearest edge, -1 when beyond r
     std::vector<int> hasEdgeBefore ((size_t) w + 1);
 
-    for (int y = 0; y < h; ++y)
+    for (int y = std::max (first - maxDy, 0); y < first; ++y)
+        for (int x = 0; x < w; ++x)
+            if (flags[(size_t) y * (size_t) w + (size_t) x] != 0)
+                lastEdge[(size_t) x] = y;
+
+    for (int y = first; y < end; ++y)
     {
         const int reach = std::min (y + maxDy, h - 1);
         for (int x = 0; x < w; ++x)
@@ -278,6 +318,16 @@ void growMask (const uint8_t* in, uint8_t* out, int w, int h, int r, int thresho
             dst[x] = edgesOnly ? (uint8_t) g : (uint8_t) std::max (g, (int) src[x]);
         }
     }
+}
+
+void growMask (const uint8_t* in, uint8_t* out, int w, int h, int r, int threshold, bool edgesOnly)
+{
+    const std::vector<uint8_t> cone = makeCone (r, std::min (r, w - 1), std::min (r, h - 1));
+    const std::vector<uint8_t> flags = findEdgeFlags (in, w, h, threshold);
+    parallelForBands (h, (int64_t) w * (int64_t) (4 + 2 * std::min (r, w)), [&] (int begin, int end)
+    {
+        growMaskRows (in, out, w, h, r, edgesOnly, cone, flags, begin, end);
+    });
 }
 
 // Filters the outputs first..last - 1 of n samples along one direction, sample i being the
@@ -371,15 +421,26 @@ void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& des
     if (! getCommonSize (source, destination, w, h))
         return;
 
+    // The packed input and the intermediate planes live in buffers of this thread that are
+    // kept between calls: no full-size allocation or clearing per call.
     const size_t n = (size_t) w * (size_t) h;
-    const std::vector<uint8_t> in = packedCopy (source.pixels, (size_t) source.width, w, h, 1);
-    std::vector<uint8_t> result (n);
+    thread_local std::vector<uint8_t> inBuffer, resultBuffer, firstBuffer, secondBuffer;
+    for (auto* buffer : { &inBuffer, &resultBuffer, &firstBuffer, &secondBuffer })
+        if (buffer->size() < n)
+            buffer->resize (n);
+    uint8_t* const in = inBuffer.data();
+    uint8_t* const result = resultBuffer.data();
+    const int64_t rowCost = (int64_t) w * 3;
+    parallelForBands (h, rowCost, [&] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+            std::memcpy (in + (size_t) y * (size_t) w, source.getRow (y), (size_t) w);
+    });
 
     if (radius >= 3.0f)
     {
-        std::vector<uint8_t> firstPass (n);
-        boxBlurMask (in.data(), firstPass.data(), w, h, radius * 0.5f);
-        boxBlurMask (firstPass.data(), result.data(), w, h, radius * 0.5f);
+        boxBlurMask (in, firstBuffer.data(), w, h, radius * 0.5f);
+        boxBlurMask (firstBuffer.data(), result, w, h, radius * 0.5f);
     }
     else
     {
@@ -387,24 +448,37 @@ void blurAlphaImageSmooth (const SxImageAlphaByte& source, SxImageAlphaByte& des
         const float fraction = radius - (float) whole;
         if (fraction == 0.0f)
         {
-            boxBlurMask (in.data(), result.data(), w, h, (float) whole);
+            boxBlurMask (in, result, w, h, (float) whole);
         }
         else
         {
             const int weight = (int) (fraction * 256.0f);
-            std::vector<uint8_t> smaller (n), larger (n);
-            boxBlurMask (in.data(), smaller.data(), w, h, (float) whole);
-            boxBlurMask (in.data(), larger.data(), w, h, (float) (whole + 1));
-            for (size_t i = 0; i < n; ++i)
-                result[i] = (uint8_t) ((larger[i] * weight + smaller[i] * (256 - weight) + 127) >> 8);
+            const uint8_t* const smaller = firstBuffer.data();
+            const uint8_t* const larger = secondBuffer.data();
+            boxBlurMask (in, firstBuffer.data(), w, h, (float) whole);
+            boxBlurMask (in, secondBuffer.data(), w, h, (float) (whole + 1));
+            parallelForBands (h, rowCost, [&] (int begin, int end)
+            {
+                for (size_t i = (size_t) begin * (size_t) w, last = (size_t) end * (size_t) w; i < last; ++i)
+                    result[i] = (uint8_t) ((larger[i] * weight + smaller[i] * (256 - weight) + 127) >> 8);
+            });
         }
     }
 
-    if (keepHigher)
-        for (size_t i = 0; i < n; ++i)
-            result[i] = std::max (result[i], in[i]);
-
-    copyRows ({ result.data(), (size_t) w }, { destination.pixels, (size_t) destination.width }, w, h, 1);
+    parallelForBands (h, rowCost, [&] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+        {
+            uint8_t* const row = result + (size_t) y * (size_t) w;
+            if (keepHigher)
+            {
+                const uint8_t* const original = in + (size_t) y * (size_t) w;
+                for (int x = 0; x < w; ++x)
+                    row[x] = std::max (row[x], original[x]);
+            }
+            std::memcpy (destination.getRow (y), row, (size_t) w);
+        }
+    });
 }
 
 void markMaskEdgeRow (uint8_t* out, const uint8_t* above, const uint8_t* row, const uint8_t* below, int width, int threshold)
@@ -498,25 +572,52 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
     // long kernel is renormalised, so leaving them out changes no result and bounds the work.
     const std::vector<double> kernel = makeGaussianBlurKernel (sigma, std::max (w, h));
 
-    const std::vector<uint8_t> original = packedCopy (source.getPixels(), (size_t) source.width * 4, w, h, 4);
+    // The source is read in place unless the result overwrites it.
     const size_t rowBytes = (size_t) w * 4;
-    std::vector<uint8_t> rowsFiltered (original.size()), blurred (original.size());
-    std::vector<double> run, sums;
-
-    for (int y = 0; y < h; ++y)
-        filterRow (original.data() + (size_t) y * rowBytes, rowsFiltered.data() + (size_t) y * rowBytes, w, kernel, run, sums);
-    // The column pass runs over whole rows at once: the same sums, in the same order.
-    filterSamples (rowsFiltered.data(), blurred.data(), h, rowBytes, 0, h, kernel, sums);
-
-    for (int y = 0; y < h; ++y)
+    const size_t total = rowBytes * (size_t) h;
+    std::vector<uint8_t> original;
+    const uint8_t* in = source.getPixels();
+    size_t inStride = (size_t) source.width * 4;
+    if (&source == &destination)
     {
-        uint8_t* out = destination.getRow (y);
-        for (size_t i = 0; i < rowBytes; ++i)
-        {
-            const size_t at = (size_t) y * rowBytes + i;
-            const double o = original[at];
-            const double v = (o - (double) blurred[at]) * amount + o;
-            out[i] = v > 0.0 ? (uint8_t) (int) std::min (v, 255.0) : (uint8_t) 0;
-        }
+        original = packedCopy (source.getPixels(), inStride, w, h, 4);
+        in = original.data();
+        inStride = rowBytes;
     }
+    thread_local std::vector<uint8_t> rowsFiltered, blurred;
+    if (rowsFiltered.size() < total)
+        rowsFiltered.resize (total);
+    if (blurred.size() < total)
+        blurred.resize (total);
+    uint8_t* const filtered = rowsFiltered.data();
+    uint8_t* const both = blurred.data();
+
+    // Rows, then columns, then the mix: each output row of each step reads only the step
+    // before, so every step runs in bands of rows.
+    parallelForBands (h, (int64_t) rowBytes * (int64_t) kernel.size(), [&] (int begin, int end)
+    {
+        std::vector<double> run, sums;
+        for (int y = begin; y < end; ++y)
+            filterRow (in + (size_t) y * inStride, filtered + (size_t) y * rowBytes, w, kernel, run, sums);
+    });
+    // The column pass runs over whole rows at once: the same sums, in the same order.
+    parallelForBands (h, (int64_t) rowBytes * (int64_t) kernel.size(), [&] (int begin, int end)
+    {
+        std::vector<double> sums;
+        filterSamples (filtered, both, h, rowBytes, begin, end, kernel, sums);
+    });
+    parallelForBands (h, (int64_t) rowBytes * 3, [&] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+        {
+            const uint8_t* o = in + (size_t) y * inStride;
+            const uint8_t* b = both + (size_t) y * rowBytes;
+            uint8_t* out = destination.getRow (y);
+            for (size_t i = 0; i < rowBytes; ++i)
+            {
+                const double v = ((double) o[i] - (double) b[i]) * amount + (double) o[i];
+                out[i] = v > 0.0 ? (uint8_t) (int) std::min (v, 255.0) : (uint8_t) 0;
+            }
+        }
+    });
 }

@@ -1,8 +1,10 @@
 #include "foundation/paint/PaletteExtraction.h"
 
 #include "foundation/image/PackedColour.h"
+#include "foundation/image/RowBands.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +55,8 @@ uint8_t toInternalForm (uint8_t c)
 SxImageRgbaBytes shrinkTo (const SxImageRgbaBytes& image, int w, int h)
 {
     SxImageRgbaBytes out (w, h);
-    for (int y = 0; y < h; ++y)
+    // Each output row averages its own block of source rows.
+    forEachRowInBands (0, h - 1, (int64_t) image.width * 4 * std::max (1, image.height / std::max (h, 1)), [&] (int y)
     {
         const int y0 = (int) ((int64_t) y * image.height / h);
         const int y1 = std::max (y0 + 1, (int) ((int64_t) (y + 1) * image.height / h));
@@ -74,9 +77,33 @@ SxImageRgbaBytes shrinkTo (const SxImageRgbaBytes& image, int w, int h)
             for (int c = 0; c < 4; ++c)
                 dst[c] = (uint8_t) ((sums[c] + count / 2) / count);
         }
-    }
+    });
     return out;
 }
+}
+
+namespace
+{
+// Sets the quantiser's OpenMP thread count for parallel steps this thread starts, and puts
+// it back afterwards (the setting belongs to the calling thread only). 0 keeps it.
+class OpenMpThreadsOnThisThread
+{
+public:
+    explicit OpenMpThreadsOnThisThread (int threads) : previous (omp_get_max_threads()), changed (threads > 0)
+    {
+        if (changed)
+            omp_set_num_threads (threads);
+    }
+    ~OpenMpThreadsOnThisThread()
+    {
+        if (changed)
+            omp_set_num_threads (previous);
+    }
+
+private:
+    const int previous;
+    const bool changed;
+};
 }
 
 juce::Result extractPaletteChecked (std::vector<uint32_t>& result, const SxImageRgbaBytes& image,
@@ -110,6 +137,10 @@ juce::Result extractPaletteChecked (std::vector<uint32_t>& result, const SxImage
     if (liqImage == nullptr)
         return juce::Result::fail ("Palette extraction: the quantiser refused an image of "
                                    + juce::String (work.width) + " x " + juce::String (work.height));
+
+    // The quantiser starts a thread per core for every parallel step; on a small image that
+    // costs far more than the work, so below a megapixel it runs on this thread alone.
+    const OpenMpThreadsOnThisThread threads ((int64_t) work.width * work.height < 1000000 ? 1 : 0);
 
     std::unique_ptr<liq_histogram, HistogramDeleter> histogram (liq_histogram_create (attr.get()));
     if (histogram == nullptr)

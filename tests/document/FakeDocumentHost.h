@@ -3,6 +3,7 @@
 #include "document/GenericAppDocumentHost.h"
 
 #include <map>
+#include <vector>
 
 // The application component as the document view sees it: a host type, settings by key
 // and a layer stack that tests may set.
@@ -27,8 +28,15 @@ public:
     }
 
     LayerManager* getLayerManager() const override { return layers; }
+    void refreshDocumentRegion (const SxRect& region, bool duringGesture) override
+    {
+        refreshedRegions.push_back (region);
+        lastRefreshDuringGesture = duringGesture;
+    }
 
     int hostType = 0;
     std::map<juce::String, int> settings;
     LayerManager* layers = nullptr;
+    std::vector<SxRect> refreshedRegions;
+    bool lastRefreshDuringGesture = false;
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/image/PackedColour.h"
+#include "foundation/paint/SxBrush.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "layers/LayerCallback.h"
 
@@ -458,4 +459,42 @@ TEST (QuellaroEffectModel, TheStrokeCanvasShowsThroughTheMask)
     layer.commitMaskStroke ({ SxPoint (3.0f, 2.0f) }, true);
     EXPECT_EQ (layer.getLayerMask()->getRow (2)[3], 191);
     getMaskBrushSettings() = MaskBrushSettings();
+}
+
+TEST (QuellaroEffectModel, TheBrushToolsLinesBecomeStrokes)
+{
+    FreshLinks links;
+    PaintedLayer layer;
+    SxImageRgbaBytes photo (16, 8), canvas (16, 8);
+    LayerRenderInfo info;
+    info.baseOutput = &photo;
+    info.runningComposite = &photo;
+    layer.paintWith (canvas, info);
+    DocumentOfSize document (16, 8);
+    layer.setLayerCallback (&document);
+
+    SxBrush brush (4.0f);
+    SxBrushLineToolCallback& tools = layer;
+    tools.paintDab (nullptr, SxPoint (4.0f, 4.0f), SxPoint (4.0f, 4.0f), brush, true);
+    EXPECT_TRUE (layer.isBrushing());
+    tools.strokeFinished (nullptr, { SxPoint (4.0f, 4.0f) });
+    ASSERT_EQ (layer.copyMaskStrokes().size(), 1u);
+    EXPECT_TRUE (layer.copyMaskStrokes()[0].remove);
+    EXPECT_FALSE (layer.isBrushing());
+
+    // A line cut short before its first dab keeps nothing and records no step.
+    const int steps = document.undoSteps;
+    tools.strokeFinished (nullptr, {});
+    EXPECT_EQ (layer.copyMaskStrokes().size(), 1u);
+    EXPECT_EQ (document.undoSteps, steps);
+
+    // The ellipse tool edits the list under the layer's lock and tells it afterwards.
+    SxEllipseToolCallback& ellipses = layer;
+    {
+        std::lock_guard<std::mutex> hold (ellipses.getEllipseLock());
+        ellipses.getEllipses().push_back (SxEllipse());
+    }
+    ellipses.ellipsesChanged();
+    EXPECT_EQ (layer.copyEllipses().size(), 1u);
+    EXPECT_EQ (document.undoSteps, steps + 1);
 }

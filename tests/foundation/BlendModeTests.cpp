@@ -1,5 +1,6 @@
 #include "foundation/image/BlendModes.h"
 #include "foundation/image/PackedColour.h"
+#include "foundation/image/PixelArithmetic.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -270,4 +271,62 @@ TEST (BlendModes, LayerImagesOfAnotherSizeAndSeparateOutput)
     blendSoftLight (output, base3, layer, nullptr);
     EXPECT_EQ (output.getPixel (0, 0), grey (255, 128));
     EXPECT_EQ (output.getPixel (1, 0), grey (255, 128));
+}
+
+TEST (BlendModes, FastPathsAgreeWithTheFormulaOverEveryPair)
+{
+    // Every (layer, base) byte pair once: layer value y, base value x, both opaque, and the
+    // same layer again at alpha 128 over a base at alpha 200 (the general path).
+    SxImageRgbaBytes base (256, 256), layer (256, 256), halfLayer (256, 256), thinBase (256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            base.setPixel (packColour (255, (uint8_t) x, (uint8_t) x, (uint8_t) x), x, y);
+            thinBase.setPixel (packColour (200, (uint8_t) x, (uint8_t) x, (uint8_t) x), x, y);
+            layer.setPixel (packColour (255, (uint8_t) y, (uint8_t) y, (uint8_t) y), x, y);
+            halfLayer.setPixel (packColour (128, (uint8_t) y, (uint8_t) y, (uint8_t) y), x, y);
+        }
+
+    const auto linearLight = [] (int s, int b, int sa)
+    {
+        const float a = (float) sa / 255.0f, w = (float) s / 255.0f;
+        const int dodge = std::min (255, (b * 256) / (256 - s));
+        const int lowered = (int) limitByte ((int) (((1.0f - (float) b / 255.0f) * -255.0f) * (1.0f - w) + (float) b));
+        const int t = limitByte ((int) ((float) dodge * a));
+        const int v = limitByte ((int) ((float) lowered * a));
+        return (int) ((float) t * w + (float) v * (1.0f - w));
+    };
+
+    SxImageRgbaBytes linear (256, 256), lightened (256, 256);
+    blendLinearLight (linear, base, layer);
+    blendLighten (lightened, base, layer, 1.0f);
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            if (linear.getPixel (x, y) != packColour (255, (uint8_t) linearLight (y, x, 255), (uint8_t) linearLight (y, x, 255),
+                                                      (uint8_t) linearLight (y, x, 255)))
+                ++wrong;
+            // Lighten moves the output (here transparent black) toward max (base, layer).
+            if (lightened.getPixel (x, y) != packColour (0, (uint8_t) std::max (x, y), (uint8_t) std::max (x, y),
+                                                         (uint8_t) std::max (x, y)))
+                ++wrong;
+        }
+    EXPECT_EQ (wrong, 0);
+
+    // The general path with partial alphas stays the formula too.
+    SxImageRgbaBytes partial (256, 256);
+    blendLinearLight (partial, thinBase, halfLayer);
+    int wrongPartial = 0;
+    for (int y = 0; y < 256; y += 3)
+        for (int x = 0; x < 256; x += 3)
+        {
+            const float e = 1.0f - 200.0f / 255.0f, keep = 1.0f - e;
+            const int m = limitByte ((int) ((float) linearLight (y, x, 128) * keep + (float) y * e));
+            uint8_t expected[4] = { 200, (uint8_t) x, (uint8_t) x, (uint8_t) x };
+            sourceOverInt (expected, 128, (uint32_t) m, (uint32_t) m, (uint32_t) m);
+            if (packedRed (partial.getPixel (x, y)) != expected[1])
+                ++wrongPartial;
+        }
+    EXPECT_EQ (wrongPartial, 0);
 }

@@ -34,14 +34,14 @@ public:
     int undoSteps = 0;
 };
 
+class TwoPageTestLayer : public PlainTestLayer
+{
+public:
+    int getSettingsPageCount() const override { return 2; }
+};
+
 TEST (LayerBase, SettingsPagesAreMadeAtLeastOnceAndNamedByIndex)
 {
-    class TwoPageTestLayer : public PlainTestLayer
-    {
-    public:
-        int getSettingsPageCount() const override { return 2; }
-    };
-
     PlainTestLayer single;
     single.buildSettingsInterface();
     auto pages = single.getSettingsPages();

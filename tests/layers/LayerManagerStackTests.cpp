@@ -154,13 +154,14 @@ TEST (LayerManagerStack, NotifyChangedWithAndWithoutRegion)
     EXPECT_TRUE (alone.needsRender());
 }
 
+class CanvasTestLayer : public PlainTestLayer
+{
+public:
+    bool isCanvasLayer() const override { return true; }
+};
+
 TEST (LayerManagerStack, CanvasLayerMovesDirectlyAboveThePhoto)
 {
-    class CanvasTestLayer : public PlainTestLayer
-    {
-    public:
-        bool isCanvasLayer() const override { return true; }
-    };
     LayerManager manager;
     addPhotoLayer (manager, nullptr);
     appendTestLayer<PlainTestLayer> (manager);

@@ -137,22 +137,22 @@ TEST (LayerSettings, LookupByKeyGivesFieldRangeAndLabel)
     EXPECT_EQ (table.findFloat ("fillMode"), nullptr);
 }
 
+class OrderedTestLayer : public PlainTestLayer
+{
+public:
+    OrderedTestLayer()
+    {
+        settings.addFloat ("first", first, 0.0f);
+        settings.addHandWritten ([this] (SxPropertySet& s, const LayerSettingsContext&) { s.setIntValue ("points", points); },
+                                 [this] (const SxPropertySet& s, const LayerSettingsContext&) { points = s.getIntValue ("points", -1); });
+        settings.addFloat ("last", last, 0.0f);
+    }
+    float first = 0.5f, last = 0.75f;
+    int points = 3;
+};
+
 TEST (LayerSettings, HandWrittenKeysKeepTheirPlaceBetweenRows)
 {
-    class OrderedTestLayer : public PlainTestLayer
-    {
-    public:
-        OrderedTestLayer()
-        {
-            settings.addFloat ("first", first, 0.0f);
-            settings.addHandWritten ([this] (SxPropertySet& s, const LayerSettingsContext&) { s.setIntValue ("points", points); },
-                                     [this] (const SxPropertySet& s, const LayerSettingsContext&) { points = s.getIntValue ("points", -1); });
-            settings.addFloat ("last", last, 0.0f);
-        }
-        float first = 0.5f, last = 0.75f;
-        int points = 3;
-    };
-
     OrderedTestLayer layer;
     SxPropertySet set;
     layer.saveSettings (set, {});
@@ -166,18 +166,18 @@ TEST (LayerSettings, HandWrittenKeysKeepTheirPlaceBetweenRows)
     EXPECT_EQ (other.points, 3);
 }
 
+class ColourTestLayer : public PlainTestLayer
+{
+public:
+    ColourTestLayer()
+    {
+        settings.addColour ("ground", ground, 0, 0, 0, 0).resetToColour (255, 255, 255, 255).resetColourWhenMissing();
+    }
+    uint8_t ground[4] = { 1, 2, 3, 4 };
+};
+
 TEST (LayerSettings, ColourRowCanFallBackToItsResetColourWhenAllKeysAreMissing)
 {
-    class ColourTestLayer : public PlainTestLayer
-    {
-    public:
-        ColourTestLayer()
-        {
-            settings.addColour ("ground", ground, 0, 0, 0, 0).resetToColour (255, 255, 255, 255).resetColourWhenMissing();
-        }
-        uint8_t ground[4] = { 1, 2, 3, 4 };
-    };
-
     ColourTestLayer layer;
     layer.loadSettings (SxPropertySet(), {});
     EXPECT_EQ (layer.ground[0], 255);

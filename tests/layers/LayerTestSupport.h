@@ -9,6 +9,8 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
+#include "support/OwnedImage.h"
+
 #include <memory>
 #include <vector>
 
@@ -112,16 +114,6 @@ T* appendTestLayer (LayerManager& manager, Args&&... args)
     manager.appendLayer (std::move (layer));
     return raw;
 }
-
-// Counted image released at the end of a scope.
-struct OwnedImage
-{
-    explicit OwnedImage (SxImageRgbaBytes* i = nullptr) : image (i) {}
-    ~OwnedImage() { if (image != nullptr) image->release(); }
-    OwnedImage (const OwnedImage&) = delete;
-    OwnedImage& operator= (const OwnedImage&) = delete;
-    SxImageRgbaBytes* image;
-};
 
 inline bool imagesEqual (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
 {

@@ -9,16 +9,7 @@
 
 using widget_test::colourNear;
 using widget_test::paintComponent;
-
-namespace
-{
-juce::Image solidImage (int w, int h, juce::Colour colour)
-{
-    juce::Image image (juce::Image::ARGB, w, h, true);
-    image.clear (image.getBounds(), colour);
-    return image;
-}
-}
+using widget_test::solidImage;
 
 TEST (SxMainMenuButton, DrawsThePadOnlyWhilePressed)
 {

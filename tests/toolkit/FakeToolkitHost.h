@@ -16,7 +16,7 @@ public:
     bool isQuitting() const override { return quitting; }
     juce::Component* applicationComponent() override { return application; }
     juce::Component* documentView() override { return document; }
-    SxImageRgbaBytes* renderedImage() override { return nullptr; }
+    SxImageRgbaBytes* renderedImage() override { return rendered; }
     juce::Component* rightPanel() override { return right; }
     SxMainTabController* mainTabController() override { return tabController; }
     juce::Component* mainWindow() override { return window; }
@@ -28,12 +28,13 @@ public:
         ++currentToolCalls;
     }
     SxToolkitLayerSelection* layerSelection() override { return selection; }
+    SxToolkitDocument* toolkitDocument() override { return documentModel; }
     void controlChanged (juce::Component* sender) override { reportedSenders.add (sender); }
     void buttonClicked (juce::Button* sender) override { reportedSenders.add (sender); }
     void enableToolTips() override { ++toolTipChanges; }
     void disableToolTips() override { ++toolTipChanges; }
     void showPreferences() override {}
-    void rebuildDefaultPresets() override {}
+    void rebuildDefaultPresets() override { ++presetRebuilds; }
     juce::ApplicationProperties& applicationProperties() override { return properties; }
     bool useImageLocation() const override { return imageLocation; }
     void setUseImageLocation (bool shouldUse) override { imageLocation = shouldUse; }
@@ -43,6 +44,7 @@ public:
     bool imageLocation = false;
     bool interfaceEnabled = true;
     int toolTipChanges = 0;
+    int presetRebuilds = 0;
     juce::Component* application = nullptr;
     juce::Component* document = nullptr;
     juce::Component* right = nullptr;
@@ -54,6 +56,8 @@ public:
     SxToolkitTool* currentTool = nullptr;
     int currentToolCalls = 0;
     SxToolkitLayerSelection* selection = nullptr;
+    SxToolkitDocument* documentModel = nullptr;
+    SxImageRgbaBytes* rendered = nullptr;
 
 private:
     juce::ApplicationProperties properties;

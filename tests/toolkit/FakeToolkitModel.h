@@ -3,6 +3,7 @@
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/SxToolkitModel.h"
 
+#include <functional>
 #include <memory>
 
 // Test doubles of the layer stack's selection, a layer and a tool, as the toolkit sees
@@ -59,4 +60,25 @@ public:
     SxToolkitLayer* getSelectedToolkitLayer() override { return selected.isEmpty() ? nullptr : selected.getFirst(); }
 
     juce::Array<SxToolkitLayer*> selected;
+};
+
+// The document view's model: view and document coordinates are the same; the shown
+// image's pixels come from pixelAt (0 outside width x height).
+class FakeToolkitDocument : public SxToolkitDocument
+{
+public:
+    void setMouseInterceptCallback (GenericAppDocumentMouseInterceptCallback* callback) override { intercept = callback; }
+    GenericAppDocumentMouseInterceptCallback* getMouseInterceptCallback() const override { return intercept; }
+    juce::Point<float> viewToDocument (float x, float y) const override { return { x, y }; }
+    uint32_t getPixelColourAt (juce::Point<float> viewPoint) const override
+    {
+        const int x = (int) viewPoint.x, y = (int) viewPoint.y;
+        if (viewPoint.x < 0.0f || viewPoint.y < 0.0f || x >= width || y >= height || ! pixelAt)
+            return 0;
+        return pixelAt (x, y);
+    }
+
+    GenericAppDocumentMouseInterceptCallback* intercept = nullptr;
+    int width = 100, height = 100;
+    std::function<uint32_t (int, int)> pixelAt;
 };

@@ -1,4 +1,5 @@
 #include "toolkit/FakeToolkitHost.h"
+#include "toolkit/WidgetTestSupport.h"
 #include "toolkit/core/SxComponent.h"
 #include "platform/AlertSound.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+using widget_test::colourNear;
+
 namespace
 {
 // Paints into a fresh image, optionally over a background colour.
@@ -22,17 +25,6 @@ juce::Image paintImage (int w, int h, Paint&& paint, juce::Colour background = j
     g.fillAll (background);
     paint (g);
     return image;
-}
-
-::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 1)
-{
-    const int d[4] = { actual.getAlpha() - expected.getAlpha(), actual.getRed() - expected.getRed(),
-                       actual.getGreen() - expected.getGreen(), actual.getBlue() - expected.getBlue() };
-    for (int v : d)
-        if (std::abs (v) > tolerance)
-            return ::testing::AssertionFailure() << "got 0x" << actual.toDisplayString (true)
-                                                 << ", expected 0x" << expected.toDisplayString (true);
-    return ::testing::AssertionSuccess();
 }
 
 // The strongest alpha and the leftmost column where the alpha passes a threshold.

@@ -6,16 +6,10 @@
 
 using widget_test::colourNear;
 using widget_test::paintComponent;
+using widget_test::solidImage;
 
 namespace
 {
-juce::Image solidImage (int w, int h, juce::Colour colour)
-{
-    juce::Image image (juce::Image::ARGB, w, h, true);
-    image.clear (image.getBounds(), colour);
-    return image;
-}
-
 const juce::Colour contentGrey (32, 32, 32);
 
 std::unique_ptr<SxPanelComponent> makePanel (bool titleBarHidden, bool bottomButtonSpace)

@@ -268,8 +268,7 @@ TEST (SxScroller, DragsOnAChildUnderAWindow)
 
     // And the next click on the child works.
     scroller->stopTimer (SxScroller::momentumTimerId);
-    widget_test::injectMouse (*peer, { 150, 50 }, true);
-    widget_test::injectMouse (*peer, { 150, 50 }, false);
+    widget_test::injectClick (*peer, { 150, 50 });
     EXPECT_EQ (clicks, 2);
 
     content->removeMouseListener (scroller);

@@ -93,8 +93,7 @@ TEST (SxSlideInComponent, CloseButtonAndDismissal)
     panel = new SxSlideInComponent ("selectSourceWizard", &f.reports);
     f.open (*panel);
     auto* peer = f.window.getPeer();
-    widget_test::injectMouse (*peer, { 100, 100 }, true);
-    widget_test::injectMouse (*peer, { 100, 100 }, false);
+    widget_test::injectClick (*peer, { 100, 100 });
     checkRefusedModalInputs();
     EXPECT_EQ (f.document.downs, 0);
     ASSERT_NE (panel.getComponent(), nullptr);
@@ -114,8 +113,7 @@ TEST (SxSlideInComponent, DocumentActiveLetsPressesThroughToTheDocument)
     juce::Component::SafePointer<SxSlideInComponent> panel (new SxSlideInComponentDocumentActive ("wizard", &f.reports));
     f.open (*panel);
     auto* peer = f.window.getPeer();
-    widget_test::injectMouse (*peer, { 100, 100 }, true);
-    widget_test::injectMouse (*peer, { 100, 100 }, false);
+    widget_test::injectClick (*peer, { 100, 100 });
     checkRefusedModalInputs();
     EXPECT_EQ (f.document.downs, 1);
     ASSERT_NE (panel.getComponent(), nullptr);

@@ -171,8 +171,7 @@ TEST (SxSlider, DragWritesTheFieldOnReleaseAndCallsEachListenerOnce)
     // A press released where it started changes nothing and tells nobody.
     const float before = field;
     const auto here = at (slider->slider->getValue());
-    widget_test::injectMouse (*peer, here, true);
-    widget_test::injectMouse (*peer, here, false);
+    widget_test::injectClick (*peer, here);
     widget_test::runMessageLoop();
     EXPECT_EQ (first.calls, 1);
     EXPECT_FLOAT_EQ (field, before);

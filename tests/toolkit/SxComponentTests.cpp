@@ -1,4 +1,5 @@
 #include "toolkit/FakeToolkitHost.h"
+#include "toolkit/WidgetTestSupport.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/core/ModalInputRefusal.h"
 #include "toolkit/core/SxComponent.h"
@@ -153,11 +154,6 @@ TEST (SxComponent, DeletesEveryChildStillAttached)
 //==============================================================================
 namespace
 {
-bool haveDisplay()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-
 void injectMouse (juce::ComponentPeer& peer, juce::Point<float> at, bool down)
 {
     peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
@@ -176,7 +172,7 @@ struct ClickCounter : juce::Component
 
 TEST (ModalRefusal, AClickOutsideClosesTheModalPanelOnRelease)
 {
-    if (! haveDisplay())
+    if (! widget_test::haveDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
 
     FakeToolkitHost host;

@@ -176,15 +176,13 @@ TEST (Tabs, AClickReachesTheShownPage)
     ASSERT_NE (peer, nullptr);
 
     // Page 1 was added last and lies above page 0, transparent.
-    widget_test::injectMouse (*peer, { 100, 20 }, true);
-    widget_test::injectMouse (*peer, { 100, 20 }, false);
+    widget_test::injectClick (*peer, { 100, 20 });
     EXPECT_EQ (clicks[0], 1);
     EXPECT_EQ (clicks[1], 0);
 
     f.pagesHost.selectPageIndex (1, false);
     f.pagesHost.selectPageIndex (0, false);
-    widget_test::injectMouse (*peer, { 100, 20 }, true);
-    widget_test::injectMouse (*peer, { 100, 20 }, false);
+    widget_test::injectClick (*peer, { 100, 20 });
     EXPECT_EQ (clicks[0], 2);
     EXPECT_EQ (clicks[1], 0);
 

@@ -15,6 +15,14 @@ inline juce::Image paintComponent (juce::Component& component)
     return image;
 }
 
+// A picture of one colour.
+inline juce::Image solidImage (int w, int h, juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    image.clear (image.getBounds(), colour);
+    return image;
+}
+
 inline ::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 1)
 {
     const int d[4] = { actual.getAlpha() - expected.getAlpha(), actual.getRed() - expected.getRed(),
@@ -53,6 +61,13 @@ inline void injectMouse (juce::ComponentPeer& peer, juce::Point<float> at, bool 
                            down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                            juce::Time::currentTimeMillis());
+}
+
+// A press and a release at one point.
+inline void injectClick (juce::ComponentPeer& peer, juce::Point<float> at)
+{
+    injectMouse (peer, at, true);
+    injectMouse (peer, at, false);
 }
 
 // Lets asynchronous notifications arrive.

@@ -14,21 +14,31 @@ float SxMainWindowLookAndFeel::getBubbleArrowBaseWidth (const juce::Rectangle<fl
     return juce::jmin (15.0f, body.getWidth() * 0.2f, body.getHeight() * 0.2f);
 }
 
-void SxMainWindowLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent&, const juce::Point<float>& tip,
-                                          const juce::Rectangle<float>& body)
+juce::Path SxMainWindowLookAndFeel::makeBubblePath (const juce::Point<float>& tip, const juce::Rectangle<float>& body)
 {
     const juce::Rectangle<float> tipArea (tip.x, tip.y, 1.0f, 1.0f);
     const auto maximumArea = body.isEmpty() ? tipArea : body.getUnion (tipArea);
 
     juce::Path bubble;
     bubble.addBubble (body.reduced (0.5f), maximumArea, tip, 5.0f, getBubbleArrowBaseWidth (body));
+    return bubble;
+}
 
-    // Grey level 0.23 truncated to a byte (JUCE's greyLevel would round it to 59).
-    g.setColour (juce::Colour (0xff3a3a3a));
+void SxMainWindowLookAndFeel::drawBubbleFilled (juce::Graphics& g, const juce::Point<float>& tip,
+                                                const juce::Rectangle<float>& body, juce::Colour fill)
+{
+    const auto bubble = makeBubblePath (tip, body);
+    g.setColour (fill);
     g.fillPath (bubble);
-
     g.setColour (juce::Colour (0xccffffff));
     g.strokePath (bubble, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void SxMainWindowLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent&, const juce::Point<float>& tip,
+                                          const juce::Rectangle<float>& body)
+{
+    // Grey level 0.23 truncated to a byte (JUCE's greyLevel would round it to 59).
+    drawBubbleFilled (g, tip, body, juce::Colour (0xff3a3a3a));
 }
 
 void SxMainWindowLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)

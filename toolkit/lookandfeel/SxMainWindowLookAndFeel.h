@@ -27,6 +27,11 @@ public:
 
     // The width of a bubble's arrow base for a body: min(15, a fifth of its width and height).
     static float getBubbleArrowBaseWidth (const juce::Rectangle<float>& body);
+    // The speech bubble's outline for a body and the tip its arrow points at.
+    static juce::Path makeBubblePath (const juce::Point<float>& tip, const juce::Rectangle<float>& body);
+    // The bubble filled in fill with its 2-px white outline at alpha 0.8.
+    static void drawBubbleFilled (juce::Graphics& g, const juce::Point<float>& tip, const juce::Rectangle<float>& body,
+                                  juce::Colour fill);
 
 private:
     // Never deleted by design, so no leak detector of its own.

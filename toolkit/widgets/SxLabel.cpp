@@ -12,3 +12,11 @@ int SxLabel::getTextWidth() const
     const int textWidth = (int) glyphs.getBoundingBox (0, -1, true).getWidth();
     return textWidth + getBorderSize().getLeftAndRight();
 }
+
+void styleCaption (juce::Label& caption, juce::Justification justification)
+{
+    caption.setFont (juce::Font (12.0f, juce::Font::plain));
+    caption.setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    caption.setJustificationType (justification);
+    caption.setInterceptsMouseClicks (false, false);
+}

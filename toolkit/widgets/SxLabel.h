@@ -16,3 +16,7 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLabel)
 };
+
+// The look of the controls' captions: light 12-point text that lets clicks through to what
+// lies beneath.
+void styleCaption (juce::Label& caption, juce::Justification justification = juce::Justification::left);

@@ -4,17 +4,6 @@
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/ToolkitPictures.h"
 
-namespace
-{
-void styleCaption (juce::Label& caption)
-{
-    caption.setFont (juce::Font (12.0f, juce::Font::plain));
-    caption.setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    caption.setJustificationType (juce::Justification::left);
-    caption.setInterceptsMouseClicks (false, false);
-}
-}
-
 SxLabelSlider::SxLabelSlider (const juce::String& name, juce::Component* popupHost, const juce::String& labelText,
                               bool single)
     : SxSlider (name, popupHost), singleLine (single)

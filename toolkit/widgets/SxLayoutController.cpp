@@ -119,7 +119,7 @@ void SxLayoutController::addThreeColumnRow (juce::Component* first, juce::Compon
     addRow (combined, keepExpression);
 }
 
-void SxLayoutController::insertRowAfter (juce::Component* row, juce::Component* existing, bool keepExpression)
+void SxLayoutController::insertRowNear (juce::Component* row, juce::Component* existing, int offset, bool keepExpression)
 {
     if (row == nullptr)
         return;
@@ -127,20 +127,18 @@ void SxLayoutController::insertRowAfter (juce::Component* row, juce::Component* 
     if (index < 0)
         rows.add (row);
     else
-        rows.insert (index + 1, row);
+        rows.insert (index + offset, row);
     setKeepExpression (row, keepExpression);
+}
+
+void SxLayoutController::insertRowAfter (juce::Component* row, juce::Component* existing, bool keepExpression)
+{
+    insertRowNear (row, existing, 1, keepExpression);
 }
 
 void SxLayoutController::insertRowBefore (juce::Component* row, juce::Component* existing, bool keepExpression)
 {
-    if (row == nullptr)
-        return;
-    const int index = rows.indexOf (existing);
-    if (index < 0)
-        rows.add (row);
-    else
-        rows.insert (index, row);
-    setKeepExpression (row, keepExpression);
+    insertRowNear (row, existing, 0, keepExpression);
 }
 
 void SxLayoutController::insertRowAtTop (juce::Component* row, bool keepExpression)

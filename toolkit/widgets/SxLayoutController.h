@@ -88,6 +88,9 @@ public:
     int contentHeight = 0;
 
 private:
+    // Inserts at existing's index plus offset (appended when it is not in the list).
+    void insertRowNear (juce::Component* row, juce::Component* existing, int offset, bool keepExpression);
+
     struct RowSettings
     {
         int spaceBefore = 0, spaceAfter = 0;

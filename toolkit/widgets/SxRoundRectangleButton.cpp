@@ -1,6 +1,7 @@
 #include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "foundation/image/PackedColour.h"
 #include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxLabel.h"
 
 juce::Label* addButtonTextLabel (juce::Component& button, const juce::String& text)
 {
@@ -8,10 +9,7 @@ juce::Label* addButtonTextLabel (juce::Component& button, const juce::String& te
         return nullptr;
 
     auto* label = new juce::Label (button.getName() + "label", text);
-    label->setFont (juce::Font (12.0f, juce::Font::plain));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setJustificationType (juce::Justification::centred);
-    label->setInterceptsMouseClicks (false, false);
+    styleCaption (*label, juce::Justification::centred);
     button.addAndMakeVisible (label);
     setBoundsExpression (*label, "0, 0, left + parent.width, top + parent.height");
     return label;

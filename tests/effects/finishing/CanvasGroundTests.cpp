@@ -48,7 +48,7 @@ double correlation (const std::vector<double>& a, const std::vector<double>& b)
 
 TEST (CanvasGround, FollowsTheColourAndItsSpreadGrowsWithDepth)
 {
-    FinishingArchive archive;
+    BuiltArchive archive;
     SxImageRgbaBytes below (64, 48);
     double spreads[2] = {};
     int index = 0;
@@ -85,7 +85,7 @@ TEST (CanvasGround, FollowsTheColourAndItsSpreadGrowsWithDepth)
 
 TEST (CanvasGround, FullSizeWeaveScalesWithThePictureAtAnyCanvasScale)
 {
-    FinishingArchive archive;
+    BuiltArchive archive;
     for (int style : { 0, 1 })
     {
         const int size = 96;
@@ -99,13 +99,9 @@ TEST (CanvasGround, FullSizeWeaveScalesWithThePictureAtAnyCanvasScale)
         // The same layer in a full-size render of twice the size.
         TestPhotoHolder photo (size * 2, size * 2);
         FinishingShell shell;
-        shell.photo = photo.image;
         shell.factor = 4.0f;
         LayerManager manager;
-        manager.setCallback (&shell);
-        auto base = std::make_unique<StaticImageLayer>();
-        base->photo = photo.image;
-        manager.appendLayer (std::move (base));
+        appendPhotoLayer (manager, shell, photo.image);
         auto canvas = std::make_unique<CanvasEffectV2>();
         setPlainCanvas (*canvas, style, 1.0f, 1.0f);
         canvas->edgeImageName = {};

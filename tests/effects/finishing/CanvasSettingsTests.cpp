@@ -39,7 +39,7 @@ void setDistinctSettings (CanvasEffectV2& c)
 
 TEST (CanvasSettings, RoundTripWithACustomEdgeInBothStoredFormsAndAMovedPlacement)
 {
-    FinishingArchive archive;
+    BuiltArchive archive;
     TestPhotoHolder photo (64, 48);
     FinishingShell shell;
     shell.photo = photo.image;
@@ -101,7 +101,7 @@ TEST (CanvasSettings, RoundTripWithACustomEdgeInBothStoredFormsAndAMovedPlacemen
 
 TEST (CanvasSettings, MissingKeysKeepTheEdgeStrengthsAndGiveAWhiteGroundOverTheWholeImage)
 {
-    FinishingArchive archive;
+    BuiltArchive archive;
     TestPhotoHolder photo (60, 40);
     FinishingShell shell;
     shell.photo = photo.image;
@@ -127,7 +127,7 @@ TEST (CanvasSettings, MissingKeysKeepTheEdgeStrengthsAndGiveAWhiteGroundOverTheW
 
 TEST (CanvasSettings, ResetGivesAWhiteGroundAndRandomisesWithinRanges)
 {
-    FinishingArchive archive;
+    BuiltArchive archive;
     const auto edges = getResourceNames ("Thumbnail_Edges", false);
     for (int i = 0; i < 20; ++i)
     {
@@ -150,7 +150,7 @@ TEST (CanvasSettings, ResetGivesAWhiteGroundAndRandomisesWithinRanges)
 
 TEST (CanvasSettings, LoadingAndControlChangesPublishTheSharedKeys)
 {
-    FinishingArchive archive;
+    BuiltArchive archive;
     LayerManager manager;
     auto layer = std::make_unique<CanvasEffectV2>();
     auto* canvas = layer.get();
@@ -175,16 +175,12 @@ TEST (CanvasSettings, LoadingAndControlChangesPublishTheSharedKeys)
 
 TEST (CanvasSettings, AStoredCanvasEffectLoadsAsTheCurrentClassWithItsKeysAndNoEdge)
 {
-    FinishingArchive archive;
+    BuiltArchive archive;
     registerCanvasPrototypes();
     TestPhotoHolder photo (40, 30);
     FinishingShell shell;
-    shell.photo = photo.image;
     LayerManager manager;
-    manager.setCallback (&shell);
-    auto base = std::make_unique<StaticImageLayer>();
-    base->photo = photo.image;
-    manager.appendLayer (std::move (base));
+    appendPhotoLayer (manager, shell, photo.image);
 
     SxPropertySet old;
     old.setFloatValue ("canvasDepth", 0.7f);

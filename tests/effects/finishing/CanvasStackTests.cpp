@@ -9,24 +9,12 @@ struct CanvasStack
 {
     CanvasStack (int w, int h) : photo (w, h)
     {
-        shell.photo = photo.image;
-        manager.setCallback (&shell);
-        auto base = std::make_unique<StaticImageLayer>();
-        base->photo = photo.image;
-        manager.appendLayer (std::move (base));
-
-        auto c = std::make_unique<CanvasEffectV2>();
-        canvas = c.get();
-        c->setLayerCallback (&shell);
-        c->releaseRenderCaches (photo.image);  // as a layer made from its prototype
-        setPlainCanvas (*c, 0, 0.5f, 0.5f);
-        c->paintedEdgeStyleMode = CanvasEffectV2::squareEdgeStyle;
-        manager.appendLayer (std::move (c));
+        canvas = appendPhotoAndSquareEdgeCanvas (manager, shell, photo.image);
         paint = new InsetPaintTestLayer (paintColour);
         manager.appendLayer (std::unique_ptr<Layer> (paint));
     }
 
-    FinishingArchive archive;
+    BuiltArchive archive;
     TestPhotoHolder photo;
     FinishingShell shell;
     LayerManager manager;
@@ -34,20 +22,6 @@ struct CanvasStack
     InsetPaintTestLayer* paint = nullptr;
     const uint32_t paintColour = packColour (255, 30, 140, 60);
 };
-
-// The share of the picture's outermost pixels that are the ground's.
-double borderGroundShare (const SxImageRgbaBytes& picture, const SxImageRgbaBytes& ground)
-{
-    int same = 0, all = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1)
-            {
-                ++all;
-                same += picture.getPixel (x, y) == ground.getPixel (x, y) ? 1 : 0;
-            }
-    return (double) same / all;
-}
 
 }
 
@@ -71,7 +45,7 @@ TEST (CanvasStack, PreviewAndFullSizeLayThePictureOnTheGroundThroughTheEdge)
     // The full-size render of the same picture lays it on the same ground.
     s.manager.setHighResolution (true);
     s.manager.markAllNeedRender();
-    OwnedFinishingImage full (s.manager.renderLayers (nullptr, true));
+    OwnedImage full (s.manager.renderLayers (nullptr, true));
     ASSERT_NE (full.image, nullptr);
     EXPECT_EQ (full.image->getPixel (32, 24), s.paintColour);
     EXPECT_GT (borderGroundShare (*full.image, previewGround), 0.6);
@@ -99,7 +73,7 @@ TEST (CanvasStack, FullSizeGroundIsThePreviewGroundAtTheSameSize)
 
     s.manager.setHighResolution (true);
     s.manager.markAllNeedRender();
-    OwnedFinishingImage full (s.manager.renderLayers (nullptr, true));
+    OwnedImage full (s.manager.renderLayers (nullptr, true));
     ASSERT_NE (full.image, nullptr);
     EXPECT_EQ (std::memcmp (full.image->getRow (0), previewGround.getRow (0), previewGround.getNumBytes()), 0);
 }

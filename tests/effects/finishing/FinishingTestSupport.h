@@ -4,37 +4,16 @@
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 
-#include "foundation/data/AppEnvironment.h"
-#include "foundation/data/ResourceArchive.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
+#include "effects/EffectsTestSupport.h"
+#include "support/OwnedImage.h"
+
 #include <cmath>
 #include <cstring>
-
-// Reads the archive the build packed beside the program while it lives.
-class FinishingArchive : public AppEnvironment
-{
-public:
-    FinishingArchive()
-    {
-        AppEnvironment::install (this);
-        loadResourceArchiveIndex();
-    }
-    ~FinishingArchive() override
-    {
-        AppEnvironment::install (nullptr);
-        forgetResourceArchiveIndex();
-    }
-    std::unique_ptr<juce::InputStream> openResourceArchiveStream() override
-    {
-        const auto file = juce::File (QUELLARO_BINARY_DIR).getChildFile ("bin").getChildFile (getResourceArchiveName() + ".bin");
-        auto stream = std::make_unique<juce::FileInputStream> (file);
-        return stream->openedOk() ? std::move (stream) : nullptr;
-    }
-};
 
 // A photo of one colour owned by the test.
 struct TestPhotoHolder
@@ -44,16 +23,6 @@ struct TestPhotoHolder
         image->fill (colour);
     }
     ~TestPhotoHolder() { image->release(); }
-    SxImageRgbaBytes* image;
-};
-
-// A counted image handed to the test, released at the end of its scope.
-struct OwnedFinishingImage
-{
-    explicit OwnedFinishingImage (SxImageRgbaBytes* i) : image (i) {}
-    ~OwnedFinishingImage() { if (image != nullptr) image->release(); }
-    OwnedFinishingImage (const OwnedFinishingImage&) = delete;
-    OwnedFinishingImage& operator= (const OwnedFinishingImage&) = delete;
     SxImageRgbaBytes* image;
 };
 
@@ -99,6 +68,46 @@ inline void setPlainCanvas (CanvasEffectV2& canvas, int style, float depth, floa
     canvas.canvasColorStrength = 1.0f;
     const uint8_t colour[4] = { 255, 180, 140, 100 };
     std::memcpy (canvas.canvasColor, colour, 4);
+}
+
+// The shell owns the manager and the photo is its first layer.
+inline void appendPhotoLayer (LayerManager& manager, FinishingShell& shell, SxImageRgbaBytes* photo)
+{
+    shell.photo = photo;
+    manager.setCallback (&shell);
+    auto base = std::make_unique<StaticImageLayer>();
+    base->photo = photo;
+    manager.appendLayer (std::move (base));
+}
+
+// The bottom of a new picture's stack: the photo and above it a plain canvas layer with a
+// Square edge, made as a layer made from its prototype is. Returns the canvas layer.
+inline CanvasEffectV2* appendPhotoAndSquareEdgeCanvas (LayerManager& manager, FinishingShell& shell,
+                                                       SxImageRgbaBytes* photo)
+{
+    appendPhotoLayer (manager, shell, photo);
+    auto c = std::make_unique<CanvasEffectV2>();
+    auto* canvas = c.get();
+    c->setLayerCallback (&shell);
+    c->releaseRenderCaches (photo);
+    setPlainCanvas (*c, 0, 0.5f, 0.5f);
+    c->paintedEdgeStyleMode = CanvasEffectV2::squareEdgeStyle;
+    manager.appendLayer (std::move (c));
+    return canvas;
+}
+
+// The share of the picture's outermost pixels that are the ground's.
+inline double borderGroundShare (const SxImageRgbaBytes& picture, const SxImageRgbaBytes& ground)
+{
+    int same = 0, all = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1)
+            {
+                ++all;
+                same += picture.getPixel (x, y) == ground.getPixel (x, y) ? 1 : 0;
+            }
+    return (double) same / all;
 }
 
 struct ChannelStats

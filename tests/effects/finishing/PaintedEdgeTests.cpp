@@ -35,7 +35,7 @@ struct EdgeFixture
         return placed;
     }
 
-    FinishingArchive archive;
+    BuiltArchive archive;
     SxImageRgbaBytes below;
     LayerRenderInfo info;
     CanvasEffectV2 canvas;

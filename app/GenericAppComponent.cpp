@@ -1,0 +1,526 @@
+#include "app/GenericAppComponent.h"
+
+#include "app/RenderThread.h"
+#include "app/ThreadedActivityWindow.h"
+#include "document/DocumentToolSwitch.h"
+#include "document/GenericAppDocument.h"
+#include "document/SxPanTool.h"
+#include "toolkit/core/EaseComponentAnimator.h"
+#include "toolkit/widgets/SxColorComponent.h"
+#include "toolkit/core/BoundsExpression.h"
+#include "foundation/image/TempImageFile.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+#include "platform/Launcher.h"
+#include "platform/PhotoExport.h"
+#include "platform/SupportFolders.h"
+#include "platform/SystemLog.h"
+#include "platform/UpdateChecker.h"
+
+namespace
+{
+// Set once by the constructor; the component lives until the process ends.
+GenericAppComponent* theInstance = nullptr;
+
+// The widgets that the interface switch turns on and off; "getPhotoButton" only comes
+// on, so that a photo can always be opened.
+const char* const switchedWidgets[] = {
+    "getPhotoButton", "savePhotoButton", "zoomInButton", "undoButton", "cropButton", "zoomOutButton",
+    "redoButton", "originalButton", "randomizeButton", "randomizeSpecialButton", "newRecipeButton",
+    "randomizeEffectButton", "presetControlComponent", "toolTabController",
+};
+}
+
+GenericAppComponent::GenericAppComponent()
+{
+    setLookAndFeel (&mainLookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel (&mainLookAndFeel);
+    setOpaque (true);
+    setWantsKeyboardFocus (true);
+
+    theInstance = this;
+    ToolkitHost::install (this);
+    AppEnvironment::install (this);
+
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    commandManager->registerAllCommandsForTarget (this);
+    if (auto* app = juce::JUCEApplication::getInstance())
+        commandManager->registerAllCommandsForTarget (app);
+    addKeyListener (commandManager->getKeyMappings());
+}
+
+GenericAppComponent::~GenericAppComponent()
+{
+    // Only tests end a main component; the application quits without destructors.
+    for (int id : { 300, 1000 })
+        stopTimer (id);
+    finishPreviewRender();
+    hideActivityOverlay();
+    undoController.reset();
+    if (toolSwitch != nullptr)
+        toolSwitch->setCurrentTool (nullptr);
+    toolSwitch.reset();
+    panTool.reset();
+    if (document != nullptr)
+        document->setImage (nullptr);
+    document.reset();
+    layerManager.reset();
+    tooltipWindow.reset();
+    if (theInstance == this)
+        theInstance = nullptr;
+    if (&ToolkitHost::get() == this)
+        ToolkitHost::install (nullptr);
+    if (&AppEnvironment::get() == this)
+        AppEnvironment::install (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+GenericAppComponent* GenericAppComponent::getInstance()
+{
+    return theInstance;
+}
+
+juce::String GenericAppComponent::getUpdateFeedAddress()
+{
+    auto* settings = getSettings();
+    return settings != nullptr ? settings->getValue ("updateFeedURL") : juce::String();
+}
+
+juce::PropertiesFile* GenericAppComponent::getSettings()
+{
+    return appProperties.getUserSettings();
+}
+
+void GenericAppComponent::openSettingsFiles()
+{
+    // JUCE keeps Linux settings in ~/<folderName>: the product's folder's absolute path puts
+    // them beside everything else of the product.
+    const auto folder = platform::getProductFolder (getProductName());
+    juce::PropertiesFile::Options options;
+    options.applicationName = getProductName();
+    options.filenameSuffix = "plist";
+    options.folderName = folder.getFullPathName();
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    // The process ends without destructors, so every change is written at once.
+    options.millisecondsBeforeSaving = 0;
+    appProperties.setStorageParameters (options);
+
+    auto layerOptions = options;
+    layerOptions.applicationName = getProductName() + "_DefaultLayerSettings";
+    defaultLayerSettings = std::make_unique<juce::PropertiesFile> (layerOptions);
+}
+
+void GenericAppComponent::setup()
+{
+    openSettingsFiles();
+    auto* settings = getSettings();
+    imageLocationUsed = settings->getBoolValue ("useImageLocation", true);
+    storedVersion = settings->getIntValue ("lastVersionNumber", 0);
+    settings->setValue ("lastVersionNumber", currentVersion);
+    saveSettingsFiles();
+
+    layerManager = std::make_unique<LayerManager>();
+    layerManager->setCallback (this);
+    undoController = std::make_unique<LayerUndoController> (*layerManager, *this);
+    registerLayerPrototypes();
+
+    document = std::make_unique<GenericAppDocument> (true, *this);
+    addAndMakeVisible (*document);
+    setBoundsExpression (*document, "30, 34, left+parent.width - 300, top+parent.height - 150");
+    toolSwitch = std::make_unique<DocumentToolSwitch> (*document);
+    panTool = SxPanTool::createWithArrowPictures ("panTool");
+
+    // The feed address is a setting, so the check starts once the settings are open.
+    startUpdateCheck();
+}
+
+void GenericAppComponent::startUpdateCheck()
+{
+    updateChecker = std::make_unique<platform::UpdateChecker> (
+        juce::JUCEApplication::getInstance() != nullptr ? juce::JUCEApplication::getInstance()->getApplicationVersion()
+                                                        : juce::String ("1.8.34"));
+    const auto product = getProductName();
+    updateChecker->checkInBackground (getUpdateFeedAddress(), [product] (const platform::UpdateChecker::Update& u) {
+        juce::String text = product + " " + u.version + " is available.";
+        if (u.page.isEmpty())
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Update Available", text);
+            return;
+        }
+        text << "\n\n" << u.page;
+        const auto page = u.page;
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, "Update Available", text,
+                                            "Open Page", "Later", nullptr,
+                                            juce::ModalCallbackFunction::create ([page] (int result) {
+                                                if (result == 1)
+                                                    platform::Launcher::openAddress (page);
+                                            }));
+    });
+}
+
+void GenericAppComponent::saveSettingsFiles()
+{
+    if (auto* settings = getSettings())
+        if (! settings->save())
+            platform::writeToSystemLog ("Cannot write " + settings->getFile().getFullPathName());
+    if (defaultLayerSettings != nullptr && ! defaultLayerSettings->save())
+        platform::writeToSystemLog ("Cannot write " + defaultLayerSettings->getFile().getFullPathName());
+}
+
+void GenericAppComponent::appHasStarted()
+{
+    if (isShowing())
+        grabKeyboardFocus();
+    if (auto* top = getTopLevelComponent())
+        top->toFront (true);
+    openFilesFromLaunch (std::exchange (launchArguments, {}));
+}
+
+bool GenericAppComponent::confirmQuit()
+{
+    // An export still being written would be cut off: wait under "Saving...", then ask
+    // to quit again.
+    if (exportQueue->getNumPending() > 0)
+    {
+        platform::afterPendingExports (*exportQueue, this, []
+        {
+            if (auto* application = juce::JUCEApplicationBase::getInstance())
+                application->systemRequestedQuit();
+        });
+        return false;
+    }
+    quitting = true;
+    deleteTempImageFile ("origBeforeEdit.tmp");
+    return true;
+}
+
+void GenericAppComponent::setUseImageLocation (bool shouldUse)
+{
+    imageLocationUsed = shouldUse;
+    if (auto* settings = getSettings())
+        settings->setValue ("useImageLocation", shouldUse);
+}
+
+void GenericAppComponent::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    if (timerId == 1000)
+        GenericAppComponent::appHasStarted();
+    else if (timerId == 8200 && document != nullptr)
+        document->fitInWindow (false);
+    else if (timerId == 4001)
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
+                                                "Your current layers and effects have been saved as a default setting. The next time you open an image these settings will be applied automatically");
+    else if (timerId == 9000 && document != nullptr && document->isShowing())
+        document->grabKeyboardFocus();
+    else if (timerId == 101 && rightPanelComponent != nullptr)
+        setBoundsExpression (*rightPanelComponent, "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
+    else if (timerId == 100 && rightPanelComponent != nullptr)
+    {
+        setBoundsExpression (*rightPanelComponent, "parent.width, topBar.height, left + 256, presetControlComponent.top");
+        if (auto* left = findWidget ("leftArrowButton"))
+        {
+            if (animator == nullptr)
+                animator = std::make_unique<EaseComponentAnimator>();
+            left->setVisible (true);
+            animator->fadeIn (left, 300);
+            left->setEnabled (true);
+            setBoundsExpression (*left, "parent.width - 35, 33, left + 41, top + 30");
+        }
+    }
+}
+
+void GenericAppComponent::refreshDocumentRegion (const SxRect& region, bool)
+{
+    renderRegion (region);
+}
+
+bool GenericAppComponent::isHost (int type) const
+{
+    switch (type)
+    {
+        case 0: return hostType == 0;
+        case 1: return hostType != 0;
+        case 7: return hostType >= 5 && hostType <= 7;
+        default: return hostType == type;
+    }
+}
+
+int GenericAppComponent::getIntSetting (const juce::String& key, int defaultValue) const
+{
+    auto* settings = const_cast<GenericAppComponent*> (this)->getSettings();
+    return settings != nullptr ? settings->getIntValue (key, defaultValue) : defaultValue;
+}
+
+juce::Component* GenericAppComponent::documentView()
+{
+    return document.get();
+}
+
+SxToolkitDocument* GenericAppComponent::toolkitDocument()
+{
+    return document.get();
+}
+
+// ---- busy state ----
+
+juce::Component* GenericAppComponent::findWidget (const juce::String& name) const
+{
+    std::function<juce::Component* (const juce::Component&)> search = [&] (const juce::Component& parent) -> juce::Component* {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getName() == name)
+                return child;
+            if (auto* found = search (*child))
+                return found;
+        }
+        return nullptr;
+    };
+    return search (*this);
+}
+
+void GenericAppComponent::enableInterface()
+{
+    if (! hasWorkingPhoto())
+        return;
+    interfaceEnabled = true;
+    for (auto* name : switchedWidgets)
+        if (auto* w = findWidget (name))
+            w->setEnabled (true);
+    commandManager->commandStatusChanged();
+}
+
+void GenericAppComponent::disableInterface()
+{
+    interfaceEnabled = false;
+    for (auto* name : switchedWidgets)
+        if (juce::String (name) != "getPhotoButton")
+            if (auto* w = findWidget (name))
+                w->setEnabled (false);
+    commandManager->commandStatusChanged();
+}
+
+void GenericAppComponent::beginModalPanel (juce::Component* panel, bool allowAlertSound)
+{
+    modalBeepAllowed = allowAlertSound;
+    if (panel != nullptr)
+        panel->enterModalState (false, nullptr, false);
+    disableInterface();
+}
+
+void GenericAppComponent::endModalPanel (juce::Component* panel)
+{
+    if (panel != nullptr && panel->isCurrentlyModal (false))
+        panel->exitModalState (1);
+    if (juce::Component::getCurrentlyModalComponent() != nullptr)
+    {
+        modalBeepAllowed = false;
+        return;
+    }
+    modalBeepAllowed = true;
+    enableInterface();
+}
+
+void GenericAppComponent::enableToolTips()
+{
+    auto* settings = getSettings();
+    if (settings != nullptr && ! settings->getBoolValue ("showToolTips", true))
+        return;
+    if (tooltipWindow != nullptr)
+        return;
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
+    tooltipWindow->setMillisecondsBeforeTipAppears (800);
+    tooltipWindow->setLookAndFeel (&mainLookAndFeel);
+}
+
+void GenericAppComponent::disableToolTips()
+{
+    tooltipWindow.reset();
+}
+
+void GenericAppComponent::setCurrentTool (SxToolkitTool* tool)
+{
+    if (toolSwitch != nullptr)
+        toolSwitch->setCurrentTool (dynamic_cast<SxTool*> (tool));
+}
+
+SxToolkitTool* GenericAppComponent::getCurrentTool()
+{
+    return toolSwitch != nullptr ? toolSwitch->getCurrentTool() : nullptr;
+}
+
+SxToolkitTool* GenericAppComponent::getPanTool()
+{
+    return panTool.get();
+}
+
+juce::Array<SxToolkitTool*> GenericAppComponent::appTools()
+{
+    juce::Array<SxToolkitTool*> tools;
+    if (panTool != nullptr)
+        tools.add (panTool.get());
+    return tools;
+}
+
+Layer* GenericAppComponent::keyLayer() const
+{
+    if (layerManager == nullptr)
+        return nullptr;
+    if (auto* selected = layerManager->getSelectedLayer())
+        return selected;
+    return layerManager->getFirstEffectLayer();
+}
+
+bool GenericAppComponent::takesToolKeys() const
+{
+    if (document == nullptr || document->image == nullptr || juce::Component::getNumCurrentlyModalComponents() > 0)
+        return false;
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return false;
+    return interfaceEnabled;
+}
+
+bool GenericAppComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::spaceKey)
+    {
+        if (takesToolKeys() && toolSwitch != nullptr && panTool != nullptr)
+            toolSwitch->spaceBarPressed (panTool.get());
+        return true;
+    }
+    if (document == nullptr || document->image == nullptr)
+        return false;
+    if (auto* layer = keyLayer())
+        if (layer->keyPressed (key))
+            return true;
+    if (auto* tool = toolSwitch != nullptr ? toolSwitch->getCurrentTool() : nullptr)
+        if (tool->isSelected() && ! renderInProgress)
+            return tool->toolKeyPressed (key);
+    return false;
+}
+
+bool GenericAppComponent::keyStateChanged (bool isKeyDown)
+{
+    if (toolSwitch != nullptr && toolSwitch->isSpaceBarHeld() && ! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
+        toolSwitch->spaceBarReleased();
+    if (auto* tool = toolSwitch != nullptr ? toolSwitch->getCurrentTool() : nullptr)
+        if (tool->isSelected() && interfaceEnabled && juce::Component::getNumCurrentlyModalComponents() == 0)
+            return tool->toolKeyStateChanged (isKeyDown);
+    return false;
+}
+
+namespace
+{
+// Opens the image dialog after the click that asked for it has been handled.
+class CallbackFileChooserStart final : public juce::CallbackMessage
+{
+public:
+    explicit CallbackFileChooserStart (GenericAppComponent& o) : owner (&o) {}
+
+    void messageCallback() override
+    {
+        if (owner != nullptr)
+            owner->openImageChooser();
+    }
+
+private:
+    juce::Component::SafePointer<GenericAppComponent> owner;
+};
+}
+
+void GenericAppComponent::buttonClicked (juce::Button* sender)
+{
+    if (sender == nullptr)
+        return;
+    const auto name = sender->getName();
+    if (name == "getPhotoButton")
+        (new CallbackFileChooserStart (*this))->post();
+    else if (name == "leftArrowButton")
+        showRightPanel();
+    else if (name == "arrowRightButton" && rightPanelComponent != nullptr)
+    {
+        if (animator == nullptr)
+            animator = std::make_unique<EaseComponentAnimator>();
+        if (animator->isAnimating (rightPanelComponent))
+            return;
+        rightPanelComponent->setPositioner (nullptr);
+        animator->animateComponent (rightPanelComponent, rightPanelComponent->getBounds().withX (getWidth()), 150, false, 1, 1.0f, 0.0, 0.0);
+        if (auto* settings = getSettings())
+            settings->setValue ("effectControlComponentOpened", false);
+        sender->setAlpha (0.0f);
+        sender->setEnabled (false);
+        startTimer (100, 150);
+    }
+    else if (name == "savePhotoButton")
+    {
+        // The save runs a modal full-size render: after this click has been handled.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+            if (safe != nullptr)
+                safe->saveOrApplyPhoto();
+        });
+    }
+    else if (name == "undoButton" && undoController != nullptr && ! renderInProgress)
+        undoController->undo();
+    else if (name == "redoButton" && undoController != nullptr && ! renderInProgress)
+        undoController->redo();
+    else if (name == "randomizeEffectButton" || name == "randomizeButton")
+    {
+        if (layerManager != nullptr && layerManager->randomizeSelectedLayer())
+        {
+            if (auto* selected = layerManager->getSelectedLayer())
+                selected->refreshControls();
+            recordUndoState();
+        }
+    }
+}
+
+void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.add (getPhotoCommand);
+    commands.add (saveOrApplyPhotoCommand);
+    commands.add (printCommand);
+}
+
+void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info)
+{
+    if (command == getPhotoCommand)
+    {
+        // The description is the one the program has always carried.
+        info.setInfo ("Get Photo...", "Saves your current effect into a preset", "File", 0);
+        info.addDefaultKeypress ('o', juce::ModifierKeys::commandModifier);
+        info.setActive (hostType == 0 && (interfaceEnabled || displayedImage == nullptr));
+    }
+    else if (command == saveOrApplyPhotoCommand)
+    {
+        info.setInfo ("Save Photo...", "Saves your current photo", "File", 0);
+        info.addDefaultKeypress ('s', juce::ModifierKeys::commandModifier);
+        info.setActive (interfaceEnabled);
+    }
+    else if (command == printCommand)
+    {
+        info.setInfo ("Print", "Prints your current photo", "File", 0);
+        info.addDefaultKeypress ('p', juce::ModifierKeys::commandModifier);
+        info.setActive (interfaceEnabled);
+    }
+}
+
+bool GenericAppComponent::perform (const InvocationInfo& info)
+{
+    if (info.commandID == getPhotoCommand)
+    {
+        openImageChooser();
+        return true;
+    }
+    if (info.commandID == saveOrApplyPhotoCommand)
+    {
+        saveOrApplyPhoto();
+        return true;
+    }
+    if (info.commandID == printCommand)
+    {
+        printImage();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,454 @@
+#pragma once
+
+#include "foundation/image/SxSmartPtr.h"
+#include "app/LayerMenuGroup.h"
+#include "document/GenericAppDocumentHost.h"
+#include "panels/layers/LayerControllerDelegate.h"
+#include "foundation/data/AppEnvironment.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManagerCallback.h"
+#include "layers/LayerUndoController.h"
+#include "platform/ImageWriter.h"
+#include "platform/PrintService.h"
+#include "toolkit/core/ToolkitHost.h"
+#include "toolkit/lookandfeel/SxMainLookAndFeel.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class DocumentToolSwitch;
+class EaseComponentAnimator;
+class SxColorComponent;
+class SxComponent;
+class SxLabel;
+class SxMainTabController;
+class SxPopoverComboBox;
+class SxTabSegmentController;
+class SxToolTabController;
+class GenericAppComponentStretchableLayoutResizerBar;
+class GenericAppDocument;
+class LayerController;
+class SxPanTool;
+class LayerManager;
+class Layer;
+class RenderThread;
+class RenderHiResActivityThread;
+class ThreadedActivityWindow;
+
+namespace platform
+{
+class ImageDecoder;
+class UpdateChecker;
+}
+
+// The application's main content component and its controller: it owns the settings
+// files and the document's views, answers the toolkit and the foundation through their
+// host interfaces, and carries the product-neutral behaviour of the application. A
+// product specialises it by overriding the product questions.
+class GenericAppComponent : public juce::ImageComponent,
+                            public LayerManagerCallback,
+                            public LayerCallback,
+                            public juce::MultiTimer,
+                            public juce::Button::Listener,
+                            public juce::FileDragAndDropTarget,
+                            public juce::ApplicationCommandTarget,
+                            public juce::ComponentListener,
+                            public ToolkitHost,
+                            public AppEnvironment,
+                            public LayerUndoControllerCallback,
+                            public GenericAppDocumentHost,
+                            public LayerControllerDelegate,
+                            public LayerControllerHost
+{
+public:
+    GenericAppComponent();
+    ~GenericAppComponent() override;
+
+    // The one main component (set by the constructor).
+    static GenericAppComponent* getInstance();
+
+    // ---- product questions ----
+    juce::String getProductName() const override { return "Generic App"; }
+    juce::String getResourceArchiveName() const override { return getProductName(); }
+    virtual juce::String getMakerName() const { return {}; }
+    virtual juce::String getBundleIdentifier() const { return "com.generic.GenericApp"; }
+    virtual juce::String getProjectExtension() const { return "qzb"; }
+    // The stored version below which the factory presets are written again; -1: never.
+    virtual int getFactoryPresetVersion() const { return -1; }
+    // The stored version below which the support folder is cleared; -1: never.
+    virtual int getSettingsResetVersion() const { return -1; }
+    virtual int getLayerLimit() const { return 10; }
+    virtual bool hasLayersPanel() const { return false; }
+    virtual bool detectsHost() const { return false; }
+    virtual bool hasToolRow() const { return false; }
+    virtual bool rendersPreviewAfterHiRes() const { return true; }
+    // The address of the update feed: the "updateFeedURL" setting (empty: no check).
+    virtual juce::String getUpdateFeedAddress();
+
+    // ---- start-up ----
+    // Opens the settings files and creates the document's views and layer types; run once
+    // by the main window before the interface is built.
+    virtual void setup();
+    // Registers one prototype of every layer class the product stores and offers.
+    virtual void registerLayerPrototypes() {}
+    // Builds the main window's widgets: the top bar, the tool row, the document view's
+    // place, the right panel with the layers and settings areas, the preset strip.
+    virtual void buildInterface();
+    virtual void createToolTips() {}
+    // Takes the focus and brings the window to the front (the base start-up road).
+    virtual void appHasStarted();
+
+    // ---- quitting ----
+    // Whether the application may quit now; outside host sessions it removes the
+    // pre-edit photo file and agrees.
+    virtual bool confirmQuit();
+    // Writes both settings files at once.
+    void saveSettingsFiles();
+
+    // ---- settings ----
+    juce::PropertiesFile* getSettings();
+    juce::PropertiesFile* getDefaultLayerSettings() { return defaultLayerSettings.get(); }
+    int getStoredVersion() const noexcept { return storedVersion; }
+    static constexpr int currentVersion = 67618;
+
+    juce::ApplicationCommandManager& getCommandManager() { return *commandManager; }
+
+    // ---- the document ----
+    LayerManager* getLayerManager() const override { return layerManager.get(); }
+    GenericAppDocument* getDocument() const noexcept { return document.get(); }
+
+    // ---- GenericAppDocumentHost ----
+    // 0: no host session; 1: any; 7: kinds 5 to 7; otherwise that kind.
+    bool isHost (int type) const override;
+    int getIntSetting (const juce::String& key, int defaultValue) const override;
+    // The placement tools' live refresh: the same region render as the layers ask for.
+    void refreshDocumentRegion (const SxRect& region, bool duringGesture) override;
+    // The full-size photo and the working photo the previews render from (null before
+    // the first photo).
+    SxImageRgbaBytes* getFullPhoto() const noexcept { return fullPhoto.get(); }
+    SxImageRgbaBytes* getWorkingPhoto() const noexcept { return workingPhoto.get(); }
+    // The last composite handed to the document view.
+    SxImageRgbaBytes* getDisplayedImage() const noexcept { return displayedImage; }
+    // Replaces the photos and the whole stack by a photo layer over the working photo.
+    void replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxImageRgbaBytes> working);
+
+    // ---- opening photos ----
+    // The open dialog; a chosen file is loaded.
+    virtual void openImageChooser();
+    // Decodes the photo and starts a new project on it; on failure the user is told and
+    // the document, stack, undo history and settings stay as they were. While a render
+    // runs the path waits until it has ended. fitLater fits the view 1.5 s later.
+    virtual bool loadImage (const juce::String& path, bool fitLater);
+    // The working photo, a fresh stack and undo history for the current full photo.
+    void newProject (bool afterCrop) override;
+    // The files named at launch or by a later launch: the first photo among them loads.
+    void openFilesFromLaunch (const juce::StringArray& arguments);
+    // The launch's own arguments, opened once the start-up road has run.
+    void setLaunchArguments (const juce::StringArray& arguments) { launchArguments = arguments; }
+
+    // Command identifiers.
+    static constexpr juce::CommandID getPhotoCommand = 0x2011;
+    static constexpr juce::CommandID saveOrApplyPhotoCommand = 0x2001;
+    static constexpr juce::CommandID printCommand = 0x2012;
+
+    // ---- saving and printing ----
+    // "Save Photo...": renders at full size and offers the image save panel; the chosen
+    // file is written on the export queue. In a host session the host's own path applies.
+    virtual void saveOrApplyPhoto();
+    // "Print": renders at full size and prints one page fitted to the paper.
+    virtual void printImage();
+    // Exports still being written (quitting waits for them).
+    platform::ImageWriterQueue& getExportQueue() { return *exportQueue; }
+    // Tests print through their own printing system (not owned; null: CUPS).
+    void setPrintSystem (platform::PrintSystem* system) noexcept { printSystemOverride = system; }
+    // The project's layers when nothing stored replaces them.
+    virtual void buildDefaultStack() {}
+
+    // ---- interface ----
+    // Shows the layer's settings pages under "ADJUST : <type>" and its tools in the tool
+    // row; null only clears the tool row.
+    void layerSelected (Layer* layer) override;
+    // Slides the right panel in from the right edge.
+    void showRightPanel();
+    // The split of the right panel from the settings (negative proportions); damaged values
+    // give the defaults.
+    static double storedSplitSize (juce::PropertiesFile* settings, const char* key, double fallback);
+    juce::Component* findInterfaceComponent (const juce::String& name) const { return findWidget (name); }
+    SxLabel* getTitleLabel() const noexcept { return titleLabel; }
+    SxToolTabController* getToolTabController() const noexcept { return toolTab; }
+    juce::StretchableLayoutManager& getSplitLayout() noexcept { return splitLayout; }
+
+    // ---- layer menus ----
+    // Adds a prototype (process-wide, not owned) to the current group; the first call
+    // makes the product's group.
+    void registerLayerPrototype (const Layer* prototype);
+    // Appends a group, which becomes the current one.
+    void addLayerGroup (const juce::String& name, const juce::Image& icon);
+    const std::vector<LayerMenuGroup>& getLayerGroups() const noexcept { return layerMenuGroups; }
+    const LayerMenuGroup* getCurrentLayerGroup() const;
+    // A clone of the prototype with fresh random settings, connected to the stack, this
+    // component and the working photo.
+    std::unique_ptr<Layer> createLayerFromPrototype (const Layer& prototype);
+    // Appends a new layer of type index of the current group, selects it alone and renders;
+    // nothing out of range or at the layer limit.
+    virtual bool selectLayerType (int index, bool flag);
+    juce::Array<juce::Image> getLayerGroupIcons() const;
+    juce::StringArray getLayerGroupNames() const;
+    // The group of that name (group 0 when none has it) becomes current, with a new layer
+    // of type typeIndex; nothing when it is current already.
+    virtual void selectLayerGroupByName (const juce::String& name, int typeIndex, bool flag);
+    virtual void selectLayerGroup (int index, int typeIndex, bool flag);
+    int getCurrentLayerGroupIndex() const noexcept { return currentLayerGroup; }
+    virtual void restartPresetPreviews();
+    // The add-layer menu: the type names of the groups' prototypes, under a header per
+    // group when there are several.
+    void fillAddLayerMenu (SxPopoverComboBox* popover) override;
+    // Adds a layer of the first prototype whose type name is the chosen item's text.
+    void addLayerMenuItemChosen (SxPopoverComboBox* popover, int index) override;
+    // Layer presets are not written yet.
+    void saveLayerPreset() override;
+
+    // ---- LayerControllerHost ----
+    bool hasSourceImage() const override { return workingPhoto != nullptr; }
+    int getMaxLayerCount() const override { return getLayerLimit(); }
+    bool offersLayerDefaults() const override { return hasLayersPanel(); }
+    // Stores the stack as the start-up layers of every new photo.
+    void defineCurrentSettingsAsDefaults() override;
+    void focusDocumentView() override;
+    LayerController* getLayerController() const noexcept { return layerController; }
+    // Appends a layer made from prototype (which the caller keeps) and invalidates it;
+    // null at the layer limit.
+    Layer* insertLayer (const Layer& prototype, bool notify);
+    // True (and logged) when the stack holds getLayerLimit layers above the photo.
+    bool atLayerLimit() const;
+    // The photo's file and what it carried beside the pixels.
+    const juce::File& getPhotoFile() const noexcept { return photoFile; }
+    float getHorizontalResolution() const noexcept { return horizontalResolution; }
+    float getVerticalResolution() const noexcept { return verticalResolution; }
+    const std::vector<uint8_t>& getPhotoExif() const noexcept { return photoExif; }
+    const std::vector<uint8_t>& getPhotoIccProfile() const noexcept { return photoIccProfile; }
+    // Tests decode through their own decoder (not owned; null: the platform's).
+    void setImageDecoder (platform::ImageDecoder* decoder) noexcept { imageDecoder = decoder; }
+    // Shows an alert (tests record it instead).
+    virtual void showAlert (const juce::String& title, const juce::String& message);
+
+    // ---- LayerCallback ----
+    SxImageRgbaBytes* getSourceImage() override { return workingPhoto.get(); }
+    SxImageRgbaBytes* getOriginalImage() override { return fullPhoto.get(); }
+    void repaintDocument() override;
+    void recordUndoState() override;
+    // After the stack was replaced: the layers panel shows it again.
+    void layerStackReplaced();
+    SxToolkitTool* getCurrentTool() override;
+    void renderRegion (const SxRect& region) override;
+
+    // ---- LayerManagerCallback ----
+    void layersChanged (bool showOverlay, const SxRect* region) override;
+    void redrawRequested (bool showOverlay, const SxRect* region) override;
+    // The longer side of the base layer's photo / 1024; 1 while there is none.
+    float getResolutionFactor() override;
+    void selectionChanged() override {}
+
+    // ---- rendering ----
+    // Renders the stack (region: null for the whole picture) on a worker thread under the
+    // activity overlay, unless previews are suppressed or a render runs already (its
+    // result then includes the change).
+    void startPreviewRender (bool showOverlay, const SxRect* region);
+    void renderAll() { startPreviewRender (true, nullptr); }
+    // Composites the stack again from the layers' caches and shows it.
+    void showRenderResult();
+    // Hands an image to the document view; it becomes the displayed image.
+    virtual void showResultImage (SxImageRgbaBytes* image);
+    void renderComplete();
+    // Renders the stack over the full photo under the modal overlay and returns the
+    // result (shared with hiResResult); null when the render gave nothing.
+    SxRef<SxImageRgbaBytes> renderHiRes();
+    SxRef<SxImageRgbaBytes> getHiResResult() const { return hiResResult; }
+    bool isRendering() const noexcept { return renderInProgress; }
+    bool isPreviewThreadRunning() const noexcept { return renderThread != nullptr; }
+    // Waits for a running preview thread and shows its result at once.
+    void finishPreviewRender();
+    // The completion of the preview thread of that serial (a finished one is ignored).
+    void previewThreadFinished (int serial);
+    // The next preview shows neither text nor the turning wheel; reading clears it.
+    void setQuickRedrawFlag() override { quietRenderOnce = true; }
+    bool takeQuickRedrawFlag() noexcept { return ! std::exchange (quietRenderOnce, false); }
+    void setPreviewSuppressed (bool shouldSuppress) noexcept { previewSuppressed = shouldSuppress; }
+    // Run at the end of the next full-size render, on its thread.
+    void setAfterRenderAction (std::function<void()> action) { afterRenderAction = std::move (action); }
+
+    // The host's mask at the working size (host kinds that hand one over with the image);
+    // null outside such sessions.
+    void setWorkingHostMask (SxRef<SxImageAlphaByte> mask) { workingHostMask = std::move (mask); }
+    void setHostType (int type) noexcept { hostType = type; }
+
+    // ---- the activity overlay ----
+    void showActivityOverlay (const juce::String& text, bool spinning, bool show);
+    void hideActivityOverlay();
+    juce::Component* getActivityOverlay() const noexcept { return activityOverlay.get(); }
+    // The component the overlays are centred in (the document view, else this).
+    juce::Component& overlayParent();
+
+    // ---- ToolkitHost ----
+    void beginModalPanel (juce::Component* panel, bool allowAlertSound) override;
+    void endModalPanel (juce::Component* panel) override;
+    bool alertSoundAllowed() const override { return modalBeepAllowed; }
+    bool isQuitting() const override { return quitting; }
+    juce::Component* documentView() override;
+    SxToolkitDocument* toolkitDocument() override;
+    SxImageRgbaBytes* renderedImage() override { return displayedImage; }
+    juce::Component* rightPanel() override;
+    SxMainTabController* mainTabController() override;
+    juce::Component* mainWindow() override { return getTopLevelComponent(); }
+    juce::Component* applicationComponent() override { return this; }
+    juce::Array<SxToolkitTool*> appTools() override;
+    SxToolkitTool* getPanTool() override;
+    void setCurrentTool (SxToolkitTool* tool) override;
+    void buttonClicked (juce::Button* sender) override;
+    void enableToolTips() override;
+    void disableToolTips() override;
+    void showPreferences() override {}
+    void rebuildDefaultPresets() override {}
+    juce::ApplicationProperties& applicationProperties() override { return appProperties; }
+    bool useImageLocation() const override { return imageLocationUsed; }
+    void setUseImageLocation (bool shouldUse) override;
+
+    // ---- undo ----
+    LayerUndoController* getUndoController() const noexcept { return undoController.get(); }
+    bool isPhotoOpen() override { return workingPhoto != nullptr; }
+    void clearCurrentTool() override { setCurrentTool (nullptr); }
+    juce::PropertySet& getMainSettings() override { return *getSettings(); }
+    LayerCallback* getLayerCallback() override { return this; }
+    void layerStackRestored() override;
+
+    // ---- busy state ----
+    void enableInterface();
+    void disableInterface();
+    bool isInterfaceEnabled() const noexcept { return interfaceEnabled; }
+
+    // ---- JUCE ----
+    void timerCallback (int timerId) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info) override;
+    bool perform (const InvocationInfo& info) override;
+
+protected:
+    // The widgets that the interface switch turns on and off, by component name.
+    juce::Component* findWidget (const juce::String& name) const;
+    bool hasWorkingPhoto() const { return workingPhoto != nullptr; }
+
+    // The document view's side of rendering; the view is reached only through these.
+    virtual void documentRepaintRegion (const SxRect& region);
+    // A full-size render begins: the view keeps a private copy of what it shows.
+    virtual void documentBeginFullSizeRender();
+    virtual void documentEndFullSizeRender (bool dropPrivateCopy);
+    // Lets go of the shown layer's pages (and, when the layers go, their tools) before the
+    // layers delete them.
+    void forgetShownControls (bool layersGoing);
+    // Whether keys may reach the tools and the space bar may pick the pan tool.
+    bool takesToolKeys() const;
+    // The layer asked first about keys and tools: the selected one, else the first effect layer.
+    Layer* keyLayer() const;
+    // Tells the user once that a render gave no picture; the reason goes to the log.
+    virtual void reportRenderFailure (const juce::String& reason);
+
+    std::unique_ptr<LayerManager> layerManager;
+    std::unique_ptr<LayerUndoController> undoController;
+    SxRef<SxImageRgbaBytes> fullPhoto, workingPhoto;
+    SxImageRgbaBytes* displayedImage = nullptr; // belongs to the stack
+    SxRef<SxImageRgbaBytes> hiResResult;
+    SxRef<SxImageRgbaBytes> documentPrivateCopy;
+    SxRef<SxImageAlphaByte> workingHostMask;
+    // Draws the working photo over the image through the host's mask (inside clip, null:
+    // everywhere) in the host sessions that hand a mask over.
+    void applyHostMask (SxImageRgbaBytes& image, const SxRect* clip);
+    std::unique_ptr<GenericAppDocument> document;
+    std::unique_ptr<DocumentToolSwitch> toolSwitch;
+    std::unique_ptr<SxPanTool> panTool;
+    std::function<void()> afterRenderAction;
+    std::vector<LayerMenuGroup> layerMenuGroups;
+
+    // Widgets of the main window: children of this component or of the right panel,
+    // deleted with them (the owned list keeps them).
+    juce::OwnedArray<juce::Component> interfaceParts;
+    SxColorComponent* rightPanelComponent = nullptr;
+    SxComponent* settingsArea = nullptr;
+    juce::Component* layersArea = nullptr;
+    LayerController* layerController = nullptr;
+    SxLabel* titleLabel = nullptr;
+    SxTabSegmentController* tabStrip = nullptr;
+    SxMainTabController* mainTab = nullptr;
+    SxToolTabController* toolTab = nullptr;
+    GenericAppComponentStretchableLayoutResizerBar* resizerBar = nullptr;
+    juce::StretchableLayoutManager splitLayout;
+    std::unique_ptr<EaseComponentAnimator> animator;
+    bool interfaceBuilt = false;
+    int currentLayerGroup = 0;
+    juce::File photoFile;
+    float horizontalResolution = 72.0f, verticalResolution = 72.0f;
+    std::vector<uint8_t> photoExif, photoIccProfile;
+    platform::ImageDecoder* imageDecoder = nullptr;
+    // A photo that arrived during a render, loaded when it has ended.
+    juce::String pendingLoadPath;
+    bool pendingLoadFitLater = false;
+    bool interfaceMadeReady = false;
+    juce::StringArray launchArguments;
+
+    // Loads the stored start-up stack; false when it holds no layers.
+    virtual bool restoreStartupLayers (const juce::XmlElement& stored);
+    void resetUndoHistory();
+    // Runs a photo load that waited for a render.
+    void loadPendingImage();
+    // The photo is the document's: the interface comes on once.
+    virtual void imageLoaded();
+
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<juce::PropertiesFile> defaultLayerSettings;
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+    std::unique_ptr<platform::UpdateChecker> updateChecker;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<platform::ImageWriterQueue> exportQueue { std::make_unique<platform::ImageWriterQueue>() };
+    platform::PrintSystem cupsPrinting;
+    platform::PrintSystem* printSystemOverride = nullptr;
+    SxMainLookAndFeel mainLookAndFeel;
+
+    int storedVersion = 0;
+    int hostType = 0;
+    bool imageLocationUsed = true;
+    bool interfaceEnabled = false;
+    bool modalBeepAllowed = false;
+    bool quitting = false;
+    bool renderInProgress = false;
+    bool previewSuppressed = false;
+    bool quietRenderOnce = false;
+    bool changedDuringFullSizeRender = false;
+    bool changedDuringPreview = false;
+    bool renderFailureReported = false;
+
+private:
+    friend class RenderThread;
+    friend class RenderHiResActivityThread;
+    friend class ThreadedActivityWindow;
+
+    void openSettingsFiles();
+    void startUpdateCheck();
+
+    std::unique_ptr<RenderThread> renderThread;
+    int renderSerial = 0;
+    std::unique_ptr<juce::Component> activityOverlay;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponent)
+};

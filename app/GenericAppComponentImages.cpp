@@ -1,0 +1,208 @@
+// Opening photos: the dialog, drops, launch arguments, the working photo and a new project.
+#include "app/GenericAppComponent.h"
+#include "app/PhotoRules.h"
+
+#include "document/GenericAppDocument.h"
+#include "foundation/geometry/ClipRect.h"
+#include "foundation/image/ImageFiles.h"
+#include "foundation/image/TempImageFile.h"
+#include "layers/LayerManager.h"
+#include "platform/ImageChooser.h"
+#include "platform/ImageDecoder.h"
+#include "platform/SystemLog.h"
+
+namespace
+{
+const char* const tempPhotoName = "origBeforeEdit.tmp";
+}
+
+void GenericAppComponent::showAlert (const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+}
+
+void GenericAppComponent::openImageChooser()
+{
+    const auto path = platform::chooseImageFile();
+    if (path.isNotEmpty() && juce::File (path).existsAsFile())
+        loadImage (path, false);
+    if (imageLocationUsed)
+        if (auto* settings = getSettings())
+            settings->setValue ("ImagePath", path);
+}
+
+bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (hostType != 0)
+        return false;
+    // Project files are refused until projects can be opened: they are no photos.
+    for (const auto& f : files)
+        if (isDroppableImageFile (f))
+            return true;
+    return false;
+}
+
+void GenericAppComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    for (const auto& f : files)
+        if (isDroppableImageFile (f))
+        {
+            loadImage (f, false);
+            return;
+        }
+}
+
+void GenericAppComponent::openFilesFromLaunch (const juce::StringArray& arguments)
+{
+    for (const auto& a : arguments)
+    {
+        const juce::File file (juce::File::isAbsolutePath (a) ? juce::File (a)
+                                                               : juce::File::getCurrentWorkingDirectory().getChildFile (a));
+        if (isProjectFile (a, getProjectExtension()))
+        {
+            platform::writeToSystemLog ("Projects cannot be opened yet: " + a);
+            continue;
+        }
+        if (a.startsWith ("-") || ! file.existsAsFile())
+            continue;
+        loadImage (file.getFullPathName(), true);
+        return;
+    }
+}
+
+bool GenericAppComponent::loadImage (const juce::String& path, bool fitLater)
+{
+    // The worker reads the photos: a load waits until the render has ended.
+    if (renderInProgress)
+    {
+        pendingLoadPath = path;
+        pendingLoadFitLater = fitLater;
+        return false;
+    }
+
+    const juce::File file (path);
+    const auto loaded = imageDecoder != nullptr ? loadImageFile (path, *imageDecoder) : loadImageFile (path);
+    if (! loaded.succeeded() || loaded.image->width < 1 || loaded.image->height < 1)
+    {
+        const auto reason = loaded.status.failed() ? loaded.status.getErrorMessage() : juce::String ("it holds no picture");
+        platform::writeToSystemLog ("Cannot open " + path + ": " + reason);
+        showAlert ("Cannot Open Photo", "\"" + file.getFileName() + "\" could not be opened: " + reason);
+        return false;
+    }
+
+    if (auto* settings = getSettings())
+    {
+        settings->setValue ("ImagePath", path);
+        settings->setValue ("freshProject", 1);
+        settings->removeValue ("freshProjectUndoCount");
+        settings->setValue ("NeedsToLoadImagePath", "");
+    }
+
+    photoFile = file;
+    if (auto* window = dynamic_cast<juce::DocumentWindow*> (getTopLevelComponent()))
+        window->setName (file.getFileName());
+
+    horizontalResolution = normaliseResolution (loaded.horizontalResolution);
+    verticalResolution = normaliseResolution (loaded.verticalResolution);
+    photoExif = loaded.exif;
+    photoIccProfile = loaded.iccProfile;
+
+    fullPhoto = loaded.image;
+    if (! fullPhoto->writeToTempFile (tempPhotoName))
+        platform::writeToSystemLog ("Cannot keep the photo before editing in " + juce::String (tempPhotoName));
+
+    newProject (false);
+
+    if (fitLater)
+        startTimer (8200, 1500);
+    return true;
+}
+
+void GenericAppComponent::loadPendingImage()
+{
+    if (renderInProgress || pendingLoadPath.isEmpty())
+        return;
+    const auto path = std::exchange (pendingLoadPath, {});
+    loadImage (path, pendingLoadFitLater);
+}
+
+void GenericAppComponent::newProject (bool afterCrop)
+{
+    if (fullPhoto == nullptr || layerManager == nullptr)
+        return;
+    if (! afterCrop)
+        stopTimer (8400);
+    else if (auto* settings = getSettings())
+        settings->setValue ("feshProject", 1);
+
+    const auto size = computeWorkingSize (fullPhoto->width, fullPhoto->height);
+    auto working = makeSxRef<SxImageRgbaBytes> (size.x, size.y);
+    working->drawImageScaled (*fullPhoto, imageBoundsRect (fullPhoto->width, fullPhoto->height),
+                              imageBoundsRect (size.x, size.y), SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
+
+    replacePhotos (fullPhoto, working);
+    showResultImage (workingPhoto.get());
+
+    bool restored = false;
+    if (defaultLayerSettings != nullptr)
+        if (auto stored = defaultLayerSettings->getXmlValue ("startupLayerSettings"))
+            restored = restoreStartupLayers (*stored);
+    if (! restored)
+        buildDefaultStack();
+
+    resetUndoHistory();
+    layerStackReplaced();
+    if (document != nullptr)
+        document->fitInWindow (false);
+    if (! std::exchange (interfaceMadeReady, true))
+        imageLoaded();
+    startTimer (3005, 100);
+}
+
+bool GenericAppComponent::restoreStartupLayers (const juce::XmlElement& stored)
+{
+    SxPropertySet set;
+    set.restoreFromXml (stored);
+    if (set.getAllProperties().size() == 0)
+        return false;
+    layerManager->loadLayers (set, this, LayerSettingsContext{}, false);
+    if (layerManager->getNumLayers() < 2)
+        return false;
+    layerStackRestored();
+    layerManager->markAllNeedRender();
+    renderAll();
+    return true;
+}
+
+void GenericAppComponent::resetUndoHistory()
+{
+    undoController->reset();
+    undoController->recordUndoState();
+}
+
+void GenericAppComponent::recordUndoState()
+{
+    if (undoController != nullptr)
+        undoController->recordUndoState();
+}
+
+void GenericAppComponent::layerStackRestored()
+{
+    if (layerManager == nullptr)
+        return;
+    layerStackReplaced();
+    auto* selected = layerManager->getSelectedLayer();
+    layerSelected (selected != nullptr && selected != layerManager->getLayer (0) ? selected : nullptr);
+}
+
+void GenericAppComponent::imageLoaded()
+{
+    enableInterface();
+    if (isShowing())
+        grabKeyboardFocus();
+    repaintDocument();
+    // Nothing else brings the layers and settings in: show them with the first photo.
+    auto* settings = getSettings();
+    if (settings == nullptr || settings->getBoolValue ("effectControlComponentOpened", true))
+        showRightPanel();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/FactoryPresets.h"
+#include "app/GenericAppComponentLayers.h"
+#include "platform/ProductNames.h"
+
+// The product's main component: its answers, its layer types and its factory presets.
+class QuellaroAppComponent : public GenericAppComponentLayers
+{
+public:
+    QuellaroAppComponent() = default;
+
+    juce::String getProductName() const override { return productNames::product; }
+    juce::String getMakerName() const override { return "TeskLab"; }
+    juce::String getBundleIdentifier() const override { return "com.tesklab.QuellaroProMac"; }
+    juce::String getProjectExtension() const override { return "qzpr"; }
+    juce::String getResourceArchiveName() const override { return productNames::archiveBaseName; }
+    int getFactoryPresetVersion() const override { return 66816; }
+    int getSettingsResetVersion() const override { return -1; }
+    bool hasLayersPanel() const override { return true; }
+    bool detectsHost() const override { return true; }
+    bool hasToolRow() const override { return true; }
+
+    void setup() override;
+    void registerLayerPrototypes() override;
+    void newProject (bool afterCrop) override;
+    void buildDefaultStack() override;
+    void createToolTips() override;
+
+    // Writes the program's preset files into "EffectPresets" in the product's folder when
+    // forced or when the folder is missing.
+    virtual void installFactoryPresets (bool force);
+    // The preset files the program carries.
+    virtual std::vector<FactoryPresetFile> getFactoryPresetFiles() const { return {}; }
+    juce::File getFactoryPresetFolder() const;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuellaroAppComponent)
+};

@@ -1,0 +1,102 @@
+#include "effects/painting/ImpressionEffect.h"
+
+#include "effects/painting/PhotoTensorField.h"
+
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+#include "foundation/paint/StrokeRandom.h"
+#include "gpu/CanvasRelief.h"
+#include "gpu/SpriteRendererTextured.h"
+#include "gpu/SpriteSheet.h"
+#include "platform/SystemLog.h"
+#include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/widgets/SxLayoutComponent.h"
+
+#include <cmath>
+
+ImpressionEffect::ImpressionEffect()
+{
+    settings.addFloat ("strokeAngleAdjust", strokeAngleAdjust, 0.0f).range (0.0, 1.0).withLabel ("Stroke Angle");
+    strokeAngleAdjust = 0.0f;
+}
+
+void ImpressionEffect::randomizeSettings()
+{
+    QuellaroEffect::randomizeSettings();
+    mBrushSize = randomFloat() * 0.35f + 0.65f;
+    brushThickness = randomFloat() * 0.3f + 0.7f;
+    canvasDepth = randomFloat() * 0.25f + 0.5f;
+    bristleDepth = randomFloat() * 0.5f + 0.5f;
+    bristleStrength = randomFloat() * 0.5f + 0.5f;
+    strokeAngleAdjust = randomFloat() * 0.3f - 0.15f;
+    brushStyle = 8;
+    if (! settingsPages.empty())
+        refreshControls();
+}
+
+void ImpressionEffect::loadSettings (const SxPropertySet& set, const LayerSettingsContext& context)
+{
+    QuellaroEffect::loadSettings (set, context);
+    if (! std::isfinite (strokeAngleAdjust))
+        strokeAngleAdjust = 0.0f;
+}
+
+void ImpressionEffect::appendPageRows (SxLayoutComponent& page)
+{
+    page.addRow (makeSlider ("strokeAngleSlider", "Stroke Angle", &strokeAngleAdjust,
+                             "Move left to make strokes follow image closer and right for abstract ones"),
+                 false);
+}
+
+float ImpressionEffect::adjustStrokeAngle (float angle, StrokeRandomSource& random)
+{
+    return angle + (random.nextFloat() * 0.8f - 0.4f) * strokeAngleAdjust;
+}
+
+void ImpressionEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector<Sprite> drawnStamps, SpriteSheet& sheet,
+                                           const LayerRenderInfo& info)
+{
+    const int w = canvas.width, h = canvas.height;
+    if (sheet.getNumFrames() == 0 || w <= 0 || h <= 0)
+    {
+        platform::writeToSystemLog ("Tache: no bristle relief, the sheet has no frames");
+        return;
+    }
+    const auto field = getPhotoTensorField();
+    StrokeGenerationInput input;
+    input.settings = getStrokeSettings();
+    input.field = field.get();
+    input.sheet = &sheet;
+    input.canvasWidth = w;
+    input.canvasHeight = h;
+    input.resolutionFactor = info.resolutionFactor;
+    input.thumbnail = info.smallPreview;
+    std::vector<Sprite> stamps = generateTacheDepthStamps (input, drawnStamps, getStrokeRandomSource());
+    lastRenderTimes.depthStamps = stamps.size();
+
+    SpriteSheetList sheets;
+    sheets.sheets.push_back (&sheet);
+    sheets.normalizeSheetSizes();
+    SpriteRendererTextured renderer (sheets, nullptr, 0.0f);
+
+    // Heights of a list of stamps: their grey bytes averaged, read back untinted.
+    auto heightsOf = [&] (std::vector<Sprite>& list, SxImageAlphaByte& heights)
+    {
+        SxImageRgbaBytes image (w, h);
+        std::vector<Sprite*> pointers;
+        for (auto& s : list)
+            pointers.push_back (&s);
+        const bool ok = renderer.renderSprites (image, pointers, false, nullptr, true, true, false);
+        heights.setFromRgbaAverage (image);
+        return ok;
+    };
+    SxImageAlphaByte a, b;
+    if (! heightsOf (stamps, a) || ! heightsOf (drawnStamps, b))
+    {
+        platform::writeToSystemLog ("Tache: the bristle relief pass failed");
+        return;
+    }
+    for (size_t i = 0; i < a.getNumBytes(); ++i)
+        a.pixels[i] = (uint8_t) (((int) a.pixels[i] * 141 + (int) b.pixels[i] * 115 + 127) >> 8);
+    applyCanvasReliefDefaultLight (canvas, a, 1.0f, bristleDepth * 11.0f + 1.0f, 1.0f, 1.0f);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "panels/layers/LayerControllerDelegate.h"
+#include "panels/layers/LayerItem.h"
+#include "toolkit/core/EaseComponentAnimator.h"
+#include "toolkit/widgets/SxColorComponent.h"
+#include "toolkit/widgets/SxPopoverComboBox.h"
+#include "toolkit/widgets/SxImageButton.h"
+#include "toolkit/widgets/SxScroller.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class Layer;
+class LayerManager;
+
+// The LAYERS panel: one row per layer above the photo, the top layer first, under a title
+// bar with the add-effect, add, remove and duplicate buttons. Edits the stack through its
+// LayerManager and reports through its delegate and host.
+class LayerController : public SxColorComponent,
+                        public juce::Button::Listener,
+                        public SxControlChangedCallback,
+                        public juce::MultiTimer,
+                        public SxPopoverComboBoxCallback
+{
+public:
+    // Fades the rows in after they have moved.
+    static constexpr int fadeInTimerId = 150;
+
+    explicit LayerController (LayerControllerHost& host);
+    ~LayerController() override;
+
+    // Not owned; set right after construction.
+    LayerControllerDelegate* delegate = nullptr;
+    void setLayerManager (LayerManager* manager) noexcept { layerManager = manager; }
+    LayerManager* getLayerManager() const noexcept { return layerManager; }
+    LayerControllerHost& getHost() const noexcept { return host; }
+
+    // Builds the panel on first use, then the rows.
+    virtual void rebuild();
+    // The first row, in stack order, whose layer is selected; null when none.
+    virtual LayerItem* getSelectedItem() const;
+    // Puts layer into the stack with a row: index -1 places it above the selection (on
+    // top without one), any other index on top.
+    virtual LayerItem* addLayerItem (std::unique_ptr<Layer> layer, int index);
+    virtual void selectAllLayers();
+    virtual void clearSelection();
+    virtual void selectLayerRow (Layer* layer, bool additive);
+    // The one selection operation; a row click passes keepScroll true.
+    virtual void selectItem (LayerItem* row, bool additive, bool keepScroll);
+    virtual void removeItemAt (int index);
+    virtual void removeItem (LayerItem* row);
+    virtual void removeLayerRow (Layer* layer);
+    virtual void animateItemPositions();
+    virtual LayerItem* findItemForLayer (const Layer* layer) const;
+    void popoverItemSelected (SxPopoverComboBox* sender, int index) override;
+    void controlChanged (juce::Component* sender) override { handleButton (sender); }
+    void buttonClicked (juce::Button* button) override { handleButton (button); }
+    virtual void handleButton (juce::Component* control);
+    // Enables the add button exactly while the rows are below the limit.
+    virtual void updateAddButton();
+    void timerCallback (int timerId) override;
+    virtual void addListener (LayerControllerListener* listener);
+    virtual void removeListener (LayerControllerListener* listener);
+    virtual void scrollToSelectedItem();
+    virtual void rebuildItems();
+    virtual void buildPanel();
+    void resized() override;
+    void updateComponent() override { rebuild(); }
+
+    // The duplicate popover's items: "Duplicate Layer", "Reset Layers", "Save Layer
+    // Preset", "Save Layers as Defaults" (when offered), then the delegate's extras.
+    struct MenuItem
+    {
+        juce::String text;
+        bool enabled = true;
+    };
+    std::vector<MenuItem> getDuplicateMenuItems() const;
+    // What choosing item index of the duplicate popover does.
+    void duplicateMenuItemChosen (int index);
+    void duplicateSelectedLayers();
+    // The answer of the "Reset Layers?" box: OK starts a new project on the photo.
+    void resetLayersAnswered (bool ok);
+
+    const std::vector<LayerItem*>& getRows() const noexcept { return rows; }
+    int getLayerLimit() const noexcept { return layerLimit; }
+    SxImageButton* getAddButton() const noexcept { return addButton; }
+    SxImageButton* getRemoveButton() const noexcept { return removeButton; }
+    SxImageButton* getDuplicateButton() const noexcept { return duplicateButton; }
+    SxScroller* getScroller() const noexcept { return scroller; }
+    juce::Component* getRowContainer() const noexcept { return rowContainer; }
+    EaseComponentAnimator& getRowAnimator() noexcept { return rowAnimator; }
+    // The popovers last opened (null before).
+    SxPopoverComboBox* getAddPopover() const noexcept { return addPopover.get(); }
+    SxPopoverComboBox* getDuplicatePopover() const noexcept { return duplicatePopover.get(); }
+
+private:
+    // Makes a row for layer with its panel, name and starting bounds, added transparent.
+    LayerItem* makeRow (Layer& layer, int nameIndex, int y);
+    void bringRowsToFront();
+    void sizeRowContainer();
+    void tellListeners (Layer* layer);
+    void refreshAllRows();
+    void removeSelectedLayers();
+    // The rows, bottom up, whose layers are selected and are not the canvas layer.
+    std::vector<LayerItem*> removableSelectedRows() const;
+    bool atLayerLimit (int extraRows = 0) const;
+    void deleteRow (LayerItem* row);
+    void showResetLayersBox();
+    void showAddLayerMenu();
+    void showDuplicateMenu();
+
+    LayerControllerHost& host;
+    EaseComponentAnimator rowAnimator;
+    // Shift-click extending the selection; nothing sets it.
+    bool shiftExtends = false;
+    const int layerLimit;
+    LayerManager* layerManager = nullptr;
+    std::vector<LayerItem*> rows;
+    std::vector<LayerControllerListener*> listeners;
+    SxImageButton* addSubLayerButton = nullptr;
+    SxImageButton* addButton = nullptr;
+    SxImageButton* duplicateButton = nullptr;
+    SxImageButton* removeButton = nullptr;
+    SxScroller* scroller = nullptr;
+    SxComponent* rowContainer = nullptr;
+    std::unique_ptr<SxPopoverComboBox> addPopover;
+    std::unique_ptr<SxPopoverComboBox> duplicatePopover;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerController)
+};

@@ -1,0 +1,833 @@
+#include "platform/ImageFileWriters.h"
+
+#include "platform/SystemLog.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+#include <limits>
+
+#include <jpeglib.h>
+#include <openjpeg.h>
+#include <png.h>
+#include <tiffio.h>
+
+namespace platform
+{
+namespace
+{
+bool hasPixels (const PlatformImage& image)
+{
+    return ! image.isEmpty() && image.getWidth() > 0 && image.getHeight() > 0
+        && image.getNumBytes() == (size_t) image.getWidth() * (size_t) image.getHeight() * 4;
+}
+
+juce::Result emptyImage()
+{
+    return juce::Result::fail ("There is no image to write.");
+}
+
+juce::Result writeBytes (juce::OutputStream& out, const void* bytes, size_t size)
+{
+    if (! out.write (bytes, size))
+        return juce::Result::fail ("The file could not be written (disk full or not writable?).");
+    out.flush();
+    return juce::Result::ok();
+}
+
+// Straight A, R, G, B rows as R, G, B, A for the libraries.
+std::vector<uint8_t> rgbaRow (const PlatformImage& image, int y)
+{
+    const int w = image.getWidth();
+    std::vector<uint8_t> row ((size_t) w * 4);
+    const uint8_t* from = image.getPixels() + (size_t) y * (size_t) w * 4;
+    for (int x = 0; x < w; ++x)
+    {
+        row[(size_t) x * 4 + 0] = from[x * 4 + 1];
+        row[(size_t) x * 4 + 1] = from[x * 4 + 2];
+        row[(size_t) x * 4 + 2] = from[x * 4 + 3];
+        row[(size_t) x * 4 + 3] = from[x * 4 + 0];
+    }
+    return row;
+}
+
+//==============================================================================
+// Exif blocks are outside bytes: every offset is checked against the block's length.
+struct ExifReader
+{
+    const std::vector<uint8_t>& bytes;
+    bool bigEndian = false;
+
+    bool has (size_t offset, size_t size) const { return offset <= bytes.size() && size <= bytes.size() - offset; }
+    uint16_t u16 (size_t o) const { return bigEndian ? (uint16_t) (bytes[o] << 8 | bytes[o + 1]) : (uint16_t) (bytes[o + 1] << 8 | bytes[o]); }
+    uint32_t u32 (size_t o) const
+    {
+        return bigEndian ? ((uint32_t) bytes[o] << 24 | (uint32_t) bytes[o + 1] << 16 | (uint32_t) bytes[o + 2] << 8 | bytes[o + 3])
+                         : ((uint32_t) bytes[o + 3] << 24 | (uint32_t) bytes[o + 2] << 16 | (uint32_t) bytes[o + 1] << 8 | bytes[o]);
+    }
+};
+
+struct ExifEntry
+{
+    uint16_t tag = 0, type = 0;
+    uint32_t count = 0;
+    size_t valueOffset = 0; // where the value's bytes lie in the block
+};
+
+// The entries of the IFD at offset; empty when the block is damaged there.
+std::vector<ExifEntry> readIfd (const ExifReader& r, size_t offset)
+{
+    static const int typeSizes[] = { 0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8 };
+    std::vector<ExifEntry> entries;
+    if (! r.has (offset, 2))
+        return entries;
+    const int count = r.u16 (offset);
+    if (count > 1000 || ! r.has (offset + 2, (size_t) count * 12))
+        return entries;
+    for (int i = 0; i < count; ++i)
+    {
+        const size_t e = offset + 2 + (size_t) i * 12;
+        ExifEntry entry;
+        entry.tag = r.u16 (e);
+        entry.type = r.u16 (e + 2);
+        entry.count = r.u32 (e + 4);
+        if (entry.type == 0 || entry.type > 12)
+            continue;
+        const uint64_t size = (uint64_t) typeSizes[entry.type] * entry.count;
+        if (size > (1u << 24))
+            continue;
+        entry.valueOffset = size <= 4 ? e + 8 : (size_t) r.u32 (e + 8);
+        if (! r.has (entry.valueOffset, (size_t) size))
+            continue;
+        entries.push_back (entry);
+    }
+    return entries;
+}
+
+struct ParsedExif
+{
+    ExifReader reader;
+    std::vector<ExifEntry> main, exif;
+};
+
+bool parseExif (const std::vector<uint8_t>& block, ParsedExif& parsed)
+{
+    if (block.size() < 8)
+        return false;
+    if (block[0] == 'M' && block[1] == 'M')
+        parsed.reader.bigEndian = true;
+    else if (! (block[0] == 'I' && block[1] == 'I'))
+        return false;
+    if (parsed.reader.u16 (2) != 42)
+        return false;
+    parsed.main = readIfd (parsed.reader, parsed.reader.u32 (4));
+    for (const auto& entry : parsed.main)
+        if (entry.tag == 0x8769 && entry.type == 4 && entry.count == 1)
+            parsed.exif = readIfd (parsed.reader, parsed.reader.u32 (entry.valueOffset));
+    return true;
+}
+
+//==============================================================================
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+// libjpeg expects error_exit not to return: jump back to the writer instead.
+void jpegErrorExit (j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<JpegErrors*> (info->err);
+    (*info->err->format_message) (info, errors->message);
+    std::longjmp (errors->jump, 1);
+}
+
+void jpegQuiet (j_common_ptr, int) {}
+
+bool isWritableJpegMarker (int code)
+{
+    return (code >= JPEG_APP0 && code <= JPEG_APP0 + 15) || code == JPEG_COM;
+}
+
+// The library writes its own JFIF segment; a kept copy of one (or of an Adobe segment)
+// would repeat it.
+bool isHeaderCopy (const JpegMarker& marker)
+{
+    const auto& p = marker.payload;
+    return marker.code == JPEG_APP0 && p.size() >= 5
+        && (std::memcmp (p.data(), "JFIF\0", 5) == 0 || std::memcmp (p.data(), "Adobe", 5) == 0);
+}
+
+// The segments to write after the header, in order: Exif, then the kept markers. Those
+// a JPEG cannot hold are left out and logged.
+std::vector<JpegMarker> jpegSegments (const ImageWriteProperties& properties)
+{
+    std::vector<JpegMarker> segments;
+    if (! properties.exif.empty())
+    {
+        JpegMarker exif { JPEG_APP0 + 1, {} };
+        const char header[] = "Exif\0";
+        exif.payload.assign (header, header + 6);
+        exif.payload.insert (exif.payload.end(), properties.exif.begin(), properties.exif.end());
+        if (exif.payload.size() <= maxJpegMarkerPayload)
+            segments.push_back (std::move (exif));
+        else
+            writeToSystemLog ("JPEG export: Exif data of " + juce::String ((juce::int64) properties.exif.size())
+                              + " bytes does not fit a marker and is left out");
+    }
+    for (const auto& marker : properties.jpegMarkers)
+    {
+        if (isHeaderCopy (marker))
+            continue;
+        if (! isWritableJpegMarker (marker.code) || marker.payload.size() > maxJpegMarkerPayload)
+        {
+            writeToSystemLog ("JPEG export: marker " + juce::String (marker.code) + " of "
+                              + juce::String ((juce::int64) marker.payload.size()) + " bytes is left out");
+            continue;
+        }
+        segments.push_back (marker);
+    }
+    return segments;
+}
+
+// Compresses into memory; false with the library's message on failure. Kept apart from
+// anything with a destructor, since the library's errors jump out of it.
+bool compressJpeg (const PlatformImage& image, const ImageWriteProperties& properties,
+                   const std::vector<JpegMarker>& segments, std::vector<uint8_t>& row,
+                   unsigned char** buffer, unsigned long* size, char* message)
+{
+    jpeg_compress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error (&errors.manager);
+    errors.manager.error_exit = jpegErrorExit;
+    errors.manager.emit_message = jpegQuiet;
+    if (setjmp (errors.jump) != 0)
+    {
+        std::memcpy (message, errors.message, JMSG_LENGTH_MAX);
+        jpeg_destroy_compress (&info);
+        return false;
+    }
+
+    jpeg_create_compress (&info);
+    jpeg_mem_dest (&info, buffer, size);
+    info.image_width = (JDIMENSION) image.getWidth();
+    info.image_height = (JDIMENSION) image.getHeight();
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults (&info);
+    jpeg_set_quality (&info, juce::jlimit (1, 100, (int) std::lround (properties.quality * 100.0f)), TRUE);
+    const auto density = jpegDensityFor (properties.horizontalResolution, properties.verticalResolution);
+    info.write_JFIF_header = TRUE;
+    info.density_unit = 1;
+    info.X_density = (UINT16) density.first;
+    info.Y_density = (UINT16) density.second;
+
+    jpeg_start_compress (&info, TRUE);
+    for (const auto& segment : segments)
+        jpeg_write_marker (&info, segment.code, segment.payload.data(), (unsigned int) segment.payload.size());
+    if (! properties.iccProfile.empty())
+        jpeg_write_icc_profile (&info, properties.iccProfile.data(), (unsigned int) properties.iccProfile.size());
+
+    const int w = image.getWidth();
+    while (info.next_scanline < info.image_height)
+    {
+        // Over opaque white: JPEG has no transparency.
+        const uint8_t* from = image.getPixels() + (size_t) info.next_scanline * (size_t) w * 4;
+        for (int x = 0; x < w; ++x)
+        {
+            const int a = from[x * 4];
+            for (int c = 0; c < 3; ++c)
+                row[(size_t) x * 3 + (size_t) c] = (uint8_t) ((from[x * 4 + 1 + c] * a + 255 * (255 - a) + 127) / 255);
+        }
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines (&info, rows, 1);
+    }
+    jpeg_finish_compress (&info);
+    jpeg_destroy_compress (&info);
+    return true;
+}
+
+//==============================================================================
+struct PngWriteState
+{
+    std::vector<uint8_t> bytes;
+    char message[256] = {};
+};
+
+void pngWrite (png_structp png, png_bytep data, png_size_t size)
+{
+    auto* state = static_cast<PngWriteState*> (png_get_io_ptr (png));
+    state->bytes.insert (state->bytes.end(), data, data + size);
+}
+
+void pngFlush (png_structp) {}
+
+void pngError (png_structp png, png_const_charp text)
+{
+    auto* state = static_cast<PngWriteState*> (png_get_error_ptr (png));
+    std::snprintf (state->message, sizeof (state->message), "%s", text != nullptr ? text : "unknown error");
+    png_longjmp (png, 1);
+}
+
+void pngWarning (png_structp, png_const_charp) {}
+
+bool compressPng (const PlatformImage& image, const ImageWriteProperties& properties,
+                  std::vector<std::vector<uint8_t>>& rows, std::vector<png_bytep>& rowPointers, PngWriteState& state)
+{
+    png_structp png = png_create_write_struct (PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
+    if (png == nullptr)
+    {
+        std::snprintf (state.message, sizeof (state.message), "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct (png);
+    if (info == nullptr || setjmp (png_jmpbuf (png)) != 0)
+    {
+        png_destroy_write_struct (&png, &info);
+        return false;
+    }
+
+    png_set_write_fn (png, &state, pngWrite, pngFlush);
+    // A full-size painting is large and noisy: the default level spends several times as
+    // long for a file only slightly smaller.
+    png_set_compression_level (png, 3);
+    png_set_filter (png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP | PNG_FILTER_PAETH);
+    png_set_IHDR (png, info, (png_uint_32) image.getWidth(), (png_uint_32) image.getHeight(), 8,
+                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto ppm = pngPixelsPerMetreFor (properties.horizontalResolution, properties.verticalResolution);
+    png_set_pHYs (png, info, ppm.first, ppm.second, PNG_RESOLUTION_METER);
+    if (! properties.iccProfile.empty())
+        png_set_iCCP (png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, properties.iccProfile.data(),
+                      (png_uint_32) properties.iccProfile.size());
+    if (! properties.exif.empty())
+        png_set_eXIf_1 (png, info, (png_uint_32) properties.exif.size(), const_cast<png_bytep> (properties.exif.data()));
+    png_set_rows (png, info, rowPointers.data());
+    png_write_png (png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct (&png, &info);
+    juce::ignoreUnused (rows);
+    return true;
+}
+
+//==============================================================================
+// libtiff and libopenjp2 write through seekable streams: a growing buffer.
+struct MemoryFile
+{
+    std::vector<uint8_t> bytes;
+    uint64_t position = 0;
+
+    size_t write (const void* data, size_t size)
+    {
+        if (position + size > bytes.size())
+            bytes.resize ((size_t) (position + size));
+        std::memcpy (bytes.data() + position, data, size);
+        position += size;
+        return size;
+    }
+
+    size_t read (void* data, size_t size)
+    {
+        if (position >= bytes.size())
+            return 0;
+        const size_t n = std::min (size, (size_t) (bytes.size() - position));
+        std::memcpy (data, bytes.data() + position, n);
+        position += n;
+        return n;
+    }
+};
+
+tmsize_t tiffRead (thandle_t h, void* data, tmsize_t size) { return (tmsize_t) static_cast<MemoryFile*> (h)->read (data, (size_t) size); }
+tmsize_t tiffWrite (thandle_t h, void* data, tmsize_t size) { return (tmsize_t) static_cast<MemoryFile*> (h)->write (data, (size_t) size); }
+int tiffClose (thandle_t) { return 0; }
+toff_t tiffSize (thandle_t h) { return (toff_t) static_cast<MemoryFile*> (h)->bytes.size(); }
+
+toff_t tiffSeek (thandle_t h, toff_t offset, int whence)
+{
+    auto* file = static_cast<MemoryFile*> (h);
+    uint64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = file->position;
+    else if (whence == SEEK_END)
+        base = file->bytes.size();
+    file->position = base + offset;
+    return (toff_t) file->position;
+}
+
+juce::String& tiffMessage()
+{
+    static thread_local juce::String message;
+    return message;
+}
+
+void tiffError (const char* module, const char* format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf (text, sizeof (text), format, arguments);
+    tiffMessage() = juce::String (module != nullptr ? module : "TIFF") + ": " + juce::String (text);
+}
+
+// The ASCII tags of the Exif block's main directory that a TIFF's own directory holds.
+void setMainExifTags (TIFF* tif, const ParsedExif& exif)
+{
+    for (const auto& entry : exif.main)
+    {
+        switch (entry.tag)
+        {
+            case TIFFTAG_IMAGEDESCRIPTION: case TIFFTAG_MAKE: case TIFFTAG_MODEL: case TIFFTAG_SOFTWARE:
+            case TIFFTAG_DATETIME: case TIFFTAG_ARTIST: case TIFFTAG_COPYRIGHT:
+                if (entry.type == 2 && entry.count > 0)
+                {
+                    const std::string text (reinterpret_cast<const char*> (exif.reader.bytes.data() + entry.valueOffset),
+                                            strnlen (reinterpret_cast<const char*> (exif.reader.bytes.data() + entry.valueOffset), entry.count));
+                    TIFFSetField (tif, entry.tag, text.c_str());
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Copies the Exif directory's single-valued text, integer and rational tags into the
+// current (Exif) directory of tif; the rest is left out. Returns how many were set.
+int setExifDirectoryTags (TIFF* tif, const ParsedExif& exif)
+{
+    const auto& r = exif.reader;
+    int set = 0;
+    for (const auto& entry : exif.exif)
+    {
+        const TIFFField* field = TIFFFieldWithTag (tif, entry.tag);
+        if (field == nullptr || entry.tag == 0x8769)
+            continue;
+        const auto at = entry.valueOffset;
+        int ok = 0;
+        if (entry.type == 2 && TIFFFieldDataType (field) == TIFF_ASCII && entry.count > 0)
+        {
+            const std::string text (reinterpret_cast<const char*> (r.bytes.data() + at),
+                                    strnlen (reinterpret_cast<const char*> (r.bytes.data() + at), entry.count));
+            ok = TIFFSetField (tif, entry.tag, text.c_str());
+        }
+        else if (entry.count == 1 && TIFFFieldPassCount (field) == 0)
+        {
+            if (entry.type == 3 && TIFFFieldDataType (field) == TIFF_SHORT)
+                ok = TIFFSetField (tif, entry.tag, (int) r.u16 (at));
+            else if (entry.type == 4 && TIFFFieldDataType (field) == TIFF_LONG)
+                ok = TIFFSetField (tif, entry.tag, (uint32_t) r.u32 (at));
+            else if ((entry.type == 5 || entry.type == 10) && (TIFFFieldDataType (field) == TIFF_RATIONAL || TIFFFieldDataType (field) == TIFF_SRATIONAL))
+            {
+                const double n = entry.type == 5 ? (double) r.u32 (at) : (double) (int32_t) r.u32 (at);
+                const double d = entry.type == 5 ? (double) r.u32 (at + 4) : (double) (int32_t) r.u32 (at + 4);
+                if (d != 0.0)
+                    ok = TIFFSetField (tif, entry.tag, n / d);
+            }
+        }
+        set += ok != 0 ? 1 : 0;
+    }
+    return set;
+}
+
+bool compressTiff (const PlatformImage& image, const ImageWriteProperties& properties, MemoryFile& file)
+{
+    TIFF* tif = TIFFClientOpen ("export", "w", &file, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize, nullptr, nullptr);
+    if (tif == nullptr)
+        return false;
+    const int w = image.getWidth(), h = image.getHeight();
+    const uint16_t extra[] = { EXTRASAMPLE_UNASSALPHA };
+    TIFFSetField (tif, TIFFTAG_IMAGEWIDTH, (uint32_t) w);
+    TIFFSetField (tif, TIFFTAG_IMAGELENGTH, (uint32_t) h);
+    TIFFSetField (tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField (tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField (tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField (tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField (tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField (tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField (tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField (tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize (tif, 0));
+    const auto validResolution = [] (double v) { return std::isfinite (v) && v > 0.0 && v < 1.0e6 ? v : 72.0; };
+    TIFFSetField (tif, TIFFTAG_XRESOLUTION, validResolution (properties.horizontalResolution));
+    TIFFSetField (tif, TIFFTAG_YRESOLUTION, validResolution (properties.verticalResolution));
+    TIFFSetField (tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (! properties.iccProfile.empty())
+        TIFFSetField (tif, TIFFTAG_ICCPROFILE, (uint32_t) properties.iccProfile.size(), properties.iccProfile.data());
+
+    ParsedExif exif { ExifReader { properties.exif }, {}, {} };
+    const bool withExif = ! properties.exif.empty() && parseExif (properties.exif, exif) && ! exif.exif.empty();
+    if (! properties.exif.empty() && ! withExif)
+        writeToSystemLog ("TIFF export: the Exif data could not be read and is left out");
+    if (withExif)
+    {
+        setMainExifTags (tif, exif);
+        TIFFSetField (tif, TIFFTAG_EXIFIFD, (uint64_t) 0);
+    }
+
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y)
+    {
+        auto row = rgbaRow (image, y);
+        ok = TIFFWriteScanline (tif, row.data(), (uint32_t) y, 0) >= 0;
+    }
+    ok = ok && TIFFWriteDirectory (tif) != 0;
+    if (ok && withExif)
+    {
+        // The Exif directory goes after the image; the main directory then points to it.
+        uint64_t exifOffset = 0;
+        ok = TIFFCreateEXIFDirectory (tif) == 0;
+        if (ok)
+            setExifDirectoryTags (tif, exif);
+        ok = ok && TIFFWriteCustomDirectory (tif, &exifOffset) != 0;
+        ok = ok && TIFFSetDirectory (tif, 0) != 0;
+        ok = ok && TIFFSetField (tif, TIFFTAG_EXIFIFD, exifOffset) != 0;
+        ok = ok && TIFFRewriteDirectory (tif) != 0;
+    }
+    TIFFClose (tif);
+    return ok;
+}
+
+//==============================================================================
+OPJ_SIZE_T opjWrite (void* data, OPJ_SIZE_T size, void* user) { return static_cast<MemoryFile*> (user)->write (data, size); }
+OPJ_OFF_T opjSkip (OPJ_OFF_T size, void* user)
+{
+    auto* file = static_cast<MemoryFile*> (user);
+    file->position = (uint64_t) ((OPJ_OFF_T) file->position + size);
+    return size;
+}
+OPJ_BOOL opjSeek (OPJ_OFF_T position, void* user)
+{
+    static_cast<MemoryFile*> (user)->position = (uint64_t) position;
+    return OPJ_TRUE;
+}
+
+void opjError (const char* text, void* user)
+{
+    if (user != nullptr && static_cast<juce::String*> (user)->isEmpty())
+        *static_cast<juce::String*> (user) = juce::String (text).trim();
+}
+
+void opjQuiet (const char*, void*) {}
+
+void appendU32 (std::vector<uint8_t>& to, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        to.push_back ((uint8_t) (v >> shift));
+}
+
+void appendU16 (std::vector<uint8_t>& to, uint16_t v)
+{
+    to.push_back ((uint8_t) (v >> 8));
+    to.push_back ((uint8_t) v);
+}
+
+void appendBox (std::vector<uint8_t>& to, const char* type, const std::vector<uint8_t>& content)
+{
+    appendU32 (to, (uint32_t) (content.size() + 8));
+    to.insert (to.end(), type, type + 4);
+    to.insert (to.end(), content.begin(), content.end());
+}
+
+struct Box
+{
+    std::string type;
+    size_t start = 0, contentStart = 0, end = 0;
+};
+
+// The boxes in bytes [begin, end): false when a length does not fit.
+bool readBoxes (const std::vector<uint8_t>& bytes, size_t begin, size_t end, std::vector<Box>& boxes)
+{
+    size_t at = begin;
+    while (at < end)
+    {
+        if (end - at < 8)
+            return false;
+        const uint64_t length32 = (uint64_t) bytes[at] << 24 | (uint64_t) bytes[at + 1] << 16 | (uint64_t) bytes[at + 2] << 8 | bytes[at + 3];
+        Box box { std::string (reinterpret_cast<const char*> (bytes.data() + at + 4), 4), at, at + 8, 0 };
+        uint64_t length = length32;
+        if (length32 == 1)
+        {
+            if (end - at < 16)
+                return false;
+            length = 0;
+            for (int i = 0; i < 8; ++i)
+                length = length << 8 | bytes[at + 8 + (size_t) i];
+            box.contentStart = at + 16;
+        }
+        else if (length32 == 0)
+            length = end - at;
+        if (length < box.contentStart - at || length > end - at)
+            return false;
+        box.end = at + (size_t) length;
+        boxes.push_back (box);
+        at = box.end;
+    }
+    return true;
+}
+
+// A resolution in pixels per metre as the box stores it: numerator, denominator 1 and a
+// decimal exponent, so that large values keep their precision.
+void appendResolution (std::vector<uint8_t>& to, double dotsPerInch)
+{
+    double ppm = dotsPerInch * 39.3701;
+    if (! std::isfinite (ppm) || ppm <= 0.0)
+        ppm = 72.0 * 39.3701;
+    int exponent = 0;
+    while (ppm > 65535.0 && exponent < 100)
+    {
+        ppm /= 10.0;
+        ++exponent;
+    }
+    appendU16 (to, (uint16_t) std::lround (ppm));
+    appendU16 (to, 1);
+    to.push_back ((uint8_t) (int8_t) exponent);
+}
+
+// libopenjp2 writes neither a resolution, nor Exif, nor (reliably) a profile: the header
+// box gets a colour box with the profile and a resolution box, and an Exif box follows.
+bool finishJp2 (const std::vector<uint8_t>& encoded, const ImageWriteProperties& properties, std::vector<uint8_t>& out)
+{
+    std::vector<Box> top;
+    if (! readBoxes (encoded, 0, encoded.size(), top))
+        return false;
+    out.clear();
+    bool sawHeader = false;
+    for (const auto& box : top)
+    {
+        if (box.type != "jp2h")
+        {
+            out.insert (out.end(), encoded.begin() + (ptrdiff_t) box.start, encoded.begin() + (ptrdiff_t) box.end);
+            continue;
+        }
+        sawHeader = true;
+        std::vector<Box> children;
+        if (! readBoxes (encoded, box.contentStart, box.end, children))
+            return false;
+        std::vector<uint8_t> header;
+        for (const auto& child : children)
+        {
+            if (child.type == "colr" && ! properties.iccProfile.empty())
+            {
+                std::vector<uint8_t> colour { 2, 0, 0 };
+                colour.insert (colour.end(), properties.iccProfile.begin(), properties.iccProfile.end());
+                appendBox (header, "colr", colour);
+            }
+            else if (child.type != "res ")
+            {
+                header.insert (header.end(), encoded.begin() + (ptrdiff_t) child.start, encoded.begin() + (ptrdiff_t) child.end);
+            }
+        }
+        // Vertical first, as the box stores them; capture and display alike.
+        std::vector<uint8_t> resolution;
+        appendResolution (resolution, properties.verticalResolution);
+        appendResolution (resolution, properties.horizontalResolution);
+        std::vector<uint8_t> ordered;
+        // VR_N, VR_D, HR_N, HR_D, VR_E, HR_E.
+        ordered.insert (ordered.end(), resolution.begin(), resolution.begin() + 4);
+        ordered.insert (ordered.end(), resolution.begin() + 5, resolution.begin() + 9);
+        ordered.push_back (resolution[4]);
+        ordered.push_back (resolution[9]);
+        std::vector<uint8_t> resolutionBoxes;
+        appendBox (resolutionBoxes, "resc", ordered);
+        appendBox (resolutionBoxes, "resd", ordered);
+        appendBox (header, "res ", resolutionBoxes);
+        appendBox (out, "jp2h", header);
+
+        if (! properties.exif.empty())
+        {
+            const char id[] = "JpgTiffExif->JP2";
+            std::vector<uint8_t> exif (id, id + 16);
+            exif.insert (exif.end(), properties.exif.begin(), properties.exif.end());
+            appendBox (out, "uuid", exif);
+        }
+    }
+    return sawHeader;
+}
+
+bool compressJpeg2000 (const PlatformImage& image, const ImageWriteProperties& properties, MemoryFile& file, juce::String& message)
+{
+    const int w = image.getWidth(), h = image.getHeight();
+    opj_image_cmptparm_t parameters[4];
+    std::memset (parameters, 0, sizeof (parameters));
+    for (auto& p : parameters)
+    {
+        p.dx = p.dy = 1;
+        p.w = (OPJ_UINT32) w;
+        p.h = (OPJ_UINT32) h;
+        p.prec = 8;
+        p.sgnd = 0;
+    }
+    opj_image_t* encoded = opj_image_create (4, parameters, OPJ_CLRSPC_SRGB);
+    if (encoded == nullptr)
+    {
+        message = "out of memory";
+        return false;
+    }
+    encoded->x0 = encoded->y0 = 0;
+    encoded->x1 = (OPJ_UINT32) w;
+    encoded->y1 = (OPJ_UINT32) h;
+    encoded->comps[3].alpha = 1;
+    const uint8_t* from = image.getPixels();
+    for (size_t i = 0, n = (size_t) w * (size_t) h; i < n; ++i)
+    {
+        encoded->comps[0].data[i] = from[i * 4 + 1];
+        encoded->comps[1].data[i] = from[i * 4 + 2];
+        encoded->comps[2].data[i] = from[i * 4 + 3];
+        encoded->comps[3].data[i] = from[i * 4 + 0];
+    }
+
+    opj_cparameters_t settings;
+    opj_set_default_encoder_parameters (&settings);
+    settings.tcp_numlayers = 1;
+    settings.tcp_mct = 1;
+    // Full quality is the reversible transform, which is exact. Below it the irreversible
+    // one aims at a fidelity that falls with the quality: 20 dB PSNR at 0, 60 dB near 1. A
+    // fidelity rather than a compression ratio, since how far a picture compresses depends
+    // on the picture (a fixed ratio can make a smooth one larger than its lossless file).
+    const float quality = juce::jlimit (0.0f, 1.0f, properties.quality);
+    if (quality >= 1.0f)
+    {
+        settings.irreversible = 0;
+        settings.cp_disto_alloc = 1;
+        settings.tcp_rates[0] = 0.0f;
+    }
+    else
+    {
+        settings.irreversible = 1;
+        settings.cp_fixed_quality = 1;
+        settings.tcp_distoratio[0] = 20.0f + 40.0f * quality;
+    }
+    // Each resolution level halves the image: small images get fewer.
+    int levels = 1;
+    while (levels < 6 && (std::min (w, h) >> levels) >= 1)
+        ++levels;
+    settings.numresolution = levels;
+
+    opj_codec_t* codec = opj_create_compress (OPJ_CODEC_JP2);
+    opj_set_error_handler (codec, opjError, &message);
+    opj_set_warning_handler (codec, opjQuiet, nullptr);
+    opj_set_info_handler (codec, opjQuiet, nullptr);
+    opj_stream_t* stream = opj_stream_create (OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
+    bool ok = codec != nullptr && stream != nullptr;
+    if (ok)
+    {
+        opj_stream_set_user_data (stream, &file, nullptr);
+        opj_stream_set_write_function (stream, opjWrite);
+        opj_stream_set_skip_function (stream, opjSkip);
+        opj_stream_set_seek_function (stream, opjSeek);
+        ok = opj_setup_encoder (codec, &settings, encoded) && opj_start_compress (codec, encoded, stream)
+          && opj_encode (codec, stream) && opj_end_compress (codec, stream);
+    }
+    if (stream != nullptr)
+        opj_stream_destroy (stream);
+    if (codec != nullptr)
+        opj_destroy_codec (codec);
+    opj_image_destroy (encoded);
+    return ok;
+}
+}
+
+//==============================================================================
+juce::String extensionOf (ImageFileType type)
+{
+    switch (type)
+    {
+        case ImageFileType::jpeg: return "jpg";
+        case ImageFileType::jpeg2000: return "jp2";
+        case ImageFileType::png: return "png";
+        case ImageFileType::tiff: return "tiff";
+    }
+    return "jpg";
+}
+
+std::pair<int, int> jpegDensityFor (double resX, double resY)
+{
+    const auto rounded = [] (double v) { return std::isfinite (v) && std::abs (v) < 1.0e9 ? (long) std::lround (v) : 0L; };
+    const long x = rounded (resX), y = rounded (resY);
+    if (x >= 1 && x <= 65535 && y >= 1 && y <= 65535)
+        return { (int) x, (int) y };
+    return { 72, 72 };
+}
+
+std::pair<uint32_t, uint32_t> pngPixelsPerMetreFor (double resX, double resY)
+{
+    const auto valid = [] (double v) { return std::isfinite (v) && v > 0.0 && v < 1.0e8; };
+    if (! valid (resX) || ! valid (resY))
+        return { 2835u, 2835u };
+    return { (uint32_t) (resX * 39.3701 + 0.5), (uint32_t) (resY * 39.3701 + 0.5) };
+}
+
+juce::Result writeJpegImage (const PlatformImage& image, const ImageWriteProperties& properties, juce::OutputStream& out)
+{
+    if (! hasPixels (image))
+        return emptyImage();
+    const auto segments = jpegSegments (properties);
+    std::vector<uint8_t> row ((size_t) image.getWidth() * 3);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX] = {};
+    const bool ok = compressJpeg (image, properties, segments, row, &buffer, &size, message);
+    juce::Result result = ok ? writeBytes (out, buffer, (size_t) size)
+                             : juce::Result::fail (juce::String ("The JPEG encoder failed: ") + juce::String (message));
+    std::free (buffer);
+    return result;
+}
+
+juce::Result writePngImage (const PlatformImage& image, const ImageWriteProperties& properties, juce::OutputStream& out)
+{
+    if (! hasPixels (image))
+        return emptyImage();
+    std::vector<std::vector<uint8_t>> rows ((size_t) image.getHeight());
+    std::vector<png_bytep> rowPointers (rows.size());
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        rows[(size_t) y] = rgbaRow (image, y);
+        rowPointers[(size_t) y] = rows[(size_t) y].data();
+    }
+    PngWriteState state;
+    if (! compressPng (image, properties, rows, rowPointers, state))
+        return juce::Result::fail (juce::String ("The PNG encoder failed: ") + juce::String (state.message));
+    return writeBytes (out, state.bytes.data(), state.bytes.size());
+}
+
+juce::Result writeTiffImage (const PlatformImage& image, const ImageWriteProperties& properties, juce::OutputStream& out)
+{
+    if (! hasPixels (image))
+        return emptyImage();
+    MemoryFile file;
+    tiffMessage() = {};
+    // The handlers are the library's own globals; the export queue writes one file at a time.
+    const TIFFErrorHandler previous = TIFFSetErrorHandler (tiffError);
+    const TIFFErrorHandler previousWarning = TIFFSetWarningHandler (nullptr);
+    const bool ok = compressTiff (image, properties, file);
+    TIFFSetErrorHandler (previous);
+    TIFFSetWarningHandler (previousWarning);
+    if (! ok)
+        return juce::Result::fail (juce::String ("The TIFF encoder failed: ") + (tiffMessage().isNotEmpty() ? tiffMessage() : juce::String ("unknown error")));
+    return writeBytes (out, file.bytes.data(), file.bytes.size());
+}
+
+juce::Result writeJpeg2000Image (const PlatformImage& image, const ImageWriteProperties& properties, juce::OutputStream& out)
+{
+    if (! hasPixels (image))
+        return emptyImage();
+    MemoryFile file;
+    juce::String message;
+    if (! compressJpeg2000 (image, properties, file, message))
+        return juce::Result::fail (juce::String ("The JPEG 2000 encoder failed: ") + (message.isNotEmpty() ? message : juce::String ("unknown error")));
+    std::vector<uint8_t> finished;
+    if (! finishJp2 (file.bytes, properties, finished))
+        return juce::Result::fail ("The JPEG 2000 encoder wrote a file without a valid header.");
+    return writeBytes (out, finished.data(), finished.size());
+}
+
+juce::Result writeImageFile (ImageFileType type, const PlatformImage& image, const ImageWriteProperties& properties,
+                             juce::OutputStream& out)
+{
+    switch (type)
+    {
+        case ImageFileType::jpeg: return writeJpegImage (image, properties, out);
+        case ImageFileType::jpeg2000: return writeJpeg2000Image (image, properties, out);
+        case ImageFileType::png: return writePngImage (image, properties, out);
+        case ImageFileType::tiff: return writeTiffImage (image, properties, out);
+    }
+    return juce::Result::fail ("Unknown image type.");
+}
+}

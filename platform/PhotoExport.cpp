@@ -1,0 +1,132 @@
+#include "platform/PhotoExport.h"
+
+#include "platform/ProductNames.h"
+
+#include <juce_events/juce_events.h>
+
+namespace platform
+{
+void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce::Component* parent,
+                       std::function<void (const juce::File&)> rememberFolder, FailureAlert alert,
+                       std::function<void()> whenClosed)
+{
+    if (! alert)
+        alert = showFailureAlert;
+    if (request.image.isEmpty())
+    {
+        alert ("Save Photo", "There is no picture to save: the painting could not be rendered.");
+        return;
+    }
+
+    ImageSavePanelModel model;
+    model.setDirectory (ImageSavePanelModel::startFolder (request.lastDirectoryForSave, request.useImageLocation, request.photoFile));
+    model.setNameFieldStringValue (request.photoFile != juce::File() ? request.photoFile.getFileName() : juce::String ("Painting.jpg"));
+
+    // The image moves into the completion, and from there into the queue's job.
+    auto shared = std::make_shared<PhotoExportRequest> (std::move (request));
+    ImageSaveDialog::launch (model, parent, [&queue, shared, rememberFolder, alert, whenClosed] (int result, const juce::File& chosen, const ImageSavePanelModel& m)
+    {
+        if (whenClosed)
+            whenClosed();
+        if (result != 1)
+            return;
+        if (rememberFolder)
+            rememberFolder (chosen.getParentDirectory());
+        auto writer = m.getImageDestination (chosen, shared->photo);
+        if (writer == nullptr)
+        {
+            alert ("Save Photo", "The picture cannot be saved there: no file was chosen.");
+            return;
+        }
+        queue.enqueue (std::move (writer), std::move (shared->image), [alert] (const juce::File&, const juce::Result& written)
+        {
+            if (written.failed())
+                juce::MessageManager::callAsync ([alert, message = written.getErrorMessage()] { alert ("Save Photo", message); });
+        });
+    });
+}
+
+namespace
+{
+// Polls the queue while the "Saving..." window is up; deletes itself when done.
+class PendingExportsWaiter : private juce::Timer
+{
+public:
+    PendingExportsWaiter (ImageWriterQueue& q, juce::Component* parent, std::function<void()> then)
+        : queue (q), continueQuit (std::move (then)),
+          window ("Saving...", "The painting is still being written. " + juce::String (productNames::product) + " quits when it is done.",
+                  juce::MessageBoxIconType::NoIcon, parent)
+    {
+        window.setName ("Saving...");
+        window.enterModalState (true);
+        current() = this;
+        startTimer (50);
+    }
+
+    static PendingExportsWaiter*& current()
+    {
+        static PendingExportsWaiter* waiter = nullptr;
+        return waiter;
+    }
+
+    juce::Component& getWindow() { return window; }
+
+private:
+    void timerCallback() override
+    {
+        if (queue.getNumPending() > 0)
+            return;
+        stopTimer();
+        window.exitModalState (0);
+        window.setVisible (false);
+        current() = nullptr;
+        auto then = std::move (continueQuit);
+        delete this;
+        if (then)
+            then();
+    }
+
+    ImageWriterQueue& queue;
+    std::function<void()> continueQuit;
+    juce::AlertWindow window;
+};
+}
+
+void afterPendingExports (ImageWriterQueue& queue, juce::Component* parent, std::function<void()> continueQuit)
+{
+    if (queue.getNumPending() == 0)
+    {
+        if (continueQuit)
+            continueQuit();
+        return;
+    }
+    if (PendingExportsWaiter::current() != nullptr)
+        return;
+    new PendingExportsWaiter (queue, parent, std::move (continueQuit));
+}
+
+juce::Component* getSavingWindow()
+{
+    return PendingExportsWaiter::current() != nullptr ? &PendingExportsWaiter::current()->getWindow() : nullptr;
+}
+
+void beginPrint (PrintSystem& system, PlatformImage image, const juce::String& title, juce::Component* parent, FailureAlert alert)
+{
+    if (! alert)
+        alert = showFailureAlert;
+    if (image.isEmpty())
+    {
+        alert ("Print", "There is no picture to print: the painting could not be rendered.");
+        return;
+    }
+    auto picture = std::make_shared<PlatformImage> (std::move (image));
+    PrintDialog::launch (system, parent, [&system, picture, title, alert] (bool print, const PrintDestination& destination, const juce::String& media)
+    {
+        if (! print)
+            return;
+        const auto result = printImage (system, *picture, destination, media, title);
+        if (result.failed())
+            alert ("Print", "The picture could not be printed: " + result.getErrorMessage());
+    }, alert);
+}
+}

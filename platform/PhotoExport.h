@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/ImageSavePanel.h"
+#include "platform/PrintService.h"
+
+namespace platform
+{
+// What saving the painting needs from the application.
+struct PhotoExportRequest
+{
+    // The full-size render, straight alpha; an empty one is refused with an alert.
+    PlatformImage image;
+    // The photo the painting was made from (names the file and, with useImageLocation,
+    // gives the folder).
+    juce::File photoFile;
+    // The photo's resolution, Exif block and colour profile as it was opened.
+    ImageWriteProperties photo;
+    // The main settings' "LastDirectoryForSave" and "useImageLocation".
+    juce::String lastDirectoryForSave;
+    bool useImageLocation = true;
+};
+
+using FailureAlert = std::function<void (const juce::String& title, const juce::String& message)>;
+
+// "Save Photo...": shows the image save panel over parent (named after the photo, in the
+// start folder); on "Save" calls rememberFolder with the chosen folder (for
+// "LastDirectoryForSave") and queues the writer of the chosen type with the photo's
+// resolution, Exif and profile. A failed write alerts with the file and the reason, on the
+// message thread. Cancel writes nothing. Returns at once.
+// whenClosed runs once the panel has closed, whatever the choice (not for an empty image).
+void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce::Component* parent,
+                       std::function<void (const juce::File& folder)> rememberFolder, FailureAlert alert = {},
+                       std::function<void()> whenClosed = {});
+
+// Quitting while exports are still being written: shows "Saving..." over parent until the
+// queue is idle, then runs continueQuit on the message thread. With nothing pending
+// continueQuit runs at once. Nothing else may quit the process meanwhile.
+void afterPendingExports (ImageWriterQueue& queue, juce::Component* parent, std::function<void()> continueQuit);
+
+// The "Saving..." window of afterPendingExports while it is shown, for tests; else null.
+juce::Component* getSavingWindow();
+
+// "Print": the print dialog over parent, then the job; an empty image, no printer or a
+// refused job alert with the reason. Returns at once.
+void beginPrint (PrintSystem& system, PlatformImage image, const juce::String& title, juce::Component* parent,
+                 FailureAlert alert = {});
+}

@@ -1,0 +1,181 @@
+#include "platform/Launcher.h"
+#include "platform/SingleInstance.h"
+#include "platform/UpdateChecker.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+
+using platform::SingleInstance;
+
+namespace
+{
+struct ReceivedArguments
+{
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<juce::StringArray> received;
+
+    void add (const juce::StringArray& a)
+    {
+        std::lock_guard<std::mutex> l (lock);
+        received.push_back (a);
+        arrived.notify_all();
+    }
+};
+}
+
+TEST (SingleInstance, ALaterLaunchHandsItsArgumentsOverIntact)
+{
+    const auto folder = testing_support::useFreshHome().getChildFile ("product");
+    ReceivedArguments got;
+
+    SingleInstance first (folder);
+    ASSERT_EQ (first.start ({ "ignored" }, [&] (const juce::StringArray& a) { got.add (a); }), SingleInstance::Role::first);
+
+    const juce::StringArray tricky { "/home/someone/My Photos/a \"quoted\" name.jpg",
+                                     "C:\\back\\slashes\\", "trailing quote\"", "", "\xc3\xa9t\xc3\xa9.png" };
+    SingleInstance second (folder);
+    EXPECT_EQ (second.start (tricky, {}), SingleInstance::Role::handedOver);
+
+    SingleInstance third (folder);
+    EXPECT_EQ (third.start ({ "second launch" }, {}), SingleInstance::Role::handedOver);
+
+    std::unique_lock<std::mutex> l (got.lock);
+    ASSERT_TRUE (got.arrived.wait_for (l, std::chrono::seconds (5), [&] { return got.received.size() == 2; }));
+    EXPECT_EQ (got.received[0], tricky);
+    EXPECT_EQ (got.received[1], juce::StringArray { "second launch" });
+}
+
+TEST (SingleInstance, ALoneLaunchOrASilentHolderStartsNormally)
+{
+    const auto folder = testing_support::useFreshHome().getChildFile ("product");
+    {
+        SingleInstance lone (folder);
+        EXPECT_EQ (lone.start ({}, {}), SingleInstance::Role::first);
+    }
+    // The lock went with the ended instance: the next one is first again.
+    {
+        SingleInstance again (folder);
+        EXPECT_EQ (again.start ({}, {}), SingleInstance::Role::first);
+    }
+
+    // Someone holds the lock but never answers: run on our own after the time-out.
+    const int fd = ::open (folder.getChildFile ("instance.lock").getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE (fd, 0);
+    ASSERT_EQ (::flock (fd, LOCK_EX | LOCK_NB), 0);
+    SingleInstance blocked (folder);
+    const auto started = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (blocked.start ({ "x.jpg" }, {}, 300), SingleInstance::Role::standalone);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
+    ::close (fd);
+}
+
+TEST (SingleInstance, DamagedRecordsAreRefused)
+{
+    const juce::StringArray args { "a b", "c" };
+    const auto record = SingleInstance::encode (args);
+    juce::StringArray decoded;
+    ASSERT_TRUE (SingleInstance::decode (record.getData(), record.getSize(), decoded));
+    EXPECT_EQ (decoded, args);
+
+    // Every truncation, a trailing byte, a bad tag and an absurd count fail.
+    for (size_t n = 0; n < record.getSize(); ++n)
+        EXPECT_FALSE (SingleInstance::decode (record.getData(), n, decoded)) << n;
+    juce::MemoryBlock longer (record);
+    longer.append ("x", 1);
+    EXPECT_FALSE (SingleInstance::decode (longer.getData(), longer.getSize(), decoded));
+    juce::MemoryBlock badTag (record);
+    static_cast<char*> (badTag.getData())[0] = 'X';
+    EXPECT_FALSE (SingleInstance::decode (badTag.getData(), badTag.getSize(), decoded));
+    juce::MemoryBlock hugeCount (record);
+    static_cast<uint8_t*> (hugeCount.getData())[7] = 0x7f;
+    EXPECT_FALSE (SingleInstance::decode (hugeCount.getData(), hugeCount.getSize(), decoded));
+    // Invalid UTF-8 inside an argument.
+    const auto bad = SingleInstance::encode ({ "ab" });
+    juce::MemoryBlock invalid (bad);
+    static_cast<uint8_t*> (invalid.getData())[12] = 0xff;
+    EXPECT_FALSE (SingleInstance::decode (invalid.getData(), invalid.getSize(), decoded));
+}
+
+TEST (Launcher, AddressesTravelAsOneArgumentAndOnlyWebAndMailOpen)
+{
+    std::vector<juce::StringArray> started;
+    platform::Launcher::setStarter ([&] (const juce::StringArray& a) { started.push_back (a); return true; });
+
+    struct Case { const char* address; bool opens; };
+    const Case cases[] = {
+        { "https://tesklab.example/quellaro", true },
+        { "http://tesklab.example/a?b=\"c\"&d=$(rm -rf ~)", true },
+        { "HTTPS://tesklab.example/`id`", true },
+        { "mailto:someone@example.com?subject=$(x)", true },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "relative/page.html", false },
+        { "//tesklab.example", false },
+        { "https://", false },
+        { "https://example.com/\nsecond line", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+    {
+        started.clear();
+        EXPECT_EQ (platform::Launcher::openAddress (c.address), c.opens) << c.address;
+        if (c.opens)
+        {
+            ASSERT_EQ (started.size(), 1u) << c.address;
+            EXPECT_EQ (started[0], (juce::StringArray { "xdg-open", c.address }));
+        }
+        else
+        {
+            EXPECT_TRUE (started.empty()) << c.address;
+        }
+    }
+    platform::Launcher::setStarter ({});
+}
+
+TEST (UpdateChecker, OnlyAnHttpsFeedIsAskedAndOnlyANewerVersionIsReported)
+{
+    int requests = 0;
+    juce::String feedText;
+    platform::UpdateChecker checker ("1.8.34", [&] (const juce::URL&, juce::String& body, juce::String&) {
+        ++requests;
+        body = feedText;
+        return true;
+    });
+
+    EXPECT_FALSE (checker.checkInBackground ("", [] (const platform::UpdateChecker::Update&) {}));
+    EXPECT_FALSE (checker.checkInBackground ("http://plain.example/feed", [] (const platform::UpdateChecker::Update&) {}));
+    EXPECT_EQ (requests, 0);
+
+    platform::UpdateChecker::Update update;
+    juce::String error;
+    struct Case { const char* feed; bool newer; };
+    const Case cases[] = {
+        { "version=1.9.0\npage=https://tesklab.example/new", true },
+        { "version=1.8.35", true },
+        { "version=1.8.34", false },
+        { "version=1.8.4", false },
+        { "version=1.10", true },
+        { "version=2;rm -rf\npage=https://x", false },
+        { "page=https://x", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+    {
+        feedText = c.feed;
+        update = {};
+        EXPECT_EQ (checker.checkNow ("https://tesklab.example/feed", update, error), c.newer) << c.feed;
+    }
+
+    feedText = "version=2.0\npage=javascript:alert(1)";
+    ASSERT_TRUE (checker.checkNow ("https://tesklab.example/feed", update, error));
+    EXPECT_EQ (update.version, "2.0");
+    EXPECT_TRUE (update.page.isEmpty());
+}
