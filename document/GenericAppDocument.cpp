@@ -10,6 +10,9 @@
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/core/Easing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <content/BinaryData.h>
 
 #include <algorithm>
@@ -91,6 +94,65 @@ juce::Image makeDisplayCopy (const SxImageRgbaBytes& picture)
 bool sameSize (const juce::Image& copy, int width, int height)
 {
     return copy.isValid() && copy.getWidth() == width && copy.getHeight() == height;
+}
+
+// The source pixels a reduced pixel covers, each with the share of its area.
+struct ReductionTap
+{
+    int index;
+    float weight;
+};
+
+std::vector<std::vector<ReductionTap>> reductionTaps (int sourceSize, int targetSize)
+{
+    std::vector<std::vector<ReductionTap>> taps ((size_t) targetSize);
+    const double ratio = (double) sourceSize / (double) targetSize;
+    for (int t = 0; t < targetSize; ++t)
+    {
+        const double from = t * ratio, to = std::min ((double) sourceSize, (t + 1) * ratio);
+        for (int s = (int) from; s < sourceSize && (double) s < to; ++s)
+        {
+            const double covered = std::min (to, s + 1.0) - std::max (from, (double) s);
+            if (covered > 0.0)
+                taps[(size_t) t].push_back ({ s, (float) (covered / ratio) });
+        }
+    }
+    return taps;
+}
+
+// The copy at width x height, each pixel the area-weighted mean of the source pixels it
+// covers (the premultiplied bytes average correctly). width and height are at most the
+// source's.
+juce::Image reduceByAveraging (const juce::Image& source, int width, int height)
+{
+    juce::Image reduced (source.getFormat(), width, height, false);
+    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData out (reduced, juce::Image::BitmapData::writeOnly);
+    const size_t stride = (size_t) in.pixelStride;
+    const auto columns = reductionTaps (source.getWidth(), width);
+    const auto rows = reductionTaps (source.getHeight(), height);
+
+    std::vector<float> rowSums ((size_t) source.getWidth() * stride);
+    for (int y = 0; y < height; ++y)
+    {
+        std::fill (rowSums.begin(), rowSums.end(), 0.0f);
+        for (const auto& tap : rows[(size_t) y])
+        {
+            const uint8_t* row = in.getLinePointer (tap.index);
+            for (size_t i = 0; i < rowSums.size(); ++i)
+                rowSums[i] += tap.weight * (float) row[i];
+        }
+        uint8_t* target = out.getLinePointer (y);
+        for (int x = 0; x < width; ++x)
+            for (size_t c = 0; c < stride; ++c)
+            {
+                float sum = 0.0f;
+                for (const auto& tap : columns[(size_t) x])
+                    sum += tap.weight * rowSums[(size_t) tap.index * stride + c];
+                target[(size_t) x * (size_t) out.pixelStride + c] = (uint8_t) juce::jlimit (0, 255, (int) (sum + 0.5f));
+            }
+    }
+    return reduced;
 }
 }
 
@@ -175,6 +237,7 @@ void GenericAppDocument::setHeldImage (SxImageRgbaBytes*& held, juce::Image& cop
         copy = makeDisplayCopy (*picture);
     }
 
+    ++displayVersion;
     repaint();
 }
 
@@ -298,6 +361,7 @@ void GenericAppDocument::setImage (SxImageRgbaBytes* newImage)
         }
     }
 
+    ++displayVersion;
     repaint();
 }
 
@@ -315,6 +379,7 @@ void GenericAppDocument::updateImageArea (const SxRect& area)
     SxRect clipped = area;
     if (clipRectToBounds (clipped, imageBoundsRect (image->width, image->height)))
         image->copyToJuceImage (displayImage, clipped, true);
+    ++displayVersion;
 
     // The repaint covers the unclipped area, rounded outwards to whole pixels.
     const float x0 = std::floor (area.left) * zoom + offsetX;
@@ -576,6 +641,41 @@ void GenericAppDocument::paintBackdrop (juce::Graphics& g, const juce::Rectangle
     g.fillRect (area);
 }
 
+void GenericAppDocument::drawDisplayCopy (juce::Graphics& g, const juce::Image& copy, const juce::Rectangle<int>& area)
+{
+    if (! copy.isValid() || area.isEmpty())
+        return;
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt ((float) area.getWidth() * scale);
+    const int height = juce::roundToInt ((float) area.getHeight() * scale);
+    if (width <= 0 || height <= 0 || width >= copy.getWidth() || height >= copy.getHeight())
+    {
+        g.drawImage (copy, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                     0, 0, copy.getWidth(), copy.getHeight());
+        return;
+    }
+
+    ReducedCopy* slot = nullptr;
+    for (auto& candidate : reducedCopies)
+        if (candidate.source == copy)
+            slot = &candidate;
+    if (slot == nullptr)
+    {
+        for (auto& candidate : reducedCopies)
+            if (slot == nullptr || ! candidate.source.isValid())
+                slot = &candidate;
+        slot->source = copy;
+        slot->version = -1;
+    }
+    if (slot->version != displayVersion || slot->image.getWidth() != width || slot->image.getHeight() != height)
+    {
+        slot->image = reduceByAveraging (copy, width, height);
+        slot->version = displayVersion;
+    }
+    g.drawImage (slot->image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, 0, width, height);
+}
+
 void GenericAppDocument::paint (juce::Graphics& g)
 {
     if (image == nullptr)
@@ -596,14 +696,9 @@ void GenericAppDocument::paint (juce::Graphics& g)
     paintBackdrop (g, area);
 
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-    auto drawCopy = [&] (const juce::Image& copy) {
-        if (copy.isValid())
-            g.drawImage (copy, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                         0, 0, copy.getWidth(), copy.getHeight());
-    };
-    drawCopy (alternateImage != nullptr ? alternateDisplay : displayImage);
-    drawCopy (overlayDisplay);
-    drawCopy (maskOverlayDisplay);
+    drawDisplayCopy (g, alternateImage != nullptr ? alternateDisplay : displayImage, area);
+    drawDisplayCopy (g, overlayDisplay, area);
+    drawDisplayCopy (g, maskOverlayDisplay, area);
 
     paintSelectedLayer (g, view);
 

@@ -172,9 +172,23 @@ private:
     void releaseHeldImage (SxImageRgbaBytes*& held, juce::Image& copy);
     void tintMask (const SxRect* area);
 
+    // Draws a display copy into area; below 100 % through a cached copy reduced by
+    // averaging, since scaled drawing alone would alias fine paint and canvas texture.
+    void drawDisplayCopy (juce::Graphics& g, const juce::Image& copy, const juce::Rectangle<int>& area);
+
+    struct ReducedCopy
+    {
+        juce::Image source;
+        int version = -1;
+        juce::Image image;
+    };
+
     GenericAppDocumentHost& host;
     bool isMain;
     juce::Image displayImage;
+    // Counts changes of the display copies, so reduced copies know when they are stale.
+    int displayVersion = 0;
+    ReducedCopy reducedCopies[3];
     std::unique_ptr<juce::ImageComponent> placeholder;
     SxImageRgbaBytes* alternateImage = nullptr;
     juce::Image alternateDisplay;

@@ -334,6 +334,32 @@ TEST_F (DocumentFixture, UpdateImageAreaCopiesOnlyItsArea)
     EXPECT_EQ (copy.getPixelAt (15, 15), juce::Colours::black);
 }
 
+TEST_F (DocumentFixture, ReducedViewsAverageFineDetailAndFollowChanges)
+{
+    // Three-pixel black and white stripes shown at a sixth: every shown pixel covers one
+    // black and one white stripe and shows their mean grey, where sampling the picture
+    // would pick a stripe.
+    HeldImage picture (600, 600, opaqueWhite);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (x % 6 >= 1 && x % 6 <= 3)
+                picture.get()->setPixel (packColour (255, 0, 0, 0), x, y);
+    document.setImage (picture.get());
+    document.zoom = 1.0f / 6.0f;
+    document.offsetX = 0.0f;
+    document.offsetY = 0.0f;
+
+    auto shown = paintDocument (document);
+    for (const auto& p : { juce::Point<int> (10, 10), juce::Point<int> (51, 33), juce::Point<int> (90, 77) })
+        EXPECT_NEAR (brightness (shown.getPixelAt (p.x, p.y)), 128, 4) << p.toString();
+
+    // A changed area reaches the reduced copy too.
+    picture.get()->fill (packColour (255, 0, 0, 0));
+    document.updateImageArea (SxRect (0.0f, 0.0f, 599.0f, 599.0f));
+    shown = paintDocument (document);
+    EXPECT_LT (brightness (shown.getPixelAt (51, 33)), 3);
+}
+
 TEST (DocumentPlaceholder, ShownInAnEmptyMainDocumentUntilTheFirstSetImage)
 {
     FakeDocumentHost host;
