@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (under a virtual display when
 # there is none). Exits non-zero when anything fails.
+#   ./test.sh              the normal build in build/
+#   ./test.sh --sanitize   the whole suite built with -fsanitize=address,undefined in
+#                          build-sanitize/, leak reports on (tests/sanitizer/ holds the
+#                          suppressions for system libraries)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$root/cmake/setup.sh"
 
-quellaro_install_packages
-quellaro_build "$root"
+build="$root/build"
+configure=()
+if [ "${1:-}" = "--sanitize" ]; then
+    build="$root/build-sanitize"
+    configure=(-DQUELLARO_SANITIZE=ON)
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
+    export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/leaks.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizer/undefined.supp"
+fi
 
-cd "$root/build"
+quellaro_install_packages
+quellaro_build "$root" "$build" "${configure[@]}"
+
+cd "$build"
 run_ctest=(ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 if [ -z "${DISPLAY:-}" ]; then
     # A bare virtual display has no window manager, so the window-manager atoms that JUCE

@@ -5,6 +5,7 @@
 #include "document/GenericAppDocumentHost.h"
 #include "panels/layers/LayerControllerDelegate.h"
 #include "foundation/data/AppEnvironment.h"
+#include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
@@ -283,6 +284,11 @@ public:
     // Run at the end of the next full-size render, on its thread.
     void setAfterRenderAction (std::function<void()> action) { afterRenderAction = std::move (action); }
 
+    // The host's mask at the working size (host kinds that hand one over with the image);
+    // null outside such sessions.
+    void setWorkingHostMask (SxRef<SxImageAlphaByte> mask) { workingHostMask = std::move (mask); }
+    void setHostType (int type) noexcept { hostType = type; }
+
     // ---- the activity overlay ----
     void showActivityOverlay (const juce::String& text, bool spinning, bool show);
     void hideActivityOverlay();
@@ -367,6 +373,10 @@ protected:
     SxImageRgbaBytes* displayedImage = nullptr; // belongs to the stack
     SxRef<SxImageRgbaBytes> hiResResult;
     SxRef<SxImageRgbaBytes> documentPrivateCopy;
+    SxRef<SxImageAlphaByte> workingHostMask;
+    // Draws the working photo over the image through the host's mask (inside clip, null:
+    // everywhere) in the host sessions that hand a mask over.
+    void applyHostMask (SxImageRgbaBytes& image, const SxRect* clip);
     std::unique_ptr<GenericAppDocument> document;
     std::unique_ptr<DocumentToolSwitch> toolSwitch;
     std::unique_ptr<SxPanTool> panTool;

@@ -165,7 +165,7 @@ Layer* GenericAppComponent::insertLayer (const Layer& prototype, bool notify)
     return inserted;
 }
 
-bool GenericAppComponent::selectLayerType (int index, bool)
+bool GenericAppComponent::selectLayerType (int index, bool notify)
 {
     const auto* group = getCurrentLayerGroup();
     if (group == nullptr || layerManager == nullptr || index < 0 || index >= (int) group->prototypes.size())
@@ -186,7 +186,7 @@ bool GenericAppComponent::selectLayerType (int index, bool)
     auto* added = layer.get();
     layerManager->appendLayer (std::move (layer));
     layerManager->selectLayer (added, true);
-    layerManager->invalidateLayer (added, true);
+    layerManager->invalidateLayer (added, notify);
     layerSelected (added);
     layerStackReplaced();
     return true;

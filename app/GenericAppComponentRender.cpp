@@ -198,7 +198,23 @@ void GenericAppComponent::showRenderResult()
         reportRenderFailure ("the layer stack gave no picture");
         return;
     }
+    applyHostMask (*image, nullptr);
     showResultImage (image);
+}
+
+void GenericAppComponent::applyHostMask (SxImageRgbaBytes& image, const SxRect* clip)
+{
+    const bool handsOverMask = hostType == 2 || hostType == 9 || hostType == 10 || hostType == 11;
+    if (! handsOverMask || workingHostMask == nullptr || workingPhoto == nullptr)
+        return;
+    // Only a mask and photo of the picture's own size line up with it.
+    if (workingHostMask->width != image.width || workingHostMask->height != image.height
+        || workingPhoto->width != image.width || workingPhoto->height != image.height)
+    {
+        platform::writeToSystemLog ("The host's mask does not match the picture; it was not applied");
+        return;
+    }
+    image.drawImageThroughMask (*workingPhoto, *workingHostMask, clip);
 }
 
 void GenericAppComponent::showResultImage (SxImageRgbaBytes* image)
@@ -222,6 +238,7 @@ void GenericAppComponent::renderRegion (const SxRect& region)
         reportRenderFailure ("the layer stack gave no picture");
         return;
     }
+    applyHostMask (*image, &r);
     displayedImage = image;
     documentRepaintRegion (r);
 }

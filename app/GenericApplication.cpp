@@ -85,6 +85,9 @@ void GenericApplication::anotherInstanceStarted (const juce::String& text)
 
 void GenericApplication::argumentsReceived (const juce::StringArray& received)
 {
+    // The user launched the program again: show the running window.
+    if (mainWindow != nullptr)
+        mainWindow->toFront (true);
     if (mainComponent != nullptr)
         mainComponent->openFilesFromLaunch (received);
 }

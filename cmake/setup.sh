@@ -5,10 +5,10 @@ QUELLARO_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev
-    xvfb xauth x11-utils xdotool
+    xvfb xauth x11-utils xdotool imagemagick
     libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libopenimageio-dev libjpeg-dev libpng-dev
-    liblcms2-dev cimg-dev libimagequant-dev libsqlite3-dev
+    liblcms2-dev cimg-dev libimagequant-dev libsqlite3-dev libexpat1-dev
     libcurl4-gnutls-dev libcups2-dev
     libtiff-dev libopenjp2-7-dev
     libfreetype-dev libfontconfig1-dev
@@ -36,16 +36,18 @@ quellaro_install_packages()
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# quellaro_build <root> [build folder] [extra configure arguments...]
 quellaro_build()
 {
     local root="$1"
-    local build="$root/build"
+    local build="${2:-$root/build}"
+    shift $(( $# >= 2 ? 2 : 1 ))
     if [ ! -f "$build/build.ninja" ]; then
         local launcher=()
         if command -v ccache >/dev/null 2>&1; then
             launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
         fi
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@"
     fi
     cmake --build "$build" --parallel "$(nproc)"
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/data/XmlParsing.h"
 #include "foundation/image/ColourConversion.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -113,9 +114,10 @@ juce::Result SpriteSheet::loadFrames (SxRef<SxImageRgbaBytes> newImage, const ju
     {
         if (atlasText.isEmpty())
             return juce::Result::fail ("the atlas text is empty");
-        const auto xml = juce::parseXML (atlasText);
+        juce::String xmlError;
+        const auto xml = parseXmlText (atlasText, &xmlError);
         if (xml == nullptr)
-            return juce::Result::fail ("the atlas text is not XML");
+            return juce::Result::fail ("the atlas text is not XML: " + xmlError);
 
         SxPropertySet set;
         set.restoreFromXml (*xml);

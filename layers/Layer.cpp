@@ -418,8 +418,9 @@ SxImageRgbaBytes* Layer::getRenderedImage (LayerRenderInfo& info)
     if (! dirty && fits)
         return renderBuffer;
 
-    render (info);
+    // Cleared before rendering, so that a change made while the render runs is not lost.
     dirty = false;
+    render (info);
     return renderBuffer;
 }
 

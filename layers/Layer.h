@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "layers/LayerAttachment.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerRenderInfo.h"
@@ -240,7 +242,8 @@ private:
     std::vector<std::unique_ptr<LayerAttachment>> attachments;
     int settingsPageIndex = -1;
     bool selected = false;
-    bool dirty = true;
+    // Set from the message thread while a worker may be rendering the layer.
+    std::atomic<bool> dirty { true };
     bool highResolution = false;
     std::vector<std::unique_ptr<Layer>> subLayers;
     Layer* parent = nullptr;

@@ -1,10 +1,12 @@
 #include "platform/ImageDecoder.h"
 
+#include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 #include <OpenImageIO/tiffutils.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace platform
@@ -181,45 +183,325 @@ juce::String oneLine (const std::string& text)
     return juce::String (text).trim().replaceCharacters ("\r\n", "  ");
 }
 
-DecodedImage failure (const juce::File& file, const juce::String& why)
+// Where the bytes come from: a file by its path, or memory through a proxy (the name then
+// only tells OpenImageIO the format and the user which image failed).
+struct Source
+{
+    juce::String displayName;
+    std::string path;
+    OIIO::Filesystem::IOProxy* proxy = nullptr;
+    juce::int64 length = 0;
+};
+
+DecodedImage failure (const Source& source, const juce::String& why)
 {
     DecodedImage result;
-    result.error = "Could not open \"" + file.getFileName() + "\": " + why;
+    result.error = "Could not open \"" + source.displayName + "\": " + why;
     return result;
 }
 
-DecodedImage decode (const juce::File& file, const OIIO::ImageSpec& config)
+juce::uint32 bigEndian32 (const uint8_t* p) noexcept
 {
-    if (file.isDirectory())
-        return failure (file, "it is a folder, not an image file.");
-    if (! file.existsAsFile())
-        return failure (file, "the file does not exist.");
+    return ((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | p[3];
+}
 
-    auto input = OIIO::ImageInput::open (file.getFullPathName().toStdString(), &config);
+// OpenImageIO's PSD reader allocates each section at the length the file declares before
+// reading it, so the lengths are walked here first: every section must end inside the file.
+juce::String checkPsdSections (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t header[26];
+    if (in.read (header, 26) != 26)
+        return "the Photoshop file is shorter than its header.";
+    const int version = (header[4] << 8) | header[5];
+    if (version != 1 && version != 2)
+        return "the Photoshop file has an unknown version (" + juce::String (version) + ").";
+
+    juce::int64 position = 26;
+    const auto skipSection = [&] (int lengthBytes, const char* what) -> juce::String
+    {
+        uint8_t field[8] = {};
+        if (in.read (field, lengthBytes) != lengthBytes)
+            return juce::String ("the Photoshop file ends before its ") + what + ".";
+        juce::uint64 sectionLength = bigEndian32 (field + lengthBytes - 4);
+        if (lengthBytes == 8)
+            sectionLength |= (juce::uint64) bigEndian32 (field) << 32;
+        position += lengthBytes;
+        if (sectionLength > (juce::uint64) (length - position))
+            return juce::String ("the Photoshop file declares ") + what + " of " + juce::String ((juce::int64) sectionLength)
+                 + " bytes, but only " + juce::String (length - position) + " follow.";
+        position += (juce::int64) sectionLength;
+        if (! in.setPosition (position))
+            return juce::String ("the Photoshop file cannot be read past its ") + what + ".";
+        return {};
+    };
+
+    for (const auto& [bytes, what] : { std::pair<int, const char*> { 4, "colour data" },
+                                       std::pair<int, const char*> { 4, "image resources" },
+                                       std::pair<int, const char*> { version == 2 ? 8 : 4, "layer and mask data" } })
+        if (auto why = skipSection (bytes, what); why.isNotEmpty())
+            return why;
+    return {};
+}
+
+// How many decoded bytes one file byte may stand for. Data that claims more pixels than
+// its length could ever expand to is damaged or crafted, and is refused before a reader
+// allocates the image its header declares. No real file of the formats read here comes
+// near this ceiling; PNG has its own exact bound (checkPngHeader).
+constexpr double maxDecodedBytesPerFileByte = 4096.0;
+
+juce::String checkPixelsAgainstLength (int64_t w, int64_t h, int samples, juce::int64 length)
+{
+    if (w > ImageDecoder::maxPixels / std::max<int64_t> (h, 1))
+        return "the image is too large (" + juce::String (w) + " x " + juce::String (h) + " pixels).";
+    if ((double) w * (double) h * samples > maxDecodedBytesPerFileByte * (double) length + 65536.0)
+        return "the file is too short (" + juce::String (length) + " bytes) for the " + juce::String (w) + " x "
+             + juce::String (h) + " pixels it declares.";
+    return {};
+}
+
+// libjpeg allocates its buffers for the frame's declared size when decoding starts (a
+// progressive frame's coefficients for the whole image), which OpenImageIO does while it
+// opens the file: the frame header is read here first.
+juce::String checkJpegFrame (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t byte = 0;
+    if (! in.setPosition (2))
+        return {};
+    for (;;)
+    {
+        // Like libjpeg, bytes before a marker are skipped, and so are fill bytes.
+        do
+        {
+            if (in.read (&byte, 1) != 1)
+                return {}; // no frame header found: the reader says what is wrong
+        } while (byte != 0xff);
+        do
+        {
+            if (in.read (&byte, 1) != 1)
+                return {};
+        } while (byte == 0xff);
+
+        const int code = byte;
+        if (code == 0x00 || code == 0x01 || (code >= 0xd0 && code <= 0xd7))
+            continue; // not a marker, or a marker without a length
+        if (code == 0xd9 || code == 0xda)
+            return {}; // the frame header comes before the first scan
+        uint8_t lengthBytes[2];
+        if (in.read (lengthBytes, 2) != 2)
+            return {};
+        const int segmentLength = (lengthBytes[0] << 8) | lengthBytes[1];
+        const bool frameHeader = code >= 0xc0 && code <= 0xcf && code != 0xc4 && code != 0xc8 && code != 0xcc;
+        if (frameHeader)
+        {
+            uint8_t frame[6];
+            if (in.read (frame, 6) != 6)
+                return "the JPEG file ends inside its frame header.";
+            const int h = (frame[1] << 8) | frame[2], w = (frame[3] << 8) | frame[4];
+            return checkPixelsAgainstLength (w, h, std::max<int> (1, frame[5]), length);
+        }
+        if (segmentLength < 2 || ! in.setPosition (in.getPosition() + segmentLength - 2))
+            return {};
+    }
+}
+
+// OpenImageIO's BMP reader trusts the header: it seeks to the pixel offset and indexes the
+// palette as the file says. The header is checked against the file first.
+juce::String checkBmpHeader (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t header[54] = {};
+    const int got = in.read (header, 54);
+    const auto le32 = [&header] (int at) { return (juce::uint32) header[at] | ((juce::uint32) header[at + 1] << 8)
+                                                | ((juce::uint32) header[at + 2] << 16) | ((juce::uint32) header[at + 3] << 24); };
+    const auto le16 = [&header] (int at) { return (int) header[at] | ((int) header[at + 1] << 8); };
+    if (got < 26)
+        return "the BMP file is shorter than its header.";
+
+    const juce::uint32 pixelOffset = le32 (10), infoSize = le32 (14);
+    const bool core = infoSize == 12;
+    if (! core && (infoSize < 40 || got < 54))
+        return "the BMP file has an unknown header size (" + juce::String ((juce::int64) infoSize) + ").";
+    if ((juce::int64) 14 + infoSize > length)
+        return "the BMP file ends inside its header.";
+
+    const int64_t w = core ? le16 (18) : (int32_t) le32 (18);
+    const int64_t signedHeight = core ? (int16_t) le16 (20) : (int32_t) le32 (22);
+    const int64_t h = signedHeight < 0 ? -signedHeight : signedHeight;
+    const int planes = le16 (core ? 22 : 26), bits = le16 (core ? 24 : 28);
+    const juce::uint32 compression = core ? 0 : le32 (30);
+    const juce::uint32 coloursUsed = core ? 0 : le32 (46);
+
+    if (w <= 0 || h <= 0 || planes != 1)
+        return "the BMP file declares " + juce::String (w) + " x " + juce::String (h) + " pixels in " + juce::String (planes) + " planes.";
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return "the BMP file has an unsupported depth (" + juce::String (bits) + " bits).";
+    const bool compressionFits = compression == 0 || (compression == 1 && bits == 8) || (compression == 2 && bits == 4)
+                              || (compression == 3 && (bits == 16 || bits == 32));
+    if (! compressionFits)
+        return "the BMP file's compression (" + juce::String ((juce::int64) compression) + ") does not suit its depth.";
+
+    if (bits <= 8)
+    {
+        const juce::uint32 maxColours = 1u << bits;
+        if (coloursUsed > maxColours)
+            return "the BMP file's palette lists more colours (" + juce::String ((juce::int64) coloursUsed) + ") than its depth allows.";
+        const juce::int64 paletteEnd = 14 + (juce::int64) infoSize + (juce::int64) (coloursUsed == 0 ? maxColours : coloursUsed) * (core ? 3 : 4);
+        if (paletteEnd > length)
+            return "the BMP file ends inside its palette.";
+    }
+    if (pixelOffset < 14 + infoSize || (juce::int64) pixelOffset >= length)
+        return "the BMP file's pixel data offset (" + juce::String ((juce::int64) pixelOffset) + ") lies outside the file.";
+    if (compression == 0 || compression == 3)
+    {
+        const juce::int64 rowBytes = ((w * bits + 31) / 32) * 4;
+        if (h > (length - pixelOffset) / rowBytes)
+            return "the BMP file is too short for the " + juce::String (w) + " x " + juce::String (h) + " pixels it declares.";
+    }
+    return checkPixelsAgainstLength (w, h, std::max (1, bits / 8), length);
+}
+
+// OpenImageIO's PNG reader allocates the whole image before it inflates a row. Deflate
+// cannot expand its input more than 1032 times, so the rows the header declares (each a
+// filter byte and its packed samples) must fit in 1032 times the file's length.
+juce::String checkPngHeader (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t header[29];
+    if (in.read (header, 29) != 29 || std::memcmp (header + 12, "IHDR", 4) != 0)
+        return "the PNG file has no image header.";
+    const juce::uint32 w = bigEndian32 (header + 16), h = bigEndian32 (header + 20);
+    const int bitDepth = header[24];
+    int samples = 0;
+    switch (header[25])
+    {
+        case 0: case 3: samples = 1; break;
+        case 4: samples = 2; break;
+        case 2: samples = 3; break;
+        case 6: samples = 4; break;
+        default: return "the PNG file has an unknown colour type (" + juce::String (header[25]) + ").";
+    }
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        return "the PNG file declares " + juce::String (w) + " x " + juce::String (h) + " pixels.";
+    if ((int64_t) w > ImageDecoder::maxPixels / (int64_t) h)
+        return "the image is too large (" + juce::String (w) + " x " + juce::String (h) + " pixels).";
+
+    const double rowBytes = 1.0 + std::ceil ((double) w * samples * std::max (1, bitDepth) / 8.0);
+    if ((double) h * rowBytes > 1032.0 * (double) length + 65536.0)
+        return "the file is too short (" + juce::String (length) + " bytes) for the " + juce::String (w) + " x "
+             + juce::String (h) + " pixels it declares.";
+
+    // Every chunk must lie whole inside the file up to the end chunk: libpng reading past
+    // the end leaves OpenImageIO's reader through a long jump, which leaks and is the path
+    // that crashed JUCE's loader. A cut-off file is refused here with its reason instead.
+    juce::int64 position = 8;
+    for (;;)
+    {
+        uint8_t chunk[8];
+        if (! in.setPosition (position) || in.read (chunk, 8) != 8)
+            return "the PNG file is cut off after " + juce::String (position) + " bytes.";
+        const juce::int64 chunkLength = bigEndian32 (chunk);
+        if (chunkLength > 0x7fffffff || chunkLength + 12 > length - position)
+            return "the PNG file is cut off inside a chunk of " + juce::String (chunkLength) + " bytes.";
+        if (std::memcmp (chunk + 4, "IEND", 4) == 0)
+            break;
+        position += chunkLength + 12;
+    }
+    return {};
+}
+
+// Checks that need the raw bytes, made before OpenImageIO sees the file.
+juce::String checkBeforeOpening (juce::InputStream& in, juce::int64 length)
+{
+    uint8_t magic[4] = {};
+    if (in.read (magic, 4) != 4 || ! in.setPosition (0))
+        return {};
+    if (std::memcmp (magic, "8BPS", 4) == 0)
+        return checkPsdSections (in, length);
+    if (std::memcmp (magic, "\x89PNG", 4) == 0)
+        return checkPngHeader (in, length);
+    if (magic[0] == 0xff && magic[1] == 0xd8)
+        return checkJpegFrame (in, length);
+    if (magic[0] == 'B' && magic[1] == 'M')
+        return checkBmpHeader (in, length);
+    return {};
+}
+
+
+juce::String checkDeclaredSize (const OIIO::ImageInput& input, const OIIO::ImageSpec& spec, juce::int64 length)
+{
+    const int64_t w = spec.width, h = spec.height;
+    if (w <= 0 || h <= 0 || spec.nchannels <= 0)
+        return "the image has no pixels.";
+    if (spec.depth > 1)
+        return "volume images are not supported.";
+    if (w > ImageDecoder::maxPixels / h)
+        return "the image is too large (" + juce::String (w) + " x " + juce::String (h) + " pixels).";
+
+    const int bits = spec.get_int_attribute ("oiio:BitsPerSample", (int) spec.format.size() * 8);
+    const double decodedBytes = (double) w * (double) h * (double) spec.nchannels * std::max (1, bits) / 8.0;
+    if (std::string (input.format_name()) != "png" && decodedBytes > maxDecodedBytesPerFileByte * (double) length + 65536.0)
+        return "the file is too short (" + juce::String (length) + " bytes) for the " + juce::String (w) + " x "
+             + juce::String (h) + " pixels it declares.";
+
+    // Tiles may reach past the image's edge, but not by more than a common tile size.
+    if (spec.tile_width > 0 && (spec.tile_width > std::max<int64_t> (w, 1024) || spec.tile_height > std::max<int64_t> (h, 1024)
+                                || spec.tile_height <= 0))
+        return "the file declares tiles of " + juce::String (spec.tile_width) + " x " + juce::String (spec.tile_height)
+             + " pixels for an image of " + juce::String (w) + " x " + juce::String (h) + ".";
+    return {};
+}
+
+OIIO::ImageInput::unique_ptr openInput (const Source& source, const OIIO::ImageSpec& config, juce::String& why)
+{
+    if (source.proxy == nullptr)
+    {
+        auto input = OIIO::ImageInput::open (source.path, &config);
+        if (input == nullptr)
+            why = oneLine (OIIO::geterror());
+        return input;
+    }
+
+    // From memory the reader is chosen by the name's extension and reads through the proxy.
+    auto input = OIIO::ImageInput::create (source.path, false, &config, source.proxy);
     if (input == nullptr)
     {
-        const auto why = oneLine (OIIO::geterror());
-        return failure (file, why.isNotEmpty() ? why : juce::String ("the image format is not recognised."));
+        why = oneLine (OIIO::geterror());
+        return nullptr;
+    }
+    OIIO::ImageSpec opened;
+    if (! input->set_ioproxy (source.proxy) || ! input->open (source.path, opened, config))
+    {
+        why = oneLine (input->geterror());
+        return nullptr;
+    }
+    return input;
+}
+
+DecodedImage decode (const Source& source, const OIIO::ImageSpec& config)
+{
+    juce::String why;
+    auto input = openInput (source, config, why);
+    if (input == nullptr)
+    {
+        return failure (source, why.isNotEmpty() ? why : juce::String ("the image format is not recognised."));
     }
 
     const OIIO::ImageSpec spec = input->spec();
+    if (const auto why = checkDeclaredSize (*input, spec, source.length); why.isNotEmpty())
+        return failure (source, why);
+
     const int64_t w = spec.width;
     const int64_t h = spec.height;
-
-    if (w <= 0 || h <= 0 || spec.nchannels <= 0)
-        return failure (file, "the image has no pixels.");
-    if (spec.depth > 1)
-        return failure (file, "volume images are not supported.");
-    if (w > ImageDecoder::maxPixels / h)
-        return failure (file, "the image is too large (" + juce::String (w) + " x " + juce::String (h) + " pixels).");
-
     const auto layout = channelLayoutOf (spec);
     const bool associated = holdsAssociatedAlpha (*input, spec, layout);
     const bool tiled = spec.tile_width > 0;
     const int tileRows = std::max (1, spec.tile_height);
-    const int stripRows = tiled ? tileRows * std::max (1, 64 / tileRows) : 64;
+    // Scanlines are read in strips of about a million samples (at least 64 rows): some
+    // readers cost as much per call as per row.
+    const int64_t rowsForSamples = std::max<int64_t> (64, ((int64_t) 1 << 20) / (w * layout.readChannels));
+    const int stripRows = (int) std::min<int64_t> (h, tiled ? tileRows * std::max (1, 64 / tileRows) : rowsForSamples);
 
-    std::vector<uint8_t> argb ((size_t) (w * h * 4));
+    // The picture grows strip by strip, so a file that ends early costs no more memory
+    // than the pixels it really holds.
+    std::vector<uint8_t> argb;
     std::vector<uint16_t> strip ((size_t) w * (size_t) stripRows * (size_t) layout.readChannels);
 
     for (int y = 0; y < (int) h; y += stripRows)
@@ -236,11 +518,12 @@ DecodedImage decode (const juce::File& file, const OIIO::ImageSpec& config)
         if (! read || input->has_error())
         {
             const auto why = oneLine (input->geterror());
-            return failure (file, why.isNotEmpty() ? why : juce::String ("the pixel data could not be read."));
+            return failure (source, why.isNotEmpty() ? why : juce::String ("the pixel data could not be read."));
         }
 
-        convertRows (strip.data(), (size_t) w * (size_t) rows, layout, associated,
-                     argb.data() + (size_t) y * (size_t) w * 4);
+        const size_t done = argb.size();
+        argb.resize (done + (size_t) w * (size_t) rows * 4);
+        convertRows (strip.data(), (size_t) w * (size_t) rows, layout, associated, argb.data() + done);
     }
 
     int orientation = spec.get_int_attribute ("Orientation", 1);
@@ -260,20 +543,36 @@ DecodedImage decode (const juce::File& file, const OIIO::ImageSpec& config)
     return result;
 }
 
-DecodedImage decodeGuarded (const juce::File& file, const OIIO::ImageSpec& config)
+DecodedImage decodeGuarded (const Source& source, juce::InputStream& raw, const OIIO::ImageSpec& config)
 {
     try
     {
-        return decode (file, config);
+        if (const auto why = checkBeforeOpening (raw, source.length); why.isNotEmpty())
+            return failure (source, why);
+        return decode (source, config);
     }
     catch (const std::bad_alloc&)
     {
-        return failure (file, "there is not enough memory for the image.");
+        return failure (source, "there is not enough memory for the image.");
     }
     catch (const std::exception& e)
     {
-        return failure (file, e.what());
+        return failure (source, e.what());
     }
+}
+
+DecodedImage decodeFileGuarded (const juce::File& file, const OIIO::ImageSpec& config)
+{
+    Source source { file.getFileName(), file.getFullPathName().toStdString(), nullptr, file.getSize() };
+    if (file.isDirectory())
+        return failure (source, "it is a folder, not an image file.");
+    if (! file.existsAsFile())
+        return failure (source, "the file does not exist.");
+
+    juce::FileInputStream raw (file);
+    if (! raw.openedOk())
+        return failure (source, "the file cannot be read.");
+    return decodeGuarded (source, raw, config);
 }
 
 OIIO::ImageSpec generalConfig()
@@ -286,7 +585,25 @@ OIIO::ImageSpec generalConfig()
 
 DecodedImage ImageDecoder::decodeFile (const juce::File& file)
 {
-    return decodeGuarded (file, generalConfig());
+    return decodeFileGuarded (file, generalConfig());
+}
+
+DecodedImage ImageDecoder::decodeMemory (const void* data, size_t size, const juce::String& name)
+{
+    Source source { name, {}, nullptr, (juce::int64) size };
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    static const uint8_t pngSignature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
+    if (data != nullptr && size >= 8 && std::memcmp (bytes, pngSignature, 8) == 0)
+        source.path = "memory.png";
+    else if (data != nullptr && size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+        source.path = "memory.jpg";
+    else
+        return failure (source, "the data is neither a PNG nor a JPEG image.");
+
+    OIIO::Filesystem::IOMemReader proxy (data, size);
+    source.proxy = &proxy;
+    juce::MemoryInputStream raw (data, size, false);
+    return decodeGuarded (source, raw, generalConfig());
 }
 
 DecodedImage ImageDecoder::decodeCameraRawFile (const juce::File& file)
@@ -296,6 +613,6 @@ DecodedImage ImageDecoder::decodeCameraRawFile (const juce::File& file)
     config.attribute ("raw:use_camera_wb", 1);
     // The usual exposure of a developed photograph rather than the sensor's dark linear one.
     config.attribute ("raw:auto_bright", 1);
-    return decodeGuarded (file, config);
+    return decodeFileGuarded (file, config);
 }
 }

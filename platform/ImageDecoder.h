@@ -43,10 +43,15 @@ public:
 
     // Any file the decoder knows, recognised by its content when its extension misleads.
     virtual DecodedImage decodeFile (const juce::File& file);
+    // PNG or JPEG bytes held in memory (archive entries, downloads); name stands for them
+    // in the error. Any other format is refused.
+    virtual DecodedImage decodeMemory (const void* data, size_t size, const juce::String& name);
     // A camera-raw file, developed into an sRGB picture with the camera's white balance.
     virtual DecodedImage decodeCameraRawFile (const juce::File& file);
 
-    // Images above this many pixels are refused rather than allocated.
+    // Images above this many pixels are refused rather than allocated. A file must also be
+    // long enough for the pixels it declares (PNG: its rows within 1032 times the file's
+    // length, deflate's limit; other formats: at most 4096 decoded bytes a file byte), and tiles may exceed the image only up to 1024 x 1024.
     static constexpr int64_t maxPixels = (int64_t) 1 << 28;
 };
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/data/StoredText.h"
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/data/XmlParsing.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PixelArithmetic.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -43,7 +44,7 @@ void appendFloat32 (juce::MemoryOutputStream& out, float value)
 // The older XML form: a property set with "Count" and "Item=<i>ValueX" / "Item=<i>ValueY".
 juce::Result readXmlPointList (std::vector<SxPoint>& points, const juce::String& text)
 {
-    auto xml = juce::parseXML (text);
+    auto xml = parseXmlText (text);
     if (xml == nullptr)
         return juce::Result::fail ("the point list is not readable XML");
     SxPropertySet items;

@@ -284,8 +284,9 @@ SxImageRgbaBytes* QuellaroEffect::getRenderedImage (LayerRenderInfo& info)
     { return image != nullptr && image->width == composite->width && image->height == composite->height; };
     if (needsRender() || ! sameSize (renderBuffer) || ! sameSize (strokeCanvas.get()))
     {
-        render (info);
+        // Cleared first: a change made while the render runs marks the layer again.
         setNeedsRender (false);
+        render (info);
     }
     if (renderBuffer == nullptr)
         return nullptr;

@@ -2,8 +2,10 @@
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/data/XmlParsing.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "platform/ImageDecoder.h"
 #include "platform/SystemLog.h"
 #include "platform/ProductNames.h"
 
@@ -123,7 +125,7 @@ ResourceArchiveIndex readIndexOrFail (juce::InputStream& archive, juce::String& 
         ResourceArchiveGroup group;
         group.name = all.getAllKeys()[i];
         const juce::String& value = all.getAllValues()[i];
-        if (auto xml = juce::parseXML (value))
+        if (auto xml = parseXmlText (value))
             readGroupEntries (*xml, length, group);
         else
             group.plainValue = value;
@@ -286,27 +288,45 @@ std::optional<juce::MemoryBlock> readResourceBytes (const juce::String& group, c
     return bytes;
 }
 
-juce::Image loadResourceImage (const juce::String& group, const juce::String& name)
+namespace
+{
+// Entries are outside bytes like any file: they are decoded by the project's own decoder,
+// which checks every size against the entry's length and says why it fails.
+PlatformImage decodeResourceImage (const juce::String& group, const juce::String& name)
 {
     const auto bytes = readResourceBytes (group, name);
-    if (! bytes || bytes->getSize() <= 4)
+    if (! bytes)
         return {};
-    return juce::ImageFileFormat::loadFrom (bytes->getData(), bytes->getSize());
+    auto decoded = platform::ImageDecoder().decodeMemory (bytes->getData(), bytes->getSize(), group + "/" + name);
+    if (! decoded.succeeded())
+        platform::writeToSystemLog ("resource archive: " + decoded.error);
+    return std::move (decoded.image);
+}
+}
+
+juce::Image loadResourceImage (const juce::String& group, const juce::String& name)
+{
+    const PlatformImage decoded = decodeResourceImage (group, name);
+    if (decoded.isEmpty())
+        return {};
+    juce::Image image;
+    SxImageRgbaBytes (decoded).toJuceImage (image);
+    return image;
 }
 
 SxRef<SxImageRgbaBytes> loadResourceRgbaImage (const juce::String& group, const juce::String& name)
 {
-    const juce::Image image = loadResourceImage (group, name);
-    return image.isValid() ? makeSxRef<SxImageRgbaBytes> (image) : nullptr;
+    const PlatformImage decoded = decodeResourceImage (group, name);
+    return decoded.isEmpty() ? nullptr : makeSxRef<SxImageRgbaBytes> (decoded);
 }
 
 SxRef<SxImageAlphaByte> loadResourceAlphaImage (const juce::String& group, const juce::String& name)
 {
-    const juce::Image image = loadResourceImage (group, name);
-    if (! image.isValid())
+    const PlatformImage decoded = decodeResourceImage (group, name);
+    if (decoded.isEmpty())
         return nullptr;
 
-    const SxImageRgbaBytes rgba (image);
+    const SxImageRgbaBytes rgba (decoded);
     auto mask = makeSxRef<SxImageAlphaByte> (rgba.width, rgba.height);
     for (int y = 0; y < rgba.height; ++y)
     {

@@ -1,4 +1,5 @@
 #include "foundation/data/SxBufferedInputStream.h"
+#include "foundation/data/Utf8Text.h"
 
 #include <cstring>
 
@@ -31,6 +32,7 @@ public:
     }
 
     bool isEmpty() const noexcept { return size == 0; }
+    bool isWellFormed() const noexcept { return isWellFormedUtf8 (data.get(), size); }
 
     juce::String toString()
     {
@@ -115,8 +117,8 @@ juce::String SxBufferedInputStream::readZeroTerminatedText (LongTextEnd& end)
     {
         if (bufferPos >= bufferFill && ! refill())
         {
-            end = LongTextEnd::endOfStream;
-            return collected.toString();
+            end = collected.isWellFormed() ? LongTextEnd::endOfStream : LongTextEnd::notUtf8;
+            return end == LongTextEnd::notUtf8 ? juce::String() : collected.toString();
         }
 
         const char* start = buffer.get() + bufferPos;
@@ -128,6 +130,11 @@ juce::String SxBufferedInputStream::readZeroTerminatedText (LongTextEnd& end)
         {
             // The whole text lies in the buffer, already followed by its zero byte.
             bufferPos += count + 1;
+            if (! isWellFormedUtf8 (start, (size_t) count))
+            {
+                end = LongTextEnd::notUtf8;
+                return {};
+            }
             end = LongTextEnd::zeroByte;
             return count > 0 ? juce::String::fromUTF8 (start, count) : juce::String();
         }
@@ -142,8 +149,8 @@ juce::String SxBufferedInputStream::readZeroTerminatedText (LongTextEnd& end)
         if (zero != nullptr)
         {
             ++bufferPos;
-            end = LongTextEnd::zeroByte;
-            return collected.toString();
+            end = collected.isWellFormed() ? LongTextEnd::zeroByte : LongTextEnd::notUtf8;
+            return end == LongTextEnd::notUtf8 ? juce::String() : collected.toString();
         }
     }
 }
@@ -176,7 +183,9 @@ juce::String readLongText (juce::InputStream& stream, int step, LongTextEnd* end
                 break;
             }
         }
-        if (ending != LongTextEnd::tooLong)
+        if (ending != LongTextEnd::tooLong && ! collected.isWellFormed())
+            ending = LongTextEnd::notUtf8;
+        else if (ending != LongTextEnd::tooLong)
             text = collected.toString();
     }
 

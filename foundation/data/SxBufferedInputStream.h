@@ -7,7 +7,8 @@ enum class LongTextEnd
 {
     zeroByte,     // the terminating zero byte was read
     endOfStream,  // the stream ended first; the text holds the bytes that were read
-    tooLong       // the text passed maxLongTextBytes; reading stopped there
+    tooLong,      // the text passed maxLongTextBytes; reading stopped there
+    notUtf8       // the text up to its terminator is not well-formed UTF-8; it is dropped
 };
 
 // The longest text a long-text read accepts (values carrying whole images are megabytes
@@ -44,7 +45,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxBufferedInputStream)
 };
 
-// Reads a zero-terminated UTF-8 text from any stream, growing its working buffer by step
+// Reads a zero-terminated UTF-8 text (checked: see isWellFormedUtf8) from any stream, growing its working buffer by step
 // bytes (at least 1); the end of the stream counts as the terminator. From an
 // SxBufferedInputStream the text is taken from its buffer in large steps.
 juce::String readLongText (juce::InputStream& stream, int step, LongTextEnd* end = nullptr);

@@ -1,6 +1,8 @@
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/image/StoredImageKeys.h"
 #include "foundation/data/SxBufferedInputStream.h"
+#include "foundation/data/Utf8Text.h"
+#include "foundation/data/XmlParsing.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "platform/SystemLog.h"
@@ -47,15 +49,22 @@ int readPairs (juce::InputStream& in, int count, juce::StringPairArray& pairs, j
         if (keyEnd == LongTextEnd::zeroByte)
             value = readLongText (in, recordBufferSize, &valueEnd);
 
-        if (keyEnd != LongTextEnd::tooLong && valueEnd != LongTextEnd::tooLong && key.isNotEmpty())
+        const auto refused = [&] (LongTextEnd e) { return keyEnd == e || valueEnd == e; };
+        if (! refused (LongTextEnd::tooLong) && ! refused (LongTextEnd::notUtf8) && key.isNotEmpty())
         {
             pairs.set (key, value);
             ++added;
         }
 
-        if (keyEnd == LongTextEnd::tooLong || valueEnd == LongTextEnd::tooLong)
+        if (refused (LongTextEnd::tooLong))
         {
             problem = "pair " + juce::String (i + 1) + " of the record is longer than any stored text can be";
+            break;
+        }
+        if (refused (LongTextEnd::notUtf8))
+        {
+            problem = "pair " + juce::String (i + 1) + " of the record holds a " + (keyEnd == LongTextEnd::notUtf8 ? "key" : "value")
+                    + " that is not well-formed UTF-8";
             break;
         }
         if (valueEnd != LongTextEnd::zeroByte)
@@ -165,6 +174,11 @@ void SxPropertySet::setValue (juce::StringRef key, const juce::XmlElement* xml)
     // The base class drops the XML header; nested sets are stored with it.
     setValue (key, xml == nullptr ? juce::var()
                                   : juce::var (xml->toString (juce::XmlElement::TextFormat().singleLine())));
+}
+
+std::unique_ptr<juce::XmlElement> SxPropertySet::getXmlValue (juce::StringRef key) const
+{
+    return parseXmlText (getValue (key, juce::String()));
 }
 
 float SxPropertySet::getFloatValue (juce::StringRef key, float defaultValue) const noexcept
@@ -289,11 +303,13 @@ bool SxPropertySet::writeToStream (juce::OutputStream& destination) const
     bool ok = destination.writeInt (all.size());
     for (int i = 0; i < all.size() && ok; ++i)
     {
-        // Both texts go out with their terminating zero byte.
-        const auto& key = all.getAllKeys()[i];
-        const auto& value = all.getAllValues()[i];
-        ok = destination.write (key.toRawUTF8(), key.getNumBytesAsUTF8() + 1)
-          && destination.write (value.toRawUTF8(), value.getNumBytesAsUTF8() + 1);
+        // Both texts go out whole with their terminating zero byte, as well-formed UTF-8
+        // (juce::String counts ill-formed bytes by other rules than it stores them, so its
+        // byte count could cut a text short and lose the terminator).
+        const auto key = toWellFormedUtf8 (all.getAllKeys()[i]);
+        const auto value = toWellFormedUtf8 (all.getAllValues()[i]);
+        ok = destination.write (key.c_str(), key.size() + 1)
+          && destination.write (value.c_str(), value.size() + 1);
     }
     return ok;
 }

@@ -37,6 +37,10 @@ public:
     // null); read it back with getXmlValue.
     void setValue (juce::StringRef key, const juce::XmlElement* xml);
 
+    // The value parsed as XML with the parser for outside text (stored values come from
+    // files); null when missing or not well-formed. Hides the base class's version.
+    std::unique_ptr<juce::XmlElement> getXmlValue (juce::StringRef key) const;
+
     // getDoubleValue narrowed to float.
     float getFloatValue (juce::StringRef key, float defaultValue = 0.0f) const noexcept;
 

@@ -75,40 +75,54 @@ void blendCommon (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, const 
     {
         const int ly = scaled ? (int) ((float) y * yRatio) : y;
         const uint8_t* layerRow = ly < layer.height ? layer.getRow (ly) : nullptr;
-        const uint8_t* b = base.getRow (y) + (size_t) box.left * 4;
-        uint8_t* o = output.getRow (y) + (size_t) box.left * 4;
-
-        for (int x = box.left; x <= box.right; ++x, b += 4, o += 4)
+        // Pixels go in chunks: the blend values of a chunk first, as pixels of alpha sa and
+        // colour m (alpha 0 where the layer leaves the base alone), then one source-over pass
+        // over the chunk, which can take several pixels at a time. When the output is the
+        // layer, a pixel's layer value may be one the chunk's copy of the base has just
+        // replaced: such calls go a pixel at a time, as they always did.
+        constexpr int maxChunk = 64;
+        const int chunk = &output == &layer ? 1 : maxChunk;
+        uint8_t blended[maxChunk * 4];
+        for (int first = box.left; first <= box.right; first += chunk)
         {
+            const int n = std::min (chunk, box.right - first + 1);
+            const uint8_t* b = base.getRow (y) + (size_t) first * 4;
+            uint8_t* o = output.getRow (y) + (size_t) first * 4;
             if (o != b)
-                std::memcpy (o, b, 4);
+                std::memcpy (o, b, (size_t) n * 4);
 
-            const int lx = scaled ? (int) ((float) x * xRatio) : x;
-            if (layerRow == nullptr || lx >= layer.width)
-                continue;
-            const uint8_t* s = layerRow + (size_t) lx * 4;
-            const uint32_t sa = s[0];
-            if (sa == 0)
-                continue;
+            for (int i = 0; i < n; ++i, b += 4)
+            {
+                uint8_t* v = blended + i * 4;
+                std::memset (v, 0, 4);
+                const int x = first + i;
+                const int lx = scaled ? (int) ((float) x * xRatio) : x;
+                if (layerRow == nullptr || lx >= layer.width)
+                    continue;
+                const uint8_t* s = layerRow + (size_t) lx * 4;
+                const uint32_t sa = s[0];
+                if (sa == 0)
+                    continue;
 
-            uint32_t m[3];
-            if (b[0] == 255)
-            {
-                // Over an opaque base the mix keeps the blend value whole (f x 1 + s x 0 = f).
-                for (int c = 0; c < 3; ++c)
-                    m[c] = limitByte (blend ((int) s[c + 1], (int) b[c + 1], (int) sa));
-            }
-            else
-            {
-                const float e = baseAlphaMix.e[b[0]];
-                const float keep = baseAlphaMix.keep[b[0]];
-                for (int c = 0; c < 3; ++c)
+                v[0] = (uint8_t) sa;
+                if (b[0] == 255)
                 {
-                    const int f = blend ((int) s[c + 1], (int) b[c + 1], (int) sa);
-                    m[c] = limitByte ((int) ((float) f * keep + (float) s[c + 1] * e));
+                    // Over an opaque base the mix keeps the blend value whole (f x 1 + s x 0 = f).
+                    for (int c = 0; c < 3; ++c)
+                        v[c + 1] = limitByte (blend ((int) s[c + 1], (int) b[c + 1], (int) sa));
+                }
+                else
+                {
+                    const float e = baseAlphaMix.e[b[0]];
+                    const float keep = baseAlphaMix.keep[b[0]];
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        const int f = blend ((int) s[c + 1], (int) b[c + 1], (int) sa);
+                        v[c + 1] = limitByte ((int) ((float) f * keep + (float) s[c + 1] * e));
+                    }
                 }
             }
-            sourceOverInt (o, sa, m[0], m[1], m[2]);
+            sourceOverRun (o, blended, n);
         }
     });
 }
@@ -325,14 +339,25 @@ void blendLinearLight (SxImageRgbaBytes& output, const SxImageRgbaBytes& base, c
         const int v = limitByte ((int) ((float) l[s * 256 + b] * 1.0f));
         return (int) ((float) t * w + (float) v * (1.0f - w));
     });
+    // Both weighed values are a byte times the layer alpha, limited: one lookup each by
+    // (alpha, value), the same expression evaluated once per pair.
+    static const std::array<uint8_t, 65536> weighed = []
+    {
+        const ByteFractions& f = getByteFractions();
+        std::array<uint8_t, 65536> t {};
+        for (int sa = 0; sa < 256; ++sa)
+            for (int x = 0; x < 256; ++x)
+                t[(size_t) (sa * 256 + x)] = limitByte ((int) ((float) x * f.values[sa]));
+        return t;
+    }();
     blendCommon (output, base, layer, nullptr, false, [dodged, lowered, opaque, &fractions] (int s, int b, int sa)
     {
         if (sa == 255)
             return (int) opaque[s * 256 + b];
-        const float a = fractions.values[sa];
         const float w = fractions.values[s];
-        const int t = limitByte ((int) ((float) dodged[s * 256 + b] * a));
-        const int v = limitByte ((int) ((float) lowered[s * 256 + b] * a));
+        const uint8_t* byAlpha = weighed.data() + sa * 256;
+        const int t = byAlpha[dodged[s * 256 + b]];
+        const int v = byAlpha[lowered[s * 256 + b]];
         return (int) ((float) t * w + (float) v * (1.0f - w));
     });
 }

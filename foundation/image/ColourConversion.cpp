@@ -87,6 +87,61 @@ RoundedHsl roundedHsl (int r, int g, int b, float sixth)
     return { (int) ((double) H + 0.5), (int) ((double) S + 0.5), (int) ((double) L + 0.5) };
 }
 
+// roundedHsl (r, g, b, 42.5f) looked up: the rounded saturation depends only on the sum and
+// difference of the largest and smallest channel, the lightness on the sum, and the hue on
+// which channel is largest, the difference of the other two and that difference. Each entry
+// is the function itself evaluated once on its inputs, so the results are the same bytes.
+struct RoundedHsl255Tables
+{
+    uint8_t saturation[511][256] = {};
+    uint8_t hue[3][511][256] = {};
+    uint8_t lightness[511] = {};
+
+    RoundedHsl255Tables() noexcept
+    {
+        for (int sum = 0; sum <= 510; ++sum)
+        {
+            const float L = (float) (0.5 * sum);
+            lightness[sum] = (uint8_t) (int) ((double) L + 0.5);
+            for (int delta = 1; delta <= 255 && delta <= sum && delta <= 510 - sum; ++delta)
+            {
+                const Extremes e { (sum + delta) / 2, (sum - delta) / 2, delta, sum };
+                saturation[sum][delta] = (uint8_t) (int) ((double) (float) hslSaturation (e, L) + 0.5);
+            }
+        }
+        constexpr float sixth = 42.5f, turn = 6.0f * sixth;
+        for (int branch = 0; branch < 3; ++branch)
+            for (int difference = -255; difference <= 255; ++difference)
+                for (int delta = std::max (1, std::abs (difference)); delta <= 255; ++delta)
+                {
+                    const double sextant = branch == 0 ? (double) difference / delta
+                                                       : (double) difference / delta + (branch == 1 ? 2.0 : 4.0);
+                    float H = (float) sextant * sixth;
+                    if (H < 0.0f)
+                        H += turn;
+                    else if (H > turn)
+                        H -= turn;
+                    hue[branch][difference + 255][delta] = (uint8_t) (int) ((double) H + 0.5);
+                }
+    }
+
+    RoundedHsl of (int r, int g, int b) const noexcept
+    {
+        const Extremes e = extremesOf (r, g, b);
+        if (e.mx == e.mn)
+            return { 0, 0, lightness[e.sum] };
+        const int branch = r == e.mx ? 0 : (g == e.mx ? 1 : 2);
+        const int difference = branch == 0 ? g - b : (branch == 1 ? b - r : r - g);
+        return { hue[branch][difference + 255][e.delta], saturation[e.sum][e.delta], lightness[e.sum] };
+    }
+};
+
+const RoundedHsl255Tables& getRoundedHsl255Tables() noexcept
+{
+    static const RoundedHsl255Tables tables;
+    return tables;
+}
+
 int roundedChannel (double value)
 {
     return (int) ((double) (float) value * 255.0 + 0.5);
@@ -319,6 +374,7 @@ void applyHueSaturation (SxHueSaturationSettings& settings, const SxImageRgbaByt
     if (source.getPixels() == nullptr || destination.getPixels() == nullptr)
         return;
 
+    const RoundedHsl255Tables& hslOf = getRoundedHsl255Tables();
     // Each pixel reads only its own source pixel: rows run in bands (in place as well).
     forEachRowInBands (0, h - 1, (int64_t) w * 64, [&] (int y)
     {
@@ -327,7 +383,7 @@ void applyHueSaturation (SxHueSaturationSettings& settings, const SxImageRgbaByt
 
         for (int x = 0; x < w; ++x, src += 4, dst += 4)
         {
-            const RoundedHsl hsl = roundedHsl (src[1], src[2], src[3], 42.5f);
+            const RoundedHsl hsl = hslOf.of (src[1], src[2], src[3]);
             const int hi = hsl.h, si = hsl.s, li = hsl.l;
 
             int range = 0;

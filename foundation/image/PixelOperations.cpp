@@ -119,20 +119,18 @@ void SxImageRgbaBytes::drawImage (const SxImageRgbaBytes& source, const SxRect* 
         {
             const uint8_t a = s[(size_t) x * 4];
             int end = x + 1;
-            while (end <= box.right && s[(size_t) end * 4] == a && (a == 0 || a == 255))
-                ++end;
-            if (a == 255)
+            if (a == 0 || a == 255)
             {
-                if (d != s)
+                while (end <= box.right && s[(size_t) end * 4] == a)
+                    ++end;
+                if (a == 255 && d != s)
                     std::memcpy (d + (size_t) x * 4, s + (size_t) x * 4, (size_t) (end - x) * 4);
             }
-            else if (a != 0)
+            else
             {
-                for (int i = x; i < end; ++i)
-                {
-                    const uint8_t* p = s + (size_t) i * 4;
-                    sourceOverInt (d + (size_t) i * 4, p[0], p[1], p[2], p[3]);
-                }
+                while (end <= box.right && (uint8_t) (s[(size_t) end * 4] - 1) < 254)
+                    ++end;
+                sourceOverRun (d + (size_t) x * 4, s + (size_t) x * 4, end - x);
             }
             x = end;
         }

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined (__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // Pixel rows of an image or buffer, stride bytes apart.
@@ -119,6 +123,30 @@ void boxBlurRows (ConstPlane src, Plane dst, int w, int h, int r, int first, int
                 out[(size_t) x * C + c] = (uint8_t) std::clamp ((int) (run[c] / count), 0, 255);
         };
 
+#if defined (__SSE2__)
+        if constexpr (C == 4)
+        {
+            // The same single-precision steps for the four channels at once: each lane adds,
+            // subtracts and divides exactly as the scalar form below, the truncation is the
+            // same, and the two saturating packs clamp to 0..255 as the scalar clamp does.
+            __m128 sums = _mm_setzero_ps();
+            for (int x = 0; x <= std::min (r, w - 1); ++x)
+                sums = _mm_add_ps (sums, _mm_loadu_ps (columnSums.data() + (size_t) x * 4));
+            for (int x = 0; x < w; ++x)
+            {
+                if (x > 0 && x + r < w)
+                    sums = _mm_add_ps (sums, _mm_loadu_ps (columnSums.data() + (size_t) (x + r) * 4));
+                if (x - r - 1 >= 0)
+                    sums = _mm_sub_ps (sums, _mm_loadu_ps (columnSums.data() + (size_t) (x - r - 1) * 4));
+                const int columns = std::min (x + r, w - 1) - std::max (x - r, 0) + 1;
+                const __m128i whole = _mm_cvttps_epi32 (_mm_div_ps (sums, _mm_set1_ps ((float) ((int64_t) columns * rowsInWindow))));
+                const __m128i words = _mm_packs_epi32 (whole, whole);
+                const int bytes = _mm_cvtsi128_si32 (_mm_packus_epi16 (words, words));
+                std::memcpy (out + (size_t) x * 4, &bytes, 4);
+            }
+            continue;
+        }
+#endif
         // Columns 0..r enter first; then every step adds the column r ahead and, once the
         // window is full, drops the column r + 1 behind.
         for (int x = 0; x <= std::min (r, w - 1); ++x)
@@ -157,9 +185,13 @@ const uint8_t* scratchCopy (const uint8_t* pixels, size_t stride, int w, int h, 
     const size_t rowBytes = (size_t) w * (size_t) channels;
     if (scratch.size() < rowBytes * (size_t) h)
         scratch.resize (rowBytes * (size_t) h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy (scratch.data() + (size_t) y * rowBytes, pixels + (size_t) y * stride, rowBytes);
-    return scratch.data();
+    uint8_t* const copy = scratch.data();
+    // One thread does not reach the memory's speed on a large image: the rows are copied in bands.
+    parallelForBands (h, (int64_t) rowBytes * 2, [&] (int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            std::memcpy (copy + (size_t) y * rowBytes, pixels + (size_t) y * stride, rowBytes);
+    });
+    return copy;
 }
 
 // Box blur of an image of C bytes a pixel on the common part of source and destination;

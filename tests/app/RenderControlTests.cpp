@@ -1,5 +1,7 @@
 #include "app/QuellaroAppComponent.h"
 #include "app/RandomizeHint.h"
+#include "app/SxGlobalRandomizeHintGlow.h"
+#include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "document/GenericAppDocument.h"
 #include "app/ThreadedActivityWindow.h"
 #include "foundation/geometry/ClipRect.h"
@@ -176,6 +178,35 @@ TEST_F (RenderFixture, APhotoArrivingDuringARenderLoadsWhenItHasEnded)
     component->finishPreviewRender();
 }
 
+TEST_F (RenderFixture, APluginHostsMaskLetsThePhotoShowWhereItIsSet)
+{
+    // Left half set: the photo shows there, the layer's colour on the right.
+    auto mask = makeSxRef<SxImageAlphaByte> (40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            mask->getRow (y)[x] = x < 20 ? 255 : 0;
+    component->setWorkingHostMask (mask);
+
+    struct Case { int hostType; bool masked; };
+    for (const auto& c : { Case { 0, false }, Case { 4, false }, Case { 2, true }, Case { 11, true } })
+    {
+        component->setHostType (c.hostType);
+        layer->notifyChanged();
+        ASSERT_TRUE (waitForRenderEnd());
+        const auto* shown = component->getDisplayedImage();
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (pixelAt (shown, 5, 5), c.masked ? packColour (255, 0, 0, 200) : packColour (255, 200, 0, 0)) << c.hostType;
+        EXPECT_EQ (pixelAt (shown, 30, 5), packColour (255, 200, 0, 0)) << c.hostType;
+    }
+
+    // A region render applies it inside the region only.
+    component->setHostType (2);
+    layer->setNeedsRender (true);
+    component->renderRegion (SxRect (0.0f, 20.0f, 39.0f, 29.0f));
+    EXPECT_EQ (pixelAt (component->getDisplayedImage(), 5, 25), packColour (255, 0, 0, 200));
+    component->setHostType (0);
+}
+
 TEST_F (RenderFixture, SuppressedPreviewsStartNothing)
 {
     component->setPreviewSuppressed (true);
@@ -324,4 +355,32 @@ TEST (RandomizeHint, EnvelopeAndPulseOverTheFrames)
         EXPECT_FLOAT_EQ (randomizeHintPulse (c.frame), c.pulse) << c.frame;
         EXPECT_FLOAT_EQ (randomizeHintProportion (c.frame), c.envelope * c.pulse) << c.frame;
     }
+}
+
+TEST (RandomizeHint, TheGlowPulsesATextButtonAndRestoresItAfterTwelveSeconds)
+{
+    SxRoundRectangleButton button ("randomizeButton", "Randomize", {}, 8, packColour (255, 79, 195, 212),
+                                   packColour (255, 129, 129, 129), packColour (255, 39, 39, 39), packColour (255, 49, 49, 49));
+    ASSERT_NE (button.buttonTextLabel, nullptr);
+    SxGlobalRandomizeHintGlow glow;
+    glow.startOn (&button);
+    EXPECT_TRUE (glow.isVisible());
+    for (int i = 0; i < 25; ++i)
+        glow.tick();
+    // Frame 25: full proportion towards red on the caption.
+    EXPECT_EQ (button.buttonTextLabel->findColour (juce::Label::textColourId), juce::Colour (0xfffafafa).interpolatedWith (juce::Colour (0xffff1414), 1.0f));
+    for (int i = 25; i < 240; ++i)
+        glow.tick();
+    EXPECT_FALSE (glow.isVisible());
+    EXPECT_EQ (button.buttonTextLabel->findColour (juce::Label::textColourId), juce::Colour (0xfffafafa));
+    EXPECT_EQ (button.normalFillColour, packColour (255, 39, 39, 39));
+
+    // With a hint colour the fill moves towards it, then comes back.
+    button.getProperties().set ("randomizeHintFillColour", juce::Colour (0xff00ff00).toString());
+    glow.startOn (&button);
+    for (int i = 0; i < 25; ++i)
+        glow.tick();
+    EXPECT_EQ (button.normalFillColour, packColour (255, 0, 255, 0));
+    glow.stop();
+    EXPECT_EQ (button.normalFillColour, packColour (255, 39, 39, 39));
 }

@@ -328,5 +328,24 @@ TEST (BlendModes, FastPathsAgreeWithTheFormulaOverEveryPair)
             if (packedRed (partial.getPixel (x, y)) != expected[1])
                 ++wrongPartial;
         }
+
+    // Every partial layer alpha (rows) over an opaque base, (layer, base) on a grid (columns).
+    SxImageRgbaBytes opaqueBase (86 * 86, 254), alphaLayer (86 * 86, 254), everyAlpha (86 * 86, 254);
+    for (int y = 0; y < 254; ++y)
+        for (int x = 0; x < 86 * 86; ++x)
+        {
+            opaqueBase.setPixel (grey (255, (x % 86) * 3), x, y);
+            alphaLayer.setPixel (grey (y + 1, (x / 86) * 3), x, y);
+        }
+    blendLinearLight (everyAlpha, opaqueBase, alphaLayer);
+    for (int y = 0; y < 254; ++y)
+        for (int x = 0; x < 86 * 86; ++x)
+        {
+            const int m = limitByte (linearLight ((x / 86) * 3, (x % 86) * 3, y + 1));
+            uint8_t expected[4] = { 255, (uint8_t) ((x % 86) * 3), 0, 0 };
+            sourceOverInt (expected, (uint32_t) (y + 1), (uint32_t) m, (uint32_t) m, (uint32_t) m);
+            if (packedRed (everyAlpha.getPixel (x, y)) != expected[1])
+                ++wrongPartial;
+        }
     EXPECT_EQ (wrongPartial, 0);
 }

@@ -276,3 +276,47 @@ TEST (ColourConversion, HueRangesAndTheirBlend)
     EXPECT_EQ (tables.saturationTable[1][100], 100 * (127 + 255) / 255);
     EXPECT_EQ (tables.hueTable[0][3], 3 - 7 + 255);
 }
+
+TEST (ColourConversion, HueSaturationOverEveryColourKeepsItsBytes)
+{
+    // Every colour once (alphas scrambled), through saturation, lightness and a mix of every
+    // kind of change with overlapping ranges; the hashes are those of the stored look.
+    SxImageRgbaBytes all (4096, 4096), out (4096, 4096);
+    for (int i = 0; i < 4096 * 4096; ++i)
+    {
+        uint8_t* p = all.getPixels() + (size_t) i * 4;
+        p[0] = (uint8_t) (i * 37);
+        p[1] = (uint8_t) i;
+        p[2] = (uint8_t) (i >> 8);
+        p[3] = (uint8_t) (i >> 16);
+    }
+    const auto hash = [&out]
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (size_t i = 0; i < out.getNumBytes(); ++i)
+            h = (h ^ out.getPixels()[i]) * 1099511628211ull;
+        return h;
+    };
+
+    SxHueSaturationSettings mix;
+    mix.hue = 40.0;
+    mix.saturation = 20.0;
+    mix.lightness = -10.0;
+    mix.overlap = 50.0;
+    mix.rangeHue[2] = -30.0;
+    mix.rangeSaturation[4] = 60.0;
+    mix.rangeLightness[1] = 25.0;
+
+    adjustSaturation (all, out, -0.37f);
+    const uint64_t desaturated = hash();
+    adjustSaturation (all, out, 1.0f);
+    const uint64_t saturated = hash();
+    adjustLightness (all, out, 0.5f);
+    const uint64_t lighter = hash();
+    applyHueSaturation (mix, all, out);
+    const uint64_t mixed = hash();
+    EXPECT_EQ (desaturated, 0xadf769325a09f942ull);
+    EXPECT_EQ (saturated, 0x3d0019afd41e48feull);
+    EXPECT_EQ (lighter, 0x78049955efa3e08bull);
+    EXPECT_EQ (mixed, 0x28883804b31f57d4ull);
+}

@@ -1,6 +1,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/PackedColour.h"
+#include "foundation/image/PixelArithmetic.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -91,6 +92,38 @@ TEST (PixelOperations, DrawImageAndOpacityFollowTheIntegerSourceOver)
     self.drawImage (self);
     EXPECT_EQ (self.getPixel (1, 1), reference.getPixel (1, 1));
     EXPECT_NE (self.getPixel (1, 1), packColour (100, 200, 100, 50));
+}
+
+TEST (PixelOperations, DrawImageMatchesThePerPixelSourceOverForEveryAlphaPair)
+{
+    // Every partly covered layer alpha (rows) over every base alpha (columns, and one more so
+    // each row ends in a part of a group of four), the colours scrambled and including 0 and
+    // 255; the whole-row path must give the single-pixel step's bytes.
+    const int w = 257, h = 254;
+    SxImageRgbaBytes base (w, h), layer (w, h);
+    uint32_t state = 99u;
+    auto next = [&state] { state = state * 1664525u + 1013904223u; return (uint8_t) (state >> 24); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint8_t c = (x + y) % 5 == 0 ? 0 : ((x + y) % 5 == 1 ? 255 : next());
+            base.setPixel (packColour ((uint8_t) (x % 256), next(), c, next()), x, y);
+            layer.setPixel (packColour ((uint8_t) (y + 1), c, next(), next()), x, y);
+        }
+
+    SxImageRgbaBytes expected (base);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint8_t* p = layer.getRow (y) + (size_t) x * 4;
+            sourceOverInt (expected.getRow (y) + (size_t) x * 4, p[0], p[1], p[2], p[3]);
+        }
+    base.drawImage (layer);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrong += base.getPixel (x, y) != expected.getPixel (x, y) ? 1 : 0;
+    EXPECT_EQ (wrong, 0);
 }
 
 TEST (PixelOperations, MaskedCompositesFollowTheDoubleSourceOver)

@@ -82,6 +82,34 @@ TEST (LayerManagerRender, CleanLayersAreNotRenderedAgainButANewPhotoSizeIs)
     EXPECT_EQ (base->getMask()->width, 12);
 }
 
+// A change that arrives while the layer renders (from the message thread, while a worker
+// renders) is kept for the next render, not cleared with the one that ran.
+class ChangedWhileRenderingLayer : public FillTestLayer
+{
+public:
+    std::unique_ptr<Layer> clone() const override { return std::make_unique<ChangedWhileRenderingLayer>(); }
+    void render (LayerRenderInfo& info) override
+    {
+        FillTestLayer::render (info);
+        if (renders == 1)
+            setNeedsRender (true);
+    }
+};
+
+TEST (LayerManagerRender, AChangeDuringARenderIsRenderedNextTime)
+{
+    TestPhoto photo (8, 6);
+    LayerManager manager;
+    addPhotoLayer (manager, photo.image);
+    auto* layer = appendTestLayer<ChangedWhileRenderingLayer> (manager);
+
+    manager.renderLayers (nullptr, false);
+    EXPECT_TRUE (layer->needsRender());
+    manager.renderLayers (nullptr, false);
+    manager.renderLayers (nullptr, false);
+    EXPECT_EQ (layer->renders, 2);
+}
+
 TEST (LayerManagerRender, InvalidatingThePhotoMarksOnlyLayersThatDependOnBelow)
 {
     TestPhoto photo (8, 6);

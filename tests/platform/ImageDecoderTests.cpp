@@ -490,3 +490,67 @@ TEST (ImageDecoder, DamagedFilesFailWithAReason)
     folder.createDirectory();
     EXPECT_FALSE (decoder.decodeFile (folder).succeeded());
 }
+
+TEST (ImageDecoder, DecodesPngAndJpegFromMemoryOnly)
+{
+    const int w = 40, h = 30;
+    platform::ImageDecoder decoder;
+    for (const char* extension : { "png", "jpg", "tif" })
+    {
+        SCOPED_TRACE (extension);
+        const auto file = fixtureFile (juce::String ("memory-source.") + extension);
+        const auto samples = patternSamples (w, h, 3, false);
+        ASSERT_TRUE (writeWithOiio (file, w, h, 3, OIIO::TypeDesc::UINT8, samples));
+        const auto bytes = readBytes (file);
+
+        const auto fromMemory = decoder.decodeMemory (bytes.data(), bytes.size(), "entry");
+        if (juce::String (extension) == "tif")
+        {
+            EXPECT_FALSE (fromMemory.succeeded());
+            EXPECT_TRUE (fromMemory.error.contains ("\"entry\"")) << fromMemory.error;
+            continue;
+        }
+        ASSERT_TRUE (fromMemory.succeeded()) << fromMemory.error;
+        const auto fromFile = decoder.decodeFile (file);
+        ASSERT_EQ (fromMemory.image.getNumBytes(), fromFile.image.getNumBytes());
+        EXPECT_TRUE (std::equal (fromFile.image.getPixels(), fromFile.image.getPixels() + fromFile.image.getNumBytes(),
+                                 fromMemory.image.getPixels()));
+    }
+    EXPECT_FALSE (decoder.decodeMemory (nullptr, 0, "nothing").succeeded());
+}
+
+TEST (ImageDecoder, CraftedFilesFailBeforeAnyHugeAllocation)
+{
+    // Each of these once made the decoder or OpenImageIO ask for gigabytes, or crashed a
+    // decoding library; now each fails with its reason.
+    struct Case { const char* file; const char* reason; };
+    const Case cases[] = {
+        { "tiff-tile-height-587202576.tif", "tiles of 16 x 587202576 pixels" },
+        { "psd-colour-data-4gb.psd", "colour data of 4294967280 bytes" },
+        { "png-declares-16384-square.png", "too short (80 bytes) for the 16384 x 16384 pixels" },
+        { "bmp-pixel-offset-outside-file.bmp", "the BMP file" },
+        { "jpeg-declares-29208x29793.jpg", "too large (29208 x 29793 pixels)" },
+        { "png-bad-header-crc.png", "" },
+        { "png-truncated.png", "" },
+        { "jpeg-truncated.jpg", "" },
+    };
+    const juce::File data (QUELLARO_TEST_DATA_DIR);
+    platform::ImageDecoder decoder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto file = data.getChildFile (c.file);
+        ASSERT_TRUE (file.existsAsFile());
+        const auto decoded = decoder.decodeFile (file);
+        EXPECT_FALSE (decoded.succeeded());
+        EXPECT_TRUE (decoded.image.isEmpty());
+        EXPECT_TRUE (decoded.error.contains (c.file)) << decoded.error;
+        EXPECT_TRUE (decoded.error.contains (c.reason)) << decoded.error;
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        const auto fromMemory = decoder.decodeMemory (bytes.getData(), bytes.getSize(), c.file);
+        EXPECT_FALSE (fromMemory.succeeded());
+        EXPECT_TRUE (fromMemory.image.isEmpty());
+    }
+}

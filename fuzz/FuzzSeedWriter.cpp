@@ -1,0 +1,354 @@
+// Writes the starting corpus of every harness into <folder>/<harness>/, each seed made by
+// the project's own writers (or, for Photoshop files, which nothing here writes, by hand
+// in the layout the decoder's tests use).
+//   fuzz_seed_writer <folder>
+
+#include "effects/finishing/CanvasEffect.h"
+#include "effects/painting/MaskStrokes.h"
+#include "effects/painting/QuellaroEffect.h"
+#include "foundation/data/ResourceArchiveWriter.h"
+#include "foundation/data/SxPropertySet.h"
+#include "foundation/geometry/SxPlacement.h"
+#include "foundation/geometry/SxSegment.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+#include "foundation/image/TempImageFile.h"
+#include "gpu/Sprite.h"
+#include "layers/LayerManager.h"
+
+#include <OpenImageIO/imageio.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+juce::File seedRoot;
+
+void writeSeed (const char* harness, const juce::String& name, const void* data, size_t size)
+{
+    const auto folder = seedRoot.getChildFile (harness);
+    folder.createDirectory();
+    folder.getChildFile (name).replaceWithData (data, size);
+}
+
+void writeSeed (const char* harness, const juce::String& name, const juce::MemoryBlock& block)
+{
+    writeSeed (harness, name, block.getData(), block.getSize());
+}
+
+void writeSeed (const char* harness, const juce::String& name, const juce::String& text)
+{
+    writeSeed (harness, name, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::MemoryBlock withPrefix (uint8_t prefix, const juce::MemoryBlock& block)
+{
+    juce::MemoryBlock out (&prefix, 1);
+    out.append (block.getData(), block.getSize());
+    return out;
+}
+
+SxRef<SxImageRgbaBytes> patternImage (int w, int h)
+{
+    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            uint8_t* p = image->getRow (y) + x * 4;
+            p[0] = (uint8_t) (x * 40 + 15);
+            p[1] = (uint8_t) (x * 17);
+            p[2] = (uint8_t) (y * 23);
+            p[3] = (uint8_t) ((x + y) * 9);
+        }
+    return image;
+}
+
+SxPropertySet sampleSet()
+{
+    SxPropertySet set;
+    set.setIntValue ("count", 3);
+    set.setFloatValue ("strength", 0.75f);
+    set.setBoolValue ("enabled", true);
+    set.setStringValue ("name", juce::String::fromUTF8 ("Pinsel \xc3\xa4 \xe2\x82\xac"));
+    set.setStringValue ("empty", {});
+    return set;
+}
+
+juce::MemoryBlock record (const SxPropertySet& set, bool compressed)
+{
+    juce::MemoryOutputStream out;
+    if (compressed)
+        set.writeToCompressedStream (out);
+    else
+        set.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+juce::String atlasText()
+{
+    SxPropertySet atlas;
+    atlas.setIntValue ("count", 2);
+    const char* names[] = { "stroke_a", "stroke_b" };
+    for (int i = 1; i <= 2; ++i)
+    {
+        const juce::String n (i);
+        atlas.setStringValue (n + "_name", names[i - 1]);
+        atlas.setFloatValue (n + "_x", (float) (i - 1) * 32.0f);
+        atlas.setFloatValue (n + "_y", 0.0f);
+        atlas.setFloatValue (n + "_width", 32.0f);
+        atlas.setFloatValue (n + "_height", 48.0f);
+        atlas.setFloatValue (n + "_strokeWidthScale", 1.0f);
+    }
+    return atlas.createXml ("plist")->toString();
+}
+
+juce::MemoryBlock encoded (juce::ImageFileFormat& format, int w, int h)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixelAt (x, y, juce::Colour ((uint8_t) (x * 30), (uint8_t) (y * 30), 90, (uint8_t) (255 - x * 10)));
+    juce::MemoryOutputStream out;
+    format.writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+void propertySetSeeds()
+{
+    const auto set = sampleSet();
+    writeSeed ("fuzz_property_set_record", "empty", record (SxPropertySet(), false));
+    writeSeed ("fuzz_property_set_record", "plain", record (set, false));
+    writeSeed ("fuzz_property_set_record", "compressed", record (set, true));
+
+    SxPropertySet withImage = set;
+    withImage.addImage (patternImage (6, 4).get(), "images/one");
+    const auto xml = withImage.createXml ("plist")->toString();
+    writeSeed ("fuzz_property_set_xml", "set.xml", set.createXml ("plist")->toString());
+    writeSeed ("fuzz_property_set_xml", "with-image.xml", xml);
+    writeSeed ("fuzz_property_set_xml", "atlas.xml", atlasText());
+    writeSeed ("fuzz_atlas_text", "atlas.xml", atlasText());
+
+    SxPropertySet stored;
+    SxSegment segment;
+    segment.saveToPropertySet (stored, "segment");
+    SxPlacement placement;
+    placement.saveToPropertySet (stored, "placement", SxSize (640, 480), 1);
+    placement.saveToPropertySet (stored, "placement4", SxSize (640, 480), 4);
+    for (const char* key : { "segment", "placement", "placement4" })
+        writeSeed ("fuzz_stored_values", key, stored.getValue (key, {}));
+}
+
+void storedImageSeeds()
+{
+    const auto image = patternImage (5, 3);
+    SxPropertySet set;
+    image->saveToPropertySet (set, "image");
+    const auto rgbaText = set.getValue ("image_data", {});
+    writeSeed ("fuzz_stored_image", "rgba", withPrefix (0, juce::MemoryBlock (rgbaText.toRawUTF8(), rgbaText.getNumBytesAsUTF8())));
+
+    SxImageAlphaByte mask (4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            mask.getRow (y)[x] = (uint8_t) (x * 60 + y);
+    SxPropertySet maskSet;
+    mask.saveToPropertySet (maskSet, "image");
+    const auto alphaText = maskSet.getValue ("image_data", {});
+    writeSeed ("fuzz_stored_image", "alpha", withPrefix (1, juce::MemoryBlock (alphaText.toRawUTF8(), alphaText.getNumBytesAsUTF8())));
+
+    // The 'IMAG' record: the same zlib payload behind its tag and byte count.
+    juce::MemoryOutputStream payload;
+    {
+        juce::GZIPCompressorOutputStream z (payload, 9);
+        z.writeByte (0);
+        z.writeShort ((short) image->width);
+        z.writeShort ((short) image->height);
+        for (int y = 0; y < image->height; ++y)
+            z.write (image->getRow (y), (size_t) image->width * 4);
+    }
+    juce::MemoryOutputStream imag;
+    imag.write ("IMAG", 4);
+    imag.writeInt ((int) payload.getDataSize());
+    imag << payload.getMemoryBlock();
+    writeSeed ("fuzz_stored_image", "imag-record", withPrefix (2, imag.getMemoryBlock()));
+    writeSeed ("fuzz_stored_image", "bare-zlib", withPrefix (2, payload.getMemoryBlock()));
+
+    image->writeToTempFile ("seed.tmp");
+    juce::MemoryBlock temp;
+    getTempImageFile ("seed.tmp").loadFileAsData (temp);
+    writeSeed ("fuzz_temp_image_file", "image.tmp", temp);
+    deleteTempImageFile ("seed.tmp");
+}
+
+void archiveSeeds()
+{
+    juce::PNGImageFormat png;
+    juce::JPEGImageFormat jpeg;
+    std::vector<ResourceArchiveEntry> entries;
+    entries.push_back ({ "Brushes", "Brushes/sheet.png", encoded (png, 8, 6) });
+    const auto atlas = atlasText();
+    entries.push_back ({ "Brushes", "Brushes/sheet_Atlas.plist", juce::MemoryBlock (atlas.toRawUTF8(), atlas.getNumBytesAsUTF8()) });
+    entries.push_back ({ "Canvas", "Canvas/weave.jpg", encoded (jpeg, 16, 16) });
+
+    for (const auto& [name, options] : { std::pair<const char*, ResourceArchiveWriteOptions> { "plain-index", { false, false } },
+                                         std::pair<const char*, ResourceArchiveWriteOptions> { "compressed-index", { true, false } },
+                                         std::pair<const char*, ResourceArchiveWriteOptions> { "masked", { true, true } } })
+    {
+        juce::MemoryOutputStream out;
+        if (writeResourceArchive (entries, options, out).wasOk())
+            writeSeed ("fuzz_resource_archive", name, out.getMemoryBlock());
+    }
+}
+
+void spriteSeeds()
+{
+    Sprite sprite;
+    sprite.setSize (12.0f, 30.0f);
+    sprite.setRotation (0.5f);
+    sprite.setOpacity (0.8f);
+    sprite.setPosition (100.0f, 50.0f);
+    sprite.setOptions (0.1f, 0.2f, 0.3f);
+    sprite.sheetIndex = 1;
+    sprite.frameIndex = 3;
+    juce::MemoryOutputStream out;
+    sprite.writeToStream (out);
+    for (uint8_t version = 0; version < 5; ++version)
+        writeSeed ("fuzz_sprite", "sprite-" + juce::String (255 + version), withPrefix (version, out.getMemoryBlock()));
+}
+
+void layerSeeds()
+{
+    LayerManager manager;
+    manager.appendLayer (std::make_unique<QuellaroEffect>());
+    manager.appendLayer (std::make_unique<CanvasEffectV2>());
+    manager.appendLayer (std::make_unique<CanvasEffect>());
+    SxPropertySet stack;
+    manager.saveLayers (stack, LayerSettingsContext());
+    writeSeed ("fuzz_layer_stack", "stack", record (stack, true));
+    SxPropertySet preset;
+    manager.saveSelectedLayers (preset);
+    writeSeed ("fuzz_layer_stack", "preset", record (preset, false));
+
+    std::vector<MaskStroke> strokes (2);
+    strokes[0].points = { { 1.0f, 2.0f }, { 30.5f, 40.25f }, { 80.0f, 12.0f } };
+    strokes[0].brushSize = 24.0f;
+    strokes[1].points = { { 5.0f, 5.0f } };
+    strokes[1].remove = true;
+    SxPropertySet masks;
+    saveMaskStrokes (masks, strokes);
+    writeSeed ("fuzz_mask_strokes", "strokes", record (masks, false));
+}
+
+// Image files through OpenImageIO's writers, small and in the layouts the decoder reads.
+void imageFileSeeds()
+{
+    const auto tempFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quellaro-fuzz-seeds");
+    tempFolder.createDirectory();
+
+    const auto write = [&] (const char* harness, const juce::String& name, int w, int h, int channels, OIIO::TypeDesc type,
+                            const std::function<void (OIIO::ImageSpec&)>& attributes)
+    {
+        const auto file = tempFolder.getChildFile (name);
+        const auto path = file.getFullPathName().toStdString();
+        OIIO::ImageSpec spec (w, h, channels, type);
+        if (attributes)
+            attributes (spec);
+        std::vector<uint16_t> samples ((size_t) (w * h * channels));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = (uint16_t) ((i * 2654435761u) >> 8);
+        auto out = OIIO::ImageOutput::create (path);
+        if (out == nullptr || ! out->open (path, spec))
+            return;
+        out->write_image (OIIO::TypeDesc::UINT16, samples.data());
+        out->close();
+        juce::MemoryBlock bytes;
+        if (file.loadFileAsData (bytes))
+            writeSeed (harness, name, bytes);
+        file.deleteFile();
+    };
+
+    const auto none = std::function<void (OIIO::ImageSpec&)>();
+    write ("fuzz_image_decoder_png", "rgba8.png", 12, 9, 4, OIIO::TypeDesc::UINT8, none);
+    write ("fuzz_image_decoder_png", "grey16.png", 7, 5, 1, OIIO::TypeDesc::UINT16, none);
+    write ("fuzz_image_decoder_png", "greyalpha8.png", 6, 6, 2, OIIO::TypeDesc::UINT8, none);
+    write ("fuzz_image_decoder_jpg", "rgb.jpg", 24, 16, 3, OIIO::TypeDesc::UINT8, none);
+    write ("fuzz_image_decoder_jpg", "grey.jpg", 16, 16, 1, OIIO::TypeDesc::UINT8, none);
+    write ("fuzz_image_decoder_jpg", "progressive.jpg", 24, 16, 3, OIIO::TypeDesc::UINT8,
+           [] (OIIO::ImageSpec& s) { s.attribute ("jpeg:progressive", 1); s.attribute ("Orientation", 6); });
+    write ("fuzz_image_decoder_tif", "rgb8.tif", 10, 7, 3, OIIO::TypeDesc::UINT8, none);
+    write ("fuzz_image_decoder_tif", "rgba16-lzw.tif", 10, 7, 4, OIIO::TypeDesc::UINT16,
+           [] (OIIO::ImageSpec& s) { s.attribute ("compression", "lzw"); });
+    write ("fuzz_image_decoder_tif", "tiled-zip.tif", 40, 20, 3, OIIO::TypeDesc::UINT8,
+           [] (OIIO::ImageSpec& s) { s.tile_width = 16; s.tile_height = 16; s.attribute ("compression", "zip"); });
+    write ("fuzz_image_decoder_bmp", "rgb.bmp", 9, 5, 3, OIIO::TypeDesc::UINT8, none);
+    write ("fuzz_image_decoder_bmp", "rgba.bmp", 4, 4, 4, OIIO::TypeDesc::UINT8, none);
+    write ("fuzz_image_decoder_jp2", "rgb.jp2", 16, 8, 3, OIIO::TypeDesc::UINT8, none);
+    // Camera raw files are TIFF containers; the TIFF seeds give the raw reader a start.
+    write ("fuzz_image_decoder_nef", "rgb8.nef", 10, 7, 3, OIIO::TypeDesc::UINT8, none);
+
+    // Photoshop: header, empty colour data, resources and layers, then raw or RLE planes.
+    const auto psd = [] (int w, int h, int planes, bool rle)
+    {
+        juce::MemoryOutputStream out;
+        const auto be16 = [&out] (int v) { out.writeByte ((char) (v >> 8)); out.writeByte ((char) v); };
+        const auto be32 = [&] (juce::uint32 v) { be16 ((int) (v >> 16)); be16 ((int) (v & 0xffff)); };
+        out.write ("8BPS", 4);
+        be16 (1);
+        for (int i = 0; i < 6; ++i)
+            out.writeByte (0);
+        be16 (planes);
+        be32 ((juce::uint32) h);
+        be32 ((juce::uint32) w);
+        be16 (8);
+        be16 (planes >= 3 ? 3 : 1);
+        be32 (0);
+        be32 (0);
+        be32 (0);
+        be16 (rle ? 1 : 0);
+        if (rle)
+        {
+            // Each row: one literal run of w bytes.
+            for (int i = 0; i < planes * h; ++i)
+                be16 (w + 1);
+            for (int p = 0; p < planes; ++p)
+                for (int y = 0; y < h; ++y)
+                {
+                    out.writeByte ((char) (w - 1));
+                    for (int x = 0; x < w; ++x)
+                        out.writeByte ((char) (x * 20 + y * 7 + p * 50));
+                }
+        }
+        else
+        {
+            for (int p = 0; p < planes; ++p)
+                for (int i = 0; i < w * h; ++i)
+                    out.writeByte ((char) (i * 13 + p * 70));
+        }
+        return out.getMemoryBlock();
+    };
+    writeSeed ("fuzz_image_decoder_psd", "rgb-raw.psd", psd (6, 4, 3, false));
+    writeSeed ("fuzz_image_decoder_psd", "rgba-rle.psd", psd (5, 3, 4, true));
+    writeSeed ("fuzz_image_decoder_psd", "grey-raw.psd", psd (4, 4, 1, false));
+    tempFolder.deleteRecursively();
+}
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: fuzz_seed_writer <folder>\n");
+        return 2;
+    }
+    seedRoot = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    seedRoot.createDirectory();
+
+    propertySetSeeds();
+    storedImageSeeds();
+    archiveSeeds();
+    spriteSeeds();
+    layerSeeds();
+    imageFileSeeds();
+    return 0;
+}
