@@ -480,6 +480,8 @@ void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands
     commands.add (getPhotoCommand);
     commands.add (saveOrApplyPhotoCommand);
     commands.add (printCommand);
+    commands.add (undoCommand);
+    commands.add (redoCommand);
 }
 
 void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info)
@@ -503,6 +505,18 @@ void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::Applica
         info.addDefaultKeypress ('p', juce::ModifierKeys::commandModifier);
         info.setActive (interfaceEnabled);
     }
+    else if (command == undoCommand)
+    {
+        info.setInfo ("Undo", "This will revert your last change", "Edit", 0);
+        info.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier);
+        info.setActive (interfaceEnabled);
+    }
+    else if (command == redoCommand)
+    {
+        info.setInfo ("Redo", "This will Apply your last change back", "Edit", 0);
+        info.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
+        info.setActive (interfaceEnabled);
+    }
 }
 
 bool GenericAppComponent::perform (const InvocationInfo& info)
@@ -520,6 +534,18 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
     if (info.commandID == printCommand)
     {
         printImage();
+        return true;
+    }
+    if (info.commandID == undoCommand || info.commandID == redoCommand)
+    {
+        // As the top bar's buttons: never while a render is running.
+        if (undoController != nullptr && ! renderInProgress)
+        {
+            if (info.commandID == undoCommand)
+                undoController->undo();
+            else
+                undoController->redo();
+        }
         return true;
     }
     return false;

@@ -155,6 +155,8 @@ public:
     static constexpr juce::CommandID getPhotoCommand = 0x2011;
     static constexpr juce::CommandID saveOrApplyPhotoCommand = 0x2001;
     static constexpr juce::CommandID printCommand = 0x2012;
+    static constexpr juce::CommandID undoCommand = 0x2002;
+    static constexpr juce::CommandID redoCommand = 0x2003;
 
     // ---- saving and printing ----
     // "Save Photo...": renders at full size and offers the image save panel; the chosen

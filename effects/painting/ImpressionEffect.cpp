@@ -1,6 +1,7 @@
 #include "effects/painting/ImpressionEffect.h"
 
 #include "effects/painting/PhotoTensorField.h"
+#include "effects/painting/StrokeGeneration.h"
 
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -87,7 +88,7 @@ void ImpressionEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector
         for (auto& s : list)
             pointers.push_back (&s);
         const bool ok = renderer.renderSprites (image, pointers, false, nullptr, true, true, false);
-        heights.setFromRgbaAverage (image);
+        heightsFromDepthStamps (heights, image);
         return ok;
     };
     SxImageAlphaByte a, b;

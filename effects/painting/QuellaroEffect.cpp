@@ -1055,6 +1055,9 @@ void QuellaroEffect::buildToolsInterface()
         setBoundsExpression (*tool, removes ? "48, 0, left + 50, top + 27" : "0, 0, left + 50, top + 27");
 
         auto* bar = tool->getOptionsComponent();
+        // Bounds expressions find their siblings by component ID, so each control named in
+        // another's expression carries its name as its ID too.
+        auto named = [] (auto* component) { component->setComponentID (component->getName()); return component; };
         auto* sizeLabel = new SxLabel ("brushSize", "Brush Size:");
         sizeLabel->setFont (juce::Font (12.0f));
         sizeLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
@@ -1065,17 +1068,18 @@ void QuellaroEffect::buildToolsInterface()
         size->slider->setValue (brush.size, juce::dontSendNotification);
         size->slider->setTooltip ("Changes the diameter of the brush");
         size->addListener (this);
+        setBoundsExpression (*size, "65, 6, left + 150, top + 21");
         bar->addAndMakeVisible (size);
-        auto* opacityLabel = new SxLabel ("brushOpacityLabel" + suffix, "Opacity:");
+        auto* opacityLabel = named (new SxLabel ("brushOpacityLabel" + suffix, "Opacity:"));
         setBoundsExpression (*opacityLabel, "220, 3, left + 50, top + 23");
         bar->addAndMakeVisible (opacityLabel);
-        auto* opacitySlider = new SxSlider ("manualBrushOpacitySlider" + which, nullptr);
+        auto* opacitySlider = named (new SxSlider ("manualBrushOpacitySlider" + which, nullptr));
         opacitySlider->slider->setRange (0.0, 1.0, 0.01);
         opacitySlider->slider->setTooltip ("Changes the opacity of the brush");
         setBoundsExpression (*opacitySlider, "brushOpacityLabel" + suffix + ".right + 5, 6, left + 150, top + 21");
         opacitySlider->addListener (this);
         bar->addAndMakeVisible (opacitySlider);
-        auto* strokesLabel = new SxLabel ("strokesLabel" + suffix, "Mask:");
+        auto* strokesLabel = named (new SxLabel ("strokesLabel" + suffix, "Mask:"));
         setBoundsExpression (*strokesLabel, "manualBrushOpacitySlider" + which + ".right + 5, 3, left + 42, top + 23");
         bar->addAndMakeVisible (strokesLabel);
         bar->addAndMakeVisible (maskButton ("fillButton" + suffix, "Fill", "Fills in the entire image",

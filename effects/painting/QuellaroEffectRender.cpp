@@ -252,7 +252,7 @@ void QuellaroEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector<S
         }
     }
     SxImageAlphaByte heightMap;
-    heightMap.setFromRgbaAverage (heights);
+    heightsFromDepthStamps (heightMap, heights);
     const float bristle = info.highResolution ? 9.0f * bristleDepth + 1.0f : 10.0f * bristleDepth + 1.0f;
     applyCanvasReliefDefaultLight (canvas, heightMap, 1.0f, bristle * choice.factors.relief, 1.0f, 1.0f);
 }

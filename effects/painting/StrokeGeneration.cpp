@@ -524,3 +524,9 @@ std::vector<Sprite> generatePaletteStamps (const StrokeGenerationInput& in, cons
     shuffleStamps (stamps, random);
     return stamps;
 }
+
+void heightsFromDepthStamps (SxImageAlphaByte& heights, SxImageRgbaBytes& rendered)
+{
+    rendered.flattenOntoColour (packColour (255, 0, 0, 0));
+    heights.setFromRgbaAverage (rendered);
+}

@@ -99,6 +99,12 @@ StrokeStamps generateStrokeStamps (const StrokeGenerationInput& input, StrokeRan
 // The depth pass alone, drawing from random as it stands (the caller seeds it).
 std::vector<Sprite> generateDepthStamps (const StrokeGenerationInput& input, StrokeRandomSource& random);
 
+// A height map from rendered depth stamps: each pixel laid over black first, so a stamp's
+// soft rim rises from nothing instead of standing at its full grey wherever it barely
+// covers (the read-back holds straight colour, full grey even at the faintest alpha).
+// The rendered image is flattened in place.
+void heightsFromDepthStamps (SxImageAlphaByte& heights, SxImageRgbaBytes& rendered);
+
 // The union of the ellipses' masks over a cleared mask (255 inside the inner edge, falling
 // to 0 at the rim), dithered from a generator seeded with ditherSeed.
 void renderDetailMask (SxImageAlphaByte& mask, const std::vector<SxEllipse>& ellipses, int32_t ditherSeed);

@@ -119,11 +119,14 @@ struct ExportFixture : public ::testing::Test
 };
 }
 
-TEST_F (ExportFixture, CommandsAreSaveAndPrintWhileTheInterfaceIsEnabled)
+TEST_F (ExportFixture, CommandsAreSavePrintUndoAndRedoWhileTheInterfaceIsEnabled)
 {
-    const struct { juce::CommandID id; const char* name; juce::juce_wchar key; } cases[] = {
-        { 0x2001, "Save Photo...", 's' },
-        { 0x2012, "Print", 'p' },
+    const int command = juce::ModifierKeys::commandModifier;
+    const struct { juce::CommandID id; const char* name; juce::juce_wchar key; int modifiers; } cases[] = {
+        { 0x2001, "Save Photo...", 's', command },
+        { 0x2012, "Print", 'p', command },
+        { 0x2002, "Undo", 'z', command },
+        { 0x2003, "Redo", 'z', command | juce::ModifierKeys::shiftModifier },
     };
     juce::Array<juce::CommandID> all;
     component->getAllCommands (all);
@@ -134,7 +137,7 @@ TEST_F (ExportFixture, CommandsAreSaveAndPrintWhileTheInterfaceIsEnabled)
         component->getCommandInfo (c.id, info);
         EXPECT_EQ (info.shortName, c.name);
         ASSERT_EQ (info.defaultKeypresses.size(), 1);
-        EXPECT_EQ (info.defaultKeypresses[0], juce::KeyPress (c.key, juce::ModifierKeys::commandModifier, 0));
+        EXPECT_EQ (info.defaultKeypresses[0], juce::KeyPress (c.key, c.modifiers, 0));
         EXPECT_EQ ((info.flags & juce::ApplicationCommandInfo::isDisabled) == 0, true) << c.name;
         component->disableInterface();
         juce::ApplicationCommandInfo off (c.id);
@@ -145,6 +148,17 @@ TEST_F (ExportFixture, CommandsAreSaveAndPrintWhileTheInterfaceIsEnabled)
     juce::ApplicationCommandInfo save (0x2001);
     component->getCommandInfo (0x2001, save);
     EXPECT_EQ (save.description, "Saves your current photo");
+
+    // The keys step through the history as the top bar's buttons do.
+    component->recordUndoState();
+    component->recordUndoState();
+    const auto& history = component->getUndoController()->getHistory();
+    const int recorded = history.getCurrent();
+    EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2002)));
+    EXPECT_EQ (history.getCurrent(), recorded - 1);
+    pumpUntil ([this] { return ! component->isRendering(); });
+    EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2003)));
+    EXPECT_EQ (history.getCurrent(), recorded);
 }
 
 TEST_F (ExportFixture, SavePhotoWritesTheFullSizePaintingAndRemembersTheFolder)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 class CountingDocument : public LayerCallback
@@ -400,6 +402,37 @@ TEST (PaintingPages, TheToolsShareTheMaskBrushAndFollowTheEllipses)
     EXPECT_EQ (toolNamed (smudge, "ellipseTool"), nullptr);
     EXPECT_EQ (findInTools (smudge, "addEllipseTool"), nullptr);
     smudge.destroyControls();
+}
+
+TEST (PaintingPages, TheMaskToolOptionsSitSideBySide)
+{
+    FreshShared shared;
+    ToolDocument document;
+    QuellaroEffect layer;
+    layer.setLayerCallback (&document);
+    layer.buildToolsInterface();
+    for (const auto& [tool, suffix, which] : { std::make_tuple ("brushOnTool", "1", "PaintOn"),
+                                               std::make_tuple ("brushOffTool", "2", "PaintOff") })
+    {
+        auto* options = toolNamed (layer, tool)->getOptionsComponent();
+        ASSERT_NE (options, nullptr);
+        const juce::String s (suffix);
+        // Left to right, each control shown with room of its own, none over the one before.
+        const juce::StringArray row { "manualBrushSizeSlider", "brushOpacityLabel" + s,
+                                      "manualBrushOpacitySlider" + juce::String (which), "strokesLabel" + s,
+                                      "fillButton" + s, "clearButton" + s, "invertButton" + s };
+        int previousRight = 0;
+        for (const auto& name : row)
+        {
+            auto* c = findNamed (*options, name);
+            ASSERT_NE (c, nullptr) << name;
+            EXPECT_GT (c->getWidth(), 20) << name;
+            EXPECT_GE (c->getX(), previousRight) << name;
+            previousRight = c->getRight();
+        }
+        EXPECT_EQ (findNamed (*options, "manualBrushSizeSlider")->getBounds(), juce::Rectangle<int> (65, 6, 150, 21));
+    }
+    layer.destroyControls();
 }
 
 TEST (PaintingPages, TheAdjustPagePaints)

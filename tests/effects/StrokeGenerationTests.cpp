@@ -373,3 +373,17 @@ TEST (StrokeGeneration, NoSheetOrNoFramesGivesNoStamps)
     fx.input.sheet = &empty;
     EXPECT_TRUE (generateStrokeStamps (fx.input, random).pass1.empty());
 }
+
+TEST (StrokeGeneration, DepthHeightsRiseWithTheStampsCoverage)
+{
+    // Straight colour as the read-back gives it: one grey at every coverage.
+    const int alphas[] = { 0, 10, 128, 255 };
+    SxImageRgbaBytes rendered (4, 1);
+    for (int x = 0; x < 4; ++x)
+        rendered.setPixel (packColour ((uint8_t) alphas[x], 200, 200, 200), x, 0);
+    SxImageAlphaByte heights;
+    heightsFromDepthStamps (heights, rendered);
+    ASSERT_EQ (heights.width, 4);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_NEAR ((int) heights.getRow (0)[x], 200 * alphas[x] / 255, 1) << alphas[x];
+}

@@ -55,6 +55,23 @@ TEST (SegmentController, WidthsKindsAndNumberedLabels)
         if (buttons.size() > 2)
             EXPECT_NE (dynamic_cast<SxSegmentCenterButton*> (buttons[1]), nullptr);
         EXPECT_EQ (controller.getSelectedIndex(), 0);
+
+        // Built wider and then given the row's width, the segments follow and nothing
+        // hangs past the edge.
+        SegmentController resizedLater (c.style);
+        resizedLater.addSegments ("x", c.labels);
+        resizedLater.setSize (256, 27);
+        resizedLater.buildSegments();
+        resizedLater.setSize (200, 27);
+        ASSERT_EQ (resizedLater.getButtons().size(), c.bounds.size());
+        for (size_t i = 0; i < c.bounds.size(); ++i)
+        {
+            auto* button = resizedLater.getButtons()[i];
+            EXPECT_EQ (button->getBounds(), c.bounds[i]) << i;
+            auto* label = button->getChildComponent (0);
+            ASSERT_NE (label, nullptr);
+            EXPECT_LE (label->getRight(), button->getWidth()) << i;
+        }
     }
 
     // Empty labels are numbered by their place among all labels.

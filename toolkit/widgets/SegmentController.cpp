@@ -150,33 +150,55 @@ void SegmentController::buildSegments()
     }
 
     const int n = juce::jmax (1, labels.size());
-    const int width = getWidth(), height = getHeight();
-    const int segment = (style == 1 ? width : width - 10) / n;
-
     container = new juce::Component();
     addAndMakeVisible (container);
     setBoundsExpression (*container, "0, 0, parent.width, parent.height");
 
+    for (int i = 0; i < n; ++i)
+    {
+        auto* button = makeSegmentButton (i, n);
+        button->owner = this;
+        container->addAndMakeVisible (button);
+        button->setTooltip (tooltips.isEmpty() ? commonTooltip : tooltips[i]);
+        button->addListener (this);
+        button->toFront (false);
+        addSegmentLabel (*button, labels[i], labelFontSize, 0);
+        buttons.push_back (button);
+    }
+    layoutSegments();
+
+    select (buttons.front());
+}
+
+void SegmentController::layoutSegments()
+{
+    if (buttons.empty())
+        return;
+    const int n = (int) buttons.size();
+    const int width = getWidth(), height = getHeight();
+    const int segment = (style == 1 ? width : width - 10) / n;
     int x = 0;
     for (int i = 0; i < n; ++i)
     {
         int thisWidth = segment;
         if (i == n - 1 && x + segment < width)
             thisWidth = width - x;
-
-        auto* button = makeSegmentButton (i, n);
-        button->owner = this;
-        container->addAndMakeVisible (button);
-        button->setTooltip (tooltips.isEmpty() ? commonTooltip : tooltips[i]);
+        auto* button = buttons[(size_t) i];
         button->setBounds (x, 0, thisWidth, height);
-        button->addListener (this);
-        button->toFront (false);
-        addSegmentLabel (*button, labels[i], labelFontSize, segment);
-        buttons.push_back (button);
+        for (auto* child : button->getChildren())
+            if (child->getName() == "SxSegmentButtonsLabel")
+            {
+                child->setSize (juce::jmax (0, segment - 5), 23);
+                child->setCentreRelative (0.5f, 0.5f);
+            }
         x += segment;
     }
+}
 
-    select (buttons.front());
+void SegmentController::resized()
+{
+    // Owners often size the row once more after the build, when the page takes its width.
+    layoutSegments();
 }
 
 void SegmentController::setSelectedIndex (int index)

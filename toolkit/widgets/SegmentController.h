@@ -90,7 +90,8 @@ public:
     // Only switches click handling; the segments keep their look.
     void setComponentEnabled (bool shouldBeEnabled) override;
     bool isClickHandlingEnabled() const noexcept { return enabledFlag; }
-    void resized() override {}
+    // Spreads the built segments across the new width.
+    void resized() override;
     void buttonClicked (juce::Button* button) override;
 
     const std::vector<SxSegmentButton*>& getButtons() const noexcept { return buttons; }
@@ -104,6 +105,7 @@ public:
 
 private:
     void select (SxSegmentButton* button);
+    void layoutSegments();
 
     int style;
     juce::StringArray labels, tooltips;
