@@ -246,6 +246,8 @@ protected:
     // Rule 8 of the controls: refresh, record a step, re-render.
     void commitControlChange();
 
+    // The Adjust page is taller than the right panel at small window sizes: it scrolls.
+    bool settingsPageLayoutFlag() const override { return true; }
     // The Adjust page: the painting sliders, the three linked sliders with their link
     // buttons. Variants leave controls out or add rows through the two hooks below.
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;

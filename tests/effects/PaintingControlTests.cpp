@@ -468,3 +468,64 @@ TEST (PaintingPages, TheAdjustPagePaints)
 
     layer.destroyControls();
 }
+
+#include "toolkit/WidgetTestSupport.h"
+#include "toolkit/widgets/SxMainTabComponent.h"
+#include "toolkit/widgets/SxMainTabController.h"
+#include "toolkit/widgets/SxLayoutController.h"
+#include "toolkit/widgets/SxScroller.h"
+
+// In a right panel shorter than the page (a small window), the lowest settings can still be
+// reached: the page shows a scroll bar and the wheel and a drag move it.
+TEST (PaintingPages, TheAdjustPageScrollsInAShortPanel)
+{
+    using widget_test::mouseEvent;
+    FreshShared shared;
+    QuellaroEffect prima;
+    GardenQuellaroEffect garden;
+    for (Layer* layer : std::initializer_list<Layer*> { &prima, &garden })
+    {
+        SCOPED_TRACE (layer->getTypeName().toStdString());
+        layer->buildSettingsInterface();
+        SxMainTabController host;
+        host.setSize (256, 400);
+        for (auto* page : layer->getSettingsPages())
+            if (auto* tab = dynamic_cast<SxMainTabComponent*> (page))
+                host.addPage (tab);
+        host.selectPageIndex (0, false);
+        ASSERT_FALSE (host.getPages().empty());
+        auto* page = host.getPages().front();
+        auto* scroller = page->getScroller();
+        EXPECT_EQ (page->getHeight(), 400);
+        EXPECT_EQ (scroller->getHeight(), 400);
+        ASSERT_GT (page->getInner()->getHeight(), scroller->getViewHeight());
+        EXPECT_TRUE (scroller->getVerticalScrollBar().isVisible());
+
+        // The lowest row starts out of view.
+        juce::Component* row = nullptr;
+        for (auto* child : page->getController()->getChildren())
+            if (row == nullptr || child->getBottom() > row->getBottom())
+                row = child;
+        ASSERT_NE (row, nullptr);
+        auto rowArea = [&] { return page->getInner()->getLocalArea (row, row->getLocalBounds()); };
+        EXPECT_FALSE (scroller->getViewArea().contains (rowArea()));
+
+        // A wheel over a row's label bubbles up to the scroller.
+        juce::MouseWheelDetails wheel { 0.0f, -1.0f, false, false, false };
+        for (int i = 0; i < 20; ++i)
+            page->getInner()->mouseWheelMove (mouseEvent (*page->getInner(), { 20.0f, 20.0f }, 0, { 20.0f, 20.0f }, false),
+                                              wheel);
+        EXPECT_GT (scroller->getViewPositionY(), 0);
+        EXPECT_TRUE (scroller->getViewArea().contains (rowArea()))
+            << scroller->getViewArea().toString() << " / " << rowArea().toString();
+
+        // Dragging up by 100 pixels from the top brings the page 100 pixels back down.
+        scroller->setViewPosition (0, 0);
+        scroller->mouseDown (mouseEvent (*scroller, { 100.0f, 300.0f }, 1000, { 100.0f, 300.0f }));
+        scroller->mouseDrag (mouseEvent (*scroller, { 100.0f, 200.0f }, 1100, { 100.0f, 300.0f }));
+        EXPECT_EQ (scroller->getViewPositionY(), 100);
+
+        host.clearPages();
+        layer->destroyControls();
+    }
+}
