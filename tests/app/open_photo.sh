@@ -3,12 +3,7 @@
 # document area shows a painting, not the empty background. A second launch with another
 # photo ends with status 0 and the first window takes that photo's name.
 set -u
-# Other tests open windows on the shared display: give this one a display of its own, so
-# that nothing else lies over its window or takes its keys.
-if [ -z "${QUELLARO_OWN_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    export QUELLARO_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$@"
-fi
+source "$(dirname "$0")/own_display.sh"
 app="$1"
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 1; }
 for tool in xdotool import convert; do

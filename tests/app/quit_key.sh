@@ -2,12 +2,7 @@
 # Starts the application, presses Ctrl+Q in its window and expects exit status 0 with the
 # window's full-screen state written to the settings.
 set -u
-# Other tests open windows on the shared display: give this one a display of its own, so
-# that nothing else lies over its window or takes its keys.
-if [ -z "${QUELLARO_OWN_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    export QUELLARO_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$@"
-fi
+source "$(dirname "$0")/own_display.sh"
 app="$1"
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }

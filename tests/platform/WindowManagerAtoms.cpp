@@ -1,26 +1,7 @@
-// Under a bare virtual display no window manager has created the standard window-manager
-// atoms, and JUCE, which only looks them up, then sends an invalid protocol list when it
-// creates a window. Creating them before JUCE opens its display keeps window tests
-// running. The connection stays open so that the server keeps the atoms.
-#include <X11/Xlib.h>
+// The window tests of this program need the window-manager atoms before JUCE starts.
+#include "support/WindowManagerAtoms.h"
 
 namespace
 {
-struct WindowManagerAtoms
-{
-    WindowManagerAtoms()
-    {
-        auto* display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return;
-        const char* names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                                "_NET_WM_STATE_HIDDEN" };
-        for (auto* name : names)
-            XInternAtom (display, name, False);
-        XSync (display, False);
-    }
-};
-
 const WindowManagerAtoms createdAtStartUp;
 }
