@@ -323,7 +323,8 @@ public:
     // ---- undo ----
     LayerUndoController* getUndoController() const noexcept { return undoController.get(); }
     bool isPhotoOpen() override { return workingPhoto != nullptr; }
-    void clearCurrentTool() override { setCurrentTool (nullptr); }
+    // Before an undo or redo rebuilds the layers: remembers whether the pan tool was current.
+    void clearCurrentTool() override;
     juce::PropertySet& getMainSettings() override { return *getSettings(); }
     LayerCallback* getLayerCallback() override { return this; }
     void layerStackRestored() override;
@@ -407,6 +408,9 @@ protected:
     juce::String pendingLoadPath;
     bool pendingLoadFitLater = false;
     bool interfaceMadeReady = false;
+    // The pan tool was current when an undo or redo began; it is made current again once the
+    // restored layer's tools are shown, since showing them makes one of the layer's tools current.
+    bool panToolBeforeRestore = false;
     juce::StringArray launchArguments;
 
     // Loads the stored start-up stack; false when it holds no layers.

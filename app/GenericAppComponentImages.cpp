@@ -186,13 +186,24 @@ void GenericAppComponent::recordUndoState()
         undoController->recordUndoState();
 }
 
+void GenericAppComponent::clearCurrentTool()
+{
+    auto* pan = getPanTool();
+    panToolBeforeRestore = pan != nullptr && getCurrentTool() == pan;
+    setCurrentTool (nullptr);
+}
+
 void GenericAppComponent::layerStackRestored()
 {
+    const bool reselectPanTool = std::exchange (panToolBeforeRestore, false);
     if (layerManager == nullptr)
         return;
     layerStackReplaced();
     auto* selected = layerManager->getSelectedLayer();
     layerSelected (selected != nullptr && selected != layerManager->getLayer (0) ? selected : nullptr);
+    // The pan tool is the app's, not the layer's: an undo must not take it away.
+    if (reselectPanTool && getPanTool() != nullptr)
+        setCurrentTool (getPanTool());
 }
 
 void GenericAppComponent::imageLoaded()

@@ -361,7 +361,14 @@ TEST (SxLabelSegmentController, BindsTheIndexAndReports)
     EXPECT_EQ (segments->getName(), "presetSegmentController");
     EXPECT_EQ (segments->getBounds(), juce::Rectangle<int> (8, 20, 248, 27));
     EXPECT_EQ (bound.getLabel()->getText(), "Bristle Style");
+    // Built showing the bound field, and not as a change.
+    EXPECT_EQ (segments->getSelectedIndex(), 2);
+    EXPECT_TRUE (recorder.senders.isEmpty());
 
+    field = 0;
+    bound.updateComponent();
+    EXPECT_EQ (segments->getSelectedIndex(), 0);
+    field = 2;
     bound.updateComponent();
     EXPECT_EQ (segments->getSelectedIndex(), 2);
     EXPECT_TRUE (recorder.senders.isEmpty());

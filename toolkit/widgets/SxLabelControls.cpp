@@ -54,6 +54,11 @@ void SxLabelSegmentController::addSegments (const juce::String& segmentLabel, in
 void SxLabelSegmentController::buildSegments()
 {
     segments->buildSegments();
+    // A fresh build selects the first segment; the row must show the bound value instead,
+    // or a page rebuilt after undo or redo shows a choice the layer does not hold (and a
+    // click on the segment it really holds is ignored as no change). Selecting in code
+    // does not reach the callback.
+    updateComponent();
 }
 
 void SxLabelSegmentController::updateComponent()

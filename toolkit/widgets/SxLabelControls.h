@@ -22,6 +22,7 @@ public:
     void setTooltip (const juce::String& text);
     void addSegmentTooltip (const juce::String& text);
     void addSegments (const juce::String& label, int count);
+    // Builds the row showing the bound field's index, without reporting.
     void buildSegments();
 
     // Shows the bound field's index (0 without a field), without reporting.

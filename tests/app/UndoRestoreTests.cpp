@@ -1,0 +1,125 @@
+#include "app/QuellaroAppComponent.h"
+#include "effects/painting/QuellaroEffect.h"
+#include "foundation/geometry/ClipRect.h"
+#include "foundation/image/PackedColour.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerUndoController.h"
+#include "support/TestHome.h"
+#include "toolkit/widgets/SegmentController.h"
+#include "toolkit/widgets/SxLabelControls.h"
+#include "toolkit/widgets/SxToolTabController.h"
+#include "toolkit/core/SxToolkitModel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+SxRef<SxImageRgbaBytes> flatPhoto (int w, int h)
+{
+    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
+    SxRect all = imageBoundsRect (w, h);
+    image->fillRect (all, packColour (255, 90, 120, 150));
+    return image;
+}
+
+template <typename Type>
+Type* findNamed (juce::Component& root, const juce::String& name)
+{
+    if (auto* found = dynamic_cast<Type*> (&root); found != nullptr && root.getName() == name)
+        return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = findNamed<Type> (*child, name))
+            return found;
+    return nullptr;
+}
+
+// The full application over a small photo with its default stack: canvas, then the
+// selected painting layer with its pages and tools shown.
+struct UndoRestoreFixture : public ::testing::Test
+{
+    void SetUp() override
+    {
+        testing_support::useFreshHome();
+        component = std::make_unique<QuellaroAppComponent>();
+        component->setup();
+        component->buildInterface();
+        component->setSize (1400, 800);
+        component->setPreviewSuppressed (true);
+        component->replacePhotos (flatPhoto (400, 300), flatPhoto (40, 30));
+        component->buildDefaultStack();
+        component->layerStackRestored();
+        component->getUndoController()->reset();
+        component->recordUndoState();
+    }
+    void TearDown() override { component.reset(); }
+
+    QuellaroEffect* painting() { return dynamic_cast<QuellaroEffect*> (component->getLayerManager()->getSelectedLayer()); }
+
+    SxLabelSegmentController* bristles()
+    {
+        for (auto* page : painting()->getSettingsPages())
+            if (auto* found = findNamed<SxLabelSegmentController> (*page, "bristleStyleSegment"))
+                return found;
+        return nullptr;
+    }
+
+    const SxUndo& history() { return component->getUndoController()->getHistory(); }
+    std::unique_ptr<QuellaroAppComponent> component;
+};
+}
+
+TEST_F (UndoRestoreFixture, ABristleStyleChangeUndoesAndRedoes)
+{
+    ASSERT_NE (painting(), nullptr);
+    auto* row = bristles();
+    ASSERT_NE (row, nullptr);
+    const int before = history().getCurrent();
+    auto* segments = row->getSegments();
+    segments->buttonClicked (segments->getButtons()[2]);
+    ASSERT_EQ (history().getCurrent(), before + 1);
+    EXPECT_EQ (painting()->getStrokeSettings().bristleStyle, 2);
+
+    component->getUndoController()->undo();
+    ASSERT_NE (bristles(), nullptr);
+    EXPECT_EQ (bristles()->getSegments()->getSelectedIndex(), 0);
+    EXPECT_EQ (history().getCurrent(), before);
+    EXPECT_EQ (painting()->getStrokeSettings().bristleStyle, 0);
+    EXPECT_GT (history().getRedoLimit(), history().getCurrent());
+
+    component->getUndoController()->redo();
+    EXPECT_EQ (history().getCurrent(), before + 1);
+    EXPECT_EQ (painting()->getStrokeSettings().bristleStyle, 2);
+    ASSERT_NE (bristles(), nullptr);
+    EXPECT_EQ (bristles()->getSegments()->getSelectedIndex(), 2);
+}
+
+TEST_F (UndoRestoreFixture, UndoAndRedoKeepThePanToolCurrent)
+{
+    auto* pan = component->getPanTool();
+    ASSERT_NE (pan, nullptr);
+    component->setCurrentTool (pan);
+    ASSERT_EQ (component->getCurrentTool(), pan);
+
+    juce::Component* slider = nullptr;
+    for (auto* page : painting()->getSettingsPages())
+        if (slider == nullptr)
+            slider = findNamed<juce::Component> (*page, "brushSizeSlider");
+    ASSERT_NE (slider, nullptr);
+    painting()->controlChanged (slider);
+
+    for (auto step : { &LayerUndoController::undo, &LayerUndoController::redo })
+    {
+        (component->getUndoController()->*step)();
+        EXPECT_EQ (component->getCurrentTool(), pan);
+        EXPECT_TRUE (pan->isSelected());
+        EXPECT_EQ (component->getToolTabController()->getCurrentTool(), pan);
+    }
+
+    // A layer tool chosen before the restore is the layer's again afterwards.
+    auto* brushOn = painting()->getToolkitTools().getFirst();
+    ASSERT_NE (brushOn, nullptr);
+    component->setCurrentTool (brushOn);
+    component->getUndoController()->undo();
+    EXPECT_NE (component->getCurrentTool(), nullptr);
+    EXPECT_NE (component->getCurrentTool(), pan);
+}
