@@ -79,9 +79,22 @@ struct RenderFixture : public ::testing::Test
 
     void TearDown() override
     {
-        layer->held = false;
-        layer->release.signal();
+        // A newly opened photo starts a new stack, and the latch layer goes with the old one.
+        if (hasLatchLayer())
+        {
+            layer->held = false;
+            layer->release.signal();
+        }
         component.reset();
+    }
+
+    bool hasLatchLayer() const
+    {
+        auto* layers = component->getLayerManager();
+        for (int i = 0; i < layers->getNumLayers(); ++i)
+            if (layers->getLayer (i) == layer)
+                return true;
+        return false;
     }
 
     // Runs the message loop until the preview has been shown (or the time is up).

@@ -47,6 +47,14 @@ juce::Label* addSegmentLabel (SxSegmentButton& button, const juce::String& text,
     return label;
 }
 
+// Holds the segments (and the strip's other parts): plain components do not delete their
+// children, so the controllers' rows would outlive them.
+class OwningContainer : public juce::Component
+{
+public:
+    ~OwningContainer() override { deleteAllChildren(); }
+};
+
 SxSegmentButton* makeSegmentButton (int index, int count)
 {
     const juce::String name (index);
@@ -150,7 +158,7 @@ void SegmentController::buildSegments()
     }
 
     const int n = juce::jmax (1, labels.size());
-    container = new juce::Component();
+    container = new OwningContainer();
     addAndMakeVisible (container);
     setBoundsExpression (*container, "0, 0, parent.width, parent.height");
 
@@ -282,7 +290,7 @@ void SxScrollingSegmentController::buildSegments()
     const int h = getHeight();
     const juce::String hText (h);
 
-    container = new juce::Component();
+    container = new OwningContainer();
     addAndMakeVisible (container);
     setBoundsExpression (*container, "0, 0, left + parent.width, top + parent.height");
 
@@ -299,7 +307,7 @@ void SxScrollingSegmentController::buildSegments()
     scroller->setAlwaysOnTop (true);
 
     const int totalWidth = segmentWidth * labels.size();
-    content = new juce::Component();
+    content = new OwningContainer();
     scroller->setViewedComponent (content, true);
     // Plain bounds: an expression would pin the content at x 0 and stop it scrolling.
     content->setBounds (0, 0, totalWidth, h);

@@ -31,9 +31,12 @@ bool attachToApplication (juce::Component& sheet, const juce::String& title, con
     return false;
 }
 
-juce::Label* addCaption (juce::Component& button, const juce::String& name, const juce::String& text)
+// The caption sits on the button, but the sheet keeps it: a component does not delete its
+// children, so it would outlive the button.
+juce::Label* addCaption (juce::OwnedArray<juce::Label>& captions, juce::Component& button, const juce::String& name,
+                         const juce::String& text)
 {
-    auto* caption = new juce::Label (name, text);
+    auto* caption = captions.add (new juce::Label (name, text));
     caption->setFont (juce::Font (12.0f, juce::Font::plain));
     caption->setColour (juce::Label::textColourId, captionColour);
     button.addAndMakeVisible (caption);
@@ -137,7 +140,9 @@ SxAlertFadeMessage::SxAlertFadeMessage (const juce::String& name, const juce::St
     panel->setSize (picture.getWidth() / 2, picture.getHeight() / 2);
     panel->setCentrePosition (juce::roundToInt (getWidth() * 0.5f), juce::roundToInt (getHeight() * 0.45f));
 
-    auto* label = new juce::Label ("SxAlertFadeMessageLabel", text);
+    // On the panel, but kept here: the panel does not delete its children.
+    messageLabel = std::make_unique<juce::Label> ("SxAlertFadeMessageLabel", text);
+    auto* label = messageLabel.get();
     label->setFont (juce::Font (26.0f, juce::Font::plain));
     label->setColour (juce::Label::textColourId, captionColour);
     panel->addAndMakeVisible (label);
@@ -226,7 +231,7 @@ SxAlertComponent::SxAlertComponent (const juce::String& name, const juce::String
 
     auto* done = makeSheetButton (*this, *this, "sxAlertDoneButton", ToolkitPicture::doneButtonBlue);
     setBoundsExpression (*done, "(parent.width / 2) - (97 / 2), parent.height - 31 - 20, left + 97, top + 31");
-    addCaption (*done, "doneLabel", "OK");
+    addCaption (captions, *done, "doneLabel", "OK");
 
     if (shown)
         dropIn (*this, animator, *this);
@@ -299,9 +304,9 @@ SxPluginAlertComponent::SxPluginAlertComponent (const juce::String& name, const 
     setBoundsExpression (*cancelButton, "0 + " + pictureWidth + ", " + row + ", left + " + buttonWidth + ", top + "
                                             + buttonHeight);
 
-    addCaption (*applyButton, "doneLabel", "Apply");
-    addCaption (*quitButton, "quitLabel", "Quit");
-    addCaption (*cancelButton, "cancelLabel", "Cancel");
+    addCaption (captions, *applyButton, "doneLabel", "Apply");
+    addCaption (captions, *quitButton, "quitLabel", "Quit");
+    addCaption (captions, *cancelButton, "cancelLabel", "Cancel");
 
     if (shown)
         dropIn (*this, animator, *this);

@@ -33,6 +33,7 @@ public:
 
 private:
     int fadeDuration;
+    std::unique_ptr<juce::Label> messageLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxAlertFadeMessage)
 };
@@ -82,6 +83,8 @@ public:
 
 private:
     bool closing = false;
+    // The buttons' captions, children of the buttons.
+    juce::OwnedArray<juce::Label> captions;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxAlertComponent)
 };
@@ -119,6 +122,8 @@ public:
 
 private:
     bool closing = false;
+    // The buttons' captions, children of the buttons.
+    juce::OwnedArray<juce::Label> captions;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxPluginAlertComponent)
 };
