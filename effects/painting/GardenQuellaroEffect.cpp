@@ -292,14 +292,9 @@ void GardenQuellaroEffect::applyArtisticFinish (SxImageRgbaBytes& colourImage, c
     }
 
     const auto field = getPhotoTensorField();
-    StrokeGenerationInput input;
-    input.settings = getStrokeSettings();
-    input.field = field.get();
+    StrokeGenerationInput input = makeStrokeInput (field.get(), colourImage.width, colourImage.height,
+                                                   info.resolutionFactor, info.smallPreview);
     input.sheet = &sheet;
-    input.canvasWidth = colourImage.width;
-    input.canvasHeight = colourImage.height;
-    input.resolutionFactor = info.resolutionFactor;
-    input.thumbnail = info.smallPreview;
     std::vector<Sprite> stamps = generatePaletteStamps (input, colours, getStrokeRandomSource());
 
     SxImageRgbaBytes overlay (colourImage.width, colourImage.height);

@@ -64,14 +64,8 @@ void ImpressionEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector
         return;
     }
     const auto field = getPhotoTensorField();
-    StrokeGenerationInput input;
-    input.settings = getStrokeSettings();
-    input.field = field.get();
+    StrokeGenerationInput input = makeStrokeInput (field.get(), w, h, info.resolutionFactor, info.smallPreview);
     input.sheet = &sheet;
-    input.canvasWidth = w;
-    input.canvasHeight = h;
-    input.resolutionFactor = info.resolutionFactor;
-    input.thumbnail = info.smallPreview;
     std::vector<Sprite> stamps = generateTacheDepthStamps (input, drawnStamps, getStrokeRandomSource());
     lastRenderTimes.depthStamps = stamps.size();
 

@@ -161,6 +161,11 @@ public:
     bool ignoresLinks() const noexcept { return linksIgnored; }
 
     StrokeSettings getStrokeSettings() const;
+    // The generator's input that every pass shares: the layer's settings, the photo's
+    // field (the caller keeps it alive while the input is used), the canvas size, the
+    // render's resolution factor and whether it is a thumbnail.
+    StrokeGenerationInput makeStrokeInput (const SxTensorField* field, int canvasWidth, int canvasHeight,
+                                           float resolutionFactor, bool thumbnail) const;
 
     // Copies for a render or a save, taken under the lock that the editors hold.
     std::vector<SxEllipse> copyEllipses() const;

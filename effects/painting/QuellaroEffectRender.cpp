@@ -140,17 +140,11 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     ticks = juce::Time::getHighResolutionTicks();
     const auto field = getPhotoTensorField();
-    StrokeGenerationInput input;
-    input.settings = getStrokeSettings();
+    StrokeGenerationInput input = makeStrokeInput (field.get(), cw, ch, x, info.smallPreview);
     input.multipliers = style.multipliers;
     input.colourImage = &colourImage;
     input.sampleScale = k;
-    input.field = field.get();
     input.sheet = &sheet;
-    input.canvasWidth = cw;
-    input.canvasHeight = ch;
-    input.resolutionFactor = x;
-    input.thumbnail = info.smallPreview;
     if (usesDetailEllipses())
         input.ellipses = copyEllipses();
     input.adjustStrokeAngle = [this] (float angle, StrokeRandomSource& random) { return adjustStrokeAngle (angle, random); };
@@ -227,13 +221,8 @@ void QuellaroEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector<S
     }
 
     const auto field = getPhotoTensorField();
-    StrokeGenerationInput input;
-    input.settings = getStrokeSettings();
-    input.field = field.get();
-    input.canvasWidth = canvas.width;
-    input.canvasHeight = canvas.height;
-    input.resolutionFactor = info.resolutionFactor;
-    input.thumbnail = info.smallPreview;
+    StrokeGenerationInput input = makeStrokeInput (field.get(), canvas.width, canvas.height, info.resolutionFactor,
+                                                   info.smallPreview);
     input.depthSheet = &sheet;
     input.depthFactors = choice.factors;
     std::vector<Sprite> stamps = generateDepthStamps (input, getStrokeRandomSource());
@@ -302,4 +291,17 @@ SxImageRgbaBytes* QuellaroEffect::getRenderedImage (LayerRenderInfo& info)
         layerMask.reset();
     }
     return renderBuffer;
+}
+
+StrokeGenerationInput QuellaroEffect::makeStrokeInput (const SxTensorField* field, int canvasWidth, int canvasHeight,
+                                                       float resolutionFactor, bool thumbnail) const
+{
+    StrokeGenerationInput input;
+    input.settings = getStrokeSettings();
+    input.field = field;
+    input.canvasWidth = canvasWidth;
+    input.canvasHeight = canvasHeight;
+    input.resolutionFactor = resolutionFactor;
+    input.thumbnail = thumbnail;
+    return input;
 }

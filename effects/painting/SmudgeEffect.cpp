@@ -58,17 +58,11 @@ void SmudgeEffect::paintBackground (const LayerRenderInfo& info)
     }
 
     const auto field = getPhotoTensorField();
-    StrokeGenerationInput input;
-    input.settings = getStrokeSettings();
+    StrokeGenerationInput input = makeStrokeInput (field.get(), cw, ch, info.resolutionFactor, info.smallPreview);
     input.multipliers = style.multipliers;
     input.colourImage = &colourImage;
     input.sampleScale = k;
-    input.field = field.get();
     input.sheet = &sheet;
-    input.canvasWidth = cw;
-    input.canvasHeight = ch;
-    input.resolutionFactor = info.resolutionFactor;
-    input.thumbnail = info.smallPreview;
     input.adjustStrokeAngle = [this] (float angle, StrokeRandomSource& random) { return adjustStrokeAngle (angle, random); };
     std::vector<Sprite> stamps = generateBackgroundStamps (input, getStrokeRandomSource());
 
