@@ -15,6 +15,7 @@
 #include "foundation/image/TempImageFile.h"
 #include "gpu/Sprite.h"
 #include "layers/LayerManager.h"
+#include "platform/SingleInstance.h"
 
 #include <OpenImageIO/imageio.h>
 #include <juce_graphics/juce_graphics.h>
@@ -332,6 +333,15 @@ void imageFileSeeds()
     writeSeed ("fuzz_image_decoder_psd", "grey-raw.psd", psd (4, 4, 1, false));
     tempFolder.deleteRecursively();
 }
+
+void shellSeeds()
+{
+    const juce::StringArray arguments { "/home/someone/Pictures/été 2026/IMG_0042.JPG", "--new-window", "" };
+    writeSeed ("fuzz_instance_message", "arguments", platform::SingleInstance::encode (arguments));
+    writeSeed ("fuzz_instance_message", "none", platform::SingleInstance::encode ({}));
+    writeSeed ("fuzz_update_feed", "feed", juce::String ("version=1.9.0\npage=https://tesklab.example/quellaro\n"));
+    writeSeed ("fuzz_update_feed", "crlf", juce::String ("page=https://tesklab.example/\r\nversion=2.0.1\r\n"));
+}
 }
 
 int main (int argc, char** argv)
@@ -350,5 +360,6 @@ int main (int argc, char** argv)
     spriteSeeds();
     layerSeeds();
     imageFileSeeds();
+    shellSeeds();
     return 0;
 }
