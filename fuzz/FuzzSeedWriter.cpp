@@ -18,6 +18,7 @@
 #include "platform/SingleInstance.h"
 
 #include <OpenImageIO/imageio.h>
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdlib>
@@ -341,6 +342,27 @@ void shellSeeds()
     writeSeed ("fuzz_instance_message", "none", platform::SingleInstance::encode ({}));
     writeSeed ("fuzz_update_feed", "feed", juce::String ("version=1.9.0\npage=https://tesklab.example/quellaro\n"));
     writeSeed ("fuzz_update_feed", "crlf", juce::String ("page=https://tesklab.example/\r\nversion=2.0.1\r\n"));
+
+    // The main settings and the stored start-up stack, as JUCE writes them.
+    const auto file = juce::File::createTempFile ("settings");
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.millisecondsBeforeSaving = 0;
+        juce::PropertiesFile settings (file, options);
+        settings.setValue ("lastVersionNumber", 20260);
+        settings.setValue ("LastDirectoryForSave", "/home/someone/Pictures/été & <more>");
+        settings.setValue ("showToolTips", true);
+        SxPropertySet stack;
+        stack.setValue ("layerCount", 2);
+        stack.setValue ("layer0.className", "StaticImageLayer");
+        auto xml = stack.createXml ("plist");
+        settings.setValue ("startupLayerSettings", xml.get());
+    }
+    juce::MemoryBlock written;
+    file.loadFileAsData (written);
+    file.deleteFile();
+    writeSeed ("fuzz_settings_file", "settings", written);
 }
 }
 
