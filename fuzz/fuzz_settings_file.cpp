@@ -1,7 +1,7 @@
 // A settings file as juce::PropertiesFile reads it after prepareSettingsFile: JUCE's reader
-// must never see a file it hangs on, a file set aside is gone, and a kept file is in JUCE's
-// own form (preparing it again changes nothing). Stored XML values are read back as the
-// program reads them.
+// must never see a file it hangs or crashes on, a file set aside is gone, and a kept file is
+// in JUCE's own form (preparing it again changes nothing). Stored XML values are read back
+// as the program reads them, and the file is saved and read again.
 
 #include "FuzzSupport.h"
 #include "foundation/data/SettingsFiles.h"
@@ -37,12 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     juce::PropertiesFile::Options options;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = -1; // never written back
+    options.millisecondsBeforeSaving = 0; // every change is saved at once, as the program does
     juce::PropertiesFile settings (file, options);
     const auto& values = settings.getAllProperties().getAllValues();
     for (int i = 0; i < values.size(); ++i)
         if (values[i].startsWithChar ('<'))
             (void) settings.getXmlValue (settings.getAllProperties().getAllKeys()[i]);
+
+    // Saving parses every value again with JUCE's reader; what it saves reads back the same.
+    if (file.existsAsFile())
+    {
+        settings.setValue ("fuzzSaved", 1);
+        juce::PropertiesFile reread (file, options);
+        FUZZ_CHECK (reread.getAllProperties() == settings.getAllProperties());
+    }
     file.deleteFile();
     return 0;
 }

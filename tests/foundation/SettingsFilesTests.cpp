@@ -75,10 +75,31 @@ TEST (SettingsFiles, AProcessingInstructionInTextIsRewrittenAwayAndTheValuesKept
     EXPECT_EQ (contents (file), rewritten);
 }
 
+TEST (SettingsFiles, AValueThatJuceParsesOnSavingIsStoredAsTheElementItWouldBecome)
+{
+    // Saving this file made JUCE parse the value, and loop forever.
+    const auto file = testing_support::useFreshHome().getChildFile ("value.settings");
+    ASSERT_TRUE (fixture ("settings-value-processing-instruction.settings").copyFileTo (file));
+    EXPECT_TRUE (prepareSettingsFile (file).isEmpty());
+
+    juce::PropertiesFile settings (file, xmlOptions());
+    settings.setValue ("lastVersionNumber", 8); // saved at once
+    auto stack = settings.getXmlValue ("startupLayerSettings");
+    ASSERT_NE (stack, nullptr);
+    EXPECT_EQ (stack->getChildByName ("key")->getAllSubText(), "ab");
+    juce::PropertiesFile reread (file, xmlOptions());
+    EXPECT_EQ (reread.getIntValue ("lastVersionNumber"), 8);
+    EXPECT_EQ (reread.getValue ("startupLayerSettings"), settings.getValue ("startupLayerSettings"));
+}
+
 TEST (SettingsFiles, UnreadableFilesAreSetAsideAndTheProgramStartsWithDefaults)
 {
     const auto home = testing_support::useFreshHome();
-    for (const char* name : { "xml-cut-entity.xml", "xml-stray-lead-byte.xml" })
+    // Cut off inside an entity or a UTF-8 sequence (JUCE reads past its buffer), a stored
+    // value with text before an element (JUCE's writer crashes on it while loading), a
+    // stored text value that is cut-off XML (JUCE parses it on saving).
+    for (const char* name : { "xml-cut-entity.xml", "xml-stray-lead-byte.xml", "settings-value-text-before-element.settings",
+                              "settings-value-cut-entity.settings" })
     {
         const auto file = home.getChildFile ("damaged.settings");
         const auto aside = home.getChildFile ("damaged.settings.damaged");
