@@ -356,6 +356,9 @@ juce::String checkBmpHeader (juce::InputStream& in, juce::int64 length)
         if (h > (length - pixelOffset) / rowBytes)
             return "the BMP file is too short for the " + juce::String (w) + " x " + juce::String (h) + " pixels it declares.";
     }
+    if (w > ImageDecoder::maxPixels / h)
+        return "the BMP file declares " + juce::String (w) + " x " + juce::String (h) + " pixels, more than "
+             + juce::String (ImageDecoder::maxPixels) + ".";
     return checkPixelsAgainstLength (w, h, std::max (1, bits / 8), length);
 }
 
@@ -419,7 +422,11 @@ juce::String checkBeforeOpening (juce::InputStream& in, juce::int64 length)
         return checkPngHeader (in, length);
     if (magic[0] == 0xff && magic[1] == 0xd8)
         return checkJpegFrame (in, length);
-    if (magic[0] == 'B' && magic[1] == 'M')
+    // OpenImageIO's BMP reader takes the OS/2 signatures as well as "BM".
+    const bool bmp = (magic[0] == 'B' && (magic[1] == 'M' || magic[1] == 'A'))
+                  || (magic[0] == 'C' && (magic[1] == 'I' || magic[1] == 'P'))
+                  || (magic[0] == 'I' && magic[1] == 'C') || (magic[0] == 'P' && magic[1] == 'T');
+    if (bmp)
         return checkBmpHeader (in, length);
     return {};
 }
