@@ -215,6 +215,16 @@ juce::String checkPsdSections (juce::InputStream& in, juce::int64 length)
     const int version = (header[4] << 8) | header[5];
     if (version != 1 && version != 2)
         return "the Photoshop file has an unknown version (" + juce::String (version) + ").";
+    // OpenImageIO's reader takes as many channels as the colour mode has, whatever the
+    // header's count: with fewer it reads through channel records that do not exist.
+    const int channels = (header[12] << 8) | header[13];
+    const int mode = (header[24] << 8) | header[25];
+    static constexpr int modeChannels[] = { 1, 1, 1, 3, 4, 0, 0, 1, 1, 3 }; // 5 and 6 do not exist
+    if (mode > 9 || modeChannels[mode] == 0)
+        return "the Photoshop file has an unknown colour mode (" + juce::String (mode) + ").";
+    if (channels < modeChannels[mode] || channels > 56)
+        return "the Photoshop file has " + juce::String (channels) + " channels; its colour mode needs at least "
+             + juce::String (modeChannels[mode]) + ".";
 
     juce::int64 position = 26;
     const auto skipSection = [&] (int lengthBytes, const char* what) -> juce::String
