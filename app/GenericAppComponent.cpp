@@ -8,6 +8,7 @@
 #include "toolkit/core/EaseComponentAnimator.h"
 #include "toolkit/widgets/SxColorComponent.h"
 #include "toolkit/core/BoundsExpression.h"
+#include "foundation/data/SettingsFiles.h"
 #include "foundation/image/TempImageFile.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
@@ -104,10 +105,13 @@ void GenericAppComponent::openSettingsFiles()
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     // The process ends without destructors, so every change is written at once.
     options.millisecondsBeforeSaving = 0;
+    // JUCE's reader hangs on some damaged files: both are checked before it opens them.
+    prepareSettingsFile (options.getDefaultFile());
     appProperties.setStorageParameters (options);
 
     auto layerOptions = options;
     layerOptions.applicationName = getProductName() + "_DefaultLayerSettings";
+    prepareSettingsFile (layerOptions.getDefaultFile());
     defaultLayerSettings = std::make_unique<juce::PropertiesFile> (layerOptions);
 }
 

@@ -15,8 +15,10 @@
 #include "foundation/image/TempImageFile.h"
 #include "gpu/Sprite.h"
 #include "layers/LayerManager.h"
+#include "platform/SingleInstance.h"
 
 #include <OpenImageIO/imageio.h>
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdlib>
@@ -332,6 +334,36 @@ void imageFileSeeds()
     writeSeed ("fuzz_image_decoder_psd", "grey-raw.psd", psd (4, 4, 1, false));
     tempFolder.deleteRecursively();
 }
+
+void shellSeeds()
+{
+    const juce::StringArray arguments { "/home/someone/Pictures/été 2026/IMG_0042.JPG", "--new-window", "" };
+    writeSeed ("fuzz_instance_message", "arguments", platform::SingleInstance::encode (arguments));
+    writeSeed ("fuzz_instance_message", "none", platform::SingleInstance::encode ({}));
+    writeSeed ("fuzz_update_feed", "feed", juce::String ("version=1.9.0\npage=https://tesklab.example/quellaro\n"));
+    writeSeed ("fuzz_update_feed", "crlf", juce::String ("page=https://tesklab.example/\r\nversion=2.0.1\r\n"));
+
+    // The main settings and the stored start-up stack, as JUCE writes them.
+    const auto file = juce::File::createTempFile ("settings");
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.millisecondsBeforeSaving = 0;
+        juce::PropertiesFile settings (file, options);
+        settings.setValue ("lastVersionNumber", 20260);
+        settings.setValue ("LastDirectoryForSave", "/home/someone/Pictures/été & <more>");
+        settings.setValue ("showToolTips", true);
+        SxPropertySet stack;
+        stack.setValue ("layerCount", 2);
+        stack.setValue ("layer0.className", "StaticImageLayer");
+        auto xml = stack.createXml ("plist");
+        settings.setValue ("startupLayerSettings", xml.get());
+    }
+    juce::MemoryBlock written;
+    file.loadFileAsData (written);
+    file.deleteFile();
+    writeSeed ("fuzz_settings_file", "settings", written);
+}
 }
 
 int main (int argc, char** argv)
@@ -350,5 +382,6 @@ int main (int argc, char** argv)
     spriteSeeds();
     layerSeeds();
     imageFileSeeds();
+    shellSeeds();
     return 0;
 }

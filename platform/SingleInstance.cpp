@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "platform/ExactUtf8.h"
 #include "platform/SystemLog.h"
 
 #include <cerrno>
@@ -151,10 +152,10 @@ bool SingleInstance::decode (const void* data, size_t size, juce::StringArray& a
         offset += 4;
         if (length > size - offset)
             return false;
-        const auto* text = reinterpret_cast<const char*> (p + offset);
-        if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
+        juce::String text;
+        if (! textFromExactUtf8 (p + offset, length, text))
             return false;
-        result.add (juce::String::fromUTF8 (text, (int) length));
+        result.add (text);
         offset += length;
     }
     if (offset != size)

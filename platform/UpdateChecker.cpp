@@ -1,4 +1,5 @@
 #include "platform/UpdateChecker.h"
+#include "platform/ExactUtf8.h"
 #include "platform/Launcher.h"
 #include "platform/SystemLog.h"
 
@@ -25,7 +26,11 @@ bool fetchOverHttps (const juce::URL& feed, juce::String& body, juce::String& er
         error = "the feed is larger than " + juce::String (UpdateChecker::maxFeedBytes) + " bytes";
         return false;
     }
-    body = juce::String::fromUTF8 (static_cast<const char*> (data.getData()), (int) data.getSize());
+    if (! textFromExactUtf8 (data.getData(), data.getSize(), body))
+    {
+        error = "the feed is not UTF-8 text";
+        return false;
+    }
     return true;
 }
 

@@ -86,6 +86,27 @@ struct RenderFixture : public ::testing::Test
             layer->release.signal();
         }
         component.reset();
+        // Alerts open asynchronously, on desktop windows of their own: close whatever one
+        // test left so that it cannot stay modal over the next.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    // Runs the message loop until the alert with this title is modal (or the time is up).
+    static juce::AlertWindow* waitForAlert (const juce::String& title, int ms = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (uint32_t) ms;
+        for (;;)
+        {
+            for (int i = 0; i < juce::Component::getNumCurrentlyModalComponents(); ++i)
+                if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent (i)))
+                    if (alert->getName() == title)
+                        return alert;
+            if (juce::Time::getMillisecondCounter() >= end)
+                return nullptr;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
     }
 
     bool hasLatchLayer() const
@@ -162,6 +183,13 @@ TEST_F (RenderFixture, ARenderWithoutAPictureKeepsTheShownImage)
     component->renderRegion (imageBoundsRect (10, 10));
     EXPECT_EQ (component->getDisplayedImage(), shown);
     base->photo = component->getWorkingPhoto();
+
+    // The failure is shown, once, in an alert the user closes.
+    auto* alert = waitForAlert ("Rendering Failed");
+    ASSERT_NE (alert, nullptr);
+    alert->exitModalState (0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }
 
 TEST_F (RenderFixture, APhotoArrivingDuringARenderLoadsWhenItHasEnded)

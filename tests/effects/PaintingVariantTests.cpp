@@ -9,6 +9,7 @@
 #include "foundation/image/ColourConversion.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "gpu/GLHeaders.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/SpriteSheet.h"
 #include "layers/LayerCallback.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -477,6 +479,25 @@ protected:
 };
 } // namespace
 
+namespace
+{
+// Texture, framebuffer and buffer names alive in the shared context. The context lives as
+// long as the process, so an object left undeleted stays reachable and no leak check sees
+// it: only a count shows it.
+std::array<int, 3> liveGpuObjects()
+{
+    const ScopedGpuRender gpu;
+    std::array<int, 3> live {};
+    for (GLuint name = 1; name < 4096; ++name)
+    {
+        live[0] += glIsTexture (name) ? 1 : 0;
+        live[1] += glIsFramebuffer (name) ? 1 : 0;
+        live[2] += glIsBuffer (name) ? 1 : 0;
+    }
+    return live;
+}
+} // namespace
+
 TEST_F (VariantRender, BackgroundPaintHidesUntilFilledAndThenSmudges)
 {
     SmudgeEffect smudge;
@@ -585,4 +606,24 @@ TEST_F (VariantRender, EnPleinAirPaintsNearerItsPalette)
     }
     EXPECT_GT (changed[0], changed[1]);
     EXPECT_GT (changed[1], 0u);
+}
+
+TEST_F (VariantRender, PaintingAndItsFinishLeaveNoGpuObjectBehind)
+{
+    const auto before = liveGpuObjects();
+    {
+        GardenQuellaroEffect garden;
+        fix (garden);
+        garden.choosePalette (5);
+        garden.overlayStrength = 0.6f;
+        ASSERT_NE (paint (garden), nullptr);
+        SxRef<SxImageRgbaBytes> finished = photo.clone();
+        const ScopedGpuRender gpu;
+        garden.applyArtisticFinish (*finished, info);
+    }
+    SmudgeEffect smudge;
+    fix (smudge);
+    smudge.fillMask();
+    ASSERT_NE (paint (smudge), nullptr);
+    EXPECT_EQ (liveGpuObjects(), before);
 }

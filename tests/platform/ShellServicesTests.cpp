@@ -1,3 +1,4 @@
+#include "platform/ExactUtf8.h"
 #include "platform/Launcher.h"
 #include "platform/SingleInstance.h"
 #include "platform/UpdateChecker.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 using platform::SingleInstance;
@@ -102,6 +104,55 @@ TEST (SingleInstance, DamagedRecordsAreRefused)
     juce::MemoryBlock invalid (bad);
     static_cast<uint8_t*> (invalid.getData())[12] = 0xff;
     EXPECT_FALSE (SingleInstance::decode (invalid.getData(), invalid.getSize(), decoded));
+
+    // Arguments that would arrive changed: overlong forms (C0 80 reads as a zero that ends
+    // the text), a zero byte, a sequence cut off at the end. Nothing is half-stored.
+    for (const char* argument : { "\xc0\x80/etc/passwd", "\xe0\x80\x80", "\xc1\xbf" })
+    {
+        const auto length = std::strlen (argument);
+        auto crafted = SingleInstance::encode ({ juce::String::repeatedString ("x", (int) length) });
+        ASSERT_EQ (crafted.getSize(), 12 + length);
+        std::memcpy (static_cast<char*> (crafted.getData()) + 12, argument, length);
+        EXPECT_FALSE (SingleInstance::decode (crafted.getData(), crafted.getSize(), decoded)) << argument;
+    }
+    auto zeroInside = SingleInstance::encode ({ "ab" });
+    static_cast<uint8_t*> (zeroInside.getData())[12] = 0;
+    EXPECT_FALSE (SingleInstance::decode (zeroInside.getData(), zeroInside.getSize(), decoded));
+    auto cutOff = SingleInstance::encode ({ "ab" });
+    static_cast<uint8_t*> (cutOff.getData())[13] = 0xe2;
+    EXPECT_FALSE (SingleInstance::decode (cutOff.getData(), cutOff.getSize(), decoded));
+    EXPECT_EQ (decoded, args);
+}
+
+TEST (ExactUtf8, OnlyBytesThatComeBackUnchangedAreText)
+{
+    struct Case { const char* bytes; size_t size; bool accepted; };
+    const Case cases[] = {
+        { "", 0, true },
+        { "version=1.2", 11, true },
+        { "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8", 14, true },
+        { "a\0b", 3, false },           // a zero byte ends JUCE's text early
+        { "\xc0\x80", 2, false },        // overlong zero
+        { "\xc1\xbf", 2, false },        // overlong 7f
+        { "\xe0\x80\xaf", 3, false },    // overlong slash
+        { "ab\xe2", 3, false },          // cut off at the end: JUCE's decoder reads on
+        { "ab\xe2\x82", 4, false },
+        { "a\0\xf0", 3, false },         // behind a zero, where JUCE's check stops looking
+        { "\x80", 1, false },            // stray continuation byte
+        { "\xf8\x88\x80\x80\x80", 5, false }, // five-byte form
+        { "\xf4\x90\x80\x80", 4, false }, // beyond U+10FFFF
+    };
+    for (const auto& c : cases)
+    {
+        // A copy of exactly the size, so that any read past the end is caught.
+        std::vector<char> bytes (c.bytes, c.bytes + c.size);
+        juce::String text ("stale");
+        EXPECT_EQ (platform::textFromExactUtf8 (bytes.data(), bytes.size(), text), c.accepted) << c.size;
+        if (c.accepted)
+            EXPECT_EQ (juce::String::fromUTF8 (c.bytes, (int) c.size), text);
+        else
+            EXPECT_TRUE (text.isEmpty());
+    }
 }
 
 TEST (Launcher, AddressesTravelAsOneArgumentAndOnlyWebAndMailOpen)
