@@ -396,33 +396,178 @@ void filterSamples (const uint8_t* in, uint8_t* out, int n, size_t span, int fir
     }
 }
 
-// One row of w pixels. The pixels whose window lies inside the row are summed tap by tap
-// over the whole run at once (the same sums in the same order, but in long loops); the few
-// at either end go through filterSamples.
+// A single-precision copy of a kernel, and how near a rounding step a single-precision sum
+// of bytes through it must lie before it could round otherwise than the double-precision
+// sum. Sums that land within that margin are summed again in double precision, so the
+// bytes are the double form's on every input. Long kernels keep the double form: their
+// margin would catch most sums.
+constexpr size_t kMaxSinglePrecisionTaps = 65;
+
+struct SinglePrecisionKernel
+{
+    std::vector<float> taps;
+    float margin = 0.0f;
+    bool usable = false;
+};
+
+SinglePrecisionKernel makeSinglePrecisionKernel (const std::vector<double>& kernel)
+{
+    SinglePrecisionKernel single;
+    const size_t n = kernel.size();
+    if (n > kMaxSinglePrecisionTaps)
+        return single;
+    double total = 0.0;
+    for (double tap : kernel)
+    {
+        if (! (tap >= 0.0 && tap <= 1.0))
+            return single;
+        total += tap;
+        single.taps.push_back ((float) tap);
+    }
+    // Symmetric pairs of taps are applied to the sum of their two bytes.
+    for (size_t k = 0; k < n / 2; ++k)
+        if (kernel[k] != kernel[n - 1 - k])
+            return single;
+    // Each tap and product rounds once and at most n - 1 additions follow: at most
+    // gamma(n + 1) of the largest sum (255 times the taps' total), and the + 0.5 rounds once
+    // more at up to 256. The double sum's own error is below 1e-12 here; the margin doubles
+    // the whole bound.
+    const double u = std::ldexp (1.0, -24);
+    const double gamma = (double) (n + 1) * u / (1.0 - (double) (n + 1) * u);
+    single.margin = (float) (2.0 * (gamma * 255.0 * total + 256.0 * u + 1e-12));
+    single.usable = true;
+    return single;
+}
+
+// Sums count outputs, output j being the bytes sources[k][j] through the taps k, and rounds
+// them to bytes as the double form does, min (255, (int) (sum + 0.5)). Sixteen outputs at a
+// time are summed in single precision, the two bytes of each symmetric pair of taps added
+// first (a whole number, exact); a sum that lands within the margin of a rounding step, and
+// every output where the instruction set has no four-lane floats, takes its byte from
+// exact (j), the double-precision sum of output j.
+template <typename ExactSum>
+void filterSinglePrecision (const uint8_t* const* sources, const SinglePrecisionKernel& single,
+                            uint8_t* out, size_t count, ExactSum&& exact)
+{
+    size_t j = 0;
+#if defined (__SSE2__)
+    const int t = (int) single.taps.size() / 2;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 low = _mm_set1_ps (single.margin), high = _mm_set1_ps (1.0f - single.margin);
+    for (; j + 16 <= count; j += 16)
+    {
+        __m128 sums[4];
+        auto add = [&] (__m128i lo, __m128i hi, float tap, bool first)
+        {
+            const __m128 weight = _mm_set1_ps (tap);
+            const __m128i words[4] = { _mm_unpacklo_epi16 (lo, zero), _mm_unpackhi_epi16 (lo, zero),
+                                       _mm_unpacklo_epi16 (hi, zero), _mm_unpackhi_epi16 (hi, zero) };
+            for (int q = 0; q < 4; ++q)
+            {
+                const __m128 term = _mm_mul_ps (_mm_cvtepi32_ps (words[q]), weight);
+                sums[q] = first ? term : _mm_add_ps (sums[q], term);
+            }
+        };
+        const __m128i centre = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (sources[t] + j));
+        add (_mm_unpacklo_epi8 (centre, zero), _mm_unpackhi_epi8 (centre, zero), single.taps[(size_t) t], true);
+        for (int k = 1; k <= t; ++k)
+        {
+            const __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (sources[t - k] + j));
+            const __m128i b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (sources[t + k] + j));
+            add (_mm_add_epi16 (_mm_unpacklo_epi8 (a, zero), _mm_unpacklo_epi8 (b, zero)),
+                 _mm_add_epi16 (_mm_unpackhi_epi8 (a, zero), _mm_unpackhi_epi8 (b, zero)),
+                 single.taps[(size_t) (t + k)], false);
+        }
+
+        // The sums are positive, so truncation is the floor; the packs limit to 255.
+        __m128i whole[4];
+        int near = 0;
+        for (int q = 0; q < 4; ++q)
+        {
+            const __m128 r = _mm_add_ps (sums[q], half);
+            whole[q] = _mm_cvttps_epi32 (r);
+            const __m128 f = _mm_sub_ps (r, _mm_cvtepi32_ps (whole[q]));
+            near |= _mm_movemask_ps (_mm_or_ps (_mm_cmple_ps (f, low), _mm_cmpge_ps (f, high))) << (q * 4);
+        }
+        const __m128i bytes = _mm_packus_epi16 (_mm_packs_epi32 (whole[0], whole[1]), _mm_packs_epi32 (whole[2], whole[3]));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + j), bytes);
+        for (; near != 0; near &= near - 1)
+        {
+            const size_t lane = j + (size_t) __builtin_ctz ((unsigned) near);
+            out[lane] = (uint8_t) std::min (255, (int) (exact (lane) + 0.5));
+        }
+    }
+#endif
+    for (; j < count; ++j)
+        out[j] = (uint8_t) std::min (255, (int) (exact (j) + 0.5));
+}
+
+// One row of w pixels. The pixels whose window lies inside the row are summed in single
+// precision (checked as above); the few at either end go through filterSamples.
 void filterRow (const uint8_t* in, uint8_t* out, int w, const std::vector<double>& kernel,
-                std::vector<double>& run, std::vector<double>& sums)
+                const SinglePrecisionKernel& single, std::vector<double>& sums)
 {
     const int t = (int) kernel.size() / 2;
-    if (w <= 2 * t)
+    if (w <= 2 * t || ! single.usable)
     {
         filterSamples (in, out, w, 4, 0, w, kernel, sums);
         return;
     }
 
     const size_t begin = (size_t) t * 4, count = (size_t) (w - 2 * t) * 4;
-    run.assign (count, 0.0);
+    const uint8_t* sources[kMaxSinglePrecisionTaps];
     for (int k = -t; k <= t; ++k)
+        sources[k + t] = in + begin + (std::ptrdiff_t) k * 4;
+    filterSinglePrecision (sources, single, out + begin, count, [&] (size_t m)
     {
-        const double tap = kernel[(size_t) (k + t)];
-        const uint8_t* src = in + begin + (std::ptrdiff_t) k * 4;
-        for (size_t m = 0; m < count; ++m)
-            run[m] += (double) src[m] * tap;
-    }
-    for (size_t m = 0; m < count; ++m)
-        out[begin + m] = (uint8_t) std::min (255, (int) (run[m] + 0.5));
+        double sum = 0.0;
+        for (int k = -t; k <= t; ++k)
+            sum += (double) sources[k + t][m] * kernel[(size_t) (k + t)];
+        return sum;
+    });
 
     filterSamples (in, out, w, 4, 0, t, kernel, sums);
     filterSamples (in, out, w, 4, w - t, w, kernel, sums);
+}
+
+// The column pass over whole rows: rows whose window lies inside the image sum in single
+// precision, the rest through filterSamples.
+void filterColumns (const uint8_t* in, uint8_t* out, int n, size_t span, int first, int last,
+                    const std::vector<double>& kernel, const SinglePrecisionKernel& single,
+                    std::vector<double>& sums)
+{
+    const int t = (int) kernel.size() / 2;
+    if (! single.usable)
+    {
+        filterSamples (in, out, n, span, first, last, kernel, sums);
+        return;
+    }
+    for (int i = first; i < last; ++i)
+    {
+        if (i < t || i > n - 1 - t)
+        {
+            filterSamples (in, out, n, span, i, i + 1, kernel, sums);
+            continue;
+        }
+        const uint8_t* sources[kMaxSinglePrecisionTaps];
+        for (int k = -t; k <= t; ++k)
+            sources[k + t] = in + (size_t) (i + k) * span;
+        filterSinglePrecision (sources, single, out + (size_t) i * span, span, [&] (size_t j)
+        {
+            double sum = 0.0;
+            for (int k = -t; k <= t; ++k)
+                sum += (double) sources[k + t][j] * kernel[(size_t) (k + t)];
+            return sum;
+        });
+    }
+}
+
+// The unsharp step for one byte.
+inline uint8_t unsharpByte (uint8_t o, uint8_t b, double amount) noexcept
+{
+    const double v = ((double) o - (double) b) * amount + (double) o;
+    return v > 0.0 ? (uint8_t) (int) std::min (v, 255.0) : (uint8_t) 0;
 }
 }
 
@@ -626,18 +771,33 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
 
     // Rows, then columns, then the mix: each output row of each step reads only the step
     // before, so every step runs in bands of rows.
-    parallelForBands (h, (int64_t) rowBytes * (int64_t) kernel.size(), [&] (int begin, int end)
-    {
-        std::vector<double> run, sums;
-        for (int y = begin; y < end; ++y)
-            filterRow (in + (size_t) y * inStride, filtered + (size_t) y * rowBytes, w, kernel, run, sums);
-    });
-    // The column pass runs over whole rows at once: the same sums, in the same order.
+    const SinglePrecisionKernel single = makeSinglePrecisionKernel (kernel);
     parallelForBands (h, (int64_t) rowBytes * (int64_t) kernel.size(), [&] (int begin, int end)
     {
         std::vector<double> sums;
-        filterSamples (filtered, both, h, rowBytes, begin, end, kernel, sums);
+        for (int y = begin; y < end; ++y)
+            filterRow (in + (size_t) y * inStride, filtered + (size_t) y * rowBytes, w, kernel, single, sums);
     });
+    // The column pass runs over whole rows at once.
+    parallelForBands (h, (int64_t) rowBytes * (int64_t) kernel.size(), [&] (int begin, int end)
+    {
+        std::vector<double> sums;
+        filterColumns (filtered, both, h, rowBytes, begin, end, kernel, single, sums);
+    });
+
+    // The mix depends only on the byte pair: on larger images it comes from a table of all
+    // 64 K pairs, each entry the same expression.
+    std::vector<uint8_t> mixTable;
+    if (total >= ((size_t) 1 << 20))
+    {
+        mixTable.resize (65536);
+        parallelForBands (256, 65536 * 8, [&] (int begin, int end)
+        {
+            for (int o = begin; o < end; ++o)
+                for (int b = 0; b < 256; ++b)
+                    mixTable[(size_t) (o << 8 | b)] = unsharpByte ((uint8_t) o, (uint8_t) b, amount);
+        });
+    }
     parallelForBands (h, (int64_t) rowBytes * 3, [&] (int begin, int end)
     {
         for (int y = begin; y < end; ++y)
@@ -645,10 +805,16 @@ void gaussianBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
             const uint8_t* o = in + (size_t) y * inStride;
             const uint8_t* b = both + (size_t) y * rowBytes;
             uint8_t* out = destination.getRow (y);
-            for (size_t i = 0; i < rowBytes; ++i)
+            if (! mixTable.empty())
             {
-                const double v = ((double) o[i] - (double) b[i]) * amount + (double) o[i];
-                out[i] = v > 0.0 ? (uint8_t) (int) std::min (v, 255.0) : (uint8_t) 0;
+                const uint8_t* table = mixTable.data();
+                for (size_t i = 0; i < rowBytes; ++i)
+                    out[i] = table[(size_t) o[i] << 8 | b[i]];
+            }
+            else
+            {
+                for (size_t i = 0; i < rowBytes; ++i)
+                    out[i] = unsharpByte (o[i], b[i], amount);
             }
         }
     });

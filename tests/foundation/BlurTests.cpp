@@ -393,3 +393,70 @@ TEST (Blurs, GaussianKernelAndUnsharpStep)
     EXPECT_EQ (sharp.getRow (0)[4 * 4 + 1], 125);
     EXPECT_EQ (sharp.getRow (5)[12 * 4 + 1], 125);
 }
+
+namespace
+{
+// The unsharp mask worked out directly in double precision: each pass sums its window in
+// tap order, renormalising where the window leaves the line, then each byte mixes with its
+// blur.
+std::vector<uint8_t> referenceUnsharp (const std::vector<uint8_t>& in, int w, int h, double sigma, double amount)
+{
+    const auto kernel = makeGaussianBlurKernel (sigma, std::max (w, h));
+    const int t = (int) kernel.size() / 2;
+    auto pass = [&] (const std::vector<uint8_t>& src, int n, int lines, size_t step, size_t lineStep)
+    {
+        std::vector<uint8_t> out (src.size());
+        for (int line = 0; line < lines; ++line)
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const size_t base = (size_t) line * lineStep + (size_t) c;
+                    double sum = 0.0, weight = 0.0;
+                    bool whole = true;
+                    for (int k = -t; k <= t; ++k)
+                    {
+                        if (i + k < 0 || i + k >= n) { whole = false; continue; }
+                        sum += (double) src[base + (size_t) (i + k) * step] * kernel[(size_t) (k + t)];
+                        weight += kernel[(size_t) (k + t)];
+                    }
+                    out[base + (size_t) i * step] = (uint8_t) std::min (255, (int) ((whole ? sum : sum / weight) + 0.5));
+                }
+        return out;
+    };
+    const size_t rowBytes = (size_t) w * 4;
+    const auto blurred = pass (pass (in, w, h, 4, rowBytes), h, w, rowBytes, 4);
+    std::vector<uint8_t> out (in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        const double v = ((double) in[i] - (double) blurred[i]) * amount + (double) in[i];
+        out[i] = v > 0.0 ? (uint8_t) (int) std::min (v, 255.0) : (uint8_t) 0;
+    }
+    return out;
+}
+}
+
+// The blur sums in single precision and redoes in double precision only the sums that land
+// near a rounding step: over a million random bytes per case some do, and every byte must
+// still be the double form's (short and long kernels, small and large images, which also
+// switch the mix to its table).
+TEST (Blurs, GaussianBlurGivesTheDoublePrecisionBytes)
+{
+    struct Case { int w, h; double sigma, amount; };
+    const Case cases[] = {
+        { 512, 512, 0.65, 0.65 }, { 512, 512, 0.0, -1.0 }, { 300, 301, 1.5, 3.0 }, { 129, 77, 4.0, 0.65 },
+        { 61, 37, 30.0, 0.65 }, { 17, 9, 0.65, 40.0 }, { 5, 300, 0.65, -0.3 }, { 600, 500, 0.65, std::nan ("") },
+    };
+    unsigned seed = 100;
+    for (const Case& c : cases)
+    {
+        SxImageRgbaBytes image (c.w, c.h), out (c.w, c.h);
+        const auto bytes = randomBytes (image.getNumBytes(), seed++);
+        std::memcpy (image.getPixels(), bytes.data(), bytes.size());
+        gaussianBlur (out, image, c.sigma, c.amount);
+        const auto expected = referenceUnsharp (bytes, c.w, c.h, c.sigma, c.amount);
+        size_t wrong = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+            wrong += out.getPixels()[i] != expected[i];
+        EXPECT_EQ (wrong, 0u) << c.w << " x " << c.h << " sigma " << c.sigma << " amount " << c.amount;
+    }
+}
