@@ -215,6 +215,16 @@ juce::String checkPsdSections (juce::InputStream& in, juce::int64 length)
     const int version = (header[4] << 8) | header[5];
     if (version != 1 && version != 2)
         return "the Photoshop file has an unknown version (" + juce::String (version) + ").";
+    // OpenImageIO's reader takes as many channels as the colour mode has, whatever the
+    // header's count: with fewer it reads through channel records that do not exist.
+    const int channels = (header[12] << 8) | header[13];
+    const int mode = (header[24] << 8) | header[25];
+    static constexpr int modeChannels[] = { 1, 1, 1, 3, 4, 0, 0, 1, 1, 3 }; // 5 and 6 do not exist
+    if (mode > 9 || modeChannels[mode] == 0)
+        return "the Photoshop file has an unknown colour mode (" + juce::String (mode) + ").";
+    if (channels < modeChannels[mode] || channels > 56)
+        return "the Photoshop file has " + juce::String (channels) + " channels; its colour mode needs at least "
+             + juce::String (modeChannels[mode]) + ".";
 
     juce::int64 position = 26;
     const auto skipSection = [&] (int lengthBytes, const char* what) -> juce::String
@@ -356,6 +366,9 @@ juce::String checkBmpHeader (juce::InputStream& in, juce::int64 length)
         if (h > (length - pixelOffset) / rowBytes)
             return "the BMP file is too short for the " + juce::String (w) + " x " + juce::String (h) + " pixels it declares.";
     }
+    if (w > ImageDecoder::maxPixels / h)
+        return "the BMP file declares " + juce::String (w) + " x " + juce::String (h) + " pixels, more than "
+             + juce::String (ImageDecoder::maxPixels) + ".";
     return checkPixelsAgainstLength (w, h, std::max (1, bits / 8), length);
 }
 
@@ -419,7 +432,11 @@ juce::String checkBeforeOpening (juce::InputStream& in, juce::int64 length)
         return checkPngHeader (in, length);
     if (magic[0] == 0xff && magic[1] == 0xd8)
         return checkJpegFrame (in, length);
-    if (magic[0] == 'B' && magic[1] == 'M')
+    // OpenImageIO's BMP reader takes the OS/2 signatures as well as "BM".
+    const bool bmp = (magic[0] == 'B' && (magic[1] == 'M' || magic[1] == 'A'))
+                  || (magic[0] == 'C' && (magic[1] == 'I' || magic[1] == 'P'))
+                  || (magic[0] == 'I' && magic[1] == 'C') || (magic[0] == 'P' && magic[1] == 'T');
+    if (bmp)
         return checkBmpHeader (in, length);
     return {};
 }
