@@ -443,12 +443,19 @@ SinglePrecisionKernel makeSinglePrecisionKernel (const std::vector<double>& kern
 // them to bytes as the double form does, min (255, (int) (sum + 0.5)). Sixteen outputs at a
 // time are summed in single precision, the two bytes of each symmetric pair of taps added
 // first (a whole number, exact); a sum that lands within the margin of a rounding step, and
-// every output where the instruction set has no four-lane floats, takes its byte from
-// exact (j), the double-precision sum of output j.
-template <typename ExactSum>
-void filterSinglePrecision (const uint8_t* const* sources, const SinglePrecisionKernel& single,
-                            uint8_t* out, size_t count, ExactSum&& exact)
+// every output where the instruction set has no four-lane floats, is summed again in double
+// precision, tap by tap in kernel order.
+void filterSinglePrecision (const uint8_t* const* sources, const std::vector<double>& kernel,
+                            const SinglePrecisionKernel& single, uint8_t* out, size_t count)
 {
+    auto exactByte = [&] (size_t m)
+    {
+        double sum = 0.0;
+        for (size_t k = 0; k < kernel.size(); ++k)
+            sum += (double) sources[k][m] * kernel[k];
+        return (uint8_t) std::min (255, (int) (sum + 0.5));
+    };
+
     size_t j = 0;
 #if defined (__SSE2__)
     const int t = (int) single.taps.size() / 2;
@@ -495,12 +502,12 @@ void filterSinglePrecision (const uint8_t* const* sources, const SinglePrecision
         for (; near != 0; near &= near - 1)
         {
             const size_t lane = j + (size_t) __builtin_ctz ((unsigned) near);
-            out[lane] = (uint8_t) std::min (255, (int) (exact (lane) + 0.5));
+            out[lane] = exactByte (lane);
         }
     }
 #endif
     for (; j < count; ++j)
-        out[j] = (uint8_t) std::min (255, (int) (exact (j) + 0.5));
+        out[j] = exactByte (j);
 }
 
 // One row of w pixels. The pixels whose window lies inside the row are summed in single
@@ -519,13 +526,7 @@ void filterRow (const uint8_t* in, uint8_t* out, int w, const std::vector<double
     const uint8_t* sources[kMaxSinglePrecisionTaps];
     for (int k = -t; k <= t; ++k)
         sources[k + t] = in + begin + (std::ptrdiff_t) k * 4;
-    filterSinglePrecision (sources, single, out + begin, count, [&] (size_t m)
-    {
-        double sum = 0.0;
-        for (int k = -t; k <= t; ++k)
-            sum += (double) sources[k + t][m] * kernel[(size_t) (k + t)];
-        return sum;
-    });
+    filterSinglePrecision (sources, kernel, single, out + begin, count);
 
     filterSamples (in, out, w, 4, 0, t, kernel, sums);
     filterSamples (in, out, w, 4, w - t, w, kernel, sums);
@@ -553,13 +554,7 @@ void filterColumns (const uint8_t* in, uint8_t* out, int n, size_t span, int fir
         const uint8_t* sources[kMaxSinglePrecisionTaps];
         for (int k = -t; k <= t; ++k)
             sources[k + t] = in + (size_t) (i + k) * span;
-        filterSinglePrecision (sources, single, out + (size_t) i * span, span, [&] (size_t j)
-        {
-            double sum = 0.0;
-            for (int k = -t; k <= t; ++k)
-                sum += (double) sources[k + t][j] * kernel[(size_t) (k + t)];
-            return sum;
-        });
+        filterSinglePrecision (sources, kernel, single, out + (size_t) i * span, span);
     }
 }
 
