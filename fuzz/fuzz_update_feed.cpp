@@ -3,7 +3,7 @@
 // or a web page.
 
 #include "FuzzSupport.h"
-#include "platform/ExactUtf8.h"
+#include "platform/Utf8Text.h"
 #include "platform/UpdateChecker.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

@@ -1,5 +1,5 @@
 #include "platform/SingleInstance.h"
-#include "platform/ExactUtf8.h"
+#include "platform/Utf8Text.h"
 #include "platform/SystemLog.h"
 
 #include <cerrno>

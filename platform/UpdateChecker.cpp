@@ -1,5 +1,5 @@
 #include "platform/UpdateChecker.h"
-#include "platform/ExactUtf8.h"
+#include "platform/Utf8Text.h"
 #include "platform/Launcher.h"
 #include "platform/SystemLog.h"
 

@@ -1,5 +1,5 @@
 #include "foundation/data/SxBufferedInputStream.h"
-#include "foundation/data/Utf8Text.h"
+#include "platform/Utf8Text.h"
 
 #include <cstring>
 

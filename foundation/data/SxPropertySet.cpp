@@ -1,7 +1,7 @@
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/image/StoredImageKeys.h"
 #include "foundation/data/SxBufferedInputStream.h"
-#include "foundation/data/Utf8Text.h"
+#include "platform/Utf8Text.h"
 #include "foundation/data/XmlParsing.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"

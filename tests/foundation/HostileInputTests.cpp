@@ -5,7 +5,7 @@
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveWriter.h"
 #include "foundation/data/SxPropertySet.h"
-#include "foundation/data/Utf8Text.h"
+#include "platform/Utf8Text.h"
 #include "foundation/data/XmlParsing.h"
 #include "foundation/geometry/SxSegment.h"
 #include "foundation/image/SxImageAlphaByte.h"

@@ -1,4 +1,4 @@
-#include "platform/ExactUtf8.h"
+#include "platform/Utf8Text.h"
 #include "platform/Launcher.h"
 #include "platform/SingleInstance.h"
 #include "platform/UpdateChecker.h"

@@ -1,6 +1,7 @@
-#include "foundation/data/Utf8Text.h"
+#include "platform/Utf8Text.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -70,4 +71,21 @@ std::string toWellFormedUtf8 (const juce::String& text)
         p += n;
     }
     return out;
+}
+
+namespace platform
+{
+bool textFromExactUtf8 (const void* bytes, size_t size, juce::String& text)
+{
+    text.clear();
+    if (size == 0)
+        return true;
+    if (bytes == nullptr || size > (size_t) std::numeric_limits<int>::max())
+        return false;
+    const auto* chars = static_cast<const char*> (bytes);
+    if (! isWellFormedUtf8 (chars, size))
+        return false;
+    text = juce::String::fromUTF8 (chars, (int) size);
+    return true;
+}
 }
