@@ -4,6 +4,7 @@
 #include "layers/LayerManager.h"
 #include "platform/ImageDecoder.h"
 #include "platform/PhotoExport.h"
+#include "support/ComponentSearch.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -63,31 +64,9 @@ SxRef<SxImageRgbaBytes> solidImage (int w, int h)
     return image;
 }
 
-template <typename Type>
-Type* findIn (juce::Component& root, const std::function<bool (Type&)>& matches)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
-            return typed;
-        if (auto* found = findIn<Type> (*child, matches))
-            return found;
-    }
-    return nullptr;
-}
-
-void pumpUntil (const std::function<bool()>& done)
-{
-    for (int i = 0; i < 200 && ! done(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
-
-void click (juce::Component& root, const juce::String& text)
-{
-    auto* button = findIn<juce::TextButton> (root, [&text] (juce::TextButton& b) { return b.getButtonText().equalsIgnoreCase (text); });
-    ASSERT_NE (button, nullptr) << text;
-    button->triggerClick();
-}
+using test_support::findIn;
+using test_support::pumpUntil;
+using test_support::clickButton;
 
 struct ExportFixture : public ::testing::Test
 {
@@ -171,7 +150,7 @@ TEST_F (ExportFixture, SavePhotoWritesTheFullSizePaintingAndRemembersTheFolder)
     auto* formats = findIn<juce::ComboBox> (*dialog, [] (juce::ComboBox& c) { return c.getName() == "Format"; });
     ASSERT_NE (formats, nullptr);
     formats->setSelectedItemIndex (2, juce::sendNotificationSync);
-    click (*dialog, "save");
+    clickButton (*dialog, "save");
     pumpUntil ([] { return platform::ImageSaveDialog::getShowingDialog() == nullptr; });
     ASSERT_TRUE (component->getExportQueue().waitUntilIdle (5000));
 
@@ -193,7 +172,7 @@ TEST_F (ExportFixture, PrintSendsTheFullSizePaintingAsOnePage)
     component->printImage();
     auto* dialog = platform::PrintDialog::getShowingDialog();
     ASSERT_NE (dialog, nullptr);
-    click (*dialog, "print");
+    clickButton (*dialog, "print");
     pumpUntil ([&printing] { return printing.printedSize.x > 0; });
     EXPECT_EQ (printing.printedSize, juce::Point<int> (400, 300));
     EXPECT_EQ (printing.orientation, "4");
@@ -265,7 +244,7 @@ TEST_F (ExportFixture, TheOpenedPhotosResolutionExifAndProfileGoIntoTheSavedFile
     auto* formats = findIn<juce::ComboBox> (*dialog, [] (juce::ComboBox& c) { return c.getName() == "Format"; });
     ASSERT_NE (formats, nullptr);
     formats->setSelectedItemIndex (2, juce::sendNotificationSync);
-    click (*dialog, "save");
+    clickButton (*dialog, "save");
     pumpUntil ([] { return platform::ImageSaveDialog::getShowingDialog() == nullptr; });
     ASSERT_TRUE (component->getExportQueue().waitUntilIdle (10000));
 

@@ -1,36 +1,15 @@
 #include "platform/ImageDecoder.h"
 #include "platform/PhotoExport.h"
+#include "support/ComponentSearch.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-template <typename Type>
-Type* findIn (juce::Component& root, const std::function<bool (Type&)>& matches)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
-            return typed;
-        if (auto* found = findIn<Type> (*child, matches))
-            return found;
-    }
-    return nullptr;
-}
-
-void pumpUntil (const std::function<bool()>& done)
-{
-    for (int i = 0; i < 80 && ! done(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (25);
-}
-
-void clickButton (juce::Component& root, const juce::String& text)
-{
-    auto* button = findIn<juce::TextButton> (root, [&text] (juce::TextButton& b) { return b.getButtonText().equalsIgnoreCase (text); });
-    ASSERT_NE (button, nullptr) << text;
-    button->triggerClick();
-}
+using test_support::clickButton;
+using test_support::findIn;
+using test_support::pumpUntil;
 
 platform::PhotoExportRequest requestFor (const juce::File& photo)
 {

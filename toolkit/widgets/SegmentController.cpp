@@ -65,6 +65,19 @@ SxSegmentButton* makeSegmentButton (int index, int count)
     return new SxSegmentCenterButton (name);
 }
 
+// Shows button as the row's chosen segment and the one chosen before as not.
+void markSelected (SxSegmentButton*& selectedButton, SxSegmentButton* button)
+{
+    if (selectedButton != nullptr && selectedButton != button)
+    {
+        selectedButton->selected = false;
+        selectedButton->repaint();
+    }
+    button->selected = true;
+    button->repaint();
+    selectedButton = button;
+}
+
 juce::Image arrowPicture (ToolkitPicture picture)
 {
     return getToolkitPicture (picture);
@@ -243,14 +256,7 @@ void SegmentController::buttonClicked (juce::Button* button)
 
 void SegmentController::select (SxSegmentButton* button)
 {
-    if (selectedButton != nullptr && selectedButton != button)
-    {
-        selectedButton->selected = false;
-        selectedButton->repaint();
-    }
-    button->selected = true;
-    button->repaint();
-    selectedButton = button;
+    markSelected (selectedButton, button);
 }
 
 // ---- SxScrollingSegmentController ----
@@ -440,12 +446,5 @@ void SxScrollingSegmentController::buttonClicked (juce::Button* button)
 
 void SxScrollingSegmentController::select (SxSegmentButton* button)
 {
-    if (selectedButton != nullptr && selectedButton != button)
-    {
-        selectedButton->selected = false;
-        selectedButton->repaint();
-    }
-    button->selected = true;
-    button->repaint();
-    selectedButton = button;
+    markSelected (selectedButton, button);
 }
