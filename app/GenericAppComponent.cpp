@@ -179,6 +179,23 @@ void GenericAppComponent::appHasStarted()
     if (auto* top = getTopLevelComponent())
         top->toFront (true);
     openFilesFromLaunch (std::exchange (launchArguments, {}));
+    if (hasStartupTips())
+        showStartupTips (false);
+}
+
+juce::PropertySet* GenericAppComponent::getInfoWizardSettings()
+{
+    return getSettings();
+}
+
+void GenericAppComponent::openURL (const juce::String& address)
+{
+    if (address.isEmpty())
+    {
+        platform::writeToSystemLog ("No address to open");
+        return;
+    }
+    platform::Launcher::openAddress (address);
 }
 
 bool GenericAppComponent::confirmQuit()
@@ -455,6 +472,13 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         sender->setAlpha (0.0f);
         sender->setEnabled (false);
         startTimer (100, 150);
+    }
+    else if (name == "infoButton")
+    {
+        if (hasStartupTips())
+            showStartupTips (true);
+        else
+            showInfoPage();
     }
     else if (name == "savePhotoButton")
     {

@@ -12,6 +12,7 @@
 #include "layers/LayerUndoController.h"
 #include "platform/ImageWriter.h"
 #include "platform/PrintService.h"
+#include "services/SxInfoWizardController.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
@@ -63,7 +64,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public LayerUndoControllerCallback,
                             public GenericAppDocumentHost,
                             public LayerControllerDelegate,
-                            public LayerControllerHost
+                            public LayerControllerHost,
+                            public SxInfoWizardHost
 {
 public:
     GenericAppComponent();
@@ -100,8 +102,22 @@ public:
     // place, the right panel with the layers and settings areas, the preset strip.
     virtual void buildInterface();
     virtual void createToolTips() {}
-    // Takes the focus and brings the window to the front (the base start-up road).
+    // Takes the focus and brings the window to the front (the base start-up road), then
+    // offers the start-up tips.
     virtual void appHasStarted();
+
+    // ---- start-up tips ----
+    // Whether the product has a tips wizard; the generic component has none.
+    virtual bool hasStartupTips() const { return false; }
+    // Opens the tips: forced, or only when they have not been shown before.
+    virtual void showStartupTips (bool /*force*/) {}
+    juce::Component& getInfoWizardParent() override { return *this; }
+    juce::PropertySet* getInfoWizardSettings() override;
+    // The product's information page (none in the generic component).
+    virtual bool hasInfoPage() const { return false; }
+    void showInfoPage() override {}
+    // Opens a web or mail address in the user's programs; an empty one is only logged.
+    void openURL (const juce::String& address) override;
 
     // ---- quitting ----
     // Whether the application may quit now; outside host sessions it removes the

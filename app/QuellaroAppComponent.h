@@ -27,6 +27,14 @@ public:
     void buildDefaultStack() override;
     void createToolTips() override;
 
+    // The four tip pages: shown on the first start, with the first photo when not yet
+    // shown, and on request.
+    bool hasStartupTips() const override { return true; }
+    void showStartupTips (bool force) override;
+    void imageLoaded() override;
+    // The name under which the tips remember that they have been shown.
+    static constexpr const char* startupTipsName = "quellaroStartupTips";
+
     // Writes the program's preset files into "EffectPresets" in the product's folder when
     // forced or when the folder is missing.
     virtual void installFactoryPresets (bool force);
@@ -35,5 +43,7 @@ public:
     juce::File getFactoryPresetFolder() const;
 
 private:
+    bool firstImageShown = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuellaroAppComponent)
 };
