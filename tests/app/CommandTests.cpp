@@ -1,11 +1,10 @@
 #include "app/QuellaroAppComponent.h"
 #include "document/GenericAppDocument.h"
 #include "document/SxTool.h"
-#include "foundation/geometry/ClipRect.h"
-#include "foundation/image/PackedColour.h"
 #include "layers/LayerManager.h"
 #include "toolkit/core/EaseComponentAnimator.h"
 #include "toolkit/widgets/SxPreferenceComponent.h"
+#include "support/SolidImage.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +48,7 @@ public:
     int defaultStacks = 0;
 };
 
-SxRef<SxImageRgbaBytes> solidImage (int w, int h)
-{
-    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
-    SxRect all = imageBoundsRect (w, h);
-    image->fillRect (all, packColour (255, 90, 120, 200));
-    return image;
-}
+using test_support::solidImage;
 
 // A main component with a shown photo, an enabled interface and one selected key layer.
 struct CommandFixture : public ::testing::Test
