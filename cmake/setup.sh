@@ -14,6 +14,7 @@ QUELLARO_PACKAGES=(
     libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     fonts-dejavu-core
+    libsystemd-dev dbus-daemon dbus-bin
 )
 
 quellaro_install_packages()

@@ -1,10 +1,28 @@
 #include "platform/SupportFolders.h"
 #include "platform/ProductNames.h"
 
+#include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform
 {
+namespace
+{
+// HOME, or without an absolute one the home folder of the user's password entry ("/" when
+// neither exists): the rule the plug-in, which links no JUCE, follows too.
+juce::File userHomeFolder()
+{
+    juce::String home;
+    if (const char* variable = std::getenv ("HOME"); variable != nullptr && variable[0] == '/')
+        home = juce::String::fromUTF8 (variable);
+    else if (const auto* entry = getpwuid (getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        home = juce::String::fromUTF8 (entry->pw_dir);
+    return juce::File (home.isEmpty() ? juce::String ("/") : home);
+}
+}
+
 juce::File getApplicationSupportFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
@@ -20,7 +38,7 @@ juce::File getProductFolder (const juce::String& productName)
 
 juce::File getSharedExchangeFolder()
 {
-    auto folder = getApplicationSupportFolder().getChildFile (productNames::exchangeFolder);
+    auto folder = userHomeFolder().getChildFile (".config").getChildFile (productNames::exchangeFolder);
     if (! folder.isDirectory())
         folder.createDirectory();
     return folder;
@@ -36,7 +54,7 @@ juce::File getTemporaryFolder()
 {
     const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileNameWithoutExtension();
     const auto folder = temporaryFolderFor (juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {}),
-                                            juce::File::getSpecialLocation (juce::File::userHomeDirectory), program);
+                                            userHomeFolder(), program);
     if (! folder.isDirectory())
         folder.createDirectory();
     // Photos pass through here: only this user may read them, whatever the umask made.
