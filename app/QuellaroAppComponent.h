@@ -20,6 +20,7 @@ public:
     bool hasLayersPanel() const override { return true; }
     bool detectsHost() const override { return true; }
     bool hasToolRow() const override { return true; }
+    bool hasPluginInstaller() const override { return true; }
 
     void setup() override;
     void registerLayerPrototypes() override;
