@@ -62,7 +62,7 @@ const std::vector<CommandRow> commandRows = {
     { 0x4008, "About ", "", 0, 0, 0, notYet },
     { 0x4001, "Tesklab Info", "", 0, 0, 0, [] (const Component& c) { return hasAddress (c, ServiceAddress::infoPage); },
       [] (Component& c) { c.openInfoPage(); } },
-    { 0x4004, "Product Tips", "", 0, 0, 0, notYet },
+    { 0x4004, "Product Tips", "", 0, 0, 0, enabled, [] (Component& c) { c.showProductTips (true); } },
     { 0x4007, "Product Tips", "", 0, 0, 0, enabled },
     { 0x4002, "Tesklab Products", "", 0, 0, 0, [] (const Component& c) { return hasAddress (c, ServiceAddress::productsPage); },
       [] (Component& c) { c.openProductsPage(); } },

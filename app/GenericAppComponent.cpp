@@ -195,8 +195,8 @@ void GenericAppComponent::appHasStarted()
     if (auto* top = getTopLevelComponent())
         top->toFront (true);
     openFilesFromLaunch (std::exchange (launchArguments, {}));
-    if (hasStartupTips())
-        showStartupTips (false);
+    if (hasProductTips())
+        showProductTips (false);
 }
 
 juce::PropertySet* GenericAppComponent::getInfoWizardSettings()
@@ -451,10 +451,10 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
     }
     else if (name == "infoButton")
     {
-        if (hasStartupTips())
-            showStartupTips (true);
+        if (hasProductTips())
+            showProductTips (true);
         else
-            showInfoPage();
+            openInfoPage();
     }
     else if (name == "savePhotoButton")
     {

@@ -114,15 +114,13 @@ public:
     virtual void appHasStarted();
 
     // ---- start-up tips ----
-    // Whether the product has a tips wizard; the generic component has none.
-    virtual bool hasStartupTips() const { return false; }
-    // Opens the tips: forced, or only when they have not been shown before.
-    virtual void showStartupTips (bool /*force*/) {}
+    // Opens the tips (the product's, see hasProductTips): forced, or only when they have not
+    // been shown before.
+    virtual void showProductTips (bool /*force*/) {}
     juce::Component& getInfoWizardParent() override { return *this; }
     juce::PropertySet* getInfoWizardSettings() override;
-    // The product's information page (none in the generic component).
-    virtual bool hasInfoPage() const { return false; }
-    void showInfoPage() override {}
+    // The product's information page, when its address is set.
+    void showInfoPage() override { openInfoPage(); }
     // Opens a web or mail address in the user's programs; an empty one is only logged.
     void openURL (const juce::String& address) override;
 

@@ -95,7 +95,7 @@ void QuellaroAppComponent::createToolTips()
         setBoundsExpression (*inside, "10, " + juce::String (33) + ", left + effectControlComponent.left - left, top+30");
 }
 
-void QuellaroAppComponent::showStartupTips (bool force)
+void QuellaroAppComponent::showProductTips (bool force)
 {
     const juce::Array<juce::Image> pages {
         juce::ImageCache::getFromMemory (BinaryData::quellaroWizardPage_01_png, BinaryData::quellaroWizardPage_01_pngSize),
@@ -104,7 +104,7 @@ void QuellaroAppComponent::showStartupTips (bool force)
         juce::ImageCache::getFromMemory (BinaryData::quellaroWizardPage_04_png, BinaryData::quellaroWizardPage_04_pngSize),
     };
     // Without an information page address "More Info..." would open nothing: it is left out.
-    const juce::String infoTarget = hasInfoPage() ? "infoPage" : "";
+    const juce::String infoTarget = getServiceAddress (ServiceAddress::infoPage).isNotEmpty() ? "infoPage" : "";
     SxInfoWizardController::create (*this, pages, startupTipsName, force, infoTarget, 680.0f, 477.0f, true);
 }
 
@@ -114,6 +114,6 @@ void QuellaroAppComponent::imageLoaded()
     if (! firstImageShown)
     {
         firstImageShown = true;
-        showStartupTips (false);
+        showProductTips (false);
     }
 }

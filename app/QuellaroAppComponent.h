@@ -30,8 +30,8 @@ public:
 
     // The four tip pages: shown on the first start, with the first photo when not yet
     // shown, and on request.
-    bool hasStartupTips() const override { return true; }
-    void showStartupTips (bool force) override;
+    bool hasProductTips() const override { return true; }
+    void showProductTips (bool force) override;
     void imageLoaded() override;
     // The name under which the tips remember that they have been shown.
     static constexpr const char* startupTipsName = "quellaroStartupTips";

@@ -162,7 +162,8 @@ TEST_F (CommandFixture, EveryCommandIsRegisteredInOrderWithItsTextDescriptionAnd
             EXPECT_TRUE (info.defaultKeypresses.isEmpty()) << row.text;
         }
         // Every row is performed, also those that do nothing yet.
-        if (row.id != 0x2011 && row.id != 0x2001 && row.id != 0x2012 && row.id != 0x2010 && row.id != 0x4005)
+        if (row.id != 0x2011 && row.id != 0x2001 && row.id != 0x2012 && row.id != 0x2010 && row.id != 0x4005
+            && row.id != 0x4004)
         {
             EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (row.id))) << row.text;
         }
@@ -221,7 +222,7 @@ TEST_F (CommandFixture, TheFourMenusShowTheirItemsAndLines)
     EXPECT_EQ (menuItems (2), (juce::StringArray { "Zoom In", "Zoom Out", "Fit In Window", "Actual Size" }));
 
     const juce::StringArray helpStart { "Reveal Preset Folder (off)", "-", "Define Current Settings as Defaults",
-                                        "Reset Default Settings", "-", "Tesklab Info (off)" };
+                                        "Reset Default Settings", "-", "Tesklab Info (off)", "Product Tips" };
     auto* settings = component->getSettings();
     struct Case { const char* feed; bool check; };
     for (const auto& c : { Case { "https://tesklab.example/feed", true }, Case { "http://tesklab.example/feed", false },
@@ -353,4 +354,30 @@ TEST_F (CommandFixture, PreferencesSlideInModalAndOutOnceThenTimer601FreesThem)
     EXPECT_EQ (component->findInterfaceComponent ("preferenceDialog"), nullptr);
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
     EXPECT_TRUE (component->isInterfaceEnabled());
+}
+
+TEST_F (CommandFixture, ProductTipsOpenOnTheFirstStartAndOnRequest)
+{
+    auto wizards = [this] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        int n = 0;
+        for (auto* child : component->getChildren())
+            n += dynamic_cast<SxInfoWizardController*> (child) != nullptr ? 1 : 0;
+        return n;
+    };
+    const auto key = SxInfoWizardController::getShouldOpenKey (QuellaroAppComponent::startupTipsName);
+    component->GenericAppComponent::appHasStarted();
+    EXPECT_EQ (wizards(), 1);
+    EXPECT_EQ (component->getSettings()->getValue (key), "0");
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    for (auto* child : component->getChildren())
+        if (auto* wizard = dynamic_cast<SxInfoWizardController*> (child))
+            wizard->inputAttemptWhenModal();
+    EXPECT_EQ (wizards(), 0);
+
+    // Shown once: a later start shows nothing; the menu command brings the tips back.
+    component->GenericAppComponent::appHasStarted();
+    EXPECT_EQ (wizards(), 0);
+    EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (0x4004)));
+    EXPECT_EQ (wizards(), 1);
 }

@@ -15,6 +15,7 @@ done
 shots="${QUELLARO_SHOT_DIR:-$PWD/menu_bar_shots}"
 mkdir -p "$shots"
 export HOME="$(mktemp -d)"
+quellaro_mark_tips_shown
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
 fail() { echo "$1"; exit 1; }
