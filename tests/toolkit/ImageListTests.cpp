@@ -4,10 +4,10 @@
 #include "toolkit/widgets/SxCheckbox.h"
 #include "toolkit/widgets/SxScroller.h"
 #include "toolkit/widgets/ToolkitPictures.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace
 {
@@ -30,11 +30,10 @@ struct ImageListFixture : ::testing::Test
 {
     ImageListFixture()
     {
-        // The user settings live in a folder of the test's own.
+        testing_support::useFreshHome();
         juce::PropertiesFile::Options options;
         options.applicationName = "ImageListTest";
         options.filenameSuffix = ".settings";
-        options.folderName = settingsFolder.getFile().getFullPathName();
         host.applicationProperties().setStorageParameters (options);
 
         main.setSize (1000, 700);
@@ -74,7 +73,6 @@ struct ImageListFixture : ::testing::Test
 
     juce::PropertiesFile& settings() { return *host.applicationProperties().getUserSettings(); }
 
-    juce::TemporaryFile settingsFolder;
     TestArchiveEnvironment archive { group, [] {
         auto names = TestArchiveEnvironment::numberedNames ("Item", 10);
         names.set (2, "Canvas_03.jpg");
@@ -203,6 +201,7 @@ TEST_F (ImageListFixture, WithoutAutoCloseTheOwnerHearsAtOnceAndEscapeCloses)
     list->getAutoCloseCheckbox()->setChecked (false);
     list->controlChanged (list->getAutoCloseCheckbox());
     EXPECT_FALSE (settings().getBoolValue ("shouldCloseImageList", true));
+    EXPECT_TRUE (settings().getFile().existsAsFile());
 
     open (*list);
     EXPECT_FALSE (list->getAutoCloseCheckbox()->isChecked());
