@@ -872,7 +872,7 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
         page->addRow (seedSlider, false);
 
     auto* styles = new SxLabelImageList ("brushStyleImageList", "Brush Style", archiveGroups::brushStyleThumbnails,
-                                         "Brush Style", false, false, {}, false, true);
+                                         "Brush Style", false, false, "0, 0, left + parent.width, top + parent.height", true, true);
     styles->imageList->callback = this;
     styles->imageList->setChooserTooltip ("Click to view brush library");
     brushStyleList = styles;

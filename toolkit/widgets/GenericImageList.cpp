@@ -232,9 +232,10 @@ void GenericImageList::buildFooter()
     cancel->addListener (this);
     cancelButton = cancel;
 
+    // Centred on the 92 by 31 button, wherever the panel's height puts it.
+    cancel->setComponentID (cancelName);
     auto* closeLabel = addLabel (*panel, "cancelImageListLabel", "Close", 12.0f);
-    closeLabel->setSize (190, 23);
-    closeLabel->setCentrePosition (cancel->getBounds().getCentre());
+    setBoundsExpression (*closeLabel, juce::String (cancelName) + ".left + 46 - 95, " + cancelName + ".top + 4, left + 190, top + 23");
 
     autoCloseCheckbox = new SxCheckbox ("shouldCloseImageListCheckbox", "Check to Auto-Close", this);
     panel->addAndMakeVisible (autoCloseCheckbox);
