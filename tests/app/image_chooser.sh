@@ -14,20 +14,8 @@ shots="${2:-}"
 for tool in xdotool import convert compare; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
-export HOME="$(mktemp -d)"
-trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
-convert -size 600x400 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 300,200 300,120' "$HOME/photo.jpg"
-
-"$app" "$HOME/photo.jpg" &
-pid=$!
-win=""
-for _ in $(seq 1 120); do
-    win="$(xdotool search --name '^photo.jpg$' 2>/dev/null | head -n 1)"
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "exited early"; exit 1; }
-    sleep 0.5
-done
-[ -n "$win" ] || { echo "the window was not retitled photo.jpg"; exit 1; }
+source "$(dirname "$0")/photo_window.sh"
+start_with_photo "$app"
 
 # A fixed window, so that the page's controls sit where this script looks for them: the
 # 256-pixel side panel is x 1044 to 1300; its settings page starts half way down.
