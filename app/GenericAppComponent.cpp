@@ -57,6 +57,10 @@ GenericAppComponent::GenericAppComponent()
 GenericAppComponent::~GenericAppComponent()
 {
     // Only tests end a main component; the application quits without destructors.
+    // Open tips are children, which a juce::Component does not delete.
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* wizard = dynamic_cast<SxInfoWizardController*> (getChildComponent (i)))
+            delete wizard;
     for (int id : { 300, 601, 1000 })
         stopTimer (id);
     setApplicationCommandManagerToWatch (nullptr);
