@@ -1,5 +1,6 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/RenderPresetImagePreviewsThread.h"
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
 #include "document/DocumentToolSwitch.h"
@@ -53,8 +54,9 @@ GenericAppComponent::GenericAppComponent()
 GenericAppComponent::~GenericAppComponent()
 {
     // Only tests end a main component; the application quits without destructors.
-    for (int id : { 300, 1000 })
+    for (int id : { 300, 500, 1000, 3005 })
         stopTimer (id);
+    stopPresetPreviewRender();
     finishPreviewRender();
     hideActivityOverlay();
     undoController.reset();
@@ -128,6 +130,8 @@ void GenericAppComponent::setup()
     layerManager->setCallback (this);
     undoController = std::make_unique<LayerUndoController> (*layerManager, *this);
     registerLayerPrototypes();
+    if (getSettingsResetVersion() != -1 && storedVersion < getSettingsResetVersion())
+        clearSupportFolder();
 
     document = std::make_unique<GenericAppDocument> (true, *this);
     addAndMakeVisible (*document);
@@ -209,6 +213,8 @@ void GenericAppComponent::setUseImageLocation (bool shouldUse)
 void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
+    if (presetTimerCallback (timerId))
+        return;
     if (timerId == 1000)
         GenericAppComponent::appHasStarted();
     else if (timerId == 8200 && document != nullptr)
@@ -468,15 +474,10 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         undoController->undo();
     else if (name == "redoButton" && undoController != nullptr && ! renderInProgress)
         undoController->redo();
-    else if (name == "randomizeEffectButton" || name == "randomizeButton")
-    {
-        if (layerManager != nullptr && layerManager->randomizeSelectedLayer())
-        {
-            if (auto* selected = layerManager->getSelectedLayer())
-                selected->refreshControls();
-            recordUndoState();
-        }
-    }
+    else if (name == "randomizeButton")
+        randomEffect();
+    else if (name == "randomizeEffectButton")
+        randomizeSelectedLayer();
 }
 
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
@@ -486,6 +487,9 @@ void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands
     commands.add (printCommand);
     commands.add (undoCommand);
     commands.add (redoCommand);
+    // Presets.
+    commands.add (savePresetCommand);
+    commands.add (defineDefaultsCommand);
 }
 
 void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info)
@@ -521,6 +525,18 @@ void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::Applica
         info.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
         info.setActive (interfaceEnabled);
     }
+    // Presets.
+    else if (command == savePresetCommand)
+    {
+        info.setInfo ("Save Preset", "Saves your current effect into a preset", "General", 0);
+        info.addDefaultKeypress ('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
+        info.setActive (interfaceEnabled);
+    }
+    else if (command == defineDefaultsCommand)
+    {
+        info.setInfo ("Define Current Settings as Defaults", {}, "General", 0);
+        info.setActive (interfaceEnabled);
+    }
 }
 
 bool GenericAppComponent::perform (const InvocationInfo& info)
@@ -550,6 +566,17 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
             else
                 undoController->redo();
         }
+        return true;
+    }
+    // Presets.
+    if (info.commandID == savePresetCommand)
+    {
+        showSavePresetDialog();
+        return true;
+    }
+    if (info.commandID == defineDefaultsCommand)
+    {
+        defineCurrentSettingsAsDefaults();
         return true;
     }
     return false;

@@ -13,4 +13,9 @@ juce::File getProductFolder (const juce::String& productName);
 
 // The folder shared with the filter plug-in for exchange files, created on first use.
 juce::File getSharedExchangeFolder();
+
+// Deletes every file inside folder (recursively, hidden ones skipped), then every folder
+// left empty. A symbolic link is removed itself and never followed, so nothing outside
+// folder is touched.
+void clearFolderContents (const juce::File& folder);
 }

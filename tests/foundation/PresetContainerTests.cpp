@@ -1,3 +1,4 @@
+#include "foundation/data/AppEnvironment.h"
 #include "foundation/data/PresetContainer.h"
 #include "foundation/data/PresetFolders.h"
 #include "foundation/image/PackedColour.h"
@@ -48,7 +49,7 @@ juce::MemoryBlock plainRecord (const SxPropertySet& set)
 
 TEST (PresetContainer, WritesTagOffsetsRecordAndASquareJpeg)
 {
-    const auto set = stackSet();
+    auto set = stackSet();
     const auto bytes = containerBytes (set, *filled (300, 200, packColour (255, 200, 40, 10)));
     const auto record = plainRecord (set);
 
@@ -75,7 +76,7 @@ TEST (PresetContainer, WritesTagOffsetsRecordAndASquareJpeg)
 
 TEST (PresetContainer, ReadsTheSecondFormAndOlderXmlPresets)
 {
-    const auto set = stackSet();
+    auto set = stackSet();
     juce::MemoryOutputStream ver2;
     ver2.writeInt (0x32524556);
     ver2 << plainRecord (set);
