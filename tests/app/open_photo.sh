@@ -4,6 +4,7 @@
 # photo ends with status 0 and the first window takes that photo's name.
 set -u
 source "$(dirname "$0")/own_display.sh"
+source "$(dirname "$0")/photo_window.sh"
 app="$1"
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 1; }
 for tool in xdotool import convert; do
@@ -11,35 +12,11 @@ for tool in xdotool import convert; do
 done
 export HOME="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
-convert -size 600x400 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 300,200 300,120' "$HOME/photo.jpg"
+make_test_photo "$HOME/photo.jpg"
 convert -size 500x500 plasma:fractal -seed 7 "$HOME/second.png" 2>/dev/null || convert -size 500x500 xc:'#40a060' "$HOME/second.png"
 
-"$app" "$HOME/photo.jpg" &
-pid=$!
-win=""
-for _ in $(seq 1 120); do
-    win="$(xdotool search --name '^photo.jpg$' 2>/dev/null | head -n 1)"
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "exited early"; exit 1; }
-    sleep 0.5
-done
-[ -n "$win" ] || { echo "the window was not retitled photo.jpg"; exit 1; }
-
-# Wait for the painting: the centre of the document area stops being the empty grey.
-eval "$(xdotool getwindowgeometry --shell "$win")"
-painted=""
-for _ in $(seq 1 90); do
-    import -window root "$HOME/shot.png"
-    # Sample a block at the document's centre (left of the 256-pixel right panel).
-    cx=$(( X + (WIDTH - 256) / 2 )); cy=$(( Y + 63 + (HEIGHT - 63) / 2 ))
-    stats="$(convert "$HOME/shot.png" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"
-    mean="${stats% *}"; spread="${stats#* }"
-    # The photo's centre is a flat bright disc; the painting lays strokes and canvas weave
-    # over it, which the flat photo and the empty grey document do not have.
-    if awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.6 && s > 0.015) }'; then painted=yes; break; fi
-    sleep 1
-done
-[ -n "$painted" ] || { echo "no painting in the document area (mean $mean, spread $spread)"; exit 1; }
+open_photo_window "$app" "$HOME/photo.jpg" || exit 1
+wait_for_painting "$HOME/shot.png" || exit 1
 echo "document centre: mean $mean, spread $spread"
 
 "$app" "$HOME/second.png"
