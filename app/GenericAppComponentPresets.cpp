@@ -98,12 +98,14 @@ void GenericAppComponent::askToReplacePreset (const juce::String& name, std::fun
 
 bool GenericAppComponent::savePreset (const juce::String& name, bool layerPreset)
 {
-    if (layerManager == nullptr || workingPhoto == nullptr || renderInProgress)
+    if (layerManager == nullptr || workingPhoto == nullptr)
         return false;
     // The save composites the stack on its own thread: nothing else may render meanwhile.
     stopPresetPreviewRender();
     while (renderThread != nullptr)
         finishPreviewRender();
+    if (renderInProgress)
+        return false;
 
     renderInProgress = true;
     juce::Result result = juce::Result::ok();

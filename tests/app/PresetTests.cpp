@@ -278,6 +278,17 @@ TEST (Presets, AFailedSaveIsShownAndKeepsEveryFile)
     EXPECT_FALSE (f.component->isTimerRunning (500));
 }
 
+TEST (Presets, ASaveWaitsForARunningRender)
+{
+    Fixture f;
+    f.component->renderAll();
+    ASSERT_TRUE (f.component->isRendering());
+    EXPECT_TRUE (f.component->savePreset ("Busy", false));
+    EXPECT_TRUE (isContainer (presetFolder().getChildFile ("Busy.pre")));
+    EXPECT_FALSE (f.component->isRendering());
+    EXPECT_TRUE (f.component->isTimerRunning (500));
+}
+
 TEST (Presets, AFullPresetReplacesTheStackAndLayerPresetsAreAdded)
 {
     Fixture f;
