@@ -15,6 +15,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/image/TempImageFile.h"
 #include "gpu/Sprite.h"
+#include "integration/HostRequestWriter.h"
 #include "layers/LayerManager.h"
 #include "platform/SingleInstance.h"
 
@@ -23,6 +24,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -378,6 +380,36 @@ void shellSeeds()
 }
 }
 
+// Host requests in every layout the exchange converts, with and without a mask and recorded
+// parameters.
+void exchangeSeeds()
+{
+    const int layouts[][3] = { { 1, 1, 1 }, { 1, 2, 2 }, { 3, 3, 3 }, { 3, 4, 4 }, { 3, 5, 5 },
+                               { 11, 3, 6 }, { 11, 4, 8 }, { 11, 5, 10 }, { 10, 1, 2 }, { 10, 2, 4 } };
+    int index = 0;
+    for (const auto& layout : layouts)
+    {
+        HostRequest r;
+        r.imageMode = layout[0];
+        r.inHiPlane = layout[1] - 1;
+        r.left = 4; r.top = 2; r.right = 9; r.bottom = 5;
+        r.inRowBytes = 5 * layout[2] + 2;
+        r.pixels.setSize ((size_t) (3 * r.inRowBytes));
+        for (size_t i = 0; i < r.pixels.getSize(); ++i)
+            static_cast<uint8_t*> (r.pixels.getData())[i] = (uint8_t) (i * 37 + 11);
+        if (index % 2 == 1)
+        {
+            r.haveMask = 1;
+            r.maskLeft = 5; r.maskTop = 3; r.maskRight = 8; r.maskBottom = 5; r.maskRowBytes = 4;
+            r.mask.setSize (8);
+            std::memset (r.mask.getData(), 0xC0, 8);
+        }
+        if (index % 3 == 0)
+            r.actionText = "<plist><key>EffectName</key></plist>";
+        writeSeed ("fuzz_exchange_request", "layout-" + juce::String (index++), writeHostRequest (r));
+    }
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -395,5 +427,6 @@ int main (int argc, char** argv)
     layerSeeds();
     imageFileSeeds();
     shellSeeds();
+    exchangeSeeds();
     return 0;
 }

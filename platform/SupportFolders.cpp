@@ -1,6 +1,8 @@
 #include "platform/SupportFolders.h"
 #include "platform/ProductNames.h"
 
+#include <cstdlib>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace platform
@@ -20,7 +22,13 @@ juce::File getProductFolder (const juce::String& productName)
 
 juce::File getSharedExchangeFolder()
 {
-    auto folder = getApplicationSupportFolder().getChildFile (productNames::exchangeFolder);
+    juce::String home;
+    if (const char* variable = std::getenv ("HOME"); variable != nullptr && variable[0] == '/')
+        home = juce::String::fromUTF8 (variable);
+    else if (const auto* entry = getpwuid (getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        home = juce::String::fromUTF8 (entry->pw_dir);
+    auto folder = juce::File (home.isEmpty() ? juce::String ("/") : home)
+                      .getChildFile (".config").getChildFile (productNames::exchangeFolder);
     if (! folder.isDirectory())
         folder.createDirectory();
     return folder;

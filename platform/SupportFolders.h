@@ -5,13 +5,16 @@
 // The one place that builds the user's support paths. Everything else asks these.
 namespace platform
 {
-// The user's application-support folder (~/.config, or XDG_CONFIG_HOME).
+// The user's application-support folder: JUCE's user application-data folder, ~/.config
+// (JUCE takes another one only from ~/.config/user-dirs.dirs, never from the environment).
 juce::File getApplicationSupportFolder();
 
 // The product's own folder inside it, created on first use.
 juce::File getProductFolder (const juce::String& productName);
 
-// The folder shared with the filter plug-in for exchange files, created on first use.
+// The folder shared with the filter plug-in for exchange files, created on first use: HOME (or,
+// without it, the home folder of the user's password entry) + "/.config/TeskLabCommon", built
+// the way the plug-in builds it, which links no JUCE.
 juce::File getSharedExchangeFolder();
 
 // Deletes every file inside folder (recursively, hidden ones skipped), then every folder
