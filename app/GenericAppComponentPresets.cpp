@@ -212,25 +212,30 @@ void GenericAppComponent::loadPendingPreset()
 
 bool GenericAppComponent::applyPresetSettings (const SxPropertySet& settings, bool appending, bool randomizeAll)
 {
-    // loadLayers would stop at the limit and load part of the preset: refuse it whole.
-    const int limit = getLayerLimit();
-    const int above = appending ? juce::jmax (0, layerManager->getNumLayers() - 1) : 0;
-    if (limit != -1 && (juce::int64) above + LayerManager::countStoredLayers (settings) > limit)
-    {
+    const auto refuse = [this] {
         hideActivityOverlay();
         showLayerLimitAlert();
         if (layerController != nullptr)
             layerController->updateAddButton();
         return false;
-    }
+    };
+    // loadLayers would stop at the limit and load part of the preset: refuse it whole.
+    const int limit = getLayerLimit();
+    const int above = appending ? juce::jmax (0, layerManager->getNumLayers() - 1) : 0;
+    if (limit != -1 && (juce::int64) above + LayerManager::countStoredLayers (settings) > limit)
+        return refuse();
 
     if (! appending)
         clearCurrentTool();
     for (int i = 1; i < layerManager->getNumLayers(); ++i)
         layerManager->getLayer (i)->destroyControls();
-    if (appending)
-        layerManager->appendLayersFromPreset (settings, this, false);
-    else
+    if (appending && ! layerManager->appendLayersFromPreset (settings, this, false))
+    {
+        // Its own count check (the stored count as written) refused: the controls come back.
+        layerStackRestored();
+        return refuse();
+    }
+    if (! appending)
         layerManager->loadLayers (settings, this, LayerSettingsContext{}, false);
     if (randomizeAll)
         layerManager->broadcastRandomizeAll();
