@@ -242,8 +242,8 @@ void layerSeeds()
     writeSeed ("fuzz_preset_container", "ver3.pre", container.getMemoryBlock());
     juce::MemoryOutputStream state;
     state.writeInt (stateContainerTag);
-    state << record (preset, false);
-    writeSeed ("fuzz_preset_container", "ver2.prel", state.getMemoryBlock());
+    state << record (stack, false);
+    writeSeed ("fuzz_preset_container", "ver2.state", state.getMemoryBlock());
     writeSeed ("fuzz_preset_container", "older.pre", stack.createXml ("plist")->toString());
 
     std::vector<MaskStroke> strokes (2);
