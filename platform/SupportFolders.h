@@ -17,6 +17,15 @@ juce::File getProductFolder (const juce::String& productName);
 // the way the plug-in builds it, which links no JUCE.
 juce::File getSharedExchangeFolder();
 
+// The program's private folder for temporary files (the system's temporary folder is
+// shared with every user): $XDG_CACHE_HOME when it is absolute, else ~/.cache, then the
+// program's file name; created when missing and readable by the user alone.
+juce::File getTemporaryFolder();
+
+// The rule above on given values: cacheHome as the environment holds it (XDG ignores a
+// relative one), home the user's home folder.
+juce::File temporaryFolderFor (const juce::String& cacheHome, const juce::File& home, const juce::String& programName);
+
 // Deletes every file inside folder (recursively, hidden ones skipped), then every folder
 // left empty. A symbolic link is removed itself and never followed, so nothing outside
 // folder is touched.

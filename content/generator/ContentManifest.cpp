@@ -9,6 +9,14 @@
 #include "foundation/data/ResourceArchiveNames.h"
 
 juce::MemoryBlock drawAppIcon (uint32_t seed);
+juce::MemoryBlock drawChevronRightOver (uint32_t seed);
+juce::MemoryBlock drawChevronLeftOver (uint32_t seed);
+juce::MemoryBlock drawWizardPage1 (uint32_t seed);
+juce::MemoryBlock drawWizardPage2 (uint32_t seed);
+juce::MemoryBlock drawWizardPage3 (uint32_t seed);
+juce::MemoryBlock drawWizardPage4 (uint32_t seed);
+juce::MemoryBlock drawWizardMarkerCurrent (uint32_t seed);
+juce::MemoryBlock drawWizardMarkerOther (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
 juce::MemoryBlock drawCanvasMedium (uint32_t seed);
 juce::MemoryBlock drawSliderKnob (uint32_t seed);
@@ -222,6 +230,14 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "shellDiceDown.png",         0u, drawDiceDown, false },
         { "shellChevronRight.png",     0u, drawChevronRight, false },
         { "shellChevronLeft.png",      0u, drawChevronLeft, false },
+        { "shellChevronRightOver.png", 0u, drawChevronRightOver, false },
+        { "shellChevronLeftOver.png",  0u, drawChevronLeftOver, false },
+        { "quellaroWizardPage_01.png", 0u, drawWizardPage1, false },
+        { "quellaroWizardPage_02.png", 0u, drawWizardPage2, false },
+        { "quellaroWizardPage_03.png", 0u, drawWizardPage3, false },
+        { "quellaroWizardPage_04.png", 0u, drawWizardPage4, false },
+        { "wizardMarkerCurrent.png",   0u, drawWizardMarkerCurrent, false },
+        { "wizardMarkerOther.png",     0u, drawWizardMarkerOther, false },
         { "shellResizerBar.png",       0u, drawResizerBar, false },
         { "shellGripDot.png",          0u, drawGripDot, false },
         { "panToolNormal.png",             0u, drawPanToolNormal, false },

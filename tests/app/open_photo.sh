@@ -11,6 +11,7 @@ for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
 export HOME="$(mktemp -d)"
+quellaro_mark_tips_shown
 trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
 make_test_photo "$HOME/photo.jpg"
 convert -size 500x500 plasma:fractal -seed 7 "$HOME/second.png" 2>/dev/null || convert -size 500x500 xc:'#40a060' "$HOME/second.png"
