@@ -1,6 +1,10 @@
 # Sourced by the window tests that open a photo: starting the program on a photo, finding
 # its window and waiting until the document area shows a painting.
 
+# The window's menu bar above the main component, and the top bar and tool row inside it.
+menu_height=24
+bars_height=63
+
 # make_test_photo <file>: a 600 x 400 gradient with a bright disc in the middle.
 make_test_photo() {
     convert -size 600x400 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 300,200 300,120' "$1"
@@ -29,8 +33,9 @@ open_photo_window() {
 # 20 x 20 block a quarter in from the top left, where the photo is a smooth gradient.
 document_stats() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    local cx=$(( X + (WIDTH - 256) / 2 )) cy=$(( Y + 63 + (HEIGHT - 63) / 2 )) stats
-    local qx=$(( X + 30 + (WIDTH - 316) / 4 )) qy=$(( Y + 63 + (HEIGHT - 263) / 4 ))
+    local top=$(( Y + menu_height + bars_height )) height=$(( HEIGHT - menu_height - bars_height ))
+    local cx=$(( X + (WIDTH - 256) / 2 )) cy=$(( top + height / 2 )) stats
+    local qx=$(( X + 30 + (WIDTH - 316) / 4 )) qy=$(( top + (height - 200) / 4 ))
     stats="$(convert "$1" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"
     mean="${stats% *}"; spread="${stats#* }"
     weave="$(convert "$1" -crop 20x20+$((qx - 10))+$((qy - 10)) -format '%[fx:standard_deviation]' info:)"
@@ -40,7 +45,7 @@ document_stats() {
 # canvas weave over the bright disc at the centre (which the flat photo and the empty grey
 # do not have) and weave over the gradient (which the "Rendering..." overlay does not give).
 wait_for_painting() {
-    for _ in $(seq 1 90); do
+    for _ in $(seq 1 180); do
         import -window root "$1"
         document_stats "$1"
         if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.015 && w > 0.03) }'; then return 0; fi
@@ -54,21 +59,21 @@ wait_for_painting() {
 # rulers, the right panel and the preset row left out.
 document_area() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    echo "$(( WIDTH - 256 - 60 ))x$(( HEIGHT - 63 - 200 ))+$(( X + 30 ))+$(( Y + 63 ))"
+    echo "$(( WIDTH - 256 - 60 ))x$(( HEIGHT - menu_height - bars_height - 200 ))+$(( X + 30 ))+$(( Y + menu_height + bars_height ))"
 }
 
 # wait_until_still <screenshot>: waits until the document area of window win stays the
 # same over three looks 0.45 s apart (an interval that is no multiple of the turning
 # wheel's turn), so no render is running; the last screenshot is left in the file.
 wait_until_still() {
-    local area still=0 d
+    local area still=0 d next="${1%.png}-next.png"
     area="$(document_area)"
     import -window root "$1"
     for _ in $(seq 1 240); do
         sleep 0.45
-        import -window root "$1.next"
-        d="$(convert "$1" "$1.next" -compose difference -composite -crop "$area" -format '%[fx:mean]' info:)"
-        mv "$1.next" "$1"
+        import -window root "$next"
+        d="$(convert "$1" "$next" -compose difference -composite -crop "$area" -format '%[fx:mean]' info:)"
+        mv "$next" "$1"
         if awk -v d="$d" 'BEGIN { exit !(d < 0.0005) }'; then
             still=$(( still + 1 ))
             [ "$still" -ge 3 ] && return 0

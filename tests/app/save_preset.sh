@@ -17,6 +17,7 @@ shots="$PWD/preset-screenshots"
 mkdir -p "$shots"
 pid=""
 export HOME="$(mktemp -d)"
+quellaro_mark_tips_shown
 trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
 make_test_photo "$HOME/photo.jpg"
 
@@ -32,7 +33,7 @@ press() {
 open_photo_window "$app" "$HOME/photo.jpg" || exit 1
 wait_for_finished_painting "$HOME/before.png" || exit 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
-sheet="400x125+$(( X + WIDTH / 2 - 200 ))+$Y"
+sheet="400x125+$(( X + WIDTH / 2 - 200 ))+$(( Y + menu_height ))"
 
 dropped=""
 for _ in 1 2 3; do
@@ -78,6 +79,7 @@ awk -F '\t' -v OFS='\t' -v base="$base" '/^#/ || NF != 3 { next } { if (substr($
 printf 'Layer_Presets\tLayer_Presets/Dusk.pre\t%s\n' "$preset" >> "$HOME/manifest.txt"
 "$packer" --masked "$HOME/manifest.txt" "$bin/$archive" >/dev/null || { echo "the archive could not be packed"; exit 1; }
 
+echo "started again beside the archive holding Dusk.pre"
 open_photo_window "$bin/$(basename "$app")" "$HOME/photo.jpg" || exit 1
 wait_for_finished_painting "$HOME/painted.png" || exit 1
 cp "$HOME/painted.png" "$shots/dice-before.png"
@@ -85,7 +87,7 @@ document="$(document_area)"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 changed=""
 for _ in 1 2 3; do
-    xdotool mousemove --sync $(( X + WIDTH - 43 )) $(( Y + 16 )) click 1
+    xdotool mousemove --sync $(( X + WIDTH - 43 )) $(( Y + menu_height + 16 )) click 1
     sleep 1
     wait_for_finished_painting "$HOME/rolled.png" || exit 1
     if awk -v d="$(difference "$HOME/painted.png" "$HOME/rolled.png" "$document")" 'BEGIN { exit !(d > 0.01) }'; then
