@@ -6,6 +6,7 @@
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/painting/MaskStrokes.h"
 #include "effects/painting/QuellaroEffect.h"
+#include "foundation/data/ImageStore.h"
 #include "foundation/data/PresetContainer.h"
 #include "foundation/data/ResourceArchiveWriter.h"
 #include "foundation/data/SxPropertySet.h"
@@ -378,6 +379,32 @@ void shellSeeds()
     file.deleteFile();
     writeSeed ("fuzz_settings_file", "settings", written);
 }
+
+// A store of three pictures, made in a home of its own so that nothing of the developer's
+// is touched.
+void imageStoreSeeds()
+{
+    const auto home = juce::File::createTempFile ("home");
+    home.createDirectory();
+    const juce::String previousHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    const juce::StringArray keys { "Brush_Style_00", "Brush_Style_01", juce::String::fromUTF8 ("Pinsel \xc3\xa4") };
+    for (int i = 0; i < keys.size(); ++i)
+    {
+        juce::Image picture (juce::Image::ARGB, 6 + i, 4, true);
+        picture.clear (picture.getBounds(), juce::Colour ((juce::uint8) (60 * i), 120, 200));
+        juce::MemoryOutputStream png;
+        juce::PNGImageFormat().writeImageToStream (picture, png);
+        writeImageDatabaseValue (keys[i], png.getMemoryBlock(), "Items", "seed.db");
+    }
+    juce::MemoryBlock store;
+    juce::File (getImageDatabasePath ("seed.db")).loadFileAsData (store);
+    writeSeed ("fuzz_image_store", "three-rows.db", store);
+
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    home.deleteRecursively();
+}
 }
 
 // Host requests in every layout the exchange converts, with and without a mask and recorded
@@ -428,5 +455,6 @@ int main (int argc, char** argv)
     imageFileSeeds();
     shellSeeds();
     exchangeSeeds();
+    imageStoreSeeds();
     return 0;
 }

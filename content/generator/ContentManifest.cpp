@@ -134,6 +134,15 @@ juce::MemoryBlock drawLayerVisibleDot (uint32_t seed);
 juce::MemoryBlock drawLayerHiddenDot (uint32_t seed);
 juce::MemoryBlock drawLayerLock (uint32_t seed);
 juce::MemoryBlock drawLayerNamePill (uint32_t seed);
+// The thumbnail chooser's pictures (ImageListArtwork.cpp).
+juce::MemoryBlock drawImageListPlaceholder (uint32_t seed);
+juce::MemoryBlock drawImageListChooserFrame (uint32_t seed);
+juce::MemoryBlock drawImageListItemFrame (uint32_t seed);
+juce::MemoryBlock drawImageListBadge (uint32_t seed);
+juce::MemoryBlock drawImageListSelectionFrame (uint32_t seed);
+juce::MemoryBlock drawImageListShadow (uint32_t seed);
+juce::MemoryBlock drawImageListClose (uint32_t seed);
+juce::MemoryBlock drawImageListClosePressed (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -270,6 +279,15 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "layerHiddenDot.png", 0u, drawLayerHiddenDot, false },
         { "layerLock.png", 0u, drawLayerLock, false },
         { "layerNamePill.png", 0u, drawLayerNamePill, false },
+        // The thumbnail chooser.
+        { "imageListPlaceholder.png", 0u, drawImageListPlaceholder, false },
+        { "imageListChooserFrame.png", 0u, drawImageListChooserFrame, false },
+        { "imageListItemFrame.png", 0u, drawImageListItemFrame, false },
+        { "imageListBadge.png", 0u, drawImageListBadge, false },
+        { "imageListSelectionFrame.png", 0u, drawImageListSelectionFrame, false },
+        { "imageListShadow.png", 0u, drawImageListShadow, false },
+        { "imageListClose.png", 0u, drawImageListClose, false },
+        { "imageListClosePressed.png", 0u, drawImageListClosePressed, false },
     };
     return items;
 }

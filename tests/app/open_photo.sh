@@ -4,19 +4,15 @@
 # photo ends with status 0 and the first window takes that photo's name.
 set -u
 source "$(dirname "$0")/own_display.sh"
-source "$(dirname "$0")/photo_window.sh"
 app="$1"
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 1; }
 for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
-export HOME="$(mktemp -d)"
-quellaro_mark_tips_shown
-trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
-make_test_photo "$HOME/photo.jpg"
+source "$(dirname "$0")/photo_window.sh"
 convert -size 500x500 plasma:fractal -seed 7 "$HOME/second.png" 2>/dev/null || convert -size 500x500 xc:'#40a060' "$HOME/second.png"
+start_with_photo "$app"
 
-open_photo_window "$app" "$HOME/photo.jpg" || exit 1
 wait_for_painting "$HOME/shot.png" || exit 1
 echo "document centre: mean $mean, spread $spread"
 

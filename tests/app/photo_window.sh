@@ -1,32 +1,31 @@
-# Sourced by the window tests that open a photo: starting the program on a photo, finding
-# its window and waiting until the document area shows a painting.
+# Sourced by the window tests that open a photo: a fresh HOME holding a generated photo,
+# photo.jpg (a gradient with a bright disc in the middle), removed with the application
+# on exit; starting the application on it and waiting until the document area shows a
+# painting.
+export HOME="$(mktemp -d)"
+quellaro_mark_tips_shown
+trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
+convert -size 600x400 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 300,200 300,120' "$HOME/photo.jpg"
+
+# Starts the application ($1) with the photo and sets pid and win once its window has
+# taken the photo's name; exits the test when it does not.
+start_with_photo() {
+    "$1" "$HOME/photo.jpg" &
+    pid=$!
+    win=""
+    for _ in $(seq 1 120); do
+        win="$(xdotool search --name '^photo.jpg$' 2>/dev/null | head -n 1)"
+        [ -n "$win" ] && return 0
+        kill -0 "$pid" 2>/dev/null || { echo "exited early"; exit 1; }
+        sleep 0.5
+    done
+    echo "the window was not retitled photo.jpg"
+    exit 1
+}
 
 # The window's menu bar above the main component, and the top bar and tool row inside it.
 menu_height=24
 bars_height=63
-
-# make_test_photo <file>: a 600 x 400 gradient with a bright disc in the middle.
-make_test_photo() {
-    convert -size 600x400 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 300,200 300,120' "$1"
-}
-
-# open_photo_window <program> <photo>: starts the program on the photo in the background
-# and sets pid and win (the window, retitled with the photo's name); fails without one.
-open_photo_window() {
-    "$1" "$2" &
-    pid=$!
-    win=""
-    local title
-    title="$(basename "$2")"
-    for _ in $(seq 1 120); do
-        win="$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1)"
-        [ -n "$win" ] && return 0
-        kill -0 "$pid" 2>/dev/null || { echo "exited early"; return 1; }
-        sleep 0.5
-    done
-    echo "the window was not retitled $title"
-    return 1
-}
 
 # document_stats <screenshot>: of window win's document area (left of the 256-pixel right
 # panel) sets mean and spread of a 40 x 40 block at the centre, and weave, the spread of a

@@ -4,22 +4,18 @@
 #   2. a name and Return write "<name>.pre", a "VER3" container with a JPEG thumbnail;
 #   3. started again beside an archive whose "Layer_Presets" group holds that preset, the
 #      dice changes the painting (screenshots before and after).
-# Arguments: the program, the archive packer and the manifest the build packs.
+# Arguments: the program, the archive packer, the manifest the build packs and the folder
+# the screenshots are kept in.
 set -u
 source "$(dirname "$0")/own_display.sh"
-source "$(dirname "$0")/photo_window.sh"
-app="$1"; packer="$2"; manifest="$3"
+app="$1"; packer="$2"; manifest="$3"; shots="$4"
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 1; }
 for tool in xdotool import convert od; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
-shots="$PWD/preset-screenshots"
 mkdir -p "$shots"
 pid=""
-export HOME="$(mktemp -d)"
-quellaro_mark_tips_shown
-trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
-make_test_photo "$HOME/photo.jpg"
+source "$(dirname "$0")/photo_window.sh"
 
 # The difference of two screenshots inside a rectangle (w x h + x + y), 0 .. 1.
 difference() {
@@ -30,7 +26,7 @@ press() {
     xdotool key --clearmodifiers "$@"
 }
 
-open_photo_window "$app" "$HOME/photo.jpg" || exit 1
+start_with_photo "$app"
 wait_for_finished_painting "$HOME/before.png" || exit 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 sheet="400x125+$(( X + WIDTH / 2 - 200 ))+$(( Y + menu_height ))"
@@ -80,7 +76,7 @@ printf 'Layer_Presets\tLayer_Presets/Dusk.pre\t%s\n' "$preset" >> "$HOME/manifes
 "$packer" --masked "$HOME/manifest.txt" "$bin/$archive" >/dev/null || { echo "the archive could not be packed"; exit 1; }
 
 echo "started again beside the archive holding Dusk.pre"
-open_photo_window "$bin/$(basename "$app")" "$HOME/photo.jpg" || exit 1
+start_with_photo "$bin/$(basename "$app")"
 wait_for_finished_painting "$HOME/painted.png" || exit 1
 cp "$HOME/painted.png" "$shots/dice-before.png"
 document="$(document_area)"
