@@ -1,5 +1,6 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/RenderPresetImagePreviewsThread.h"
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
 #include "document/DocumentToolSwitch.h"
@@ -61,9 +62,10 @@ GenericAppComponent::~GenericAppComponent()
     for (int i = getNumChildComponents(); --i >= 0;)
         if (auto* wizard = dynamic_cast<SxInfoWizardController*> (getChildComponent (i)))
             delete wizard;
-    for (int id : { 300, 601, 1000 })
+    for (int id : { 300, 500, 601, 1000, 3005 })
         stopTimer (id);
     setApplicationCommandManagerToWatch (nullptr);
+    stopPresetPreviewRender();
     animator.reset();
     preferencePanel.reset();
     finishPreviewRender();
@@ -139,6 +141,8 @@ void GenericAppComponent::setup()
     layerManager->setCallback (this);
     undoController = std::make_unique<LayerUndoController> (*layerManager, *this);
     registerLayerPrototypes();
+    if (getSettingsResetVersion() != -1 && storedVersion < getSettingsResetVersion())
+        clearSupportFolder();
 
     document = std::make_unique<GenericAppDocument> (true, *this);
     addAndMakeVisible (*document);
@@ -246,6 +250,8 @@ void GenericAppComponent::setUseImageLocation (bool shouldUse)
 void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
+    if (presetTimerCallback (timerId))
+        return;
     if (timerId == 1000)
         GenericAppComponent::appHasStarted();
     else if (timerId == 8200 && document != nullptr)
@@ -472,13 +478,8 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         stepUndoHistory (name == "redoButton");
     else if (name == "savePreferenceDoneButton" || name == "cancelPreferenceButton")
         slidePreferencesAway();
-    else if (name == "randomizeEffectButton" || name == "randomizeButton")
-    {
-        if (layerManager != nullptr && layerManager->randomizeSelectedLayer())
-        {
-            if (auto* selected = layerManager->getSelectedLayer())
-                selected->refreshControls();
-            recordUndoState();
-        }
-    }
+    else if (name == "randomizeButton")
+        randomEffect();
+    else if (name == "randomizeEffectButton")
+        randomizeSelectedLayer();
 }

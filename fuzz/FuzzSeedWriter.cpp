@@ -7,6 +7,7 @@
 #include "effects/painting/MaskStrokes.h"
 #include "effects/painting/QuellaroEffect.h"
 #include "foundation/data/ImageStore.h"
+#include "foundation/data/PresetContainer.h"
 #include "foundation/data/ResourceArchiveWriter.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/SxPlacement.h"
@@ -234,6 +235,17 @@ void layerSeeds()
     SxPropertySet preset;
     manager.saveSelectedLayers (preset);
     writeSeed ("fuzz_layer_stack", "preset", record (preset, false));
+
+    // The three forms a preset file takes: a "VER3" container with its thumbnail, the
+    // "VER2" state file and the older XML property list.
+    juce::MemoryOutputStream container;
+    writePresetContainer (container, stack, *patternImage (24, 16));
+    writeSeed ("fuzz_preset_container", "ver3.pre", container.getMemoryBlock());
+    juce::MemoryOutputStream state;
+    state.writeInt (stateContainerTag);
+    state << record (stack, false);
+    writeSeed ("fuzz_preset_container", "ver2.state", state.getMemoryBlock());
+    writeSeed ("fuzz_preset_container", "older.pre", stack.createXml ("plist")->toString());
 
     std::vector<MaskStroke> strokes (2);
     strokes[0].points = { { 1.0f, 2.0f }, { 30.5f, 40.25f }, { 80.0f, 12.0f } };
