@@ -104,9 +104,16 @@ public:
     virtual void appHasStarted();
 
     // ---- quitting ----
-    // Whether the application may quit now; outside host sessions it removes the
-    // pre-edit photo file and agrees.
+    // Whether the application may quit now. A full-size render for an export defers the
+    // quit until its file is queued; files still being written are waited for under
+    // "Saving..."; changes since the last save ask "Quit without saving?" first. Each of
+    // those refuses now and asks to quit again (requestQuit) when done or answered "Quit".
+    // Otherwise it removes the pre-edit photo file and agrees.
     virtual bool confirmQuit();
+    // Asks the application to quit (again), through confirmQuit.
+    virtual void requestQuit();
+    // Changes to the painting since the photo was opened or the painting last saved.
+    bool hasUnsavedChanges();
     // Writes both settings files at once.
     void saveSettingsFiles();
 
@@ -138,8 +145,10 @@ public:
     void replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxImageRgbaBytes> working);
 
     // ---- opening photos ----
-    // The open dialog; a chosen file is loaded.
+    // The open dialog; a chosen file is loaded. "ImagePath" changes only when it opens.
     virtual void openImageChooser();
+    // The open dialog's choice: a full path, or empty when cancelled (tests choose for it).
+    virtual juce::String choosePhotoFile();
     // Decodes the photo and starts a new project on it; on failure the user is told and
     // the document, stack, undo history and settings stay as they were. While a render
     // runs the path waits until it has ended. fitLater fits the view 1.5 s later.
@@ -267,9 +276,11 @@ public:
     // Hands an image to the document view; it becomes the displayed image.
     virtual void showResultImage (SxImageRgbaBytes* image);
     void renderComplete();
-    // Renders the stack over the full photo under the modal overlay and returns the
-    // result (shared with hiResResult); null when the render gave nothing.
-    SxRef<SxImageRgbaBytes> renderHiRes();
+    // Renders the stack over the full photo under the modal overlay, which shows status,
+    // and returns the result (shared with hiResResult); null when the render gave nothing.
+    SxRef<SxImageRgbaBytes> renderHiRes (const juce::String& status = "Saving...");
+    // The overlay's text of the full-size render under way; empty when none runs.
+    juce::String getFullSizeRenderStatus() const { return fullSizeRenderStatus; }
     SxRef<SxImageRgbaBytes> getHiResResult() const { return hiResResult; }
     bool isRendering() const noexcept { return renderInProgress; }
     bool isPreviewThreadRunning() const noexcept { return renderThread != nullptr; }
@@ -437,6 +448,12 @@ protected:
     bool interfaceEnabled = false;
     bool modalBeepAllowed = false;
     bool quitting = false;
+    // A full-size render for saving or printing runs; a quit meanwhile waits for it.
+    bool exportRenderRunning = false;
+    bool quitAfterExportRender = false;
+    // The user answered "Quit" to "Quit without saving?".
+    bool quitWithoutSavingConfirmed = false;
+    juce::String fullSizeRenderStatus;
     bool renderInProgress = false;
     bool previewSuppressed = false;
     bool quietRenderOnce = false;
@@ -445,6 +462,9 @@ protected:
     bool renderFailureReported = false;
 
 private:
+    // The full-size render for a file or a page, under status; a quit asked for meanwhile
+    // is asked again once the caller has handed the picture on.
+    PlatformImage renderForExport (const juce::String& status);
     friend class RenderThread;
     friend class RenderHiResActivityThread;
     friend class ThreadedActivityWindow;

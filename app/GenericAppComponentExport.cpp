@@ -22,6 +22,26 @@ double dotsPerInchOr72 (float value)
 }
 }
 
+PlatformImage GenericAppComponent::renderForExport (const juce::String& status)
+{
+    exportRenderRunning = true;
+    PlatformImage image;
+    {
+        const SxRef<SxImageRgbaBytes> render = renderHiRes (status);
+        image = toPlatformImage (render.get());
+    }
+    exportRenderRunning = false;
+    // After the caller has queued the file or started the job: the quit then waits for
+    // the write as usual.
+    if (std::exchange (quitAfterExportRender, false))
+        juce::MessageManager::callAsync ([self = juce::Component::SafePointer<GenericAppComponent> (this)]
+        {
+            if (self != nullptr)
+                self->requestQuit();
+        });
+    return image;
+}
+
 void GenericAppComponent::saveOrApplyPhoto()
 {
     // Host sessions hand the painting back to the host instead; that path is the host
@@ -29,11 +49,23 @@ void GenericAppComponent::saveOrApplyPhoto()
     if (hostType != 0)
         return;
 
+    const juce::Component::SafePointer<GenericAppComponent> self (this);
     platform::PhotoExportRequest request;
+    // The panel opens at once; the full-size render runs once a file is chosen.
+    request.render = [self]
     {
-        const SxRef<SxImageRgbaBytes> render = renderHiRes();
-        request.image = toPlatformImage (render.get());
-    }
+        return self != nullptr ? self->renderForExport ("Saving...") : PlatformImage();
+    };
+    // The painting is saved as it was rendered: a change made while the file was being
+    // written keeps it unsaved.
+    const int changesAtSave = getIntSetting ("freshProjectUndoCount", 0);
+    request.written = [self, changesAtSave]
+    {
+        if (self != nullptr)
+            if (auto* settings = self->getSettings())
+                if (settings->getIntValue ("freshProjectUndoCount", 0) == changesAtSave)
+                    settings->setValue ("freshProject", true);
+    };
     request.photoFile = photoFile;
     request.photo.horizontalResolution = dotsPerInchOr72 (horizontalResolution);
     request.photo.verticalResolution = dotsPerInchOr72 (verticalResolution);
@@ -46,7 +78,6 @@ void GenericAppComponent::saveOrApplyPhoto()
     // No tool tips over the panel.
     const bool hadToolTips = tooltipWindow != nullptr;
     disableToolTips();
-    const juce::Component::SafePointer<GenericAppComponent> self (this);
     platform::beginPhotoExport (
         *exportQueue, std::move (request), this,
         [self] (const juce::File& folder)
@@ -65,18 +96,11 @@ void GenericAppComponent::saveOrApplyPhoto()
             if (self != nullptr && hadToolTips)
                 self->enableToolTips();
         });
-    // An empty render alerts without a panel: the tool tips come back at once.
-    if (hadToolTips && platform::ImageSaveDialog::getShowingDialog() == nullptr)
-        enableToolTips();
 }
 
 void GenericAppComponent::printImage()
 {
-    PlatformImage image;
-    {
-        const SxRef<SxImageRgbaBytes> render = renderHiRes();
-        image = toPlatformImage (render.get());
-    }
+    PlatformImage image = renderForExport ("Printing...");
     const juce::Component::SafePointer<GenericAppComponent> self (this);
     platform::beginPrint (printSystemOverride != nullptr ? *printSystemOverride : cupsPrinting, std::move (image),
                           photoFile.getFileNameWithoutExtension(), this,

@@ -48,6 +48,17 @@ void ImageSavePanelModel::setNameFieldStringValue (const juce::String& newName)
         type = ImageFileType::tiff;
 }
 
+void ImageSavePanelModel::proposeNameFor (const juce::File& photo)
+{
+    const juce::String stem = photo != juce::File() ? photo.getFileNameWithoutExtension() + " painting" : juce::String ("Painting");
+    type = ImageFileType::jpeg;
+    setNameFieldStringValue (stem + (photo.hasFileExtension ("") ? juce::String (".jpg") : photo.getFileExtension()));
+    selectedIndex = indexOfType (type);
+    fileTypeChanged (selectedIndex);
+    for (int n = 2; directory != juce::File() && directory.getChildFile (name).exists(); ++n)
+        name = stem + " " + juce::String (n) + "." + allowedExtension;
+}
+
 void ImageSavePanelModel::configureSavePanel()
 {
     selectedIndex = indexOfType (type);

@@ -31,6 +31,12 @@ public:
     void setDirectory (const juce::File& folder) { directory = folder; }
     juce::File getDirectory() const { return directory; }
 
+    // The name first offered for a painting of photo: its name with " painting" and the
+    // format its extension picks (JPEG for any other), numbered " 2", " 3"... until no
+    // file of that name is in the folder, so one "Save" never replaces the photo or an
+    // earlier painting. "Painting.jpg" when there is no photo. Call after setDirectory.
+    void proposeNameFor (const juce::File& photo);
+
     // Selects the menu item of the current type and applies it (fileTypeChanged).
     void configureSavePanel();
 

@@ -12,19 +12,19 @@ void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce
 {
     if (! alert)
         alert = showFailureAlert;
-    if (request.image.isEmpty())
+    const juce::String nothingToSave ("There is no picture to save: the painting could not be rendered.");
+    if (! request.render)
     {
-        alert ("Save Photo", "There is no picture to save: the painting could not be rendered.");
+        alert ("Save Photo", nothingToSave);
         return;
     }
 
     ImageSavePanelModel model;
     model.setDirectory (ImageSavePanelModel::startFolder (request.lastDirectoryForSave, request.useImageLocation, request.photoFile));
-    model.setNameFieldStringValue (request.photoFile != juce::File() ? request.photoFile.getFileName() : juce::String ("Painting.jpg"));
+    model.proposeNameFor (request.photoFile);
 
-    // The image moves into the completion, and from there into the queue's job.
     auto shared = std::make_shared<PhotoExportRequest> (std::move (request));
-    ImageSaveDialog::launch (model, parent, [&queue, shared, rememberFolder, alert, whenClosed] (int result, const juce::File& chosen, const ImageSavePanelModel& m)
+    ImageSaveDialog::launch (model, parent, [&queue, shared, rememberFolder, alert, whenClosed, nothingToSave] (int result, const juce::File& chosen, const ImageSavePanelModel& m)
     {
         if (whenClosed)
             whenClosed();
@@ -38,10 +38,21 @@ void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce
             alert ("Save Photo", "The picture cannot be saved there: no file was chosen.");
             return;
         }
-        queue.enqueue (std::move (writer), std::move (shared->image), [alert] (const juce::File&, const juce::Result& written)
+        PlatformImage image = shared->render();
+        if (image.isEmpty())
         {
-            if (written.failed())
-                juce::MessageManager::callAsync ([alert, message = written.getErrorMessage()] { alert ("Save Photo", message); });
+            alert ("Save Photo", nothingToSave);
+            return;
+        }
+        queue.enqueue (std::move (writer), std::move (image), [alert, written = shared->written] (const juce::File&, const juce::Result& result)
+        {
+            juce::MessageManager::callAsync ([alert, written, result]
+            {
+                if (result.failed())
+                    alert ("Save Photo", result.getErrorMessage());
+                else if (written)
+                    written();
+            });
         });
     });
 }

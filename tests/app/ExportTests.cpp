@@ -236,11 +236,11 @@ TEST_F (ExportFixture, TheOpenedPhotosResolutionExifAndProfileGoIntoTheSavedFile
                      .write (PlatformImage (40, 30, std::vector<uint8_t> (40 * 30 * 4, 255))).wasOk());
     ASSERT_TRUE (component->loadImage (photo.getFullPathName(), false));
 
-    // Proposed beside the photo under its name; PNG chosen.
+    // Proposed beside the photo under a new name (never the photo's); PNG chosen.
     component->saveOrApplyPhoto();
     auto* dialog = platform::ImageSaveDialog::getShowingDialog();
     ASSERT_NE (dialog, nullptr);
-    EXPECT_NE (findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "holiday.jpg"; }), nullptr);
+    EXPECT_NE (findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "holiday painting.jpg"; }), nullptr);
     auto* formats = findIn<juce::ComboBox> (*dialog, [] (juce::ComboBox& c) { return c.getName() == "Format"; });
     ASSERT_NE (formats, nullptr);
     formats->setSelectedItemIndex (2, juce::sendNotificationSync);
@@ -248,7 +248,7 @@ TEST_F (ExportFixture, TheOpenedPhotosResolutionExifAndProfileGoIntoTheSavedFile
     pumpUntil ([] { return platform::ImageSaveDialog::getShowingDialog() == nullptr; });
     ASSERT_TRUE (component->getExportQueue().waitUntilIdle (10000));
 
-    const auto saved = folder.getChildFile ("holiday.png");
+    const auto saved = folder.getChildFile ("holiday painting.png");
     const auto decoded = platform::ImageDecoder().decodeFile (saved);
     ASSERT_TRUE (decoded.succeeded()) << decoded.error;
     EXPECT_EQ (decoded.iccProfile, photoProperties.iccProfile);
