@@ -184,10 +184,10 @@ void GenericAppComponent::appHasStarted()
 
 bool GenericAppComponent::confirmQuit()
 {
-    // The full-size render of a save: its file would be lost. Quit once it is queued.
-    if (exportRenderRunning)
+    // A save under way would be lost: quit once its file is queued.
+    if (exportWorkRunning)
     {
-        quitAfterExportRender = true;
+        quitAfterExportWork = true;
         return false;
     }
     // An export still being written would be cut off: wait under "Saving...", then ask
@@ -195,10 +195,15 @@ bool GenericAppComponent::confirmQuit()
     if (exportQueue->getNumPending() > 0)
     {
         const juce::Component::SafePointer<GenericAppComponent> self (this);
+        // Asked again after the writes' own completions (posted before), so a file just
+        // written counts as saved.
         platform::afterPendingExports (*exportQueue, this, [self]
         {
-            if (self != nullptr)
-                self->requestQuit();
+            juce::MessageManager::callAsync ([self]
+            {
+                if (self != nullptr)
+                    self->requestQuit();
+            });
         });
         return false;
     }

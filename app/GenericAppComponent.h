@@ -104,8 +104,8 @@ public:
     virtual void appHasStarted();
 
     // ---- quitting ----
-    // Whether the application may quit now. A full-size render for an export defers the
-    // quit until its file is queued; files still being written are waited for under
+    // Whether the application may quit now. A save under way (its panel, its full-size
+    // render) defers the quit until its file is queued; files still being written are waited for under
     // "Saving..."; changes since the last save ask "Quit without saving?" first. Each of
     // those refuses now and asks to quit again (requestQuit) when done or answered "Quit".
     // Otherwise it removes the pre-edit photo file and agrees.
@@ -448,9 +448,9 @@ protected:
     bool interfaceEnabled = false;
     bool modalBeepAllowed = false;
     bool quitting = false;
-    // A full-size render for saving or printing runs; a quit meanwhile waits for it.
-    bool exportRenderRunning = false;
-    bool quitAfterExportRender = false;
+    // From the save panel to the queued file (or through a print's render) a quit waits.
+    bool exportWorkRunning = false;
+    bool quitAfterExportWork = false;
     // The user answered "Quit" to "Quit without saving?".
     bool quitWithoutSavingConfirmed = false;
     juce::String fullSizeRenderStatus;
@@ -462,9 +462,11 @@ protected:
     bool renderFailureReported = false;
 
 private:
-    // The full-size render for a file or a page, under status; a quit asked for meanwhile
-    // is asked again once the caller has handed the picture on.
+    // The full-size render for a file or a page, under status.
     PlatformImage renderForExport (const juce::String& status);
+    // Around saving or printing: a quit asked for meanwhile is asked again at the end.
+    void beginExportWork();
+    void endExportWork();
     friend class RenderThread;
     friend class RenderHiResActivityThread;
     friend class ThreadedActivityWindow;

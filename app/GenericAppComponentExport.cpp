@@ -22,24 +22,27 @@ double dotsPerInchOr72 (float value)
 }
 }
 
-PlatformImage GenericAppComponent::renderForExport (const juce::String& status)
+void GenericAppComponent::beginExportWork()
 {
-    exportRenderRunning = true;
-    PlatformImage image;
-    {
-        const SxRef<SxImageRgbaBytes> render = renderHiRes (status);
-        image = toPlatformImage (render.get());
-    }
-    exportRenderRunning = false;
-    // After the caller has queued the file or started the job: the quit then waits for
-    // the write as usual.
-    if (std::exchange (quitAfterExportRender, false))
+    exportWorkRunning = true;
+}
+
+void GenericAppComponent::endExportWork()
+{
+    exportWorkRunning = false;
+    // The file is queued by now: the quit asked for meanwhile waits for its write.
+    if (std::exchange (quitAfterExportWork, false))
         juce::MessageManager::callAsync ([self = juce::Component::SafePointer<GenericAppComponent> (this)]
         {
             if (self != nullptr)
                 self->requestQuit();
         });
-    return image;
+}
+
+PlatformImage GenericAppComponent::renderForExport (const juce::String& status)
+{
+    const SxRef<SxImageRgbaBytes> render = renderHiRes (status);
+    return toPlatformImage (render.get());
 }
 
 void GenericAppComponent::saveOrApplyPhoto()
@@ -75,9 +78,10 @@ void GenericAppComponent::saveOrApplyPhoto()
         request.lastDirectoryForSave = settings->getValue ("LastDirectoryForSave");
     request.useImageLocation = imageLocationUsed;
 
-    // No tool tips over the panel.
+    // No tool tips over the panel. From the panel to the queued file a quit waits.
     const bool hadToolTips = tooltipWindow != nullptr;
     disableToolTips();
+    beginExportWork();
     platform::beginPhotoExport (
         *exportQueue, std::move (request), this,
         [self] (const juce::File& folder)
@@ -93,14 +97,19 @@ void GenericAppComponent::saveOrApplyPhoto()
         },
         [self, hadToolTips]
         {
-            if (self != nullptr && hadToolTips)
+            if (self == nullptr)
+                return;
+            if (hadToolTips)
                 self->enableToolTips();
+            self->endExportWork();
         });
 }
 
 void GenericAppComponent::printImage()
 {
+    beginExportWork();
     PlatformImage image = renderForExport ("Printing...");
+    endExportWork();
     const juce::Component::SafePointer<GenericAppComponent> self (this);
     platform::beginPrint (printSystemOverride != nullptr ? *printSystemOverride : cupsPrinting, std::move (image),
                           photoFile.getFileNameWithoutExtension(), this,

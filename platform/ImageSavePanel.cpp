@@ -193,6 +193,19 @@ struct SaveDialogSession
     }
 };
 
+// The browser's name field: the text editor that holds the proposed name.
+juce::TextEditor* findNameField (juce::Component& root, const juce::String& name)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && editor->getText() == name)
+            return editor;
+        if (auto* found = findNameField (*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<SaveDialogSession>& currentSession()
 {
     static std::unique_ptr<SaveDialogSession> session;
@@ -246,6 +259,14 @@ void ImageSaveDialog::launch (const ImageSavePanelModel& model, juce::Component*
             finished->whenDone (result != 0 && chosen != juce::File() ? 1 : 0, chosen, finished->model);
         juce::MessageManager::callAsync ([gone = std::shared_ptr<SaveDialogSession> (std::move (finished))] {});
     }), false);
+
+    // Typing goes into the name at once, over the part before the extension; Return saves.
+    if (auto* nameField = findNameField (*raw->browser, raw->model.getNameFieldStringValue()))
+    {
+        nameField->grabKeyboardFocus();
+        const int dot = nameField->getText().lastIndexOfChar ('.');
+        nameField->setHighlightedRegion ({ 0, dot > 0 ? dot : nameField->getTotalNumChars() });
+    }
 }
 
 juce::Component* ImageSaveDialog::getShowingDialog()

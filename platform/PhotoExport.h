@@ -31,7 +31,8 @@ using FailureAlert = std::function<void (const juce::String& title, const juce::
 // "LastDirectoryForSave"), renders, and queues the writer of the chosen type with the
 // photo's resolution, Exif and profile. A failed write alerts with the file and the
 // reason, on the message thread. Cancel renders and writes nothing. Returns at once.
-// whenClosed runs once the panel has closed, whatever the choice (not without a render).
+// whenClosed runs once the panel has closed and the choice has been carried out (the file
+// queued), whatever the choice (not without a render).
 void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce::Component* parent,
                        std::function<void (const juce::File& folder)> rememberFolder, FailureAlert alert = {},
                        std::function<void()> whenClosed = {});
