@@ -247,17 +247,24 @@ void ImageSaveDialog::launch (const ImageSavePanelModel& model, juce::Component*
     currentSession() = std::move (session);
     raw->box->enterModalState (true, juce::ModalCallbackFunction::create ([] (int result)
     {
-        // The session goes once its completion has run, after the modal call returns.
-        auto finished = std::move (currentSession());
-        if (finished == nullptr)
+        if (currentSession() == nullptr)
             return;
-        const juce::File chosen = result != 0 ? finished->browser->getSelectedFile (0) : juce::File();
-        if (chosen != juce::File())
-            finished->model.setDirectory (chosen.getParentDirectory());
-        finished->box->setVisible (false);
-        if (finished->whenDone)
-            finished->whenDone (result != 0 && chosen != juce::File() ? 1 : 0, chosen, finished->model);
-        juce::MessageManager::callAsync ([gone = std::shared_ptr<SaveDialogSession> (std::move (finished))] {});
+        currentSession()->box->setVisible (false);
+        // The completion may run a modal loop of its own (the full-size render), which must
+        // not run inside the modal manager's callback: it runs from a message of its own.
+        // The session stays current until it has run, and goes after that.
+        juce::MessageManager::callAsync ([result]
+        {
+            auto finished = std::move (currentSession());
+            if (finished == nullptr)
+                return;
+            const juce::File chosen = result != 0 ? finished->browser->getSelectedFile (0) : juce::File();
+            if (chosen != juce::File())
+                finished->model.setDirectory (chosen.getParentDirectory());
+            if (finished->whenDone)
+                finished->whenDone (result != 0 && chosen != juce::File() ? 1 : 0, chosen, finished->model);
+            juce::MessageManager::callAsync ([gone = std::shared_ptr<SaveDialogSession> (std::move (finished))] {});
+        });
     }), false);
 
     // Typing goes into the name at once, over the part before the extension; Return saves.

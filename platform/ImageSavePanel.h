@@ -93,7 +93,8 @@ public:
     // returns at once. The completion runs on the message thread.
     static void launch (const ImageSavePanelModel& model, juce::Component* parent, Completion whenDone);
 
-    // The dialog window being shown, for tests that drive it; null when none.
+    // The dialog window being shown, for tests that drive it; null when none. It stays
+    // until the completion has run (hidden meanwhile).
     static juce::Component* getShowingDialog();
 };
 }
