@@ -105,10 +105,10 @@ public:
 
     // ---- quitting ----
     // Whether the application may quit now. A save under way (its panel, its full-size
-    // render) defers the quit until its file is queued; files still being written are waited for under
-    // "Saving..."; changes since the last save ask "Quit without saving?" first. Each of
-    // those refuses now and asks to quit again (requestQuit) when done or answered "Quit".
-    // Otherwise it removes the pre-edit photo file and agrees.
+    // render) defers the quit until its file is queued; files still being written are
+    // waited for under "Saving..."; changes since the last save ask "Quit without
+    // saving?" first. Each of those refuses now and asks to quit again (requestQuit) when
+    // done or answered "Quit". Otherwise it removes the pre-edit photo file and agrees.
     virtual bool confirmQuit();
     // Asks the application to quit (again), through confirmQuit.
     virtual void requestQuit();

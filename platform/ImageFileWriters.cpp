@@ -584,14 +584,16 @@ bool writeExifDirectory (TIFF* tif, int (*create) (TIFF*), const ExifReader& r, 
 // rewritten to point at those that were written.
 bool appendExifDirectories (TIFF* tif, const ParsedExif& exif)
 {
-    // Exif tags some writers leave in the main directory (OpenImageIO puts
-    // LensSpecification there) go into the Exif directory; the main directory's own
-    // tags are not in its field table and are passed over. The Exif directory's own
+    // Beside a block's Exif directory, the Exif tags some writers leave in the main one
+    // (OpenImageIO puts LensSpecification there) go into ours; the main directory's own
+    // tags are not in the Exif field table and are passed over. The Exif directory's
     // entries come last and win.
-    std::vector<ExifEntry> exifEntries (exif.main);
-    exifEntries.insert (exifEntries.end(), exif.exif.begin(), exif.exif.end());
-    if (exif.exif.empty())
-        exifEntries.clear();
+    std::vector<ExifEntry> exifEntries;
+    if (! exif.exif.empty())
+    {
+        exifEntries = exif.main;
+        exifEntries.insert (exifEntries.end(), exif.exif.begin(), exif.exif.end());
+    }
     uint64_t exifOffset = 0, gpsOffset = 0;
     if (! writeExifDirectory (tif, TIFFCreateEXIFDirectory, exif.reader, exifEntries, exifOffset)
         || ! writeExifDirectory (tif, TIFFCreateGPSDirectory, exif.reader, exif.gps, gpsOffset))

@@ -252,7 +252,7 @@ void ImageSaveDialog::launch (const ImageSavePanelModel& model, juce::Component*
         currentSession()->box->setVisible (false);
         // The completion may run a modal loop of its own (the full-size render), which must
         // not run inside the modal manager's callback: it runs from a message of its own.
-        // The session stays current until it has run, and goes after that.
+        // The session stays current (hidden) until then, and goes once it has run.
         juce::MessageManager::callAsync ([result]
         {
             auto finished = std::move (currentSession());

@@ -93,8 +93,8 @@ public:
     // returns at once. The completion runs on the message thread.
     static void launch (const ImageSavePanelModel& model, juce::Component* parent, Completion whenDone);
 
-    // The dialog window being shown, for tests that drive it; null when none. It stays
-    // until the completion has run (hidden meanwhile).
+    // The dialog window being shown, for tests that drive it; null when none. Once closed
+    // it stays, hidden, until its completion runs.
     static juce::Component* getShowingDialog();
 };
 }
