@@ -207,7 +207,8 @@ bool GenericAppComponent::confirmQuit()
         });
         return false;
     }
-    if (hasUnsavedChanges() && ! std::exchange (quitWithoutSavingConfirmed, false))
+    // Host sessions hand the painting back instead of saving it: that road is theirs.
+    if (hostType == 0 && hasUnsavedChanges() && ! std::exchange (quitWithoutSavingConfirmed, false))
     {
         const juce::Component::SafePointer<GenericAppComponent> self (this);
         juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Quit without saving?",

@@ -122,7 +122,7 @@ bool parseExif (const std::vector<uint8_t>& block, ParsedExif& parsed)
     if (parsed.reader.u16 (2) != 42)
         return false;
     parsed.main = readIfd (parsed.reader, parsed.reader.u32 (4));
-    const auto pointer = [&parsed] (const std::vector<ExifEntry>& entries, uint16_t tag) -> const ExifEntry*
+    const auto pointer = [] (const std::vector<ExifEntry>& entries, uint16_t tag) -> const ExifEntry*
     {
         for (const auto& entry : entries)
             if (entry.tag == tag && entry.type == 4 && entry.count == 1)
