@@ -577,7 +577,10 @@ bool writeExifDirectory (TIFF* tif, int (*create) (TIFF*), const ExifReader& r, 
     int set = 0;
     for (const auto& entry : entries)
         set += setExifEntry (tif, r, entry) ? 1 : 0;
-    return set == 0 || TIFFWriteCustomDirectory (tif, &offset) != 0;
+    const bool written = set == 0 || TIFFWriteCustomDirectory (tif, &offset) != 0;
+    // Making the next custom directory does not free this one's values (libtiff 4.5).
+    TIFFFreeDirectory (tif);
+    return written;
 }
 
 // The Exif and GPS directories of the block, after the image; the main directory is then
