@@ -14,7 +14,7 @@ shots="${QUELLARO_SCREENSHOTS:-$PWD}"
 export HOME="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
 photo="$HOME/海辺 café.jpg"
-convert -size 900x600 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 450,300 450,180' "$photo"
+convert -size 2400x1600 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 1200,800 1200,480' "$photo"
 
 "$app" "$photo" &
 pid=$!
@@ -48,7 +48,8 @@ import -window root "$shots/save_and_quit-panel.png"
 xdotool type --delay 30 "harbour"
 xdotool key Return
 xdotool key --clearmodifiers ctrl+q
-sleep 0.5
+# A preview still running finishes first ("Rendering..."), then the full-size render.
+sleep 3
 import -window root "$shots/save_and_quit-saving.png"
 # Keys pressed under the modal render wait for it, and X may drop one: press again, as
 # the quit-key test does, until the program has gone.
@@ -71,5 +72,5 @@ status=$?
 saved="$HOME/harbour.jpg"
 [ -f "$saved" ] || { echo "no harbour.jpg beside the photo: $(ls "$HOME")"; exit 1; }
 size="$(identify -format '%wx%h' "$saved")"
-[ "$size" = "900x600" ] || { echo "the saved painting is $size, not the photo's 900x600"; exit 1; }
+[ "$size" = "2400x1600" ] || { echo "the saved painting is $size, not the photo's 2400x1600"; exit 1; }
 echo "saved $size under the typed name and quit after the write"
