@@ -33,8 +33,11 @@ cx=$(( X + (WIDTH - 256) / 2 )); cy=$(( Y + 63 + (HEIGHT - 63) / 2 ))
 painted=""
 for _ in $(seq 1 90); do
     import -window root "$HOME/shot.png"
-    spread="$(convert "$HOME/shot.png" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:standard_deviation]' info:)"
-    if awk -v s="$spread" 'BEGIN { exit !(s > 0.015) }'; then painted=yes; break; fi
+    stats="$(convert "$HOME/shot.png" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"
+    mean="${stats% *}"; spread="${stats#* }"
+    # Strokes and weave over the bright disc, which neither the flat photo nor the empty
+    # window has.
+    if awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.6 && s > 0.015) }'; then painted=yes; break; fi
     sleep 1
 done
 [ -n "$painted" ] || { echo "no painting in the document area"; exit 1; }
@@ -48,9 +51,11 @@ import -window root "$shots/save_and_quit-panel.png"
 xdotool type --delay 30 "harbour"
 xdotool key Return
 xdotool key --clearmodifiers ctrl+q
-# A preview still running finishes first ("Rendering..."), then the full-size render.
-sleep 3
-import -window root "$shots/save_and_quit-saving.png"
+# The full-size render runs under "Saving...".
+for shot in 1 2 3; do
+    sleep 2
+    import -window root "$shots/save_and_quit-saving-$shot.png"
+done
 # Keys pressed under the modal render wait for it, and X may drop one: press again, as
 # the quit-key test does, until the program has gone.
 for _ in $(seq 1 60); do
