@@ -16,6 +16,7 @@
 #include "layers/LayerManager.h"
 #include "platform/Launcher.h"
 #include "platform/PhotoExport.h"
+#include "platform/ProductNames.h"
 #include "platform/SupportFolders.h"
 #include "platform/SystemLog.h"
 #include "platform/UpdateChecker.h"
@@ -224,20 +225,61 @@ void GenericAppComponent::openURL (const juce::String& address)
 
 bool GenericAppComponent::confirmQuit()
 {
+    // A save under way would be lost: quit once its file is queued.
+    if (exportWorkRunning)
+    {
+        quitAfterExportWork = true;
+        return false;
+    }
     // An export still being written would be cut off: wait under "Saving...", then ask
     // to quit again.
     if (exportQueue->getNumPending() > 0)
     {
-        platform::afterPendingExports (*exportQueue, this, []
+        const juce::Component::SafePointer<GenericAppComponent> self (this);
+        // Asked again after the writes' own completions (posted before), so a file just
+        // written counts as saved.
+        platform::afterPendingExports (*exportQueue, this, [self]
         {
-            if (auto* application = juce::JUCEApplicationBase::getInstance())
-                application->systemRequestedQuit();
+            juce::MessageManager::callAsync ([self]
+            {
+                if (self != nullptr)
+                    self->requestQuit();
+            });
         });
+        return false;
+    }
+    // Host sessions hand the painting back instead of saving it: that road is theirs.
+    if (hostType == 0 && hasUnsavedChanges() && ! std::exchange (quitWithoutSavingConfirmed, false))
+    {
+        const juce::Component::SafePointer<GenericAppComponent> self (this);
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Quit without saving?",
+                                            "The painting has changes that have not been saved. They are lost when "
+                                                + juce::String (productNames::product) + " quits.",
+                                            "Quit", "Cancel", this,
+                                            juce::ModalCallbackFunction::create ([self] (int result)
+                                            {
+                                                if (self == nullptr || result != 1)
+                                                    return;
+                                                self->quitWithoutSavingConfirmed = true;
+                                                self->requestQuit();
+                                            }));
         return false;
     }
     quitting = true;
     deleteTempImageFile ("origBeforeEdit.tmp");
     return true;
+}
+
+void GenericAppComponent::requestQuit()
+{
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+
+bool GenericAppComponent::hasUnsavedChanges()
+{
+    auto* settings = getSettings();
+    return isPhotoOpen() && settings != nullptr && ! settings->getBoolValue ("freshProject", true);
 }
 
 void GenericAppComponent::setUseImageLocation (bool shouldUse)

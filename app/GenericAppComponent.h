@@ -129,9 +129,16 @@ public:
     void openURL (const juce::String& address) override;
 
     // ---- quitting ----
-    // Whether the application may quit now; outside host sessions it removes the
-    // pre-edit photo file and agrees.
+    // Whether the application may quit now. A save under way (its panel, its full-size
+    // render) defers the quit until its file is queued; files still being written are
+    // waited for under "Saving..."; changes since the last save ask "Quit without
+    // saving?" first. Each of those refuses now and asks to quit again (requestQuit) when
+    // done or answered "Quit". Otherwise it removes the pre-edit photo file and agrees.
     virtual bool confirmQuit();
+    // Asks the application to quit (again), through confirmQuit.
+    virtual void requestQuit();
+    // Changes to the painting since the photo was opened or the painting last saved.
+    bool hasUnsavedChanges();
     // Writes both settings files at once.
     void saveSettingsFiles();
 
@@ -163,8 +170,10 @@ public:
     void replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxImageRgbaBytes> working);
 
     // ---- opening photos ----
-    // The open dialog; a chosen file is loaded.
+    // The open dialog; a chosen file is loaded. "ImagePath" changes only when it opens.
     virtual void openImageChooser();
+    // The open dialog's choice: a full path, or empty when cancelled (tests choose for it).
+    virtual juce::String choosePhotoFile();
     // Decodes the photo and starts a new project on it; on failure the user is told and
     // the document, stack, undo history and settings stay as they were. While a render
     // runs the path waits until it has ended. fitLater fits the view 1.5 s later.
@@ -307,9 +316,11 @@ public:
     // Hands an image to the document view; it becomes the displayed image.
     virtual void showResultImage (SxImageRgbaBytes* image);
     void renderComplete();
-    // Renders the stack over the full photo under the modal overlay and returns the
-    // result (shared with hiResResult); null when the render gave nothing.
-    SxRef<SxImageRgbaBytes> renderHiRes();
+    // Renders the stack over the full photo under the modal overlay, which shows status,
+    // and returns the result (shared with hiResResult); null when the render gave nothing.
+    SxRef<SxImageRgbaBytes> renderHiRes (const juce::String& status = "Saving...");
+    // The overlay's text of the full-size render under way; empty when none runs.
+    juce::String getFullSizeRenderStatus() const { return fullSizeRenderStatus; }
     SxRef<SxImageRgbaBytes> getHiResResult() const { return hiResResult; }
     bool isRendering() const noexcept { return renderInProgress; }
     bool isPreviewThreadRunning() const noexcept { return renderThread != nullptr; }
@@ -550,6 +561,12 @@ protected:
     bool interfaceEnabled = false;
     bool modalBeepAllowed = false;
     bool quitting = false;
+    // From the save panel to the queued file (or through a print's render) a quit waits.
+    bool exportWorkRunning = false;
+    bool quitAfterExportWork = false;
+    // The user answered "Quit" to "Quit without saving?".
+    bool quitWithoutSavingConfirmed = false;
+    juce::String fullSizeRenderStatus;
     bool renderInProgress = false;
     bool previewSuppressed = false;
     bool quietRenderOnce = false;
@@ -558,6 +575,11 @@ protected:
     bool renderFailureReported = false;
 
 private:
+    // The full-size render for a file or a page, under status.
+    PlatformImage renderForExport (const juce::String& status);
+    // Around saving or printing: a quit asked for meanwhile is asked again at the end.
+    void beginExportWork();
+    void endExportWork();
     friend class RenderThread;
     friend class RenderHiResActivityThread;
     friend class ThreadedActivityWindow;

@@ -21,6 +21,7 @@
 #include "platform/SingleInstance.h"
 
 #include <OpenImageIO/imageio.h>
+#include <OpenImageIO/tiffutils.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -350,6 +351,31 @@ void imageFileSeeds()
     tempFolder.deleteRecursively();
 }
 
+// The export writers: one seed per format, each with an Exif block holding Exif and GPS
+// tags as the decoder hands them on, and a profile's first bytes.
+void imageWriterSeeds()
+{
+    OIIO::ImageSpec metadata;
+    metadata.attribute ("Exif:ISOSpeedRatings", 400);
+    metadata.attribute ("Exif:DateTimeOriginal", "2024:05:06 07:08:09");
+    metadata.attribute ("Exif:SubjectLocation", OIIO::TypeDesc (OIIO::TypeDesc::UINT16, 2), std::vector<uint16_t> { 120, 80 }.data());
+    metadata.attribute ("GPS:LatitudeRef", "N");
+    metadata.attribute ("GPS:Latitude", OIIO::TypeDesc (OIIO::TypeDesc::FLOAT, 3), std::vector<float> { 47.0f, 30.0f, 12.5f }.data());
+    std::vector<char> exif;
+    OIIO::encode_exif (metadata, exif, OIIO::endian::little);
+    const char profileStart[] = "\0\0\2\0lcms\4\x30\0\0mntrRGB XYZ ";
+    for (int format = 0; format < 4; ++format)
+    {
+        juce::MemoryOutputStream seed;
+        seed.writeByte ((char) format);
+        seed.writeByte ((char) (exif.size() >> 8));
+        seed.writeByte ((char) exif.size());
+        seed.write (exif.data(), exif.size());
+        seed.write (profileStart, sizeof (profileStart) - 1);
+        writeSeed ("fuzz_image_writers", "exif-gps-" + juce::String (format), seed.getData(), seed.getDataSize());
+    }
+}
+
 void shellSeeds()
 {
     const juce::StringArray arguments { "/home/someone/Pictures/été 2026/IMG_0042.JPG", "--new-window", "" };
@@ -453,6 +479,7 @@ int main (int argc, char** argv)
     spriteSeeds();
     layerSeeds();
     imageFileSeeds();
+    imageWriterSeeds();
     shellSeeds();
     exchangeSeeds();
     imageStoreSeeds();

@@ -49,15 +49,21 @@ done
 
 # A click outside the wizard (the empty document, bottom left) closes it.
 xdotool mousemove --window "$win" 60 850 click 1
-sleep 1
-if wizard_shown tips-closed; then echo "a click outside left the tips open"; exit 1; fi
+closed=""
+for _ in $(seq 1 20); do
+    sleep 0.5
+    if ! wizard_shown tips-closed; then closed=yes; break; fi
+done
+[ -n "$closed" ] || { echo "a click outside left the tips open"; exit 1; }
 
 # The info button, right of the top bar's middle (x = width - 180 .. - 130, below the menu bar).
 reopened=""
 for y in 30 40 50; do
     xdotool mousemove --window "$win" $((1300 - 155)) "$y" click 1
-    sleep 1
-    if wizard_shown tips-info-button; then reopened=yes; break; fi
+    for _ in $(seq 1 6); do
+        sleep 0.5
+        if wizard_shown tips-info-button; then reopened=yes; break 2; fi
+    done
 done
 [ -n "$reopened" ] || { echo "the info button did not bring the tips back"; exit 1; }
 echo "tips shown on the first start, closed by a click outside, reopened by the info button"
