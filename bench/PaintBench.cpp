@@ -67,7 +67,9 @@ public:
 // A file of the shared folder beside the project (or beside the current folder).
 juce::File sharedFile (const juce::String& path)
 {
-    const auto project = juce::File (__FILE__).getParentDirectory().getParentDirectory();
+    // The bench runs from <project>/<build>/bench/.
+    const auto project = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                             .getParentDirectory().getParentDirectory().getParentDirectory();
     // A worktree lies one folder deeper than the main checkout.
     const juce::File candidates[] = { project.getSiblingFile ("shared").getChildFile (path),
                                       project.getParentDirectory().getSiblingFile ("shared").getChildFile (path),
@@ -239,7 +241,9 @@ public:
 
 Painted render (const SxImageRgbaBytes& photo, bool fullSize, bool edge, std::unique_ptr<QuellaroEffect> layer)
 {
-    Painted result { photo.width, photo.height };
+    Painted result;
+    result.width = photo.width;
+    result.height = photo.height;
     BenchStack stack (photo, edge, std::move (layer));
     stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();

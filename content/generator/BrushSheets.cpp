@@ -98,7 +98,10 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         r.length = (int) (style.length.low + (style.length.high - style.length.low) * t);
         r.width = std::max (24, (int) ((float) r.length * draw (style.aspect)));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
-        r.bristles = draw (style.bristles);
+        // The painting shows a stamp five to ten times smaller than it is drawn here: the
+        // bristle counts of a real brush would put a groove in every image pixel, where it
+        // reads as hatching rather than as grooves along the stroke.
+        r.bristles = draw (style.bristles) * 0.4f;
         r.streakContrast = draw (style.streakContrast);
         r.relief = draw (style.relief);
         r.dryStart = draw (style.dryStart);
@@ -145,10 +148,9 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
                 r.tailRag *= 0.7f;
                 break;
             default:
-                r.tailRag = std::max (r.tailRag * 2.0f, 0.15f);
-                r.dryness = std::min (0.95f, r.dryness + 0.2f);
-                r.dryStart = std::max (0.2f, r.dryStart - 0.15f);
-                r.skip = std::min (0.6f, r.skip + 0.1f);
+                r.tailRag = std::max (r.tailRag * 1.4f, 0.15f);
+                r.dryness = std::min (0.95f, r.dryness + 0.1f);
+                r.dryStart = std::max (0.3f, r.dryStart - 0.1f);
                 break;
         }
 

@@ -175,9 +175,11 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 // A parted brush: a gap from the head narrowing down to where it closes.
                 float fSplit = 1.0e6f;
                 if (r.head == HeadShape::split)
-                    fSplit = std::abs (dx - splitAt) - 0.09f * (float) r.width * (1.0f - smoothStep (0.0f, splitLength, v)) + 0.6f;
+                    fSplit = std::abs (dx - splitAt) - 0.04f * (float) r.width * (1.0f - smoothStep (0.0f, splitLength, v)) + 0.6f;
                 // Tail: every bristle runs out at its own length and fades as it goes.
-                const float tailJag = r.tailRag * length * noise (s + 31u, b * 1.3f, 0.5f);
+                // Only the last stretch of a tail is ragged: long ragged tails leave slits
+                // between the stamps that show the ground.
+                const float tailJag = 0.5f * r.tailRag * length * noise (s + 31u, b * 1.3f, 0.5f);
                 const float fTail = length - tailJag - yy;
                 // The softening itself varies along the edge, as a brush's edge does.
                 const float soft = edge * (0.6f + 0.8f * noise (s + 33u, yy / 23.0f, dx / 17.0f));
@@ -188,7 +190,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
 
                 const float streaks = bristleStreaks (s + 40u, b, v);
 
-                float threshold = r.dryness * smoothStep (r.dryStart, 1.0f, v);
+                // A dry tail thins rather than breaks up: a hole through every stamp at one
+                // place would show the ground as a fleck.
+                float threshold = 0.6f * r.dryness * smoothStep (r.dryStart, 1.0f, v);
                 if (r.skip > 0.0f)
                     threshold = std::max (threshold, r.skip * smoothStep (0.05f, 0.5f, v)
                                                       * smoothStep (0.3f, 0.8f, noise (s + 50u, b * 0.8f, v * 2.5f)));
@@ -198,10 +202,12 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 // Furrows are narrow, ridges broad; they run the whole stroke, the loaded
                 // head showing them a little less.
                 const float groove = (1.0f - streaks) * (1.0f - streaks);
-                const float furrows = 1.0f - r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
+                // The furrows thin the paint only a little: they show by the light of the
+                // relief, and deep ones would let the ground through every stamp.
+                const float furrows = 1.0f - 0.6f * r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
                 const float loadVariation = 1.0f - 0.1f * noise (s + 60u, u * 1.5f, v * 2.0f);
                 // The outer bristles carry less paint than the middle of the brush.
-                const float sides = 0.75f + 0.25f * smoothStep (0.0f, 0.3f * halfWidth, fLat);
+                const float sides = 0.88f + 0.12f * smoothStep (0.0f, 0.3f * halfWidth, fLat);
                 float alpha = shape * dry * furrows * loadVariation * sides * r.load;
 
                 float rimTerm = 0.0f;
