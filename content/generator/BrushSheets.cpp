@@ -63,7 +63,7 @@ SheetStyle styleOf (int sheet)
         case 6: return { 36, 0.0f, f, { 140, 220 }, { 0.4f, 0.6f }, { 7, 11 }, { 0.45f, 0.56f }, { 0.8f, 1.0f }, { 0.6f, 0.8f }, { 0.35f, 0.55f }, { 0, 0 }, { 0.8f, 1.2f }, { 0.05f, 0.1f }, { 0, 0 }, { -0.1f, 0.1f }, { 0.2f, 0.3f }, { 0.4f, 0.55f }, { 0.92f, 1.0f } };
         case 7: return { 36, 1.0f, f, { 140, 220 }, { 0.42f, 0.62f }, { 8, 12 }, { 0.45f, 0.56f }, { 0.8f, 1.0f }, { 0.6f, 0.8f }, { 0.35f, 0.55f }, { 0, 0 }, { 0.7f, 1.1f }, { 0.04f, 0.08f }, { 0, 0 }, { -0.05f, 0.05f }, { 0.0f, 0.08f }, { 0.35f, 0.5f }, { 0.92f, 1.0f } };
         // Irregular knife patches.
-        case 8: return { 28, 0.0f, StampShape::knife, { 200, 340 }, { 0.55f, 0.95f }, { 6, 12 }, { 0.1f, 0.2f }, { 0.6f, 0.9f }, { 0.4f, 0.7f }, { 0.3f, 0.7f }, { 0.2f, 0.5f }, { 1.5f, 3.0f }, { 0, 0 }, { 0.5f, 0.9f }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0.95f, 1.0f } };
+        case 8: return { 28, 0.0f, StampShape::knife, { 200, 340 }, { 0.4f, 0.8f }, { 6, 12 }, { 0.1f, 0.2f }, { 0.6f, 0.9f }, { 0.4f, 0.7f }, { 0.3f, 0.7f }, { 0.2f, 0.5f }, { 1.5f, 3.0f }, { 0, 0 }, { 0.5f, 0.9f }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0.95f, 1.0f } };
         // Short comma-shaped touches: a fuller curl, then a stubbier, bristlier one.
         case 9: return { 32, 0.0f, StampShape::comma, { 140, 240 }, { 0.3f, 0.55f }, { 7, 12 }, { 0.42f, 0.54f }, { 0.8f, 1.0f }, { 0.5f, 0.65f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.03f, 0.07f }, { 0, 0 }, { 0.25f, 0.45f }, { 0.3f, 0.9f }, { 0.35f, 0.6f }, { 0.93f, 1.0f } };
         case 10: return { 32, 0.0f, StampShape::comma, { 130, 200 }, { 0.32f, 0.55f }, { 8, 13 }, { 0.4f, 0.52f }, { 0.9f, 1.0f }, { 0.45f, 0.6f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 1.8f }, { 0.05f, 0.1f }, { 0, 0 }, { 0.15f, 0.35f }, { 0.3f, 0.9f }, { 0.3f, 0.55f }, { 0.9f, 1.0f } };
@@ -96,7 +96,9 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // Lengths run evenly through the range, so every sheet has short and long stamps.
         const float t = ((float) i + random.nextFloat()) / (float) style.stampCount;
         r.length = (int) (style.length.low + (style.length.high - style.length.low) * t);
-        r.width = std::max (24, (int) ((float) r.length * draw (style.aspect)));
+        // A little broader than the style's aspect: the stroke grid is set by the lines'
+        // frames below, and broader stamps cover the ground between them.
+        r.width = std::max (24, (int) ((float) r.length * draw (style.aspect) * 1.15f));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
         // The painting shows a stamp five to ten times smaller than it is drawn here: the
         // bristle counts of a real brush would put a groove in every image pixel, where it
@@ -132,7 +134,7 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         {
             r.bend += random.nextRange (-0.2f, 0.2f);
             r.belly = random.nextRange (-1.0f, 1.0f);
-            r.taper = std::clamp (r.taper + random.nextRange (-0.15f, 0.3f), 0.0f, 0.85f);
+            r.taper = std::clamp (r.taper + random.nextRange (-0.15f, 0.15f), 0.0f, 0.6f);
         }
 
         // Loading and tail: fully loaded and ending blunt, running out to a point, or
@@ -144,7 +146,7 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
                 r.dryStart = std::min (0.9f, r.dryStart + 0.15f);
                 break;
             case 1:
-                r.taper = std::min (0.9f, r.taper + 0.3f);
+                r.taper = std::min (0.6f, r.taper + 0.15f);
                 r.tailRag *= 0.7f;
                 break;
             default:
@@ -154,11 +156,13 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
                 break;
         }
 
-        // A line: long and a few bristles wide, in a frame as wide as the style's narrowest
-        // ordinary stamps, so the painting's stroke grid (set by the narrowest frame) stays.
+        // A line: long and a few bristles wide, in a frame a little narrower than the style's
+        // narrowest ordinary stamps. The narrowest frame sets the painting's stroke grid:
+        // this one makes it dense enough that the stamps overlap everywhere and no ground
+        // shows between them.
         if (thinEvery > 0 && i % thinEvery == thinEvery / 2)
         {
-            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low);
+            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low * 0.85f);
             r.width = std::max (8, (int) ((float) r.length * random.nextRange (0.05f, 0.1f)));
             r.ragged = std::min (r.ragged, 1.0f);
             // A line drawn by hand curves by a few of its own widths.

@@ -61,6 +61,18 @@ float bristleStreaks (uint32_t seed, float b, float v) noexcept
     return smoothStep (0.18f, 0.82f, 0.55f * clump + 0.3f * fine + 0.15f * broad);
 }
 
+// Coverage as the paint lays it: thinned paint still covers most of the ground, so partial
+// coverage is pushed toward full. Slits between neighbouring stamps and dry patches would
+// otherwise show the ground as light flecks wherever a few thin places meet.
+namespace
+{
+float paintCoverage (float alpha) noexcept
+{
+    const float a = clamp01 (alpha);
+    return 1.0f - (1.0f - a) * (1.0f - a);
+}
+}
+
 void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
 {
     const float halfWidth = (float) r.width * 0.5f;
@@ -220,7 +232,7 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float head = r.headFullness * (1.0f - smoothStep (0.0f, 0.5f, v));
                 const float h = 0.5f + r.relief * 0.7f * (streaks - 0.5f) + 0.3f * head + 0.4f * r.rim * rimTerm - 0.15f * (1.0f - dry);
 
-                stamp.alpha.at (x, y) = clamp01 (alpha);
+                stamp.alpha.at (x, y) = paintCoverage (alpha);
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
@@ -247,7 +259,8 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
     for (int i = 0; i < corners; ++i)
     {
         const float a = start + 2.0f * pi * ((float) i + random.nextRange (-0.3f, 0.3f)) / (float) corners;
-        const float k = random.nextRange (0.72f, 1.0f);
+        // Corners near the ellipse: deep notches between patches would show the ground.
+        const float k = random.nextRange (0.86f, 1.0f);
         polygon.push_back ({ cx + std::cos (a) * rx * k, cy + std::sin (a) * ry * k });
     }
     const uint32_t s = r.seed * 104729u;
@@ -271,9 +284,9 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
                 // Drag marks along the knife's path and the thinly scraped trailing part.
                 const float b = px / ((float) r.width / r.bristles);
                 const float drag = smoothStep (0.2f, 0.8f, 0.6f * noise (s + 2u, b, v * 1.5f) + 0.4f * noise (s + 3u, b * 2.7f, v * 3.0f));
-                const float thin = r.dryness * smoothStep (r.dryStart, 1.1f, v);
+                const float thin = 0.6f * r.dryness * smoothStep (r.dryStart, 1.1f, v);
                 const float scrape = 1.0f - thin * (1.0f - 0.75f * drag);
-                const float holes = 1.0f - r.skip * smoothStep (0.7f, 0.85f, noise (s + 4u, px / 4.0f, py / 70.0f)) * smoothStep (0.2f, 0.7f, v);
+                const float holes = 1.0f - 0.5f * r.skip * smoothStep (0.7f, 0.85f, noise (s + 4u, px / 4.0f, py / 70.0f)) * smoothStep (0.2f, 0.7f, v);
                 const float alpha = shape * r.load * scrape * holes * (1.0f - r.streakContrast * (1.0f - drag) * (1.0f - drag));
 
                 // Paint piles up along the rim the knife pushed it to.
@@ -281,7 +294,7 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
                 const float ridge = r.rim * rimStrength * std::exp (-std::max (f, 0.0f) / 3.5f);
                 const float h = 0.55f + r.relief * 0.3f * (drag - 0.5f) + 0.4f * ridge - 0.2f * thin;
 
-                stamp.alpha.at (x, y) = clamp01 (std::max (alpha, ridge * shape));
+                stamp.alpha.at (x, y) = paintCoverage (std::max (alpha, ridge * shape));
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
