@@ -232,7 +232,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float head = r.headFullness * (1.0f - smoothStep (0.0f, 0.5f, v));
                 const float h = 0.5f + r.relief * 0.7f * (streaks - 0.5f) + 0.3f * head + 0.4f * r.rim * rimTerm - 0.15f * (1.0f - dry);
 
-                stamp.alpha.at (x, y) = paintCoverage (alpha);
+                // A comma's touch is short and dense already; its thin places are what
+                // tell one comma from the next.
+                stamp.alpha.at (x, y) = r.shape == StampShape::comma ? clamp01 (alpha) : paintCoverage (alpha);
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
