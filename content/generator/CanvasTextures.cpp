@@ -42,7 +42,7 @@ juce::MemoryBlock drawHeightMap (int size, float threadSpacing, float irregulari
             const float slub = slubs * (smoothStep (0.55f, 0.95f, warpSlub) + smoothStep (0.55f, 0.95f, weftSlub) - 0.25f);
             const float h = std::clamp (weave.at (x, y) * (1.0f - irregularity * 0.5f) + irregularity * (cloud - 0.5f)
                                         + irregularity * 0.25f + slub * weave.at (x, y), 0.0f, 1.0f);
-            const float soft = 0.4f + 0.2f * std::pow (h, 0.85f);
+            const float soft = 0.38f + 0.25f * std::pow (h, 0.85f);
             const auto level = (uint8_t) std::lround (soft * 255.0f);
             bits.setPixelColour (x, y, juce::Colour (level, level, level));
         }
