@@ -317,12 +317,13 @@ std::vector<Sprite> generateDepthStamps (const StrokeGenerationInput& in, Stroke
     for (int j = 0; j < grid.rows; ++j)
         for (int i = 0; i < grid.columns; ++i)
         {
+            // A cell whose centre falls outside the canvas takes only its two position draws.
             const float r1 = random.nextFloat(), r2 = random.nextFloat();
-            const float r3 = random.nextFloat(), r4 = random.nextFloat(), r5 = random.nextFloat();
             const int x = (int) ((float) grid.left (i) + z * r1 - z / 2.0f);
             const int y = (int) (z * r2 - z / 2.0f + (float) grid.top (j));
             if (x < 0 || x >= in.canvasWidth || y < 0 || y >= in.canvasHeight)
                 continue;
+            const float r3 = random.nextFloat(), r4 = random.nextFloat(), r5 = random.nextFloat();
 
             stamp = Sprite();
             stamp.setCanvasStrength (0.0f);
