@@ -464,10 +464,10 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
                 safe->saveOrApplyPhoto();
         });
     }
-    else if (name == "undoButton" && undoController != nullptr && ! renderInProgress)
-        undoController->undo();
-    else if (name == "redoButton" && undoController != nullptr && ! renderInProgress)
-        undoController->redo();
+    else if (name == "undoButton")
+        stepHistory (true);
+    else if (name == "redoButton")
+        stepHistory (false);
     else if (name == "randomizeEffectButton" || name == "randomizeButton")
     {
         if (layerManager != nullptr && layerManager->randomizeSelectedLayer())
@@ -542,14 +542,7 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
     }
     if (info.commandID == undoCommand || info.commandID == redoCommand)
     {
-        // As the top bar's buttons: never while a render is running.
-        if (undoController != nullptr && ! renderInProgress)
-        {
-            if (info.commandID == undoCommand)
-                undoController->undo();
-            else
-                undoController->redo();
-        }
+        stepHistory (info.commandID == undoCommand);
         return true;
     }
     return false;

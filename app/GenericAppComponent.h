@@ -266,7 +266,10 @@ public:
     void showRenderResult();
     // Hands an image to the document view; it becomes the displayed image.
     virtual void showResultImage (SxImageRgbaBytes* image);
+    // Ends a render's bookkeeping and takes the undo and redo steps asked for meanwhile.
     void renderComplete();
+    // Undo (back) or redo now, or once the running render has ended.
+    void stepHistory (bool back);
     // Renders the stack over the full photo under the modal overlay and returns the
     // result (shared with hiResResult); null when the render gave nothing.
     SxRef<SxImageRgbaBytes> renderHiRes();
@@ -443,6 +446,9 @@ protected:
     bool changedDuringFullSizeRender = false;
     bool changedDuringPreview = false;
     bool renderFailureReported = false;
+    // Undo and redo presses that came while a render ran: negative steps back.
+    int pendingHistorySteps = 0;
+    void takePendingHistorySteps();
 
 private:
     friend class RenderThread;

@@ -239,7 +239,6 @@ protected:
     juce::Component::SafePointer<class SxSlider> brushOnOpacitySlider, brushOffOpacitySlider;
     juce::Component::SafePointer<juce::Button> addEllipseButton, removeEllipseButton;
     juce::Component::SafePointer<class SxLabelSlider> detailSizeSlider;
-    std::unique_ptr<SxComponent> ellipseControls;
     juce::Component::SafePointer<class SxLabelImageList> brushStyleList;
     juce::Component::SafePointer<class GenericImageList> finishList;
     // Sets both tools' sizes and opacities and both pairs of sliders from the shared values.
@@ -258,9 +257,10 @@ protected:
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
     virtual bool pageShowsControl (const juce::String& /*name*/) const { return true; }
     virtual void appendPageRows (class SxLayoutComponent& /*page*/) {}
-    // A labelled slider bound to field, reporting to this layer.
+    // A labelled slider bound to field, reporting to this layer; a single-line one has its
+    // caption beside the track (for an options row).
     class SxLabelSlider* makeSlider (const juce::String& name, const juce::String& label, float* field,
-                                     const juce::String& tip, double maximum = 1.0);
+                                     const juce::String& tip, double maximum = 1.0, bool singleLine = false);
 
 private:
     void declareSettings();

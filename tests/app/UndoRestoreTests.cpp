@@ -7,6 +7,7 @@
 #include "support/TestHome.h"
 #include "toolkit/widgets/SegmentController.h"
 #include "toolkit/widgets/SxLabelControls.h"
+#include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxToolTabController.h"
 #include "toolkit/core/SxToolkitModel.h"
 
@@ -122,4 +123,72 @@ TEST_F (UndoRestoreFixture, UndoAndRedoKeepThePanToolCurrent)
     component->getUndoController()->undo();
     EXPECT_NE (component->getCurrentTool(), nullptr);
     EXPECT_NE (component->getCurrentTool(), pan);
+}
+
+namespace
+{
+juce::MouseEvent sliderEvent (juce::Component& c, float x, bool down)
+{
+    const juce::Point<float> at (x, (float) c.getHeight() / 2.0f);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                             down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &c, &c, juce::Time (1000), at, juce::Time (1000), 1,
+                             false);
+}
+}
+
+// A click on a slider is one step: two clicks and two undos give the value from before.
+TEST_F (UndoRestoreFixture, EachSliderClickIsOneUndoStep)
+{
+    SxLabelSlider* opacity = nullptr;
+    for (auto* page : painting()->getSettingsPages())
+        if (opacity == nullptr)
+            opacity = findNamed<SxLabelSlider> (*page, "layerOpacitySlider");
+    ASSERT_NE (opacity, nullptr);
+    auto* track = opacity->slider;
+    track->setBounds (0, 0, 200, 24);
+    const float original = painting()->opacity;
+    const int before = history().getCurrent();
+
+    auto click = [&] (float x)
+    {
+        track->mouseDown (sliderEvent (*track, x, true));
+        track->mouseUp (sliderEvent (*track, x, false));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    };
+    click (60.0f);
+    const float a = painting()->opacity;
+    click (150.0f);
+    const float b = painting()->opacity;
+    ASSERT_NE (a, original);
+    ASSERT_NE (b, a);
+    EXPECT_EQ (history().getCurrent(), before + 2);
+
+    // Ctrl+Z and Shift+Ctrl+Z as the user presses them, the second of each pair while the
+    // render that the first started is still running.
+    component->setPreviewSuppressed (false);
+    auto press = [&] (juce::CommandID command)
+    {
+        juce::ApplicationCommandTarget::InvocationInfo info (command);
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromKeyPress;
+        component->perform (info);
+    };
+    press (GenericAppComponent::undoCommand);
+    EXPECT_FLOAT_EQ (painting()->opacity, a);
+    EXPECT_TRUE (component->isRendering());
+    press (GenericAppComponent::undoCommand);
+    while (component->isPreviewThreadRunning())
+        component->finishPreviewRender();
+    EXPECT_FLOAT_EQ (painting()->opacity, original);
+    EXPECT_EQ (history().getCurrent(), before);
+
+    press (GenericAppComponent::redoCommand);
+    EXPECT_TRUE (component->isRendering());
+    press (GenericAppComponent::redoCommand);
+    while (component->isPreviewThreadRunning())
+        component->finishPreviewRender();
+    EXPECT_FLOAT_EQ (painting()->opacity, b);
+    EXPECT_EQ (history().getCurrent(), before + 2);
 }
