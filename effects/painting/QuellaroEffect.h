@@ -178,7 +178,7 @@ public:
     struct RenderTimes
     {
         double colours = 0.0, generation = 0.0, draw = 0.0, depth = 0.0, relief = 0.0;
-        size_t stamps = 0, depthStamps = 0;
+        size_t stamps = 0, detailStamps = 0, depthStamps = 0;
     };
     const RenderTimes& getLastRenderTimes() const noexcept { return lastRenderTimes; }
 

@@ -1,0 +1,145 @@
+#include "app/QuellaroAppComponent.h"
+#include "document/GenericAppDocument.h"
+#include "document/SxEllipseTool.h"
+#include "effects/EffectsTestSupport.h"
+#include "effects/painting/QuellaroEffect.h"
+#include "foundation/geometry/ClipRect.h"
+#include "foundation/image/PackedColour.h"
+#include "layers/LayerManager.h"
+#include "support/ComponentSearch.h"
+#include "support/TestHome.h"
+#include "toolkit/widgets/SxToolTabController.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+SxRef<SxImageRgbaBytes> flatPhoto (int w, int h)
+{
+    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
+    SxRect all = imageBoundsRect (w, h);
+    image->fillRect (all, packColour (255, 90, 120, 150));
+    return image;
+}
+
+juce::MouseEvent documentEvent (juce::Component& c, SxPoint at, SxPoint downAt)
+{
+    const juce::Time now (1000);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { at.x, at.y },
+                             juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now,
+                             { downAt.x, downAt.y }, now, 1, at.x != downAt.x || at.y != downAt.y);
+}
+
+// The whole application over a small photo, its painting layer selected.
+struct DetailEllipseFixture : public ::testing::Test
+{
+    void SetUp() override
+    {
+        testing_support::useFreshHome();
+        component = std::make_unique<QuellaroAppComponent>();
+        component->setup();
+        // The brush sheets come from the archive the build packed, not one beside this program.
+        AppEnvironment::install (&archive);
+        component->buildInterface();
+        component->setSize (1400, 800);
+        component->setPreviewSuppressed (true);
+        component->replacePhotos (flatPhoto (400, 300), flatPhoto (400, 300));
+        component->buildDefaultStack();
+        component->layerStackRestored();
+    }
+    void TearDown() override { component.reset(); }
+
+    QuellaroEffect* painting() { return dynamic_cast<QuellaroEffect*> (component->getLayerManager()->getSelectedLayer()); }
+
+    template <typename Type>
+    Type* shown (const juce::String& name)
+    {
+        auto visibleInWindow = [this] (juce::Component& c)
+        {
+            for (auto* p = &c; p != component.get(); p = p->getParentComponent())
+                if (p == nullptr || ! p->isVisible())
+                    return false;
+            return true;
+        };
+        return test_support::findIn<Type> (*component, [&] (Type& c) { return c.getName() == name && visibleInWindow (c); });
+    }
+
+    // Press at from, drag to to, release there (view pixels of the document).
+    void drag (SxPoint from, SxPoint to)
+    {
+        auto& document = *component->getDocument();
+        document.mouseDown (documentEvent (document, from, from));
+        document.mouseDrag (documentEvent (document, to, from));
+        document.mouseUp (documentEvent (document, to, from));
+    }
+
+    BuiltArchive archive;
+    std::unique_ptr<QuellaroAppComponent> component;
+};
+}
+
+// D picks the ellipse tool; its options row shows add, remove, the detail size and Apply;
+// an added ellipse is drawn on the document, moves and resizes by mouse, and Apply paints
+// finer strokes inside it.
+TEST_F (DetailEllipseFixture, AddMoveResizeAndApplyInTheWindow)
+{
+    ASSERT_NE (painting(), nullptr);
+    // The painting without an ellipse.
+    component->setPreviewSuppressed (false);
+    component->renderAll();
+    while (component->isPreviewThreadRunning())
+        component->finishPreviewRender();
+    ASSERT_GT (painting()->getLastRenderTimes().stamps, 0u);
+    EXPECT_EQ (painting()->getLastRenderTimes().detailStamps, 0u);
+
+    painting()->keyPressed (juce::KeyPress ('d', 0, 'd'));
+    auto* tool = dynamic_cast<SxEllipseTool*> (component->getCurrentTool());
+    ASSERT_NE (tool, nullptr);
+    EXPECT_EQ (tool->getName(), "ellipseTool");
+
+    auto* strip = component->getToolTabController();
+    ASSERT_NE (strip, nullptr);
+    for (const char* name : { "addEllipseTool", "removeEllipseTool", "detailBrushSizeSlider", "applyEllipseButton" })
+    {
+        auto* c = shown<juce::Component> (name);
+        ASSERT_NE (c, nullptr) << name;
+        EXPECT_TRUE (strip->isParentOf (c)) << name;
+        EXPECT_GT (c->getWidth(), 20) << name;
+        // Inside the strip's visible width.
+        EXPECT_LE (strip->getLocalArea (c, c->getLocalBounds()).getRight(), strip->getWidth()) << name;
+    }
+
+    shown<juce::Button> ("addEllipseTool")->triggerClick();
+    test_support::pumpUntil ([this] { return painting()->copyEllipses().size() == 1; });
+    ASSERT_EQ (painting()->copyEllipses().size(), 1u);
+    const SxEllipse added = painting()->copyEllipses().front();
+    EXPECT_EQ (added.center.x, 200.0f);
+    EXPECT_EQ (added.radii.x, 80.0f);
+
+    // The overlay draws the selected ellipse's white handle at its centre.
+    auto& document = *component->getDocument();
+    const SxPoint centre = document.documentToView (added.center);
+    {
+        const juce::Image shot = document.createComponentSnapshot (document.getLocalBounds());
+        EXPECT_EQ (shot.getPixelAt ((int) centre.x, (int) centre.y).getBrightness(), 1.0f);
+    }
+
+    const float zoom = document.zoom;
+    drag (centre, SxPoint (centre.x + 40.0f, centre.y + 20.0f));
+    SxEllipse moved = painting()->copyEllipses().front();
+    EXPECT_NEAR (moved.center.x, added.center.x + 40.0f / zoom, 1.5f);
+    EXPECT_NEAR (moved.center.y, added.center.y + 20.0f / zoom, 1.5f);
+
+    moved.updateRotation();
+    const SxPoint right = document.documentToView (moved.getHandlePosition (1));
+    drag (right, SxPoint (right.x + 30.0f, right.y));
+    EXPECT_GT (painting()->copyEllipses().front().radii.x, moved.radii.x + 10.0f);
+
+    // Editing the ellipses renders nothing; Apply lays detail stamps inside the ellipse.
+    EXPECT_EQ (painting()->getLastRenderTimes().detailStamps, 0u);
+    shown<juce::Button> ("applyEllipseButton")->triggerClick();
+    test_support::pumpUntil ([this] { return component->isPreviewThreadRunning(); });
+    while (component->isPreviewThreadRunning())
+        component->finishPreviewRender();
+    EXPECT_GT (painting()->getLastRenderTimes().detailStamps, 100u);
+}
