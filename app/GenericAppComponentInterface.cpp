@@ -276,7 +276,7 @@ void GenericAppComponent::buildInterface()
         toolInside->setVisible (true);
         toolTab = keep (interfaceParts, std::make_unique<SxToolTabController> (layerManager.get()));
         toolTab->setName ("toolTabController");
-        place (*toolInside, *toolTab, {}, "4, 0, left + parent.width, top + parent.height");
+        place (*toolInside, *toolTab, {}, "4, 0, parent.width, top + parent.height");
     }
 
     // Document view.

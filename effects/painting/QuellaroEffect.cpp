@@ -1139,7 +1139,7 @@ void QuellaroEffect::buildToolsInterface()
         auto* detail = makeSlider ("detailBrushSizeSlider", "Detail Size:", &detailBrushSize,
                                    "Change the brush size on the area inside the ellipse", 1.0, true);
         detail->setComponentID (detail->getName());
-        setBoundsExpression (*detail, "removeEllipseTool.right + 12, -2, left + 200, top + 30");
+        setBoundsExpression (*detail, "removeEllipseTool.right + 12, 0, left + 200, top + 27");
         bar->addAndMakeVisible (detail);
         bar->addAndMakeVisible (maskButton ("applyEllipseButton", "Apply",
                                             "Apply your ellipse changes to the image. You can also see the changes by "

@@ -143,3 +143,39 @@ TEST_F (DetailEllipseFixture, AddMoveResizeAndApplyInTheWindow)
         component->finishPreviewRender();
     EXPECT_GT (painting()->getLastRenderTimes().detailStamps, 100u);
 }
+
+// At the smallest window the options rows of the painting's tools do not fit beside the
+// tools: they scroll, and every control can be brought into view whole.
+TEST_F (DetailEllipseFixture, AtTheSmallestWindowEveryOptionCanBeReached)
+{
+    component->setSize (1024, 660);
+    // As a photo opens: the right panel slides in beside the document.
+    component->showRightPanel();
+    component->timerCallback (101);
+    auto* strip = component->getToolTabController();
+    ASSERT_NE (strip, nullptr);
+    auto* scroller = strip->getOptionsScroller();
+    ASSERT_NE (scroller, nullptr);
+    // The scroller ends where the tool row does, left of the right panel.
+    auto* row = strip->getParentComponent();
+    EXPECT_EQ (row->getLocalArea (scroller, scroller->getLocalBounds()).getRight(), row->getWidth());
+
+    const std::pair<char, std::vector<const char*>> rows[] = {
+        { 'b', { "manualBrushSizeSlider", "fillButton1", "clearButton1", "invertButton1" } },
+        { 'e', { "manualBrushOpacitySliderPaintOff", "clearButton2", "invertButton2" } },
+        { 'd', { "addEllipseTool", "removeEllipseTool", "detailBrushSizeSlider", "applyEllipseButton" } },
+    };
+    for (const auto& [key, names] : rows)
+    {
+        painting()->keyPressed (juce::KeyPress (key, 0, key));
+        for (const char* name : names)
+        {
+            auto* c = shown<juce::Component> (name);
+            ASSERT_NE (c, nullptr) << name;
+            const auto bounds = strip->getOptionsArea()->getLocalArea (c, c->getLocalBounds());
+            scroller->setViewPosition (bounds.getX(), 0);
+            EXPECT_TRUE (scroller->getViewArea().contains (bounds)) << name;
+            EXPECT_GE (scroller->getMaximumVisibleHeight(), bounds.getBottom() - 1) << name;
+        }
+    }
+}
