@@ -881,15 +881,35 @@ void GenericAppDocument::clampOffsetToView()
     clampAxis (offsetY, (float) getHeight(), ih);
 }
 
+bool GenericAppDocument::showsFittedAt (juce::Point<float> viewSize) const
+{
+    if (! hasPixels (image) || viewSize.x <= 0.0f || viewSize.y <= 0.0f)
+        return false;
+    const float iw = (float) image->width, ih = (float) image->height;
+    const float z = std::min (0.95f * viewSize.x / iw, 0.95f * viewSize.y / ih);
+    // Half a view pixel either way still reads as fitted: offsets are whole pixels after an
+    // animated fit.
+    return std::abs (zoom - z) <= 1.0e-4f * z && std::abs (offsetX - (viewSize.x - iw * z) / 2.0f) <= 0.5f
+        && std::abs (offsetY - (viewSize.y - ih * z) / 2.0f) <= 0.5f;
+}
+
 void GenericAppDocument::resized()
 {
     const juce::Point<float> size ((float) getWidth(), (float) getHeight());
-    if (previousSize != juce::Point<float>())
+    const juce::Point<float> before = std::exchange (previousSize, size);
+    if (before == juce::Point<float>() || before == size)
+        return;
+    // A fitted picture stays fitted; any other view keeps the picture's place about the
+    // view centre, with a part of it left inside the view to pan back by.
+    if (showsFittedAt (before) && ! isTimerRunning (zoomAnimationTimerId))
     {
-        offsetX += (size.x - previousSize.x) / 2.0f;
-        offsetY += (size.y - previousSize.y) / 2.0f;
+        fitInWindow (false);
+        return;
     }
-    previousSize = size;
+    offsetX += (size.x - before.x) / 2.0f;
+    offsetY += (size.y - before.y) / 2.0f;
+    if (hasPixels (image))
+        clampOffsetToView();
 }
 
 void GenericAppDocument::startZoomAnimation (float targetZoom, float targetOffsetX, float targetOffsetY)
