@@ -2,6 +2,7 @@
 
 #include "foundation/image/SxSmartPtr.h"
 #include "app/LayerMenuGroup.h"
+#include "app/SxGlobalRandomizeHintGlow.h"
 #include "document/GenericAppDocumentHost.h"
 #include "panels/layers/LayerControllerDelegate.h"
 #include "foundation/data/AppEnvironment.h"
@@ -175,6 +176,8 @@ public:
     // Shows the layer's settings pages under "ADJUST : <type>" and its tools in the tool
     // row; null only clears the tool row.
     void layerSelected (Layer* layer) override;
+    // The glow over the control that shows a layer added with nothing showing.
+    const SxGlobalRandomizeHintGlow* getRevealHint() const noexcept { return revealHint.get(); }
     // Slides the right panel in from the right edge.
     void showRightPanel();
     // The split of the right panel from the settings (negative proportions); damaged values
@@ -448,6 +451,10 @@ protected:
     bool renderFailureReported = false;
     // Undo and redo presses that came while a render ran: negative steps back.
     int pendingHistorySteps = 0;
+    std::unique_ptr<SxGlobalRandomizeHintGlow> revealHint;
+    // Compared only, never used: the layer last hinted at.
+    const Layer* revealHintLayer = nullptr;
+    void showRevealHint (Layer& layer);
     void takePendingHistorySteps();
 
 private:

@@ -447,4 +447,19 @@ void GenericAppComponent::layerSelected (Layer* layer)
             toolTab->buildToolStrip (true, true);
     }
     layer->settingsShown();
+    showRevealHint (*layer);
+}
+
+void GenericAppComponent::showRevealHint (Layer& layer)
+{
+    // A layer that comes in showing nothing (a background paint waits for its mask) draws
+    // the eye, once, to the control that makes it show.
+    auto* control = layer.getRevealControl();
+    if (control == nullptr || &layer == revealHintLayer)
+        return;
+    revealHintLayer = &layer;
+    if (revealHint == nullptr)
+        revealHint = std::make_unique<SxGlobalRandomizeHintGlow>();
+    control->getProperties().set ("randomizeHintFillColour", juce::Colour (0xff00edff).toString());
+    revealHint->startOn (control);
 }

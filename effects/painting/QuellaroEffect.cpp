@@ -1019,6 +1019,17 @@ void QuellaroEffect::refreshMaskTools()
         brushOffOpacitySlider->slider->setValue (brush.brushOffOpacity, juce::dontSendNotification);
 }
 
+juce::Component* QuellaroEffect::getRevealControl()
+{
+    if (initialFill || ! copyMaskStrokes().empty())
+        return nullptr;
+    const bool removing = brushOffTool != nullptr && brushOffTool->isSelected();
+    auto* tool = removing ? brushOffTool.getComponent() : brushOnTool.getComponent();
+    if (tool == nullptr || tool->getOptionsComponent() == nullptr)
+        return nullptr;
+    return tool->getOptionsComponent()->findChildWithID (removing ? "fillButton2" : "fillButton1");
+}
+
 void QuellaroEffect::refreshEllipseButtons()
 {
     const size_t count = copyEllipses().size();

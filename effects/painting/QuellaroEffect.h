@@ -114,6 +114,8 @@ public:
     // tool, its add and remove buttons, the detail size slider and "Apply". The tool
     // remembered from the last pages becomes current.
     void buildToolsInterface() override;
+    // With an empty mask (no fill, no strokes): the Fill button of the mask tool in use.
+    juce::Component* getRevealControl() override;
     // The brush-style list chooses the style, the finish list the finish texture.
     void imageListItemChosen (GenericImageList* list, int index) override;
 

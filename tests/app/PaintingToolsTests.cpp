@@ -3,11 +3,14 @@
 #include "document/SxEllipseTool.h"
 #include "effects/EffectsTestSupport.h"
 #include "effects/painting/QuellaroEffect.h"
+#include "effects/painting/SmudgeEffect.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
 #include "layers/LayerManager.h"
 #include "support/ComponentSearch.h"
 #include "support/TestHome.h"
+#include "toolkit/widgets/SxPopoverComboBox.h"
+#include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "toolkit/widgets/SxToolTabController.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +34,7 @@ juce::MouseEvent documentEvent (juce::Component& c, SxPoint at, SxPoint downAt)
 }
 
 // The whole application over a small photo, its painting layer selected.
-struct DetailEllipseFixture : public ::testing::Test
+struct PaintingToolsFixture : public ::testing::Test
 {
     void SetUp() override
     {
@@ -81,7 +84,7 @@ struct DetailEllipseFixture : public ::testing::Test
 // D picks the ellipse tool; its options row shows add, remove, the detail size and Apply;
 // an added ellipse is drawn on the document, moves and resizes by mouse, and Apply paints
 // finer strokes inside it.
-TEST_F (DetailEllipseFixture, AddMoveResizeAndApplyInTheWindow)
+TEST_F (PaintingToolsFixture, AddMoveResizeAndApplyInTheWindow)
 {
     ASSERT_NE (painting(), nullptr);
     // The painting without an ellipse.
@@ -146,7 +149,7 @@ TEST_F (DetailEllipseFixture, AddMoveResizeAndApplyInTheWindow)
 
 // At the smallest window the options rows of the painting's tools do not fit beside the
 // tools: they scroll, and every control can be brought into view whole.
-TEST_F (DetailEllipseFixture, AtTheSmallestWindowEveryOptionCanBeReached)
+TEST_F (PaintingToolsFixture, AtTheSmallestWindowEveryOptionCanBeReached)
 {
     component->setSize (1024, 660);
     // As a photo opens: the right panel slides in beside the document.
@@ -178,4 +181,31 @@ TEST_F (DetailEllipseFixture, AtTheSmallestWindowEveryOptionCanBeReached)
             EXPECT_GE (scroller->getMaximumVisibleHeight(), bounds.getBottom() - 1) << name;
         }
     }
+}
+
+// A Background Paint layer comes in with its mask empty, showing nothing: the Fill button
+// of its mask tool glows to show what brings it in. A layer that shows from the start
+// gets no hint.
+TEST_F (PaintingToolsFixture, ANewBackgroundPaintPointsAtItsMaskFill)
+{
+    EXPECT_EQ (component->getRevealHint(), nullptr);
+
+    SxPopoverComboBox menu ("addLayerButtonComboBox", 125, 500, true);
+    component->fillAddLayerMenu (&menu);
+    int item = -1;
+    for (int i = 0; i < menu.getNumItems(); ++i)
+        if (menu.getItemText (i) == "Background Paint")
+            item = i;
+    ASSERT_GE (item, 0);
+    component->addLayerMenuItemChosen (&menu, item);
+    auto* added = dynamic_cast<SmudgeEffect*> (component->getLayerManager()->getSelectedLayer());
+    ASSERT_NE (added, nullptr);
+    EXPECT_FALSE (added->initialFill);
+
+    auto* fill = shown<SxRoundRectangleButton> ("fillButton1");
+    ASSERT_NE (fill, nullptr);
+    const uint32_t before = fill->normalFillColour;
+    ASSERT_NE (component->getRevealHint(), nullptr);
+    test_support::pumpUntil ([&] { return fill->normalFillColour != before; });
+    EXPECT_NE (fill->normalFillColour, before);
 }
