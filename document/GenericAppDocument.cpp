@@ -806,8 +806,12 @@ void GenericAppDocument::zoomAboutPoint (float z, const SxPoint* viewPoint, bool
 
 void GenericAppDocument::fitInWindow (bool animate)
 {
-    // A view without area would give zoom 0, which later steps divide by.
-    if (! hasPixels (image) || getWidth() <= 0 || getHeight() <= 0)
+    if (! hasPixels (image))
+        return;
+    // A view without area would give zoom 0, which later steps divide by: the fit waits
+    // for the view's first size, so that the picture is never first shown unfitted.
+    fitWhenSized = getWidth() <= 0 || getHeight() <= 0;
+    if (fitWhenSized)
         return;
 
     const float w = (float) getWidth(), h = (float) getHeight();
@@ -897,6 +901,11 @@ void GenericAppDocument::resized()
 {
     const juce::Point<float> size ((float) getWidth(), (float) getHeight());
     const juce::Point<float> before = std::exchange (previousSize, size);
+    if (fitWhenSized)
+    {
+        fitInWindow (false);
+        return;
+    }
     if (before == juce::Point<float>() || before == size)
         return;
     // A fitted picture stays fitted; any other view keeps the picture's place about the

@@ -161,11 +161,13 @@ TEST_F (ZoomFixture, FitDoesNothingWithoutAPictureOrAnArea)
     document.fitInWindow (false);
     EXPECT_EQ (document.zoom, 2.0f) << "a view without width would get zoom 0";
 
+    // The fit waits for the view's area.
     document.setSize (1000, 800);
+    EXPECT_FLOAT_EQ (document.zoom, 7.6f);
     document.setImage (nullptr);
     document.fitInWindow (false);
     document.actualSize();
-    EXPECT_EQ (document.zoom, 2.0f);
+    EXPECT_FLOAT_EQ (document.zoom, 7.6f);
 }
 
 TEST_F (ZoomFixture, ResizeKeepsThePictureAboutTheCentre)
@@ -177,12 +179,15 @@ TEST_F (ZoomFixture, ResizeKeepsThePictureAboutTheCentre)
     EXPECT_EQ (document.offsetY, 70.0f);
 }
 
-// A fitted picture is fitted again at every new size, smaller or larger.
+// A fitted picture is fitted again at every new size, smaller or larger; a fit asked for
+// before the view has an area is made when it gets one.
 TEST_F (ZoomFixture, AFittedViewStaysFittedThroughResizes)
 {
     HeldImage wide { 2000, 1000, opaqueWhite };
+    document.setSize (0, 0);
     document.setImage (wide.get());
     document.fitInWindow (false);
+    EXPECT_EQ (document.zoom, 1.0f);
     for (auto size : { juce::Point<int> (600, 500), juce::Point<int> (1400, 900), juce::Point<int> (1000, 800) })
     {
         document.setSize (size.x, size.y);
