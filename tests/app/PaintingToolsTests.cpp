@@ -1,14 +1,10 @@
-#include "app/QuellaroAppComponent.h"
+#include "WholeAppFixture.h"
+
 #include "document/GenericAppDocument.h"
 #include "document/SxEllipseTool.h"
 #include "effects/EffectsTestSupport.h"
-#include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
-#include "foundation/geometry/ClipRect.h"
-#include "foundation/image/PackedColour.h"
-#include "layers/LayerManager.h"
 #include "support/ComponentSearch.h"
-#include "support/TestHome.h"
 #include "toolkit/widgets/SxPopoverComboBox.h"
 #include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "toolkit/widgets/SxToolTabController.h"
@@ -17,14 +13,6 @@
 
 namespace
 {
-SxRef<SxImageRgbaBytes> flatPhoto (int w, int h)
-{
-    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
-    SxRect all = imageBoundsRect (w, h);
-    image->fillRect (all, packColour (255, 90, 120, 150));
-    return image;
-}
-
 juce::MouseEvent documentEvent (juce::Component& c, SxPoint at, SxPoint downAt)
 {
     const juce::Time now (1000);
@@ -33,26 +21,14 @@ juce::MouseEvent documentEvent (juce::Component& c, SxPoint at, SxPoint downAt)
                              { downAt.x, downAt.y }, now, 1, at.x != downAt.x || at.y != downAt.y);
 }
 
-// The whole application over a small photo, its painting layer selected.
-struct PaintingToolsFixture : public ::testing::Test
+// The painting layer renders with the brush sheets the build packed.
+struct PaintingToolsFixture : public WholeAppFixture
 {
     void SetUp() override
     {
-        testing_support::useFreshHome();
-        component = std::make_unique<QuellaroAppComponent>();
-        component->setup();
-        // The brush sheets come from the archive the build packed, not one beside this program.
+        openApplication (400, 300);
         AppEnvironment::install (&archive);
-        component->buildInterface();
-        component->setSize (1400, 800);
-        component->setPreviewSuppressed (true);
-        component->replacePhotos (flatPhoto (400, 300), flatPhoto (400, 300));
-        component->buildDefaultStack();
-        component->layerStackRestored();
     }
-    void TearDown() override { component.reset(); }
-
-    QuellaroEffect* painting() { return dynamic_cast<QuellaroEffect*> (component->getLayerManager()->getSelectedLayer()); }
 
     template <typename Type>
     Type* shown (const juce::String& name)
@@ -77,7 +53,6 @@ struct PaintingToolsFixture : public ::testing::Test
     }
 
     BuiltArchive archive;
-    std::unique_ptr<QuellaroAppComponent> component;
 };
 }
 

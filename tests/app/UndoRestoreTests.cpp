@@ -1,10 +1,7 @@
-#include "app/QuellaroAppComponent.h"
-#include "effects/painting/QuellaroEffect.h"
-#include "foundation/geometry/ClipRect.h"
-#include "foundation/image/PackedColour.h"
+#include "WholeAppFixture.h"
+
 #include "layers/LayerManager.h"
 #include "layers/LayerUndoController.h"
-#include "support/TestHome.h"
 #include "toolkit/widgets/SegmentController.h"
 #include "toolkit/widgets/SxLabelControls.h"
 #include "toolkit/widgets/SxLabelSlider.h"
@@ -15,14 +12,6 @@
 
 namespace
 {
-SxRef<SxImageRgbaBytes> flatPhoto (int w, int h)
-{
-    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
-    SxRect all = imageBoundsRect (w, h);
-    image->fillRect (all, packColour (255, 90, 120, 150));
-    return image;
-}
-
 template <typename Type>
 Type* findNamed (juce::Component& root, const juce::String& name)
 {
@@ -34,27 +23,15 @@ Type* findNamed (juce::Component& root, const juce::String& name)
     return nullptr;
 }
 
-// The full application over a small photo with its default stack: canvas, then the
-// selected painting layer with its pages and tools shown.
-struct UndoRestoreFixture : public ::testing::Test
+// The history starts from one step: the stack as it opened.
+struct UndoRestoreFixture : public WholeAppFixture
 {
     void SetUp() override
     {
-        testing_support::useFreshHome();
-        component = std::make_unique<QuellaroAppComponent>();
-        component->setup();
-        component->buildInterface();
-        component->setSize (1400, 800);
-        component->setPreviewSuppressed (true);
-        component->replacePhotos (flatPhoto (400, 300), flatPhoto (40, 30));
-        component->buildDefaultStack();
-        component->layerStackRestored();
+        openApplication (40, 30);
         component->getUndoController()->reset();
         component->recordUndoState();
     }
-    void TearDown() override { component.reset(); }
-
-    QuellaroEffect* painting() { return dynamic_cast<QuellaroEffect*> (component->getLayerManager()->getSelectedLayer()); }
 
     SxLabelSegmentController* bristles()
     {
@@ -65,7 +42,6 @@ struct UndoRestoreFixture : public ::testing::Test
     }
 
     const SxUndo& history() { return component->getUndoController()->getHistory(); }
-    std::unique_ptr<QuellaroAppComponent> component;
 };
 }
 

@@ -65,15 +65,17 @@ for _ in $(seq 1 120); do
 done
 [ -n "$win" ] || { echo "no window"; exit 1; }
 
-# From the first frame until the painting has shown for a while.
-seen=0
+# From the first frame until the painting has shown for a while. A single frame may catch
+# the right panel's slide half drawn on a busy machine; two in a row are a shown state.
+seen=0 unfitted=0
 for i in $(seq -w 1 60); do
     shot="$shots/start-$i.png"
     import -window root "$shot" 2>/dev/null || continue
     fitted "$shot" 0.85
     case $? in
-        0) seen=$(( seen + 1 )) ;;
-        1) echo "frame $i shows the picture unfitted"; exit 1 ;;
+        0) seen=$(( seen + 1 )); unfitted=0 ;;
+        1) unfitted=$(( unfitted + 1 ))
+           [ "$unfitted" -lt 2 ] || { echo "frames up to $i show the picture unfitted"; exit 1; } ;;
     esac
     sleep 0.2
 done
