@@ -249,23 +249,6 @@ void GenericAppComponent::renderComplete()
     takePendingHistorySteps();
 }
 
-void GenericAppComponent::stepHistory (bool back)
-{
-    if (undoController == nullptr)
-        return;
-    // A restore while the stack renders would pull the layers from under the render: the
-    // step waits for its end instead of being dropped, so every press counts.
-    if (renderInProgress)
-    {
-        pendingHistorySteps += back ? -1 : 1;
-        return;
-    }
-    if (back)
-        undoController->undo();
-    else
-        undoController->redo();
-}
-
 void GenericAppComponent::takePendingHistorySteps()
 {
     if (undoController == nullptr || renderInProgress)

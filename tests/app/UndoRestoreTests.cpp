@@ -145,24 +145,25 @@ TEST_F (UndoRestoreFixture, EachSliderClickIsOneUndoStep)
     // Ctrl+Z and Shift+Ctrl+Z as the user presses them, the second of each pair while the
     // render that the first started is still running.
     component->setPreviewSuppressed (false);
-    auto press = [&] (juce::CommandID command)
+    component->enableInterface();
+    const int cmd = juce::ModifierKeys::commandModifier;
+    auto press = [&] (juce::ModifierKeys modifiers)
     {
-        juce::ApplicationCommandTarget::InvocationInfo info (command);
-        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromKeyPress;
-        component->perform (info);
+        EXPECT_TRUE (component->getCommandManager().getKeyMappings()->keyPressed (juce::KeyPress ('z', modifiers, 0),
+                                                                               component.get()));
     };
-    press (GenericAppComponent::undoCommand);
+    press (juce::ModifierKeys (cmd));
     EXPECT_FLOAT_EQ (painting()->opacity, a);
     EXPECT_TRUE (component->isRendering());
-    press (GenericAppComponent::undoCommand);
+    press (juce::ModifierKeys (cmd));
     while (component->isPreviewThreadRunning())
         component->finishPreviewRender();
     EXPECT_FLOAT_EQ (painting()->opacity, original);
     EXPECT_EQ (history().getCurrent(), before);
 
-    press (GenericAppComponent::redoCommand);
+    press (juce::ModifierKeys (cmd | juce::ModifierKeys::shiftModifier));
     EXPECT_TRUE (component->isRendering());
-    press (GenericAppComponent::redoCommand);
+    press (juce::ModifierKeys (cmd | juce::ModifierKeys::shiftModifier));
     while (component->isPreviewThreadRunning())
         component->finishPreviewRender();
     EXPECT_FLOAT_EQ (painting()->opacity, b);
