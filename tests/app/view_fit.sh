@@ -12,6 +12,7 @@ for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
 export HOME="$(mktemp -d)"
+quellaro_mark_tips_shown
 shots="${QUELLARO_SHOTS:-$HOME/shots}"
 mkdir -p "$shots"
 trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
@@ -19,25 +20,24 @@ trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
 convert -size 600x400 xc:'#30c050' -fill '#60e080' -draw 'circle 300,200 300,120' "$HOME/photo.jpg"
 
 # The picture's extent along the document's middle row: "left right" in document pixels,
-# or nothing when no picture shows (no green pixel). The picture is what differs from the
-# grey backdrop (taken in the document's top-left corner): the painted edge included.
+# or nothing when no picture shows. Green pixels are the picture: neither the backdrop nor
+# the drag-here picture nor the painting's rough canvas edge is green.
 extent() {
     local shot="$1" left="$2" top="$3" right="$4" bottom="$5"
     local y=$(( (top + bottom) / 2 ))
-    local bg; bg="$(convert "$shot" -format "%[pixel:p{$((left + 3)),$((top + 3))}]" info: 2>/dev/null)"
-    convert "$shot" -crop "$((right - left))x1+$left+$y" +repage txt:- 2>/dev/null | awk -v bg="$bg" '
-        BEGIN { split (bg, c, /[(),]/); br = c[2]; bgc = c[3]; bb = c[4] }
+    convert "$shot" -crop "$((right - left))x1+$left+$y" +repage txt:- 2>/dev/null | awk '
         /^[0-9]/ {
             split ($1, xy, /[,:]/); x = xy[1]
             split ($2, p, /[(),]/)
-            if (p[3] > p[2] + 40 && p[3] > p[4] + 40) green = 1
-            if ((p[2] - br) ^ 2 + (p[3] - bgc) ^ 2 + (p[4] - bb) ^ 2 > 25 * 25) { if (first == "") first = x; last = x }
+            if (p[3] > p[2] + 40 && p[3] > p[4] + 40) { if (first == "") first = x; last = x }
         }
-        END { if (green && first != "") print first, last }'
+        END { if (first != "") print first, last }'
 }
 
 # Checks one screenshot: the picture (when shown) is centred with a margin on both sides
-# and fills at least the given share of the document's width.
+# and fills at least the given share of the document's width (the painting's edge taken
+# off: a zoomed-in picture touches both sides, an unfitted one after enlarging fills
+# little more than half).
 fitted() {
     local shot="$1" share="$2"
     eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -50,7 +50,9 @@ fitted() {
     local marginL=$l marginR=$(( w - 1 - r ))
     echo "  $shot: picture $l..$r of 0..$((w - 1))"
     [ "$marginL" -ge 2 ] && [ "$marginR" -ge 2 ] || return 1
-    [ $(( marginL - marginR )) -le 3 ] && [ $(( marginR - marginL )) -le 3 ] || return 1
+    # The painting's rough edge reaches in by different amounts on the two sides.
+    local slack=$(( w / 30 ))
+    [ $(( marginL - marginR )) -le "$slack" ] && [ $(( marginR - marginL )) -le "$slack" ] || return 1
     awk -v a="$(( r - l ))" -v w="$w" -v s="$share" 'BEGIN { exit !(a >= s * w) }'
 }
 
@@ -71,7 +73,7 @@ seen=0 unfitted=0
 for i in $(seq -w 1 60); do
     shot="$shots/start-$i.png"
     import -window root "$shot" 2>/dev/null || continue
-    fitted "$shot" 0.85
+    fitted "$shot" 0.8
     case $? in
         0) seen=$(( seen + 1 )); unfitted=0 ;;
         1) unfitted=$(( unfitted + 1 ))
@@ -88,7 +90,7 @@ for size in "1024 700" "1600 1000" "1100 660"; do
         sleep 0.5
         shot="$shots/size-${size% *}x${size#* }.png"
         import -window root "$shot" 2>/dev/null
-        if fitted "$shot" 0.85; then ok=yes; break; fi
+        if fitted "$shot" 0.8; then ok=yes; break; fi
     done
     [ -n "$ok" ] || { echo "after resizing to $size the picture is not fitted"; exit 1; }
 done
