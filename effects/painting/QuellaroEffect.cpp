@@ -832,9 +832,9 @@ void QuellaroEffect::removeSelectedEllipses()
 
 //==============================================================================
 SxLabelSlider* QuellaroEffect::makeSlider (const juce::String& name, const juce::String& label, float* field,
-                                           const juce::String& tip, double maximum)
+                                           const juce::String& tip, double maximum, bool singleLine)
 {
-    auto* slider = new SxLabelSlider (name, nullptr, label, false);
+    auto* slider = new SxLabelSlider (name, nullptr, label, singleLine);
     slider->slider->setRange (0.0, maximum, maximum > 1.0 ? 0.0 : 0.01);
     slider->setValuePointer (field);
     slider->slider->updateFromModel();
@@ -983,7 +983,6 @@ void QuellaroEffect::destroyControls()
         remembered = MaskBrushSettings::Tool::ellipse;
     if (ellipseTool != nullptr && getLayerCallback() != nullptr)
         getLayerCallback()->setCurrentTool (nullptr);
-    ellipseControls.reset();
     canvasStrengthControl = {};
     colorEnhanceControl = {};
     artisticFinishControl = {};
@@ -1027,6 +1026,17 @@ void QuellaroEffect::refreshMaskTools()
         brushOffOpacitySlider->slider->setValue (brush.brushOffOpacity, juce::dontSendNotification);
 }
 
+juce::Component* QuellaroEffect::getRevealControl()
+{
+    if (initialFill || ! copyMaskStrokes().empty())
+        return nullptr;
+    const bool removing = brushOffTool != nullptr && brushOffTool->isSelected();
+    auto* tool = removing ? brushOffTool.getComponent() : brushOnTool.getComponent();
+    if (tool == nullptr || tool->getOptionsComponent() == nullptr)
+        return nullptr;
+    return tool->getOptionsComponent()->findChildWithID (removing ? "fillButton2" : "fillButton1");
+}
+
 void QuellaroEffect::refreshEllipseButtons()
 {
     const size_t count = copyEllipses().size();
@@ -1042,7 +1052,6 @@ void QuellaroEffect::buildToolsInterface()
 {
     if (hasTools())
         deleteTools();
-    ellipseControls.reset();
     Layer::buildToolsInterface();
     auto& brush = getMaskBrushSettings();
 
@@ -1117,25 +1126,43 @@ void QuellaroEffect::buildToolsInterface()
         toolsPanel->addAndMakeVisible (tool.get());
         addTool (std::move (tool), false);
 
+        // The options row, left to right: add, remove, the detail size, Apply.
+        auto* bar = ellipseTool->getOptionsComponent();
+        auto caption = [bar] (const juce::String& name, const juce::String& text, const juce::String& bounds)
+        {
+            auto* label = new SxLabel (name, text);
+            label->setComponentID (name);
+            label->setFont (juce::Font (12.0f));
+            label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+            setBoundsExpression (*label, bounds);
+            bar->addAndMakeVisible (label);
+        };
+        caption ("addDetailLabel", "Add Detail:", "0, 3, left + 66, top + 23");
         auto* add = new SxImageButton ("addEllipseTool");
+        add->setComponentID (add->getName());
         paintingPictures::setButtonPicture (*add, paintingPictures::Picture::addEllipse);
         add->setTooltip ("Add a detail tool ellipse or several. Move and resize each ellipse to the area where fine detail "
                          "or focus is needed.");
         add->addListener (this);
+        setBoundsExpression (*add, "addDetailLabel.right + 2, 2, left + 24, top + 24");
+        bar->addAndMakeVisible (add);
+        caption ("deleteDetailLabel", "Delete Detail:", "addEllipseTool.right + 10, 3, left + 80, top + 23");
         auto* remove = new SxImageButton ("removeEllipseTool");
+        remove->setComponentID (remove->getName());
         paintingPictures::setButtonPicture (*remove, paintingPictures::Picture::removeEllipse);
         remove->setTooltip ("Use this to delete the detail tool ellipse(s)");
         remove->addListener (this);
+        setBoundsExpression (*remove, "deleteDetailLabel.right + 2, 2, left + 24, top + 24");
+        bar->addAndMakeVisible (remove);
         auto* detail = makeSlider ("detailBrushSizeSlider", "Detail Size:", &detailBrushSize,
-                                   "Change the brush size on the area inside the ellipse");
-        auto* apply = maskButton ("applyEllipseButton", "Apply",
-                                  "Apply your ellipse changes to the image. You can also see the changes by changing any "
-                                  "other control in the adjust area.",
-                                  "0, 0, left + 80, top + 22", this).release();
-        ellipseControls = std::make_unique<SxComponent> ("ellipseControls");
-        for (juce::Component* c : std::initializer_list<juce::Component*> { add, remove, detail, apply })
-            ellipseControls->addAndMakeVisible (c);
-        toolsPanel->addAndMakeVisible (ellipseControls.get());
+                                   "Change the brush size on the area inside the ellipse", 1.0, true);
+        detail->setComponentID (detail->getName());
+        setBoundsExpression (*detail, "removeEllipseTool.right + 12, 0, left + 200, top + 27");
+        bar->addAndMakeVisible (detail);
+        bar->addAndMakeVisible (maskButton ("applyEllipseButton", "Apply",
+                                            "Apply your ellipse changes to the image. You can also see the changes by "
+                                            "changing any other control in the adjust area.",
+                                            "detailBrushSizeSlider.right + 8, 5, left + 65, top+20", this).release());
         addEllipseButton = add;
         removeEllipseButton = remove;
         detailSizeSlider = detail;
