@@ -52,7 +52,8 @@ float limitMaskBrushSize (float size, int imageWidth, int imageHeight) noexcept;
 
 // Fills mask with 255 (initialFill) or 0, then lays every stroke over it in order: its dabs
 // at full strength scaled by its opacity, added (m + s (255 - m) / 255) or, for a brush-off
-// stroke, taken away (m x (255 - s) / 255), within the stroke's box.
+// stroke, taken away (m x (255 - s) / 255), within the stroke's box. The dabs laid are held
+// to 1024 (brush side + 1)^2 pixels per mask pixel: the strokes beyond are left out, logged.
 void buildStrokeMask (SxImageAlphaByte& mask, const std::vector<MaskStroke>& strokes, bool initialFill);
 
 // Commits the line held in the live mask: scales it by opacity and adds it to the mask
