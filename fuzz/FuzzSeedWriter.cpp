@@ -3,12 +3,8 @@
 // in the layout the decoder's tests use).
 //   fuzz_seed_writer <folder>
 
-#include "effects/finishing/CanvasEffect.h"
-#include "effects/painting/GardenQuellaroEffect.h"
-#include "effects/painting/ImpressionEffect.h"
+#include "effects/LayerKinds.h"
 #include "effects/painting/MaskStrokes.h"
-#include "effects/painting/QuellaroEffect.h"
-#include "effects/painting/SmudgeEffect.h"
 #include "foundation/data/ResourceArchiveWriter.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/SxPlacement.h"
@@ -225,19 +221,6 @@ void spriteSeeds()
         writeSeed ("fuzz_sprite", "sprite-" + juce::String (255 + version), withPrefix (version, out.getMemoryBlock()));
 }
 
-// Every layer kind, in the order the application registers them.
-std::vector<std::unique_ptr<Layer>> everyLayerKind()
-{
-    std::vector<std::unique_ptr<Layer>> kinds;
-    kinds.push_back (std::make_unique<CanvasEffect>());
-    kinds.push_back (std::make_unique<CanvasEffectV2>());
-    kinds.push_back (std::make_unique<QuellaroEffect>());
-    kinds.push_back (std::make_unique<GardenQuellaroEffect>());
-    kinds.push_back (std::make_unique<ImpressionEffect>());
-    kinds.push_back (std::make_unique<SmudgeEffect>());
-    return kinds;
-}
-
 // Sets every declared number of the layer to the low or the high end of its range.
 void pushToRangeEnds (Layer& layer, bool high)
 {
@@ -257,7 +240,7 @@ void layerSeeds()
 {
     LayerManager manager;
     manager.appendLayer (std::make_unique<StaticImageLayer>());
-    for (auto& layer : everyLayerKind())
+    for (auto& layer : makeEveryLayerKind())
         manager.appendLayer (std::move (layer));
     SxPropertySet stack;
     manager.saveLayers (stack, LayerSettingsContext());
@@ -271,7 +254,7 @@ void layerSeeds()
     for (bool high : { false, true })
     {
         int k = 0;
-        for (auto& layer : everyLayerKind())
+        for (auto& layer : makeEveryLayerKind())
         {
             LayerManager one;
             one.appendLayer (std::make_unique<StaticImageLayer>());

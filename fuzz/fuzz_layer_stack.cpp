@@ -4,12 +4,8 @@
 // through the real layers and GPU passes: stored numbers reach the stroke generators.
 
 #include "FuzzSupport.h"
-#include "effects/finishing/CanvasEffect.h"
-#include "effects/painting/GardenQuellaroEffect.h"
-#include "effects/painting/ImpressionEffect.h"
+#include "effects/LayerKinds.h"
 #include "effects/painting/PhotoTensorField.h"
-#include "effects/painting/QuellaroEffect.h"
-#include "effects/painting/SmudgeEffect.h"
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/SxPropertySet.h"
@@ -65,12 +61,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     AppEnvironment::install (&archive);
     loadResourceArchiveIndex();
 
-    registerEffectPrototype (std::make_unique<CanvasEffect>());
-    registerEffectPrototype (std::make_unique<CanvasEffectV2>());
-    registerEffectPrototype (std::make_unique<QuellaroEffect>());
-    registerEffectPrototype (std::make_unique<GardenQuellaroEffect>());
-    registerEffectPrototype (std::make_unique<ImpressionEffect>());
-    registerEffectPrototype (std::make_unique<SmudgeEffect>());
+    for (auto& kind : makeEveryLayerKind())
+        registerEffectPrototype (std::move (kind));
 
     photo = makePhoto();
     setPhotoTensorField (computeTensorField (*photo, false, 1.75f, 1.0f));

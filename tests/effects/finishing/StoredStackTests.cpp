@@ -4,13 +4,10 @@
 
 #include "FinishingTestSupport.h"
 
-#include "effects/finishing/CanvasEffect.h"
-#include "effects/painting/GardenQuellaroEffect.h"
-#include "effects/painting/ImpressionEffect.h"
+#include "effects/LayerKinds.h"
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/QuellaroEffect.h"
-#include "effects/painting/SmudgeEffect.h"
 #include "foundation/data/SharedHelpers.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/paint/TensorField.h"
@@ -23,23 +20,11 @@ namespace
 {
 constexpr int photoWidth = 64, photoHeight = 48;
 
-std::vector<std::unique_ptr<Layer>> everyLayerKind()
-{
-    std::vector<std::unique_ptr<Layer>> kinds;
-    kinds.push_back (std::make_unique<CanvasEffect>());
-    kinds.push_back (std::make_unique<CanvasEffectV2>());
-    kinds.push_back (std::make_unique<QuellaroEffect>());
-    kinds.push_back (std::make_unique<GardenQuellaroEffect>());
-    kinds.push_back (std::make_unique<ImpressionEffect>());
-    kinds.push_back (std::make_unique<SmudgeEffect>());
-    return kinds;
-}
-
 void registerEveryLayerKind()
 {
     static const bool registered = []
     {
-        for (auto& kind : everyLayerKind())
+        for (auto& kind : makeEveryLayerKind())
             registerEffectPrototype (std::move (kind));
         return true;
     }();
@@ -139,7 +124,7 @@ protected:
 
 TEST_F (StoredStack, EveryLayerKindHoldsEveryDamagedNumberAndRenders)
 {
-    for (auto& kind : everyLayerKind())
+    for (auto& kind : makeEveryLayerKind())
     {
         const auto className = getClassNameOf (*kind);
         // A stroke and an ellipse, so that their stored numbers are there to be damaged.
