@@ -18,8 +18,6 @@
 namespace
 {
 constexpr int32_t sixFloatTag = 258;
-// Brush-dab pixels one mask build may lay per mask pixel: far beyond what a hand paints.
-constexpr int64_t maskDabPixelsPerPixel = 1024;
 
 int32_t readInt32 (const uint8_t* p) noexcept
 {
@@ -230,8 +228,9 @@ void buildStrokeMask (SxImageAlphaByte& mask, const std::vector<MaskStroke>& str
         if (stroke.points.empty())
             continue;
         const float size = limitMaskBrushSize (stroke.brushSize, mask.width, mask.height);
+        // A dab never lays more pixels than the mask holds.
         const int64_t side = (int64_t) size + 1;
-        budget -= (int64_t) stroke.points.size() * side * side;
+        budget -= (int64_t) stroke.points.size() * std::min<int64_t> (side, mask.width) * std::min<int64_t> (side, mask.height);
         if (budget < 0)
         {
             platform::writeToSystemLog ("Mask: the strokes ask for more brush dabs than the mask allows; "

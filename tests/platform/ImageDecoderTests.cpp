@@ -550,6 +550,9 @@ TEST (ImageDecoder, CraftedFilesFailBeforeAnyHugeAllocation)
         EXPECT_TRUE (decoded.image.isEmpty());
         EXPECT_TRUE (decoded.error.contains (c.file)) << decoded.error;
         EXPECT_TRUE (decoded.error.contains (c.reason)) << decoded.error;
+        // What the alert and the log show stays one short line.
+        EXPECT_LT (decoded.error.length(), 400) << decoded.error;
+        EXPECT_FALSE (decoded.error.containsAnyOf ("\r\n")) << decoded.error;
 
         juce::MemoryBlock bytes;
         ASSERT_TRUE (file.loadFileAsData (bytes));
