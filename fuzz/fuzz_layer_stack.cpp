@@ -9,6 +9,8 @@
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/image/PackedColour.h"
+#include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/paint/TensorField.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "layers/LayerManager.h"
