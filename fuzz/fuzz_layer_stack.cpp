@@ -1,7 +1,8 @@
 // A stored layer stack and a layer preset, as projects, presets and undo states hold them:
 // a property-set record of class names and each layer's settings as XML text. Every layer
 // kind the application registers is here, over a small photo, and what loads is rendered
-// through the real layers and GPU passes: stored numbers reach the stroke generators.
+// through the real layers and GPU passes as a preset thumbnail is: stored numbers reach the
+// stroke generators, the mask and the finishing passes.
 
 #include "FuzzSupport.h"
 #include "effects/LayerKinds.h"
@@ -94,6 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     manager.appendLayersFromPreset (set, &shell, false);
     if (rendersOnGpu)
     {
+        // As a preset thumbnail renders: a full-size painting samples its colours from an
+        // image 2000 pixels wide whatever the photo, many seconds per input under the
+        // sanitizers. The normal suite renders stored stacks at full size.
+        LayerRenderInfo info;
+        info.resolutionFactor = shell.getResolutionFactor();
+        info.smallPreview = true;
+        manager.setPendingRenderInfo (info);
         manager.markAllNeedRender();
         auto* picture = manager.renderLayers (nullptr, false);
         FUZZ_CHECK (picture == nullptr || (picture->width == photoWidth && picture->height == photoHeight));
