@@ -1,4 +1,5 @@
 #include "platform/ImageDecoder.h"
+#include "platform/Utf8Text.h"
 
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
@@ -184,9 +185,16 @@ std::vector<uint8_t> reoriented (const std::vector<uint8_t>& stored, int w, int 
 juce::String oneLine (const std::string& text)
 {
     constexpr size_t longest = 300;
-    const bool cut = text.size() > longest * 4;
-    auto line = juce::String::fromUTF8 (text.data(), (int) std::min (text.size(), longest * 4))
-                    .trim().replaceCharacters ("\r\n", "  ");
+    // Cut at the start of a UTF-8 sequence; a message that is not UTF-8 keeps its ASCII.
+    size_t n = std::min (text.size(), longest * 4);
+    while (n > 0 && n < text.size() && ((uint8_t) text[n] & 0xc0) == 0x80)
+        --n;
+    std::string kept (text, 0, n);
+    if (! isWellFormedUtf8 (kept.data(), kept.size()))
+        for (auto& c : kept)
+            c = ((uint8_t) c < 0x80 && c != 0) ? c : '?';
+    const bool cut = n < text.size();
+    auto line = juce::String::fromUTF8 (kept.data(), (int) kept.size()).trim().replaceCharacters ("\r\n", "  ");
     if (cut || line.length() > (int) longest)
         line = line.substring (0, (int) longest).trimEnd() + juce::String::fromUTF8 (" \xe2\x80\xa6");
     return line;
