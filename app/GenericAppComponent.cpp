@@ -7,6 +7,7 @@
 #include "document/SxPanTool.h"
 #include "toolkit/core/EaseComponentAnimator.h"
 #include "toolkit/widgets/SxColorComponent.h"
+#include "toolkit/widgets/SxPreferenceComponent.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "foundation/data/SettingsFiles.h"
 #include "foundation/image/TempImageFile.h"
@@ -49,13 +50,19 @@ GenericAppComponent::GenericAppComponent()
     if (auto* app = juce::JUCEApplication::getInstance())
         commandManager->registerAllCommandsForTarget (app);
     addKeyListener (commandManager->getKeyMappings());
+    // The menus and the keys reach this component whatever has the focus.
+    commandManager->setFirstCommandTarget (this);
+    setApplicationCommandManagerToWatch (commandManager.get());
 }
 
 GenericAppComponent::~GenericAppComponent()
 {
     // Only tests end a main component; the application quits without destructors.
-    for (int id : { 300, 1000 })
+    for (int id : { 300, 601, 1000 })
         stopTimer (id);
+    setApplicationCommandManagerToWatch (nullptr);
+    animator.reset();
+    preferencePanel.reset();
     finishPreviewRender();
     hideActivityOverlay();
     undoController.reset();
@@ -138,6 +145,12 @@ void GenericAppComponent::setup()
     toolSwitch = std::make_unique<DocumentToolSwitch> (*document);
     panTool = SxPanTool::createWithArrowPictures ("panTool");
 
+    // Nothing xdg-open could not open goes unnoticed.
+    platform::Launcher::setFailureReporter ([] (const juce::String& target, const juce::String& reason) {
+        if (auto* component = getInstance())
+            component->showAlert ("Cannot Open", target + "\n\n" + reason);
+    });
+
     // The feed address is a setting, so the check starts once the settings are open.
     startUpdateCheck();
 }
@@ -147,23 +160,26 @@ void GenericAppComponent::startUpdateCheck()
     updateChecker = std::make_unique<platform::UpdateChecker> (
         juce::JUCEApplication::getInstance() != nullptr ? juce::JUCEApplication::getInstance()->getApplicationVersion()
                                                         : juce::String ("1.8.34"));
-    const auto product = getProductName();
-    updateChecker->checkInBackground (getUpdateFeedAddress(), [product] (const platform::UpdateChecker::Update& u) {
-        juce::String text = product + " " + u.version + " is available.";
-        if (u.page.isEmpty())
-        {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Update Available", text);
-            return;
-        }
-        text << "\n\n" << u.page;
-        const auto page = u.page;
-        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, "Update Available", text,
-                                            "Open Page", "Later", nullptr,
-                                            juce::ModalCallbackFunction::create ([page] (int result) {
-                                                if (result == 1)
-                                                    platform::Launcher::openAddress (page);
-                                            }));
+    updateChecker->checkInBackground (getUpdateFeedAddress(), [] (const platform::UpdateChecker::Update& u) {
+        if (auto* component = getInstance())
+            component->announceUpdate (u.version, u.page);
     });
+}
+
+void GenericAppComponent::announceUpdate (const juce::String& version, const juce::String& page)
+{
+    juce::String text = getProductName() + " " + version + " is available.";
+    if (page.isEmpty())
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Update Available", text);
+        return;
+    }
+    text << "\n\n" << page;
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, "Update Available", text, "Open Page", "Later",
+                                        nullptr, juce::ModalCallbackFunction::create ([page] (int result) {
+                                            if (result == 1)
+                                                platform::Launcher::openAddress (page);
+                                        }));
 }
 
 void GenericAppComponent::saveSettingsFiles()
@@ -182,6 +198,23 @@ void GenericAppComponent::appHasStarted()
     if (auto* top = getTopLevelComponent())
         top->toFront (true);
     openFilesFromLaunch (std::exchange (launchArguments, {}));
+    if (hasProductTips())
+        showProductTips (false);
+}
+
+juce::PropertySet* GenericAppComponent::getInfoWizardSettings()
+{
+    return getSettings();
+}
+
+void GenericAppComponent::openURL (const juce::String& address)
+{
+    if (address.isEmpty())
+    {
+        platform::writeToSystemLog ("No address to open");
+        return;
+    }
+    platform::Launcher::openAddress (address);
 }
 
 bool GenericAppComponent::confirmQuit()
@@ -221,6 +254,8 @@ void GenericAppComponent::timerCallback (int timerId)
                                                 "Your current layers and effects have been saved as a default setting. The next time you open an image these settings will be applied automatically");
     else if (timerId == 9000 && document != nullptr && document->isShowing())
         document->grabKeyboardFocus();
+    else if (timerId == 601)
+        closePreferences();
     else if (timerId == 101 && rightPanelComponent != nullptr)
         setBoundsExpression (*rightPanelComponent, "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
     else if (timerId == 100 && rightPanelComponent != nullptr)
@@ -228,10 +263,8 @@ void GenericAppComponent::timerCallback (int timerId)
         setBoundsExpression (*rightPanelComponent, "parent.width, topBar.height, left + 256, presetControlComponent.top");
         if (auto* left = findWidget ("leftArrowButton"))
         {
-            if (animator == nullptr)
-                animator = std::make_unique<EaseComponentAnimator>();
             left->setVisible (true);
-            animator->fadeIn (left, 300);
+            getAnimator().fadeIn (left, 300);
             left->setEnabled (true);
             setBoundsExpression (*left, "parent.width - 35, 33, left + 41, top + 30");
         }
@@ -379,44 +412,6 @@ Layer* GenericAppComponent::keyLayer() const
     return layerManager->getFirstEffectLayer();
 }
 
-bool GenericAppComponent::takesToolKeys() const
-{
-    if (document == nullptr || document->image == nullptr || juce::Component::getNumCurrentlyModalComponents() > 0)
-        return false;
-    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr)
-        return false;
-    return interfaceEnabled;
-}
-
-bool GenericAppComponent::keyPressed (const juce::KeyPress& key)
-{
-    if (key.getKeyCode() == juce::KeyPress::spaceKey)
-    {
-        if (takesToolKeys() && toolSwitch != nullptr && panTool != nullptr)
-            toolSwitch->spaceBarPressed (panTool.get());
-        return true;
-    }
-    if (document == nullptr || document->image == nullptr)
-        return false;
-    if (auto* layer = keyLayer())
-        if (layer->keyPressed (key))
-            return true;
-    if (auto* tool = toolSwitch != nullptr ? toolSwitch->getCurrentTool() : nullptr)
-        if (tool->isSelected() && ! renderInProgress)
-            return tool->toolKeyPressed (key);
-    return false;
-}
-
-bool GenericAppComponent::keyStateChanged (bool isKeyDown)
-{
-    if (toolSwitch != nullptr && toolSwitch->isSpaceBarHeld() && ! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey))
-        toolSwitch->spaceBarReleased();
-    if (auto* tool = toolSwitch != nullptr ? toolSwitch->getCurrentTool() : nullptr)
-        if (tool->isSelected() && interfaceEnabled && juce::Component::getNumCurrentlyModalComponents() == 0)
-            return tool->toolKeyStateChanged (isKeyDown);
-    return false;
-}
-
 namespace
 {
 // Opens the image dialog after the click that asked for it has been handled.
@@ -447,9 +442,7 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         showRightPanel();
     else if (name == "arrowRightButton" && rightPanelComponent != nullptr)
     {
-        if (animator == nullptr)
-            animator = std::make_unique<EaseComponentAnimator>();
-        if (animator->isAnimating (rightPanelComponent))
+        if (getAnimator().isAnimating (rightPanelComponent))
             return;
         rightPanelComponent->setPositioner (nullptr);
         animator->animateComponent (rightPanelComponent, rightPanelComponent->getBounds().withX (getWidth()), 150, false, 1, 1.0f, 0.0, 0.0);
@@ -459,6 +452,13 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         sender->setEnabled (false);
         startTimer (100, 150);
     }
+    else if (name == "infoButton")
+    {
+        if (hasProductTips())
+            showProductTips (true);
+        else
+            openInfoPage();
+    }
     else if (name == "savePhotoButton")
     {
         // The save runs a modal full-size render: after this click has been handled.
@@ -467,10 +467,10 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
                 safe->saveOrApplyPhoto();
         });
     }
-    else if (name == "undoButton" && undoController != nullptr && ! renderInProgress)
-        undoController->undo();
-    else if (name == "redoButton" && undoController != nullptr && ! renderInProgress)
-        undoController->redo();
+    else if (name == "undoButton" || name == "redoButton")
+        stepUndoHistory (name == "redoButton");
+    else if (name == "savePreferenceDoneButton" || name == "cancelPreferenceButton")
+        slidePreferencesAway();
     else if (name == "randomizeEffectButton" || name == "randomizeButton")
     {
         if (layerManager != nullptr && layerManager->randomizeSelectedLayer())
@@ -480,80 +480,4 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
             recordUndoState();
         }
     }
-}
-
-void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
-{
-    commands.add (getPhotoCommand);
-    commands.add (saveOrApplyPhotoCommand);
-    commands.add (printCommand);
-    commands.add (undoCommand);
-    commands.add (redoCommand);
-}
-
-void GenericAppComponent::getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info)
-{
-    if (command == getPhotoCommand)
-    {
-        // The description is the one the program has always carried.
-        info.setInfo ("Get Photo...", "Saves your current effect into a preset", "File", 0);
-        info.addDefaultKeypress ('o', juce::ModifierKeys::commandModifier);
-        info.setActive (hostType == 0 && (interfaceEnabled || displayedImage == nullptr));
-    }
-    else if (command == saveOrApplyPhotoCommand)
-    {
-        info.setInfo ("Save Photo...", "Saves your current photo", "File", 0);
-        info.addDefaultKeypress ('s', juce::ModifierKeys::commandModifier);
-        info.setActive (interfaceEnabled);
-    }
-    else if (command == printCommand)
-    {
-        info.setInfo ("Print", "Prints your current photo", "File", 0);
-        info.addDefaultKeypress ('p', juce::ModifierKeys::commandModifier);
-        info.setActive (interfaceEnabled);
-    }
-    else if (command == undoCommand)
-    {
-        info.setInfo ("Undo", "This will revert your last change", "Edit", 0);
-        info.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier);
-        info.setActive (interfaceEnabled);
-    }
-    else if (command == redoCommand)
-    {
-        info.setInfo ("Redo", "This will Apply your last change back", "Edit", 0);
-        info.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
-        info.setActive (interfaceEnabled);
-    }
-}
-
-bool GenericAppComponent::perform (const InvocationInfo& info)
-{
-    if (info.commandID == getPhotoCommand)
-    {
-        openImageChooser();
-        return true;
-    }
-    if (info.commandID == saveOrApplyPhotoCommand)
-    {
-        saveOrApplyPhoto();
-        return true;
-    }
-    if (info.commandID == printCommand)
-    {
-        printImage();
-        return true;
-    }
-    if (info.commandID == undoCommand || info.commandID == redoCommand)
-    {
-        // As the top bar's buttons: never while a render is running.
-        if (undoController != nullptr && ! renderInProgress)
-        {
-            if (info.commandID == undoCommand)
-                undoController->undo();
-            else
-                undoController->redo();
-        }
-        return true;
-    }
-    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/image/SxSmartPtr.h"
 #include "app/LayerMenuGroup.h"
+#include "app/ServiceAddresses.h"
 #include "document/GenericAppDocumentHost.h"
 #include "panels/layers/LayerControllerDelegate.h"
 #include "foundation/data/AppEnvironment.h"
@@ -12,6 +13,7 @@
 #include "layers/LayerUndoController.h"
 #include "platform/ImageWriter.h"
 #include "platform/PrintService.h"
+#include "services/SxInfoWizardController.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
@@ -28,6 +30,7 @@ class SxComponent;
 class SxLabel;
 class SxMainTabController;
 class SxPopoverComboBox;
+class SxPreferenceComponent;
 class SxTabSegmentController;
 class SxToolTabController;
 class GenericAppComponentStretchableLayoutResizerBar;
@@ -57,13 +60,15 @@ class GenericAppComponent : public juce::ImageComponent,
                             public juce::Button::Listener,
                             public juce::FileDragAndDropTarget,
                             public juce::ApplicationCommandTarget,
+                            public juce::MenuBarModel,
                             public juce::ComponentListener,
                             public ToolkitHost,
                             public AppEnvironment,
                             public LayerUndoControllerCallback,
                             public GenericAppDocumentHost,
                             public LayerControllerDelegate,
-                            public LayerControllerHost
+                            public LayerControllerHost,
+                            public SxInfoWizardHost
 {
 public:
     GenericAppComponent();
@@ -87,6 +92,10 @@ public:
     virtual bool detectsHost() const { return false; }
     virtual bool hasToolRow() const { return false; }
     virtual bool rendersPreviewAfterHiRes() const { return true; }
+    // The menus' questions: project items, the plug-in installer, the start-up tips.
+    virtual bool hasProjects() const { return false; }
+    virtual bool hasPluginInstaller() const { return false; }
+    virtual bool hasProductTips() const { return false; }
     // The address of the update feed: the "updateFeedURL" setting (empty: no check).
     virtual juce::String getUpdateFeedAddress();
 
@@ -100,8 +109,20 @@ public:
     // place, the right panel with the layers and settings areas, the preset strip.
     virtual void buildInterface();
     virtual void createToolTips() {}
-    // Takes the focus and brings the window to the front (the base start-up road).
+    // Takes the focus and brings the window to the front (the base start-up road), then
+    // offers the start-up tips.
     virtual void appHasStarted();
+
+    // ---- start-up tips ----
+    // Opens the tips (the product's, see hasProductTips): forced, or only when they have not
+    // been shown before.
+    virtual void showProductTips (bool /*force*/) {}
+    juce::Component& getInfoWizardParent() override { return *this; }
+    juce::PropertySet* getInfoWizardSettings() override;
+    // The product's information page, when its address is set.
+    void showInfoPage() override { openInfoPage(); }
+    // Opens a web or mail address in the user's programs; an empty one is only logged.
+    void openURL (const juce::String& address) override;
 
     // ---- quitting ----
     // Whether the application may quit now; outside host sessions it removes the
@@ -151,12 +172,27 @@ public:
     // The launch's own arguments, opened once the start-up road has run.
     void setLaunchArguments (const juce::StringArray& arguments) { launchArguments = arguments; }
 
-    // Command identifiers.
-    static constexpr juce::CommandID getPhotoCommand = 0x2011;
-    static constexpr juce::CommandID saveOrApplyPhotoCommand = 0x2001;
-    static constexpr juce::CommandID printCommand = 0x2012;
-    static constexpr juce::CommandID undoCommand = 0x2002;
-    static constexpr juce::CommandID redoCommand = 0x2003;
+    // ---- commands (the rows are in app/CommandTable.cpp) ----
+    // Whether the document view shows a picture.
+    bool showsImage() const;
+    // One step back (or forward) through the undo history; never while a render runs.
+    void stepUndoHistory (bool forward);
+    // Every visible layer of the layers panel becomes selected (nothing without one).
+    virtual void selectAll() {}
+    // The selected layer's pen gesture; nothing without a selected layer.
+    void penGesture();
+    // The address kept under the service's settings key; empty when none is set.
+    juce::String getServiceAddress (ServiceAddress service) const;
+    // The maker's pages in the browser.
+    void openInfoPage();
+    void openProductsPage();
+    // Asks the update feed now and tells the user what it said, "up to date" and failures too.
+    void checkForUpdatesNow();
+    // Forgets the stored start-up layers: the next photo gets the product's default stack.
+    void resetDefaultSettings();
+    // The preferences panel while it is shown (null otherwise).
+    SxPreferenceComponent* getPreferencePanel() const noexcept { return preferencePanel.get(); }
+    EaseComponentAnimator& getAnimator();
 
     // ---- saving and printing ----
     // "Save Photo...": renders at full size and offers the image save panel; the chosen
@@ -314,7 +350,8 @@ public:
     void buttonClicked (juce::Button* sender) override;
     void enableToolTips() override;
     void disableToolTips() override;
-    void showPreferences() override {}
+    // Slides the preferences panel down from the top edge and makes it modal; one at a time.
+    void showPreferences() override;
     void rebuildDefaultPresets() override {}
     juce::ApplicationProperties& applicationProperties() override { return appProperties; }
     bool useImageLocation() const override { return imageLocationUsed; }
@@ -343,10 +380,14 @@ public:
     bool keyStateChanged (bool isKeyDown) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return findFirstTargetParentComponent(); }
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info) override;
     bool perform (const InvocationInfo& info) override;
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    // The commands run themselves from the menus.
+    void menuItemSelected (int, int) override {}
 
 protected:
     // The widgets that the interface switch turns on and off, by component name.
@@ -361,8 +402,12 @@ protected:
     // Lets go of the shown layer's pages (and, when the layers go, their tools) before the
     // layers delete them.
     void forgetShownControls (bool layersGoing);
-    // Whether keys may reach the tools and the space bar may pick the pan tool.
+    // Whether keys may reach the tools and the space bar may pick the pan tool: never while a
+    // text editor has the focus or is under the pointer.
     bool takesToolKeys() const;
+    // The preferences panel slides up and timer 601 closes it; nothing while it moves.
+    void slidePreferencesAway();
+    void closePreferences();
     // The layer asked first about keys and tools: the selected one, else the first effect layer.
     Layer* keyLayer() const;
     // Tells the user once that a render gave no picture; the reason goes to the log.
@@ -398,6 +443,7 @@ protected:
     GenericAppComponentStretchableLayoutResizerBar* resizerBar = nullptr;
     juce::StretchableLayoutManager splitLayout;
     std::unique_ptr<EaseComponentAnimator> animator;
+    std::unique_ptr<SxPreferenceComponent> preferencePanel;
     bool interfaceBuilt = false;
     int currentLayerGroup = 0;
     juce::File photoFile;
@@ -451,6 +497,7 @@ private:
 
     void openSettingsFiles();
     void startUpdateCheck();
+    void announceUpdate (const juce::String& version, const juce::String& page);
 
     std::unique_ptr<RenderThread> renderThread;
     int renderSerial = 0;

@@ -339,9 +339,7 @@ void GenericAppComponent::showRightPanel()
 {
     if (rightPanelComponent == nullptr)
         return;
-    if (animator == nullptr)
-        animator = std::make_unique<EaseComponentAnimator>();
-    if (animator->isAnimating (rightPanelComponent))
+    if (getAnimator().isAnimating (rightPanelComponent))
         return;
     // A positioner listening to the panel itself would snap the slide back.
     rightPanelComponent->setPositioner (nullptr);

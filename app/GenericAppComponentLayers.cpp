@@ -1,8 +1,17 @@
 #include "app/GenericAppComponentLayers.h"
+#include "panels/layers/LayerController.h"
 
 void GenericAppComponentLayers::appHasStarted()
 {
     startTimer (1000, 100);
+}
+
+void GenericAppComponentLayers::selectAll()
+{
+    if (! hasLayersPanel())
+        GenericAppComponent::selectAll();
+    else if (layerController != nullptr)
+        layerController->selectAllLayers();
 }
 
 void GenericAppComponentLayers::createToolTips()

@@ -13,6 +13,8 @@ public:
     int getLayerLimit() const override { return 10; }
     // The layered product's tool tips for the top bar and the panel arrow.
     void createToolTips() override;
+    // With the layers panel: every visible layer becomes selected.
+    void selectAll() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponentLayers)

@@ -9,6 +9,8 @@
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 #include "toolkit/core/BoundsExpression.h"
+#include "content/BinaryData.h"
+#include "services/SxInfoWizardController.h"
 
 namespace
 {
@@ -91,4 +93,27 @@ void QuellaroAppComponent::createToolTips()
     GenericAppComponentLayers::createToolTips();
     if (auto* inside = findWidget ("subToolInsideControlComponent"))
         setBoundsExpression (*inside, "10, " + juce::String (33) + ", left + effectControlComponent.left - left, top+30");
+}
+
+void QuellaroAppComponent::showProductTips (bool force)
+{
+    const juce::Array<juce::Image> pages {
+        juce::ImageCache::getFromMemory (BinaryData::quellaroWizardPage_01_png, BinaryData::quellaroWizardPage_01_pngSize),
+        juce::ImageCache::getFromMemory (BinaryData::quellaroWizardPage_02_png, BinaryData::quellaroWizardPage_02_pngSize),
+        juce::ImageCache::getFromMemory (BinaryData::quellaroWizardPage_03_png, BinaryData::quellaroWizardPage_03_pngSize),
+        juce::ImageCache::getFromMemory (BinaryData::quellaroWizardPage_04_png, BinaryData::quellaroWizardPage_04_pngSize),
+    };
+    // Without an information page address "More Info..." would open nothing: it is left out.
+    const juce::String infoTarget = getServiceAddress (ServiceAddress::infoPage).isNotEmpty() ? "infoPage" : "";
+    SxInfoWizardController::create (*this, pages, startupTipsName, force, infoTarget, 680.0f, 477.0f, true);
+}
+
+void QuellaroAppComponent::imageLoaded()
+{
+    GenericAppComponentLayers::imageLoaded();
+    if (! firstImageShown)
+    {
+        firstImageShown = true;
+        showProductTips (false);
+    }
 }

@@ -20,12 +20,21 @@ public:
     bool hasLayersPanel() const override { return true; }
     bool detectsHost() const override { return true; }
     bool hasToolRow() const override { return true; }
+    bool hasPluginInstaller() const override { return true; }
 
     void setup() override;
     void registerLayerPrototypes() override;
     void newProject (bool afterCrop) override;
     void buildDefaultStack() override;
     void createToolTips() override;
+
+    // The four tip pages: shown on the first start, with the first photo when not yet
+    // shown, and on request.
+    bool hasProductTips() const override { return true; }
+    void showProductTips (bool force) override;
+    void imageLoaded() override;
+    // The name under which the tips remember that they have been shown.
+    static constexpr const char* startupTipsName = "quellaroStartupTips";
 
     // Writes the program's preset files into "EffectPresets" in the product's folder when
     // forced or when the folder is missing.
@@ -35,5 +44,7 @@ public:
     juce::File getFactoryPresetFolder() const;
 
 private:
+    bool firstImageShown = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuellaroAppComponent)
 };

@@ -17,6 +17,9 @@ TeskMainWindow::TeskMainWindow (std::unique_ptr<GenericAppComponent> component)
     mainComponent->buildInterface();
     mainComponent->createToolTips();
 
+    // The menu bar sits above the content, so it is in place before the window fits itself to it.
+    setMenuBar (mainComponent);
+
     int displayWidth = 1920;
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         displayWidth = display->userArea.getWidth();
@@ -48,6 +51,7 @@ TeskMainWindow::~TeskMainWindow()
     stopTimer();
     if (mainComponent != nullptr)
         removeKeyListener (mainComponent->getCommandManager().getKeyMappings());
+    setMenuBar (nullptr);
     setLookAndFeel (nullptr);
     clearContentComponent();
     mainComponent = nullptr;

@@ -17,7 +17,7 @@ function(quellaro_add_library name folder)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One GoogleTest program per source folder, registered with ctest and labelled by folder.
+# One GoogleTest program per source folder, registered with ctest a suite at a time and labelled by folder.
 # quellaro_add_tests(<folder> [LIBS <targets>...] [DISPLAY])
 function(quellaro_add_tests folder)
     cmake_parse_arguments(ARG "DISPLAY" "" "LIBS" ${ARGN})
@@ -33,8 +33,21 @@ function(quellaro_add_tests folder)
         QUELLARO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         QUELLARO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_link_libraries(${tname}_tests PRIVATE ${ARG_LIBS} quellaro_testmain GTest::gtest GTest::gmock)
-    gtest_discover_tests(${tname}_tests
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${folder}")
+    # One ctest test per suite (see QuellaroTestSuites.cmake), listed when ctest runs, as gtest's own
+    # discovery does.
+    set(exe "${CMAKE_CURRENT_BINARY_DIR}/${tname}_tests")
+    set(suites "${CMAKE_CURRENT_BINARY_DIR}/${tname}_suites.cmake")
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${tname}_include.cmake")
+    file(WRITE "${include_file}"
+        "if(EXISTS [==[${exe}]==])\n"
+        "  if(NOT EXISTS [==[${suites}]==] OR NOT [==[${suites}]==] IS_NEWER_THAN [==[${exe}]==] OR\n"
+        "     NOT [==[${suites}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+        "    include([==[${PROJECT_SOURCE_DIR}/cmake/QuellaroTestSuites.cmake]==])\n"
+        "    quellaro_write_suite_tests([==[${exe}]==] [==[${suites}]==] [==[${folder}]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+        "  endif()\n"
+        "  include([==[${suites}]==])\n"
+        "else()\n"
+        "  add_test(${tname}_tests_NOT_BUILT ${tname}_tests_NOT_BUILT)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

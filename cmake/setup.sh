@@ -9,11 +9,12 @@ QUELLARO_PACKAGES=(
     libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libopenimageio-dev libjpeg-dev libpng-dev
     liblcms2-dev cimg-dev libimagequant-dev libsqlite3-dev libexpat1-dev
-    libcurl4-gnutls-dev libcups2-dev
+    libcurl4-gnutls-dev libcups2-dev xdg-utils
     libtiff-dev libopenjp2-7-dev
     libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     fonts-dejavu-core
+    libsystemd-dev dbus-daemon dbus-bin
 )
 
 quellaro_install_packages()

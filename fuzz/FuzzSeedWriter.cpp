@@ -5,6 +5,7 @@
 
 #include "effects/LayerKinds.h"
 #include "effects/painting/MaskStrokes.h"
+#include "foundation/data/ImageStore.h"
 #include "foundation/data/ResourceArchiveWriter.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/SxPlacement.h"
@@ -13,6 +14,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/image/TempImageFile.h"
 #include "gpu/Sprite.h"
+#include "integration/HostRequestWriter.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/ImageChooser.h"
@@ -24,6 +26,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -427,6 +430,62 @@ void shellSeeds()
         defaults.getFile().deleteFile();
     }
 }
+
+// A store of three pictures, made in a home of its own so that nothing of the developer's
+// is touched.
+void imageStoreSeeds()
+{
+    const auto home = juce::File::createTempFile ("home");
+    home.createDirectory();
+    const juce::String previousHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    const juce::StringArray keys { "Brush_Style_00", "Brush_Style_01", juce::String::fromUTF8 ("Pinsel \xc3\xa4") };
+    for (int i = 0; i < keys.size(); ++i)
+    {
+        juce::Image picture (juce::Image::ARGB, 6 + i, 4, true);
+        picture.clear (picture.getBounds(), juce::Colour ((juce::uint8) (60 * i), 120, 200));
+        juce::MemoryOutputStream png;
+        juce::PNGImageFormat().writeImageToStream (picture, png);
+        writeImageDatabaseValue (keys[i], png.getMemoryBlock(), "Items", "seed.db");
+    }
+    juce::MemoryBlock store;
+    juce::File (getImageDatabasePath ("seed.db")).loadFileAsData (store);
+    writeSeed ("fuzz_image_store", "three-rows.db", store);
+
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    home.deleteRecursively();
+}
+}
+
+// Host requests in every layout the exchange converts, with and without a mask and recorded
+// parameters.
+void exchangeSeeds()
+{
+    const int layouts[][3] = { { 1, 1, 1 }, { 1, 2, 2 }, { 3, 3, 3 }, { 3, 4, 4 }, { 3, 5, 5 },
+                               { 11, 3, 6 }, { 11, 4, 8 }, { 11, 5, 10 }, { 10, 1, 2 }, { 10, 2, 4 } };
+    int index = 0;
+    for (const auto& layout : layouts)
+    {
+        HostRequest r;
+        r.imageMode = layout[0];
+        r.inHiPlane = layout[1] - 1;
+        r.left = 4; r.top = 2; r.right = 9; r.bottom = 5;
+        r.inRowBytes = 5 * layout[2] + 2;
+        r.pixels.setSize ((size_t) (3 * r.inRowBytes));
+        for (size_t i = 0; i < r.pixels.getSize(); ++i)
+            static_cast<uint8_t*> (r.pixels.getData())[i] = (uint8_t) (i * 37 + 11);
+        if (index % 2 == 1)
+        {
+            r.haveMask = 1;
+            r.maskLeft = 5; r.maskTop = 3; r.maskRight = 8; r.maskBottom = 5; r.maskRowBytes = 4;
+            r.mask.setSize (8);
+            std::memset (r.mask.getData(), 0xC0, 8);
+        }
+        if (index % 3 == 0)
+            r.actionText = "<plist><key>EffectName</key></plist>";
+        writeSeed ("fuzz_exchange_request", "layout-" + juce::String (index++), writeHostRequest (r));
+    }
 }
 
 int main (int argc, char** argv)
@@ -446,5 +505,7 @@ int main (int argc, char** argv)
     layerSeeds();
     imageFileSeeds();
     shellSeeds();
+    exchangeSeeds();
+    imageStoreSeeds();
     return 0;
 }

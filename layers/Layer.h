@@ -145,6 +145,9 @@ public:
     virtual SxImageRgbaBytes* processFinalImage (LayerRenderInfo& /*info*/) { return nullptr; }
     virtual void releaseAuxiliaryBuffer();
     virtual bool keyPressed (const juce::KeyPress& /*key*/) { return false; }
+    virtual bool keyStateChanged (bool /*isKeyDown*/) { return false; }
+    // The "Pen Gesture" command on the selected layer; no layer type of this program has one.
+    virtual void penGesture() {}
     // Drawing over the document after the picture, before the tool's overlay.
     virtual void paintOverDocument (juce::Graphics& /*g*/, SxToolkitDocument* /*document*/,
                                     const SxRect& /*imageView*/, const SxRect& /*componentBounds*/) {}

@@ -1,6 +1,7 @@
 #include "platform/PrintService.h"
 
 #include "platform/ImageFileWriters.h"
+#include "platform/SupportFolders.h"
 
 #include <cups/cups.h>
 #include <sys/stat.h>
@@ -95,8 +96,7 @@ juce::Result printImage (PrintSystem& system, const PlatformImage& image, const 
         return juce::Result::fail ("No printer was chosen.");
 
     // A folder only this user can read: the picture is the user's own.
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("quellaro-print", "", false);
+    const juce::File folder = getTemporaryFolder().getNonexistentChildFile ("quellaro-print", "", false);
     if (! folder.createDirectory())
         return juce::Result::fail ("The picture could not be prepared for printing (no temporary folder).");
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);

@@ -1,8 +1,28 @@
 #include "platform/SupportFolders.h"
 #include "platform/ProductNames.h"
 
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform
 {
+namespace
+{
+// HOME, or without an absolute one the home folder of the user's password entry ("/" when
+// neither exists): the rule the plug-in, which links no JUCE, follows too.
+juce::File userHomeFolder()
+{
+    juce::String home;
+    if (const char* variable = std::getenv ("HOME"); variable != nullptr && variable[0] == '/')
+        home = juce::String::fromUTF8 (variable);
+    else if (const auto* entry = getpwuid (getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        home = juce::String::fromUTF8 (entry->pw_dir);
+    return juce::File (home.isEmpty() ? juce::String ("/") : home);
+}
+}
+
 juce::File getApplicationSupportFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
@@ -18,9 +38,27 @@ juce::File getProductFolder (const juce::String& productName)
 
 juce::File getSharedExchangeFolder()
 {
-    auto folder = getApplicationSupportFolder().getChildFile (productNames::exchangeFolder);
+    auto folder = userHomeFolder().getChildFile (".config").getChildFile (productNames::exchangeFolder);
     if (! folder.isDirectory())
         folder.createDirectory();
+    return folder;
+}
+
+juce::File temporaryFolderFor (const juce::String& cacheHome, const juce::File& home, const juce::String& programName)
+{
+    const auto base = juce::File::isAbsolutePath (cacheHome) ? juce::File (cacheHome) : home.getChildFile (".cache");
+    return base.getChildFile (programName.isNotEmpty() ? programName : juce::String (productNames::product));
+}
+
+juce::File getTemporaryFolder()
+{
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileNameWithoutExtension();
+    const auto folder = temporaryFolderFor (juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {}),
+                                            userHomeFolder(), program);
+    if (! folder.isDirectory())
+        folder.createDirectory();
+    // Photos pass through here: only this user may read them, whatever the umask made.
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
     return folder;
 }
 }

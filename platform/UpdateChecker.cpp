@@ -50,30 +50,25 @@ bool isDottedNumber (const juce::String& text)
 class UpdateChecker::Worker final : public juce::Thread
 {
 public:
-    Worker (const UpdateChecker& o, juce::String f, Notifier n)
-        : juce::Thread ("Update check"), owner (o), feed (std::move (f)), notifier (std::move (n)) {}
+    Worker (const UpdateChecker& o, juce::String f, Reporter r)
+        : juce::Thread ("Update check"), owner (o), feed (std::move (f)), reporter (std::move (r)) {}
 
     ~Worker() override { stopThread (12000); }
 
     void run() override
     {
-        Update update;
-        juce::String error;
-        if (owner.checkNow (feed, update, error))
-        {
-            auto n = notifier;
-            juce::MessageManager::callAsync ([n, update] { n (update); });
-        }
-        else if (error.isNotEmpty())
-        {
-            writeToSystemLog ("Update check: " + error);
-        }
+        Outcome outcome;
+        outcome.newer = owner.checkNow (feed, outcome.update, outcome.error);
+        if (outcome.error.isNotEmpty())
+            writeToSystemLog ("Update check: " + outcome.error);
+        auto r = reporter;
+        juce::MessageManager::callAsync ([r, outcome] { r (outcome); });
     }
 
 private:
     const UpdateChecker& owner;
     juce::String feed;
-    Notifier notifier;
+    Reporter reporter;
 };
 
 UpdateChecker::UpdateChecker (juce::String current, Fetcher f)
@@ -97,9 +92,18 @@ bool UpdateChecker::checkInBackground (const juce::String& feedAddress, Notifier
         writeToSystemLog ("Update check: the feed address must be https: " + feedAddress.quoted());
         return false;
     }
+    // Unasked, only a newer version is worth the user's attention.
+    return checkInBackgroundReportingAll (feedAddress, [notifier] (const Outcome& outcome) {
+        if (outcome.newer)
+            notifier (outcome.update);
+    });
+}
+
+bool UpdateChecker::checkInBackgroundReportingAll (const juce::String& feedAddress, Reporter reporter)
+{
     if (worker != nullptr && worker->isThreadRunning())
         return false;
-    worker = std::make_unique<Worker> (*this, feedAddress.trim(), std::move (notifier));
+    worker = std::make_unique<Worker> (*this, feedAddress.trim(), std::move (reporter));
     worker->startThread (juce::Thread::Priority::low);
     return true;
 }

@@ -24,6 +24,14 @@ public:
     using Fetcher = std::function<bool (const juce::URL& feed, juce::String& body, juce::String& error)>;
     // Receives a newer version on the message thread.
     using Notifier = std::function<void (const Update&)>;
+    // What a check found: a newer version, none (error empty) or a failure.
+    struct Outcome
+    {
+        bool newer = false;
+        Update update;
+        juce::String error;
+    };
+    using Reporter = std::function<void (const Outcome&)>;
 
     // The largest feed accepted.
     static constexpr int maxFeedBytes = 64 * 1024;
@@ -34,10 +42,15 @@ public:
     // Starts a background check of the feed; false (and no request) when the address is
     // empty or not https.
     bool checkInBackground (const juce::String& feedAddress, Notifier notifier);
+    // The check the user asks for: every outcome reaches reporter on the message thread,
+    // "up to date" and failures too. False (and nothing reported) while a check runs.
+    bool checkInBackgroundReportingAll (const juce::String& feedAddress, Reporter reporter);
 
     // The same check on the calling thread: true with update filled when the feed names a
     // newer version.
     bool checkNow (const juce::String& feedAddress, Update& update, juce::String& error) const;
+
+    const juce::String& getCurrentVersion() const noexcept { return currentVersion; }
 
     static bool isAcceptableFeed (const juce::String& feedAddress);
     // False when the text holds no valid version.

@@ -9,6 +9,14 @@
 #include "foundation/data/ResourceArchiveNames.h"
 
 juce::MemoryBlock drawAppIcon (uint32_t seed);
+juce::MemoryBlock drawChevronRightOver (uint32_t seed);
+juce::MemoryBlock drawChevronLeftOver (uint32_t seed);
+juce::MemoryBlock drawWizardPage1 (uint32_t seed);
+juce::MemoryBlock drawWizardPage2 (uint32_t seed);
+juce::MemoryBlock drawWizardPage3 (uint32_t seed);
+juce::MemoryBlock drawWizardPage4 (uint32_t seed);
+juce::MemoryBlock drawWizardMarkerCurrent (uint32_t seed);
+juce::MemoryBlock drawWizardMarkerOther (uint32_t seed);
 juce::MemoryBlock drawCanvasLarge (uint32_t seed);
 juce::MemoryBlock drawCanvasMedium (uint32_t seed);
 juce::MemoryBlock drawSliderKnob (uint32_t seed);
@@ -126,6 +134,15 @@ juce::MemoryBlock drawLayerVisibleDot (uint32_t seed);
 juce::MemoryBlock drawLayerHiddenDot (uint32_t seed);
 juce::MemoryBlock drawLayerLock (uint32_t seed);
 juce::MemoryBlock drawLayerNamePill (uint32_t seed);
+// The thumbnail chooser's pictures (ImageListArtwork.cpp).
+juce::MemoryBlock drawImageListPlaceholder (uint32_t seed);
+juce::MemoryBlock drawImageListChooserFrame (uint32_t seed);
+juce::MemoryBlock drawImageListItemFrame (uint32_t seed);
+juce::MemoryBlock drawImageListBadge (uint32_t seed);
+juce::MemoryBlock drawImageListSelectionFrame (uint32_t seed);
+juce::MemoryBlock drawImageListShadow (uint32_t seed);
+juce::MemoryBlock drawImageListClose (uint32_t seed);
+juce::MemoryBlock drawImageListClosePressed (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -222,6 +239,14 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "shellDiceDown.png",         0u, drawDiceDown, false },
         { "shellChevronRight.png",     0u, drawChevronRight, false },
         { "shellChevronLeft.png",      0u, drawChevronLeft, false },
+        { "shellChevronRightOver.png", 0u, drawChevronRightOver, false },
+        { "shellChevronLeftOver.png",  0u, drawChevronLeftOver, false },
+        { "quellaroWizardPage_01.png", 0u, drawWizardPage1, false },
+        { "quellaroWizardPage_02.png", 0u, drawWizardPage2, false },
+        { "quellaroWizardPage_03.png", 0u, drawWizardPage3, false },
+        { "quellaroWizardPage_04.png", 0u, drawWizardPage4, false },
+        { "wizardMarkerCurrent.png",   0u, drawWizardMarkerCurrent, false },
+        { "wizardMarkerOther.png",     0u, drawWizardMarkerOther, false },
         { "shellResizerBar.png",       0u, drawResizerBar, false },
         { "shellGripDot.png",          0u, drawGripDot, false },
         { "panToolNormal.png",             0u, drawPanToolNormal, false },
@@ -254,6 +279,15 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "layerHiddenDot.png", 0u, drawLayerHiddenDot, false },
         { "layerLock.png", 0u, drawLayerLock, false },
         { "layerNamePill.png", 0u, drawLayerNamePill, false },
+        // The thumbnail chooser.
+        { "imageListPlaceholder.png", 0u, drawImageListPlaceholder, false },
+        { "imageListChooserFrame.png", 0u, drawImageListChooserFrame, false },
+        { "imageListItemFrame.png", 0u, drawImageListItemFrame, false },
+        { "imageListBadge.png", 0u, drawImageListBadge, false },
+        { "imageListSelectionFrame.png", 0u, drawImageListSelectionFrame, false },
+        { "imageListShadow.png", 0u, drawImageListShadow, false },
+        { "imageListClose.png", 0u, drawImageListClose, false },
+        { "imageListClosePressed.png", 0u, drawImageListClosePressed, false },
     };
     return items;
 }

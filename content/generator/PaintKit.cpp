@@ -198,4 +198,14 @@ juce::MemoryBlock encodeJpeg (const juce::Image& image, float quality)
     jpeg.setQuality (quality);
     return encodeWith (jpeg, image);
 }
+
+juce::MemoryBlock drawPng (int w, int h, const std::function<void (juce::Graphics&, float, float)>& draw)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    {
+        juce::Graphics g (image);
+        draw (g, (float) w, (float) h);
+    }
+    return encodePng (image);
+}
 }

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Small drawing kit shared by the content generators: a seeded generator of its own (the
@@ -62,4 +63,8 @@ Colour3 colourFromRgb (int r, int g, int b) noexcept;
 // Complete file bytes of an image; empty when encoding failed.
 juce::MemoryBlock encodePng (const juce::Image& image);
 juce::MemoryBlock encodeJpeg (const juce::Image& image, float quality);
+
+// A w by h picture, transparent until draw paints it (given the width and height), as PNG
+// bytes.
+juce::MemoryBlock drawPng (int w, int h, const std::function<void (juce::Graphics&, float, float)>& draw);
 }

@@ -209,6 +209,15 @@ juce::MemoryBlock drawDiceOver (uint32_t) { return drawGlyph (88, 88, [] (auto& 
 juce::MemoryBlock drawDiceDown (uint32_t) { return drawGlyph (88, 88, [] (auto& g, auto r) { dice (g, r, turquoise); }); }
 juce::MemoryBlock drawChevronRight (uint32_t) { return drawGlyph (82, 60, [] (auto& g, auto r) { chevron (g, r, true); }); }
 juce::MemoryBlock drawChevronLeft (uint32_t) { return drawGlyph (82, 60, [] (auto& g, auto r) { chevron (g, r, false); }); }
+// Hovered and pressed: the same chevrons in turquoise.
+juce::MemoryBlock drawChevronRightOver (uint32_t)
+{
+    return drawGlyph (82, 60, [] (auto& g, auto r) { g.setColour (turquoise); chevron (g, r, true); });
+}
+juce::MemoryBlock drawChevronLeftOver (uint32_t)
+{
+    return drawGlyph (82, 60, [] (auto& g, auto r) { g.setColour (turquoise); chevron (g, r, false); });
+}
 
 juce::MemoryBlock drawResizerBar (uint32_t)
 {

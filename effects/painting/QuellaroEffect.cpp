@@ -885,7 +885,9 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
         page->addRow (seedSlider, false);
 
     auto* styles = new SxLabelImageList ("brushStyleImageList", "Brush Style", archiveGroups::brushStyleThumbnails,
-                                         "Brush Style", false, false, {}, false, true);
+                                         "Brush Style", false, false, "0, 0, left + parent.width, top + parent.height", true, true);
+    styles->imageList->callback = this;
+    styles->imageList->setChooserTooltip ("Click to view brush library");
     brushStyleList = styles;
     page->addRow (styles, false);
 
@@ -909,14 +911,19 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
         setBoundsExpression (*link, "parent.width - 24, 16, left + 20, top + 20");
         if (finish)
         {
-            auto list = GenericImageList::create (false, false, {}, false);
+            auto* list = new GenericImageList (false, false, {}, false);
             list->setName ("artisticFinishImageList");
+            list->callback = this;
             list->setSource (archiveGroups::artisticOverlayThumbnails, {});
+            holder->addAndMakeVisible (list);
+            setBoundsExpression (*list, "parent.width - 82, 2, left + 50, top + 50");
+            list->setColumns (3);
+            list->setPanelOwned (true);
             list->setPanelTitle ("Artistic Finish");
-            list->refresh();
-            finishList = list.get();
-            holder->addAndMakeVisible (list.release());
-            setBoundsExpression (*finishList, "parent.width - 82, 2, left + 50, top + 50");
+            list->refreshPanel();
+            list->selectItemByName (getArtisticFinishName());
+            list->setChooserTooltip ("Change Finish");
+            finishList = list;
         }
         control.slider = slider;
         control.link = link;

@@ -3,6 +3,7 @@
 #include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/data/XmlParsing.h"
+#include "foundation/image/ImageFiles.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "platform/ImageDecoder.h"
@@ -306,12 +307,10 @@ PlatformImage decodeResourceImage (const juce::String& group, const juce::String
 
 juce::Image loadResourceImage (const juce::String& group, const juce::String& name)
 {
-    const PlatformImage decoded = decodeResourceImage (group, name);
-    if (decoded.isEmpty())
+    const auto bytes = readResourceBytes (group, name);
+    if (! bytes)
         return {};
-    juce::Image image;
-    SxImageRgbaBytes (decoded).toJuceImage (image);
-    return image;
+    return decodeImageBytes (bytes->getData(), bytes->getSize(), "resource archive " + group + "/" + name);
 }
 
 SxRef<SxImageRgbaBytes> loadResourceRgbaImage (const juce::String& group, const juce::String& name)

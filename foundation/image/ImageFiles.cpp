@@ -1,5 +1,6 @@
 #include "foundation/image/ImageFiles.h"
 #include "platform/ImageDecoder.h"
+#include "platform/SystemLog.h"
 
 namespace
 {
@@ -65,4 +66,17 @@ LoadedImage loadImageFile (const juce::String& path, platform::ImageDecoder& dec
     result.iccProfile = std::move (decoded.iccProfile);
     result.exif = std::move (decoded.exif);
     return result;
+}
+
+juce::Image decodeImageBytes (const void* data, size_t size, const juce::String& name)
+{
+    auto decoded = platform::ImageDecoder().decodeMemory (data, size, name);
+    if (! decoded.succeeded())
+    {
+        platform::writeToSystemLog (decoded.error);
+        return {};
+    }
+    juce::Image image;
+    SxImageRgbaBytes (decoded.image).toJuceImage (image);
+    return image;
 }

@@ -39,3 +39,8 @@ bool isCameraRawFile (const juce::String& path);
 LoadedImage loadImageFile (const juce::String& path);
 // The same through the given decoder.
 LoadedImage loadImageFile (const juce::String& path, platform::ImageDecoder& decoder);
+
+// PNG or JPEG bytes held in memory (archive entries, stored pictures) decoded by the
+// project's decoder into a JUCE image; a null image when they do not decode, the reason
+// (naming them by name) going to the system log.
+juce::Image decodeImageBytes (const void* data, size_t size, const juce::String& name);

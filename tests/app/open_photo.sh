@@ -9,21 +9,9 @@ app="$1"
 for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
-export HOME="$(mktemp -d)"
-trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
-convert -size 600x400 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 300,200 300,120' "$HOME/photo.jpg"
+source "$(dirname "$0")/photo_window.sh"
 convert -size 500x500 plasma:fractal -seed 7 "$HOME/second.png" 2>/dev/null || convert -size 500x500 xc:'#40a060' "$HOME/second.png"
-
-"$app" "$HOME/photo.jpg" &
-pid=$!
-win=""
-for _ in $(seq 1 120); do
-    win="$(xdotool search --name '^photo.jpg$' 2>/dev/null | head -n 1)"
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "exited early"; exit 1; }
-    sleep 0.5
-done
-[ -n "$win" ] || { echo "the window was not retitled photo.jpg"; exit 1; }
+start_with_photo "$app"
 
 # Wait for the painting: the centre of the document area stops being the empty grey.
 eval "$(xdotool getwindowgeometry --shell "$win")"

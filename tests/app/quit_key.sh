@@ -7,6 +7,7 @@ app="$1"
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
 export HOME="$(mktemp -d)"
+quellaro_mark_tips_shown
 trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
 "$app" &
 pid=$!

@@ -307,6 +307,45 @@ TEST (PaintingPages, TheAdjustPageAndTheVariantsChanges)
         layer->destroyControls();
 }
 
+#include "effects/EffectsTestSupport.h"
+#include "toolkit/widgets/GenericImageList.h"
+
+TEST (PaintingPages, ChoosersShowTheArchiveAndSetTheLayersChoice)
+{
+    FreshShared shared;
+    BuiltArchive archive;
+    QuellaroEffect prima;
+    prima.buildSettingsInterface();
+    prima.refreshControls();
+    auto* styles = dynamic_cast<GenericImageList*> (findOnPages (prima, "brushStyleImageList"));
+    auto* finishes = dynamic_cast<GenericImageList*> (findOnPages (prima, "artisticFinishImageList"));
+    ASSERT_NE (styles, nullptr);
+    ASSERT_NE (finishes, nullptr);
+    EXPECT_EQ (styles->getItemCount(), 11);
+    EXPECT_EQ (finishes->getItemCount(), 5);
+    for (auto* list : { styles, finishes })
+    {
+        EXPECT_EQ (list->callback, &prima);
+        EXPECT_EQ (list->getColumns(), 3);
+        ASSERT_NE (list->getChooserButton(), nullptr);
+        EXPECT_TRUE (list->getChooserButton()->getNormalImage().isValid());
+    }
+    EXPECT_EQ (styles->getChooserButton()->getTooltip(), "Click to view brush library");
+    EXPECT_EQ (finishes->getChooserButton()->getTooltip(), "Change Finish");
+    // The chooser shows the layer's current choices.
+    EXPECT_EQ (styles->getSelectedIndex(), prima.brushStyle);
+    EXPECT_EQ (finishes->getItemNames()[finishes->getSelectedIndex()], prima.getArtisticFinishName());
+
+    // The owner hears of a choice through the list's update.
+    styles->selectItem (4);
+    styles->handleAsyncUpdate();
+    EXPECT_EQ (prima.brushStyle, 4);
+    finishes->selectItem (2);
+    finishes->handleAsyncUpdate();
+    EXPECT_EQ (prima.getArtisticFinishName(), finishes->getItemNames()[2]);
+    prima.destroyControls();
+}
+
 #include "document/SxBrushTool.h"
 #include "document/SxEllipseTool.h"
 

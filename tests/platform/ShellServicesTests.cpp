@@ -4,15 +4,19 @@
 #include "platform/UpdateChecker.h"
 #include "support/TestHome.h"
 
+#include <juce_events/juce_events.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 using platform::SingleInstance;
 
@@ -191,6 +195,71 @@ TEST (Launcher, AddressesTravelAsOneArgumentAndOnlyWebAndMailOpen)
     platform::Launcher::setStarter ({});
 }
 
+TEST (Launcher, DocumentsOpenByAbsolutePathAndWhatXdgOpenCouldNotOpenIsReported)
+{
+    std::vector<juce::StringArray> started;
+    platform::Launcher::setStarter ([&] (const juce::StringArray& a) { started.push_back (a); return true; });
+    juce::StringArray reported;
+    platform::Launcher::setFailureReporter ([&] (const juce::String& target, const juce::String& reason) {
+        reported.add (target + ": " + reason);
+    });
+
+    const auto home = testing_support::useFreshHome();
+    const auto file = home.getChildFile ("painting with space.png");
+    ASSERT_TRUE (file.replaceWithText ("x"));
+    struct Case { juce::String target; bool opens; };
+    const Case cases[] = {
+        { file.getFullPathName(), true },
+        { home.getFullPathName(), true },                      // a folder
+        { "painting with space.png", false },                  // relative: refused
+        { home.getChildFile ("missing.png").getFullPathName(), false },
+        { "https://tesklab.example/info", true },               // the address rule
+        { "file:///etc/passwd", false },
+    };
+    for (const auto& c : cases)
+    {
+        started.clear();
+        EXPECT_EQ (platform::Launcher::openDocument (c.target), c.opens) << c.target;
+        ASSERT_EQ (started.size(), c.opens ? 1u : 0u) << c.target;
+        if (c.opens)
+        {
+            EXPECT_EQ (started[0], (juce::StringArray { "xdg-open", c.target }));
+        }
+    }
+
+    // Exit statuses: 255 (exec failed), 3 (nothing to open it with) and 4 (it failed) reach
+    // the user; success and other programs do not.
+    platform::Launcher::childExited ({ "xdg-open", file.getFullPathName() }, 255);
+    platform::Launcher::childExited ({ "xdg-open", "https://tesklab.example/info" }, 3);
+    platform::Launcher::childExited ({ "xdg-open", "https://tesklab.example/x" }, 4);
+    platform::Launcher::childExited ({ "xdg-open", "https://tesklab.example/ok" }, 0);
+    platform::Launcher::childExited ({ "lpr", "job" }, 3);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_EQ (reported.size(), 3);
+    EXPECT_EQ (reported[0], file.getFullPathName() + ": xdg-open could not be started.");
+    EXPECT_EQ (reported[1], "https://tesklab.example/info: No program was found to open it.");
+    EXPECT_TRUE (reported[2].startsWith ("https://tesklab.example/x: "));
+
+    platform::Launcher::setFailureReporter ({});
+    platform::Launcher::setStarter ({});
+}
+
+TEST (Launcher, TheRealStarterHearsTheExitOfAProgramThatIsMissing)
+{
+    // A PATH without xdg-open: the child's exec fails and it ends with 255.
+    const auto home = testing_support::useFreshHome();
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    ::setenv ("PATH", home.getFullPathName().toRawUTF8(), 1);
+    std::atomic<int> reports { 0 };
+    platform::Launcher::setFailureReporter ([&] (const juce::String&, const juce::String&) { ++reports; });
+    EXPECT_TRUE (platform::Launcher::openAddress ("https://tesklab.example/info"));
+    ::setenv ("PATH", path.toRawUTF8(), 1);
+    for (int i = 0; i < 250 && reports == 0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (reports, 1);
+    platform::Launcher::setFailureReporter ({});
+}
+
 TEST (UpdateChecker, OnlyAnHttpsFeedIsAskedAndOnlyANewerVersionIsReported)
 {
     int requests = 0;
@@ -229,4 +298,40 @@ TEST (UpdateChecker, OnlyAnHttpsFeedIsAskedAndOnlyANewerVersionIsReported)
     ASSERT_TRUE (checker.checkNow ("https://tesklab.example/feed", update, error));
     EXPECT_EQ (update.version, "2.0");
     EXPECT_TRUE (update.page.isEmpty());
+}
+
+TEST (UpdateChecker, AnAskedForCheckReportsUpToDateAndFailuresToo)
+{
+    juce::String feedText;
+    bool fetchFails = false;
+    platform::UpdateChecker checker ("1.8.34", [&] (const juce::URL&, juce::String& body, juce::String& error) {
+        if (fetchFails)
+        {
+            error = "no connection";
+            return false;
+        }
+        body = feedText;
+        return true;
+    });
+
+    struct Case { const char* feedAddress; const char* feed; bool fails; bool newer; const char* error; };
+    const Case cases[] = {
+        { "https://tesklab.example/feed", "version=1.9", false, true, "" },
+        { "https://tesklab.example/feed", "version=1.8.34", false, false, "" },
+        { "https://tesklab.example/feed", "", true, false, "no connection" },
+        { "https://tesklab.example/feed", "garbage", false, false, "the feed names no version" },
+        { "http://tesklab.example/feed", "version=9", false, false, "the feed address must be https" },
+    };
+    for (const auto& c : cases)
+    {
+        feedText = c.feed;
+        fetchFails = c.fails;
+        std::optional<platform::UpdateChecker::Outcome> heard;
+        ASSERT_TRUE (checker.checkInBackgroundReportingAll (c.feedAddress, [&] (const auto& o) { heard = o; }));
+        for (int i = 0; i < 250 && ! heard; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (heard.has_value()) << c.feed;
+        EXPECT_EQ (heard->newer, c.newer) << c.feed;
+        EXPECT_EQ (heard->error, c.error) << c.feed;
+    }
 }

@@ -1,4 +1,5 @@
 #include "toolkit/FakeToolkitHost.h"
+#include "toolkit/ImageListTestSupport.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/WidgetTestSupport.h"
 #include "toolkit/widgets/GenericImageList.h"
@@ -51,9 +52,13 @@ TEST (SegmentController, WidthsKindsAndNumberedLabels)
         }
         EXPECT_NE (dynamic_cast<SxSegmentLeftButton*> (buttons.front()), nullptr);
         if (buttons.size() > 1)
+        {
             EXPECT_NE (dynamic_cast<SxSegmentRightButton*> (buttons.back()), nullptr);
+        }
         if (buttons.size() > 2)
+        {
             EXPECT_NE (dynamic_cast<SxSegmentCenterButton*> (buttons[1]), nullptr);
+        }
         EXPECT_EQ (controller.getSelectedIndex(), 0);
 
         // Built wider and then given the row's width, the segments follow and nothing
@@ -400,60 +405,34 @@ TEST (SxLabelSegmentController, BindsTheIndexAndReports)
 
 
 //==============================================================================
-namespace
-{
-// Stands in for the thumbnail chooser and records what the control asks of it.
-struct RecordingImageList : GenericImageList
-{
-    RecordingImageList (bool a, bool b, const juce::String& bounds, bool c)
-    {
-        calls.add ("new " + juce::String ((int) a) + juce::String ((int) b) + " '" + bounds + "' " + juce::String ((int) c));
-    }
-    void setSource (const juce::String& source, const juce::String& database) override
-    {
-        calls.add ("source " + source + " '" + database + "'");
-    }
-    void setContentColumns (int columns) override { calls.add ("columns " + juce::String (columns)); }
-    void setThumbnailCellSize (int pixels) override { calls.add ("cell " + juce::String (pixels)); }
-    void setPanelTitle (const juce::String& title) override { calls.add ("title " + title); }
-    void setPanelOwned (bool owned) override { calls.add ("owned " + juce::String ((int) owned)); }
-    void setShowNumbers (bool show) override { calls.add ("numbers " + juce::String ((int) show)); }
-    void setShowSelectionFrame (bool show) override { calls.add ("frame " + juce::String ((int) show)); }
-    void refresh() override { calls.add ("refresh " + getBounds().toString()); }
-    void selectItem (int index) override { calls.add ("select " + juce::String (index)); }
-    void selectItemByName (const juce::String& name) override { calls.add ("select " + name); }
-    static inline juce::StringArray calls;
-};
-}
-
 TEST (SxLabelImageList, SetsUpItsChooserAndForwardsSelections)
 {
-    RecordingImageList::calls.clear();
-    GenericImageList::installFactory ([] (bool a, bool b, const juce::String& bounds, bool c) {
-        return std::make_unique<RecordingImageList> (a, b, bounds, c);
-    });
-    {
-        juce::Component page;
-        page.setSize (256, 200);
-        auto* control = new SxLabelImageList ("brushStyleList", "Brush Style", "Thumbnail_BrushStrokes", "Brush Style",
-                                              false, false, "0, 0, left + parent.width, top + parent.height", false, true);
-        page.addAndMakeVisible (control);
-        ASSERT_NE (dynamic_cast<RecordingImageList*> (control->imageList), nullptr);
-        EXPECT_EQ (control->imageList->getName(), "brushStyleList");
-        EXPECT_EQ (control->getBounds(), juce::Rectangle<int> (0, 0, 256, 60));
-        EXPECT_EQ (control->imageList->getBounds(), juce::Rectangle<int> (201, 10, 50, 50));
-        control->selectItem (4);
-        control->selectItemByName ("Brush_Style_02");
-        delete control;
-    }
-    GenericImageList::installFactory ({});
-    EXPECT_EQ (RecordingImageList::calls,
-               juce::StringArray ({ "new 00 '0, 0, left + parent.width, top + parent.height' 0",
-                                    "source Thumbnail_BrushStrokes ''", "columns 3", "cell 65", "owned 1", "numbers 0",
-                                    "frame 1", "title Brush Style", "refresh 0 0 50 50", "select 4",
-                                    "select Brush_Style_02" }));
+    TestArchiveEnvironment archive ("Thumbnail_BrushStrokes", TestArchiveEnvironment::numberedNames ("Brush_Style", 6));
+    juce::Component page;
+    page.setSize (256, 200);
+    auto* control = new SxLabelImageList ("brushStyleList", "Brush Style", "Thumbnail_BrushStrokes", "Brush Style",
+                                          false, false, "0, 0, left + parent.width, top + parent.height", false, true);
+    page.addAndMakeVisible (control);
+    auto* list = control->imageList;
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (list->getParentComponent(), control);
+    EXPECT_EQ (list->getName(), "brushStyleList");
+    EXPECT_EQ (list->getColumns(), 3);
+    EXPECT_EQ (list->getPanelTitle(), "Brush Style");
+    EXPECT_TRUE (list->isPanelOwned());
+    EXPECT_FALSE (list->showsNumbers());
+    EXPECT_TRUE (list->showsSelectionFrame());
+    EXPECT_EQ (list->getItemCount(), 6);
+    // The panel was built at 50 by 50: the chooser fills the list, the grid has its items.
+    ASSERT_NE (list->getChooserButton(), nullptr);
+    EXPECT_EQ (list->getChooserButton()->getBounds(), juce::Rectangle<int> (2, 2, 46, 46));
+    EXPECT_EQ (list->getItemButtons().size(), 6);
+    EXPECT_EQ (control->getBounds(), juce::Rectangle<int> (0, 0, 256, 60));
+    EXPECT_EQ (list->getBounds(), juce::Rectangle<int> (201, 10, 50, 50));
 
-    // Without an installed chooser the control still builds.
-    SxLabelImageList plain ("edges", "Painted Edge", "Thumbnail_Edges", "Painted Edge", false, false, {}, true, true);
-    EXPECT_NE (plain.imageList, nullptr);
+    control->selectItem (4);
+    EXPECT_EQ (list->getSelectedIndex(), 4);
+    control->selectItemByName ("Brush_Style_02");
+    EXPECT_EQ (list->getSelectedIndex(), 1);
+    delete control;
 }

@@ -97,12 +97,12 @@ SxLabelImageList::SxLabelImageList (const juce::String& imageListName, const juc
     caption->setJustificationType (juce::Justification::centredRight);
     caption->setInterceptsMouseClicks (false, false);
 
-    imageList = GenericImageList::create (firstFlag, secondFlag, panelBounds, false).release();
+    imageList = new GenericImageList (firstFlag, secondFlag, panelBounds, false);
     imageList->setName (imageListName);
     addAndMakeVisible (imageList);
     imageList->setSource (sourceName, {});
 
-    imageList->setContentColumns (3);
+    imageList->setColumns (3);
     imageList->setThumbnailCellSize (65);
     imageList->setPanelOwned (true);
     imageList->setShowNumbers (showNumbers);
@@ -110,7 +110,7 @@ SxLabelImageList::SxLabelImageList (const juce::String& imageListName, const juc
     imageList->setPanelTitle (panelTitle);
 
     imageList->setSize (50, 50);
-    imageList->refresh();
+    imageList->refreshPanel();
     imageList->setBounds ("parent.width - 50 - 5, 10, left + 50, top + 50");
 }
 

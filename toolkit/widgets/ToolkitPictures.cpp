@@ -74,9 +74,17 @@ const PictureBytes pictureTable[] = {
     { BinaryData::closeBadge_png, BinaryData::closeBadge_pngSize },
     { BinaryData::fadeMessagePanel_png, BinaryData::fadeMessagePanel_pngSize },
     { BinaryData::doneButtonDark_png, BinaryData::doneButtonDark_pngSize },
+    { BinaryData::imageListPlaceholder_png, BinaryData::imageListPlaceholder_pngSize },
+    { BinaryData::imageListChooserFrame_png, BinaryData::imageListChooserFrame_pngSize },
+    { BinaryData::imageListItemFrame_png, BinaryData::imageListItemFrame_pngSize },
+    { BinaryData::imageListBadge_png, BinaryData::imageListBadge_pngSize },
+    { BinaryData::imageListSelectionFrame_png, BinaryData::imageListSelectionFrame_pngSize },
+    { BinaryData::imageListShadow_png, BinaryData::imageListShadow_pngSize },
+    { BinaryData::imageListClose_png, BinaryData::imageListClose_pngSize },
+    { BinaryData::imageListClosePressed_png, BinaryData::imageListClosePressed_pngSize },
 };
 
-static_assert (sizeof (pictureTable) / sizeof (pictureTable[0]) == (size_t) ToolkitPicture::doneButtonDark + 1,
+static_assert (sizeof (pictureTable) / sizeof (pictureTable[0]) == (size_t) ToolkitPicture::imageListClosePressed + 1,
                "one row per picture");
 }
 

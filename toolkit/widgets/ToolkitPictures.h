@@ -67,7 +67,16 @@ enum class ToolkitPicture
     emptyImageSlot,
     closeBadge,
     fadeMessagePanel,
-    doneButtonDark
+    doneButtonDark,
+    // The thumbnail chooser.
+    imageListPlaceholder,
+    imageListChooserFrame,
+    imageListItemFrame,
+    imageListBadge,
+    imageListSelectionFrame,
+    imageListShadow,
+    imageListClose,
+    imageListClosePressed
 };
 
 // The picture, decoded once and shared through JUCE's image cache.

@@ -1,0 +1,29 @@
+#pragma once
+
+// The maker's web addresses the program opens. Each is a main-settings value under its key,
+// empty by default; a command whose address is empty is inactive.
+enum class ServiceAddress
+{
+    infoPage,
+    productsPage,
+};
+
+struct ServiceAddressRow
+{
+    ServiceAddress service;
+    const char* settingKey;
+};
+
+inline constexpr ServiceAddressRow serviceAddressTable[] = {
+    { ServiceAddress::infoPage, "infoPageURL" },
+    { ServiceAddress::productsPage, "productsPageURL" },
+};
+
+// The settings key of a service.
+inline const char* getServiceAddressKey (ServiceAddress service)
+{
+    for (const auto& row : serviceAddressTable)
+        if (row.service == service)
+            return row.settingKey;
+    return "";
+}

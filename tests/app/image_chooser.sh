@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The picture choosers of the painting layer's Adjust page, in the running application: with
+# a photo open both choosers show thumbnails; a click on the brush-style chooser slides in
+# the grid of numbered thumbnails; choosing a style closes it and the painting is rendered
+# again; a click outside the open grid closes it. The screenshots are kept in the folder
+# given as the second argument (when given).
+#   image_chooser.sh <application> [screenshot folder]
+set -u
+source "$(dirname "$0")/own_display.sh"
+app="$1"
+shots="${2:-}"
+[ -z "$shots" ] || mkdir -p "$shots"
+[ -n "${DISPLAY:-}" ] || { echo "no display"; exit 1; }
+for tool in xdotool import convert compare; do
+    command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
+done
+source "$(dirname "$0")/photo_window.sh"
+start_with_photo "$app"
+
+# A fixed window, so that the page's controls sit where this script looks for them: the
+# 256-pixel side panel is x 1044 to 1300; its settings page starts half way down.
+xdotool windowmove "$win" 0 0
+xdotool windowsize "$win" 1300 1150
+sleep 1
+
+shot() { import -window root "$HOME/$1.png"; [ -z "$shots" ] || cp "$HOME/$1.png" "$shots/$1.png"; }
+# mean and standard deviation of a region (WxH+X+Y) of a screenshot
+stats() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean] %[fx:standard_deviation]' info:; }
+saturation() { convert "$HOME/$1.png" -crop "$2" -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
+# true when awk's condition holds for m (mean) and s (spread)
+holds() { local v="$1"; awk -v m="${v% *}" -v s="${v#* }" "BEGIN { exit !($2) }"; }
+
+brushChooser="36x36+1236+543"; finishChooser="36x36+1208+892"
+# Below the grid's four rows: the open panel's plain body; the page's controls when closed.
+panelBody="240x280+1050+420"
+document="200x200+422+506"
+
+# The painting: the document's centre (x 522, y 606) stops being the empty grey.
+painted=""
+for _ in $(seq 1 90); do
+    shot adjust
+    if holds "$(stats adjust "40x40+502+586")" "m > 0.6 && s > 0.015"; then painted=yes; break; fi
+    sleep 1
+done
+[ -n "$painted" ] || { echo "no painting"; exit 1; }
+sleep 2
+shot adjust
+
+# Brush styles are colourful strokes; a finish is a light mottled texture, brighter than
+# the dark placeholder.
+holds "$(saturation adjust "$brushChooser") 0" "m > 0.08" || { echo "no brush-style thumbnail ($(saturation adjust "$brushChooser"))"; exit 1; }
+holds "$(stats adjust "$finishChooser")" "m > 0.33 && s > 0.005" || { echo "no finish thumbnail ($(stats adjust "$finishChooser"))"; exit 1; }
+echo "both choosers show thumbnails"
+
+open_grid() {
+    xdotool mousemove 1254 561 click 1
+    sleep 1.5
+    shot "$1"
+    holds "$(stats "$1" "$panelBody")" "m > 0.12 && m < 0.15 && s < 0.01" || { echo "the grid did not slide in ($(stats "$1" "$panelBody"))"; exit 1; }
+}
+open_grid grid
+# The first item: a picture with its number badge.
+holds "$(saturation grid "40x40+1072+86") 0" "m > 0.08" || { echo "no thumbnail in the grid"; exit 1; }
+echo "the grid slid in"
+
+# Style 6 (second row, third column); with auto-close the grid slides out and the layer
+# renders with the new style.
+convert "$HOME/adjust.png" -crop "$document" "$HOME/before.png"
+xdotool mousemove 1252 186 click 1
+sleep 1.5
+shot chosen
+holds "$(stats chosen "$panelBody")" "s > 0.02" || { echo "the grid stayed after a choice"; exit 1; }
+# Done when the document differs from before and holds still (the rendering overlay's
+# wheel turns while it shows).
+rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
+rendered=""
+cp "$HOME/before.png" "$HOME/previous.png"
+for _ in $(seq 1 90); do
+    sleep 1
+    shot rendered
+    convert "$HOME/rendered.png" -crop "$document" "$HOME/after.png"
+    difference="$(rmse "$HOME/before.png" "$HOME/after.png")"
+    movement="$(rmse "$HOME/previous.png" "$HOME/after.png")"
+    if awk -v d="$difference" -v m="$movement" 'BEGIN { exit !(d > 0.01 && m < 0.002) }'; then rendered=yes; break; fi
+    cp "$HOME/after.png" "$HOME/previous.png"
+done
+[ -n "$rendered" ] || { echo "the painting did not change with the style (difference $difference)"; exit 1; }
+echo "the chosen style re-rendered the painting (difference $difference)"
+
+# A click outside the open grid closes it.
+open_grid reopened
+xdotool mousemove 300 900 click 1
+sleep 1.5
+shot outside
+holds "$(stats outside "$panelBody")" "s > 0.02" || { echo "a click outside did not close the grid"; exit 1; }
+kill -0 "$pid" 2>/dev/null || { echo "the application ended"; exit 1; }
+echo "a click outside closed the grid"
+exit 0
