@@ -20,6 +20,7 @@
 #include "platform/SupportFolders.h"
 #include "platform/SystemLog.h"
 #include "platform/UpdateChecker.h"
+#include "platform/UserDefaults.h"
 
 namespace
 {
@@ -119,7 +120,9 @@ void GenericAppComponent::openSettingsFiles()
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     // The process ends without destructors, so every change is written at once.
     options.millisecondsBeforeSaving = 0;
-    // JUCE's reader hangs on some damaged files: both are checked before it opens them.
+    // JUCE's reader hangs on some damaged files: all three are checked before it opens them
+    // (the image chooser's defaults on every read, as the file is shared between instances).
+    platform::setSettingsFileCheck (&prepareSettingsFile);
     prepareSettingsFile (options.getDefaultFile());
     appProperties.setStorageParameters (options);
 

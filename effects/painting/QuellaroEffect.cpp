@@ -1,4 +1,5 @@
 #include "effects/painting/QuellaroEffect.h"
+#include "foundation/data/CheckedNumbers.h"
 
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PaintingPictures.h"
@@ -47,6 +48,18 @@ juce::String ellipseKey (int key, int index)
 float usableSeed (float seed)
 {
     return std::isfinite (seed) && std::fabs (seed) <= 2147483520.0f ? seed : 0.0f;
+}
+
+// A linked strength shared by the painting layers: 0 .. 1 like the sliders it stands for.
+float storedStrength (const SxPropertySet& set, const char* key)
+{
+    return (float) limitNumber (set.getFloatValue (key, 0.0f), 0.0, 1.0, 0.0);
+}
+
+// An ellipse centre in the stored frame: a number, and far enough out to miss any image.
+float storedCoordinate (const SxPropertySet& set, const juce::String& key)
+{
+    return (float) limitNumber (set.getFloatValue (key, 0.0f), -1.0e6, 1.0e6, 0.0);
 }
 
 bool hasSize (const SxImageRgbaBytes* image)
@@ -181,9 +194,9 @@ void QuellaroEffect::loadLinks (const SxPropertySet& set, const LayerSettingsCon
     links.canvasStrengthLinked = set.getIntValue ("canvasStrengthLinked", 0) != 0;
     links.colorEnhanceLinked = set.getIntValue ("colorEnhanceLinked", 0) != 0;
     links.artisticFinishLinked = set.getIntValue ("artisticFinishLinked", 0) != 0;
-    links.canvasStrength = set.getFloatValue ("canvasStrengthGlobal", 0.0f);
-    links.colorEnhanceStrength = set.getFloatValue ("colorEnhanceStrengthGlobal", 0.0f);
-    links.artisticFinishStrength = set.getFloatValue ("artisticFinishStrengthGlobal", 0.0f);
+    links.canvasStrength = storedStrength (set, "canvasStrengthGlobal");
+    links.colorEnhanceStrength = storedStrength (set, "colorEnhanceStrengthGlobal");
+    links.artisticFinishStrength = storedStrength (set, "artisticFinishStrengthGlobal");
     links.artisticFinishFilename = trimTextureName (set.getValue ("artisticFinishFilenameGlobal", "Artistic_01"));
 }
 
@@ -228,7 +241,7 @@ void QuellaroEffect::loadEllipses (const SxPropertySet& set)
         if (! SxEllipse::hasUsableRadii (rx, ry) || (int) loaded.size() >= maxEllipses)
             return;
         SxEllipse e;
-        e.center = SxPoint (set.getFloatValue (ellipseKey (0, index), 0.0f), set.getFloatValue (ellipseKey (1, index), 0.0f));
+        e.center = SxPoint (storedCoordinate (set, ellipseKey (0, index)), storedCoordinate (set, ellipseKey (1, index)));
         e.radii = SxPoint (rx, ry);
         const float angle = set.getFloatValue (ellipseKey (4, index), 0.0f);
         e.angle = std::isfinite (angle) ? angle : 0.0;
@@ -271,13 +284,13 @@ void QuellaroEffect::loadSettings (const SxPropertySet& set, const LayerSettings
         // The thumbnail shows the preset as it was stored, linked values included.
         if (set.getIntValue ("artisticFinishLinked", 0) != 0)
         {
-            overlayStrength = set.getFloatValue ("artisticFinishStrengthGlobal", 0.0f);
+            overlayStrength = storedStrength (set, "artisticFinishStrengthGlobal");
             overlayTextureFileName = trimTextureName (set.getValue ("artisticFinishFilenameGlobal", {}));
         }
         if (set.getIntValue ("canvasStrengthLinked", 0) != 0)
-            canvasDepth = set.getFloatValue ("canvasStrengthGlobal", 0.0f);
+            canvasDepth = storedStrength (set, "canvasStrengthGlobal");
         if (set.getIntValue ("colorEnhanceLinked", 0) != 0)
-            saturation = set.getFloatValue ("colorEnhanceStrengthGlobal", 0.0f);
+            saturation = storedStrength (set, "colorEnhanceStrengthGlobal");
     }
 
     if (! settingsPages.empty())

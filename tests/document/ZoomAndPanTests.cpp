@@ -219,14 +219,11 @@ TEST_F (ZoomFixture, AZoomedViewKeepsItsCentreAndPansToEveryEdge)
         SxPoint delta (dx, dy);
         document.panBy (&delta);
         const SxRect shown = document.getImageViewRect();
-        if (dx > 0.0f)
-            EXPECT_GT (shown.left, 0.0f);     // the left edge is in view
-        if (dx < 0.0f)
-            EXPECT_LT (shown.right, 600.0f);  // the right edge
-        if (dy > 0.0f)
-            EXPECT_GT (shown.top, 0.0f);
-        if (dy < 0.0f)
-            EXPECT_LT (shown.bottom, 500.0f);
+        // Each edge panned toward comes into view.
+        if (dx > 0.0f) { EXPECT_GT (shown.left, 0.0f); }
+        if (dx < 0.0f) { EXPECT_LT (shown.right, 600.0f); }
+        if (dy > 0.0f) { EXPECT_GT (shown.top, 0.0f); }
+        if (dy < 0.0f) { EXPECT_LT (shown.bottom, 500.0f); }
     }
 }
 

@@ -387,3 +387,33 @@ TEST (StrokeGeneration, DepthHeightsRiseWithTheStampsCoverage)
     for (int x = 0; x < 4; ++x)
         EXPECT_NEAR ((int) heights.getRow (0)[x], 200 * alphas[x] / 255, 1) << alphas[x];
 }
+
+TEST (StrokeGeneration, EveryPassIsBoundedByTheCanvasWhateverTheSettingsAsk)
+{
+    // A tiny extent asks for millions of cells a side (once 57.6 GB of stamps reserved); the
+    // grid is held to one cell per canvas pixel a side. Settings that are not numbers, or
+    // huge, reach the stroke positions and the colour shift as defined integers.
+    const float values[] = { 1.0f, std::nanf (""), INFINITY, -INFINITY, 1.0e30f, -1.0e30f };
+    for (float value : values)
+    {
+        SCOPED_TRACE (value);
+        Fixture f;
+        f.input.resolutionFactor = 1.0e-6f;
+        auto& s = f.input.settings;
+        s.brushThickness = value;
+        s.bristleStrength = value;
+        s.strokeColorShift = value;
+        s.detailBrushSize = value;
+        StrokeRandomSource random;
+        const auto stamps = generateStrokeStamps (f.input, random);
+        const size_t most = (size_t) (f.input.canvasWidth + 2) * (size_t) (f.input.canvasHeight + 2);
+        EXPECT_LE (stamps.pass1.size(), most);
+        EXPECT_LE (stamps.pass2.size(), most);
+        EXPECT_LE (stamps.depth.size(), most);
+        EXPECT_LE (generateBackgroundStamps (f.input, random).size(), most);
+
+        s.brushSize = value;
+        f.input.resolutionFactor = 1.0f;
+        EXPECT_LE (generateStrokeStamps (f.input, random).pass1.size(), most);
+    }
+}
