@@ -49,6 +49,7 @@ bool ScriptedProgressUI::askYesNo (const std::string& message, const std::string
 void ScriptedProgressUI::close()
 {
     isOpen = false;
+    closedAt = clock.now();
 }
 
 std::unique_ptr<ProgressUI> createProgressUI (PluginClock& clock)

@@ -50,10 +50,10 @@ public:
     };
     std::vector<Alert> alerts;
     bool wasOpened = false, isOpen = false;
+    double openedAt = 0, closedAt = 0; // clock times
 
 private:
     PluginClock& clock;
-    double openedAt = 0;
     std::vector<double> closeTimes;
     std::vector<bool> answers;
 };

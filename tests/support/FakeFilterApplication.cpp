@@ -7,7 +7,8 @@
 //   wrong-length      a pixel block one row too short, correctly framed
 //   negative          a negative text length
 //   hang              waits until it is ended
-// It writes the argument it got to QUELLARO_FAKE_APP_LOG when that is set.
+//   fail              a long complaint on its error output, and status 1
+// It writes its process id and the argument it got to QUELLARO_FAKE_APP_LOG when that is set.
 
 #include "integration/ExchangePaths.h"
 #include "integration/HostResult.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -53,7 +55,7 @@ juce::MemoryBlock framedResult (const juce::String& text, const void* pixels, in
 int main (int argc, char** argv)
 {
     if (const char* log = std::getenv ("QUELLARO_FAKE_APP_LOG"); log != nullptr && argc > 1)
-        juce::File (juce::String::fromUTF8 (log)).replaceWithText (juce::String::fromUTF8 (argv[1]));
+        juce::File (juce::String::fromUTF8 (log)).replaceWithText (juce::String ((int) ::getpid()) + " " + juce::String::fromUTF8 (argv[1]));
     if (argc != 2 || std::strncmp (argv[1], "Photoshop", 9) != 0)
     {
         std::fprintf (stderr, "fake application: expected Photoshop<folder>\n");
@@ -68,6 +70,11 @@ int main (int argc, char** argv)
     }
     if (mode == "quit")
         return 0;
+    if (mode == "fail")
+    {
+        std::fprintf (stderr, "cannot start: %s\n", std::string (1000, 'x').c_str());
+        return 1;
+    }
 
     PluginImageInfo info;
     {

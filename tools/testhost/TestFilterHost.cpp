@@ -1,7 +1,9 @@
 #include "tools/testhost/TestFilterHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 TestFilterHost* TestFilterHost::current = nullptr;
 
@@ -209,6 +211,8 @@ void TestFilterHost::fillBuffers()
         fillFrom (image, r, record.inLoPlane, record.inHiPlane - record.inLoPlane + 1, inputRowPadding, paddingByte, inBuffer,
                   record.inRowBytes);
         record.inData = inBuffer.data();
+        if (reportedInRowBytes != 0)
+            record.inRowBytes = reportedInRowBytes;
     }
     outBuffer.clear();
     record.outData = nullptr;
@@ -302,6 +306,8 @@ TestFilterHost::RunResult TestFilterHost::run (PluginMainProc pluginMain)
                     result.continueCapped = true;
                     break;
                 }
+                if (result.continueCalls > 0)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
                 ++result.continueCalls;
                 pluginMain (filterSelectorContinue, &record, &dataSlot, &result.lastContinue);
             }

@@ -40,7 +40,12 @@ public:
     bool offerDisplayPixels = true;
     bool offerDescriptors = true;
     int16_t playInfo = 0;
-    int maxContinueCalls = 1000;
+    // Continue is called again while the filter waits for its application; between calls the
+    // host idles a millisecond, as a host busy with its own events would.
+    int maxContinueCalls = 100000;
+    // When not 0, the input row length advanceState reports (the buffer stays as it is):
+    // a host whose image is too large to describe.
+    int32_t reportedInRowBytes = 0;
     std::vector<uint8_t> mask;       // width x height bytes; empty: no selection
     std::vector<uint8_t> iccProfile; // empty: none
     // The descriptor handed to the filter (empty: none) and, after a run, what it recorded.
