@@ -23,7 +23,7 @@ protected:
         ::unsetenv ("APP_SANDBOX_CONTAINER_ID");
     }
 
-    juce::Array<juce::File> exchangeFiles() const
+    juce::Array<juce::File> filesInExchangeFolder() const
     {
         return exchangeFolder().findChildFiles (juce::File::findFiles, false, "*");
     }
@@ -146,7 +146,7 @@ TEST_F (PluginSteps, HostWithoutDisplayPixelsIsRefused)
     const auto& r = host.getRecord();
     EXPECT_TRUE (r.inRect.bottom == 0 && r.inRect.right == 0 && r.outRect.bottom == 0 && r.maskRect.bottom == 0);
     EXPECT_EQ (services.standIn.launches, 0);
-    EXPECT_TRUE (exchangeFiles().isEmpty());
+    EXPECT_TRUE (filesInExchangeFolder().isEmpty());
     EXPECT_FALSE (services.ui.wasOpened);
     EXPECT_EQ (host.getImage().samples, before.samples);
 }
@@ -182,7 +182,7 @@ TEST_F (PluginSteps, MakesTheExchangeFolder)
     EXPECT_TRUE (seen.requestRead) << seen.readError;
     EXPECT_TRUE (flagThere);
     EXPECT_EQ (services.standIn.lastArgument, "Photoshop" + exchangeFolder().getFullPathName().toStdString() + "/");
-    EXPECT_TRUE (exchangeFiles().isEmpty());
+    EXPECT_TRUE (filesInExchangeFolder().isEmpty());
 }
 
 // Recorded parameters: sent only when the host replays (playInfo not 1) and its descriptor
@@ -348,7 +348,7 @@ TEST_F (PluginSteps, QuitWithoutResultCancels)
     EXPECT_EQ (result.lastContinue, userCanceledErr);
     EXPECT_EQ (host.getImage().samples, before.samples);
     EXPECT_FALSE (host.recorded);
-    EXPECT_TRUE (exchangeFiles().isEmpty());
+    EXPECT_TRUE (filesInExchangeFolder().isEmpty());
 }
 
 // The window's timings on the clock: a launch 0.3 s after it opens; an application that quits
@@ -477,9 +477,15 @@ TEST_F (PluginSteps, ExchangeFolderForEachHost)
     ::unsetenv ("APP_SANDBOX_CONTAINER_ID");
 }
 
-// The plug-in joins file names to the folder exactly as the application does.
+// The plug-in names the exchange files and joins them to the folder exactly as the
+// application does (the two share no code).
 TEST_F (PluginSteps, PathJoiningMatchesTheApplication)
 {
+    EXPECT_STREQ (FxImageFile, exchangeFiles::request);
+    EXPECT_STREQ (FxFlagFile, exchangeFiles::requestFlag);
+    EXPECT_STREQ (FxFlagFileIn, exchangeFiles::resultFlag);
+    EXPECT_STREQ (FxActionDataFile, exchangeFiles::actionData);
+
     for (const char* folder : { "/home/u/.config/TeskLabCommon/", "/x/Data/Documents", "/a//", "", "/" })
         for (const char* name : { "/.TeskImg.dat", ".TeskFlag.dat", "..\\up.dat", "\\\\.TeskData.dat", "plain", "../x", "./y", "//z" })
         {

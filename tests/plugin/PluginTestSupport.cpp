@@ -3,6 +3,7 @@
 #include "integration/ExchangePaths.h"
 #include "integration/HostResult.h"
 #include "integration/PluginExchangeFile.h"
+#include "support/FakePainting.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -68,38 +69,12 @@ std::function<void (const juce::File&)> invertingApplication (
             return;
 
         auto info = record.request;
-        auto images = convertHostRequest (info);
-        auto& image = *images.image;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                for (int c = 1; c < 4; ++c)
-                    image.getRow (y)[x * 4 + c] = (uint8_t) (255 - image.getRow (y)[x * 4 + c]);
-        if (convertResultForHost (info, image, *images.hostMask).failed())
+        if (fake_painting::paintInverted (info).failed())
             return;
         if (writeRaw)
-        {
-            const auto bytes = writeRaw (info, info.result);
-            requestFile.replaceWithData (bytes.getData(), bytes.getSize());
-            juce::MemoryOutputStream flag;
-            flag.writeInt (32);
-            getExchangeFile (folder, exchangeFiles::resultFlag).replaceWithData (flag.getData(), flag.getDataSize());
-            return;
-        }
+            return fake_painting::writeRawResult (folder, writeRaw (info, info.result));
         writeHostResult (folder, "Quellaro Pro", text, info);
     };
-}
-
-juce::MemoryBlock frameResult (const juce::MemoryBlock& text, int32_t declaredTextLength, const void* pixels,
-                               int32_t declaredPixels, size_t pixelBytes)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (13);
-    out.write ("Quellaro Pro", 13);
-    out.writeInt (declaredTextLength);
-    out.write (text.getData(), text.getSize());
-    out.writeInt (declaredPixels);
-    out.write (pixels, pixelBytes);
-    return out.getMemoryBlock();
 }
 
 TestFilterHost::Image patternImage (int width, int height, int16_t mode, int planes)

@@ -5,6 +5,7 @@
 // application's own exchange code, and a host image to run the filter on.
 
 #include "integration/PluginImageInfo.h"
+#include "support/FakePainting.h"
 #include "plugin/PluginServices.h"
 #include "plugin/PluginSteps.h"
 #include "tools/testhost/TestFilterHost.h"
@@ -17,6 +18,8 @@
 
 namespace plugin_testing
 {
+using fake_painting::frameResult;
+
 class FakeClock : public PluginClock
 {
 public:
@@ -87,10 +90,6 @@ struct ApplicationRecord
 std::function<void (const juce::File&)> invertingApplication (
     ApplicationRecord& record, const juce::String& text = "<settings>recorded</settings>",
     std::function<juce::MemoryBlock (const PluginImageInfo&, const juce::MemoryBlock& painted)> writeRaw = {});
-
-// A result record framed by hand: name, text block as given (length may lie), pixel block.
-juce::MemoryBlock frameResult (const juce::MemoryBlock& text, int32_t declaredTextLength,
-                               const void* pixels, int32_t declaredPixels, size_t pixelBytes);
 
 // A width x height image in the mode and planes with a pattern of distinct samples.
 TestFilterHost::Image patternImage (int width, int height, int16_t mode, int planes);

@@ -14,6 +14,7 @@
 #include "integration/HostResult.h"
 #include "integration/PluginExchangeFile.h"
 #include "integration/PluginImageInfo.h"
+#include "support/FakePainting.h"
 
 #include <unistd.h>
 
@@ -30,26 +31,6 @@ juce::String environment (const char* name, const char* otherwise)
     return value != nullptr ? juce::String::fromUTF8 (value) : juce::String (otherwise);
 }
 
-void writeRaw (const juce::File& folder, const juce::MemoryBlock& record)
-{
-    getExchangeFile (folder, exchangeFiles::request).replaceWithData (record.getData(), record.getSize());
-    juce::MemoryOutputStream flag;
-    flag.writeInt (32);
-    getExchangeFile (folder, exchangeFiles::resultFlag).replaceWithData (flag.getData(), flag.getDataSize());
-}
-
-juce::MemoryBlock framedResult (const juce::String& text, const void* pixels, int32_t declared, size_t written)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (13);
-    out.write ("Quellaro Pro", 13);
-    const auto utf8 = text.toUTF8();
-    out.writeInt ((int) utf8.sizeInBytes());
-    out.write (utf8.getAddress(), utf8.sizeInBytes());
-    out.writeInt (declared);
-    out.write (pixels, written);
-    return out.getMemoryBlock();
-}
 }
 
 int main (int argc, char** argv)
@@ -88,31 +69,22 @@ int main (int argc, char** argv)
     }
     getExchangeFile (folder, exchangeFiles::request).deleteFile();
 
-    auto images = convertHostRequest (info);
-    auto& image = *images.image;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            for (int c = 1; c < 4; ++c)
-                image.getRow (y)[x * 4 + c] = (uint8_t) (255 - image.getRow (y)[x * 4 + c]);
-    if (convertResultForHost (info, image, *images.hostMask).failed())
+    if (fake_painting::paintInverted (info).failed())
         return 4;
 
     const auto text = environment ("QUELLARO_FAKE_APP_TEXT", "<settings>fake</settings>");
     const auto* pixels = info.result.getData();
     const auto size = info.result.getSize();
+    const auto utf8 = text.toUTF8();
+    const juce::MemoryBlock textBlock (utf8.getAddress(), utf8.sizeInBytes());
+    using fake_painting::frameResult;
     if (mode == "short")
-        writeRaw (folder, framedResult (text, pixels, (int32_t) size, size / 2));
+        fake_painting::writeRawResult (folder, frameResult (textBlock, (int32_t) textBlock.getSize(), pixels, (int32_t) size, size / 2));
     else if (mode == "wrong-length")
-        writeRaw (folder, framedResult (text, pixels, (int32_t) (size - (size_t) info.inRowBytes), size - (size_t) info.inRowBytes));
+        fake_painting::writeRawResult (folder, frameResult (textBlock, (int32_t) textBlock.getSize(), pixels,
+                                                            (int32_t) (size - (size_t) info.inRowBytes), size - (size_t) info.inRowBytes));
     else if (mode == "negative")
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (13);
-        out.write ("Quellaro Pro", 13);
-        out.writeInt (-5);
-        out.write (pixels, size);
-        writeRaw (folder, out.getMemoryBlock());
-    }
+        fake_painting::writeRawResult (folder, frameResult ({}, -5, pixels, (int32_t) size, size));
     else if (auto written = writeHostResult (folder, "Quellaro Pro", text, info); written.failed())
     {
         std::fprintf (stderr, "fake application: %s\n", written.getErrorMessage().toRawUTF8());
