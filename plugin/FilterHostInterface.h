@@ -59,7 +59,7 @@ enum : int16_t
 
 constexpr OSType hostSignatureAffinity = 0x41666650;   // 'AffP'
 constexpr OSType recordedTextKey = 0x61655341;         // 'aeSA'
-constexpr OSType descriptorTypeText = 0x54455854;      // 'TEXT'
+constexpr OSType descriptorTypeText = 0x74657874;      // 'text'
 
 typedef HostBoolean (*TestAbortProc)();
 typedef void (*ProgressProc) (int32_t done, int32_t total);
@@ -75,12 +75,11 @@ struct HandleProcs
     Handle (*newProc) (int32_t size);
     void (*disposeProc) (Handle h);
     int32_t (*getSizeProc) (Handle h);
-    OSErr16 (*setSizeProc) (Handle h, int32_t size);
     char* (*lockProc) (Handle h, HostBoolean moveHigh);
     void (*unlockProc) (Handle h);
 };
 // A table with every procedure above.
-constexpr int16_t handleProcsCount = 6;
+constexpr int16_t handleProcsCount = 5;
 
 typedef struct HostReadDescriptorOpaque* ReadDescriptorRef;
 typedef struct HostWriteDescriptorOpaque* WriteDescriptorRef;
@@ -128,7 +127,6 @@ constexpr int16_t playInfoDisplayDialog = 1;
 struct AboutRecord
 {
     void* sSPBasic;
-    void* platformData;
 };
 
 struct FilterRecord

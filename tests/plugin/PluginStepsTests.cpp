@@ -450,11 +450,11 @@ TEST_F (PluginSteps, ExchangeFolderForEachHost)
     const auto homePath = home.getFullPathName().toStdString();
     const auto shared = homePath + "/.config/TeskLabCommon/";
     struct Case { OSType host; const char* container; std::string folder; };
-    const OSType photoshop = makeOSType ('8', 'B', 'I', 'M');
+    const OSType otherHost = makeOSType ('Q', 'T', 'H', 'o');
     for (const auto& c : { Case { hostSignatureAffinity, "com.example.photo", homePath + "/Library/Containers/com.example.photo/Data/Documents" },
                            Case { hostSignatureAffinity, nullptr, shared }, Case { hostSignatureAffinity, "..", shared },
                            Case { hostSignatureAffinity, ".", shared }, Case { hostSignatureAffinity, "a/../../b", shared },
-                           Case { hostSignatureAffinity, "", shared }, Case { photoshop, "com.example.photo", shared } })
+                           Case { hostSignatureAffinity, "", shared }, Case { otherHost, "com.example.photo", shared } })
     {
         SCOPED_TRACE (c.container != nullptr ? c.container : "(unset)");
         if (c.container != nullptr)

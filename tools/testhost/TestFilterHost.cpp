@@ -33,13 +33,6 @@ HostHandle* toHost (Handle h) { return reinterpret_cast<HostHandle*> (h); }
 Handle newProc (int32_t size) { return TestFilterHost::current->newHandle (size); }
 void disposeProc (Handle h) { TestFilterHost::current->disposeHandle (h); }
 int32_t getSizeProc (Handle h) { return h != nullptr ? (int32_t) toHost (h)->bytes.size() : 0; }
-OSErr16 setSizeProc (Handle h, int32_t size)
-{
-    if (h == nullptr || size < 0)
-        return paramErr;
-    toHost (h)->bytes.resize ((size_t) size);
-    return noErr;
-}
 char* lockProc (Handle h, HostBoolean) { return h != nullptr ? toHost (h)->bytes.data() : nullptr; }
 void unlockProc (Handle) {}
 
@@ -122,7 +115,7 @@ uint8_t hostSampleToByte (const TestFilterHost::Image& image, size_t i)
 
 TestFilterHost::TestFilterHost (Image i) : image (std::move (i))
 {
-    handleProcs = { 1, handleProcsCount, newProc, disposeProc, getSizeProc, setSizeProc, lockProc, unlockProc };
+    handleProcs = { 1, handleProcsCount, newProc, disposeProc, getSizeProc, lockProc, unlockProc };
     readProcs = { 0, readDescriptorProcsCount, openReadDescriptorProc, closeReadDescriptorProc, getKeyProc, getTextProc };
     writeProcs = { 0, writeDescriptorProcsCount, openWriteDescriptorProc, closeWriteDescriptorProc, putTextProc };
 }

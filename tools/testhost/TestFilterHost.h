@@ -33,7 +33,7 @@ public:
     TestFilterHost& operator= (const TestFilterHost&) = delete;
 
     // What the host offers and how it behaves.
-    OSType hostSignature = makeOSType ('8', 'B', 'I', 'M');
+    OSType hostSignature = makeOSType ('Q', 'T', 'H', 'o');
     int inputRowPadding = 3, outputRowPadding = 7;
     uint8_t paddingByte = 0xA5;
     bool failAboveThreePlanes = false;
