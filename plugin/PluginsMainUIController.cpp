@@ -43,7 +43,6 @@ void PluginsMainUIController::run (const std::string& title)
     deleteAppFlagFile();
 
     gpluginsMainUIController = this;
-    launched = useActionData = false;
     ui.open (title);
     windowOpen = true;
 
@@ -98,7 +97,6 @@ void PluginsMainUIController::closeAndCancel()
 void PluginsMainUIController::launchFirstTime()
 {
     launchApplication();
-    launched = true;
 }
 
 void PluginsMainUIController::launchApplication()

@@ -56,8 +56,6 @@ private:
     bool modalRunning = false;
     bool windowOpen = false;
 
-    bool launched = false;
-    bool useActionData = false;
     bool shouldQuit = false;
     bool launchTimerTriggered = false;
     bool launchSuccessful = false;

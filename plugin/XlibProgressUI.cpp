@@ -16,6 +16,18 @@ constexpr int buttonWidth = 80, buttonHeight = 26;
 constexpr double frameSeconds = 0.05;
 const char* const waitingText = "Quellaro Pro is painting the image...";
 
+// Xlib's default error handler ends the process: inside a host, a protocol error on the
+// window's own connection is ignored instead, and the host's connections keep its handler.
+Display* windowConnection = nullptr;
+XErrorHandler previousErrorHandler = nullptr;
+
+int ignoreWindowErrors (Display* display, XErrorEvent* error)
+{
+    if (display == windowConnection)
+        return 0;
+    return previousErrorHandler != nullptr ? previousErrorHandler (display, error) : 0;
+}
+
 GC toGC (void* gc) { return static_cast<GC> (gc); }
 XFontStruct* toFont (void* font) { return static_cast<XFontStruct*> (font); }
 
@@ -93,6 +105,8 @@ std::unique_ptr<XlibProgressUI> XlibProgressUI::connect (PluginClock& clock)
 
 XlibProgressUI::XlibProgressUI (Display* d, PluginClock& c) : display (d), clock (c)
 {
+    windowConnection = display;
+    previousErrorHandler = XSetErrorHandler (ignoreWindowErrors);
     deleteAtom = XInternAtom (display, "WM_DELETE_WINDOW", False);
     font = XLoadQueryFont (display, "-*-helvetica-medium-r-normal--12-*-*-*-*-*-iso8859-1");
     if (font == nullptr)
@@ -104,6 +118,9 @@ XlibProgressUI::~XlibProgressUI()
     close();
     if (font != nullptr)
         XFreeFont (display, toFont (font));
+    XSync (display, False);
+    XSetErrorHandler (previousErrorHandler);
+    windowConnection = nullptr;
     XCloseDisplay (display);
 }
 
