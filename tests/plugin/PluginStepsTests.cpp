@@ -236,7 +236,8 @@ TEST_F (PluginSteps, RecordedParametersBothWays)
             EXPECT_EQ (textLength, (int32_t) std::strlen (c.sent) + 1);
             EXPECT_EQ (0, std::memcmp (raw + 8 + nameLength, c.sent, std::strlen (c.sent) + 1));
             EXPECT_EQ (seen.actionFileText, c.sent);
-            EXPECT_EQ (actionFile.loadFileAsString(), c.sent); // kept after the run
+            EXPECT_EQ (actionFile.loadFileAsString(), c.sent); // kept after the run, alone
+            EXPECT_EQ (filesInExchangeFolder(), juce::Array<juce::File> { actionFile });
         }
         EXPECT_EQ (host.recorded, c.offerDescriptors);
         if (c.offerDescriptors)
