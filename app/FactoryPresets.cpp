@@ -1,4 +1,5 @@
 #include "app/FactoryPresets.h"
+#include "platform/AtomicFileWrite.h"
 #include "platform/SystemLog.h"
 
 int installFactoryPresetFiles (const juce::File& folder, const std::vector<FactoryPresetFile>& files, bool force)
@@ -17,10 +18,11 @@ int installFactoryPresetFiles (const juce::File& folder, const std::vector<Facto
     for (const auto& f : files)
     {
         const auto target = folder.getChildFile (f.fileName);
-        if (target.replaceWithData (f.data, f.size))
+        const auto result = platform::writeFileAtomically (target, f.data, f.size);
+        if (result.wasOk())
             ++written;
         else
-            platform::writeToSystemLog ("Cannot write the preset " + target.getFullPathName());
+            platform::writeToSystemLog (result.getErrorMessage());
     }
     return written;
 }

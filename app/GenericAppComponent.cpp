@@ -1,5 +1,6 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/RenderPresetImagePreviewsThread.h"
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
 #include "document/DocumentToolSwitch.h"
@@ -15,6 +16,7 @@
 #include "layers/LayerManager.h"
 #include "platform/Launcher.h"
 #include "platform/PhotoExport.h"
+#include "platform/ProductNames.h"
 #include "platform/SupportFolders.h"
 #include "platform/SystemLog.h"
 #include "platform/UpdateChecker.h"
@@ -57,9 +59,14 @@ GenericAppComponent::GenericAppComponent()
 GenericAppComponent::~GenericAppComponent()
 {
     // Only tests end a main component; the application quits without destructors.
-    for (int id : { 300, 601, 1000 })
+    // Open tips are children, which a juce::Component does not delete.
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* wizard = dynamic_cast<SxInfoWizardController*> (getChildComponent (i)))
+            delete wizard;
+    for (int id : { 300, 500, 601, 1000, 3005 })
         stopTimer (id);
     setApplicationCommandManagerToWatch (nullptr);
+    stopPresetPreviewRender();
     animator.reset();
     preferencePanel.reset();
     finishPreviewRender();
@@ -135,6 +142,8 @@ void GenericAppComponent::setup()
     layerManager->setCallback (this);
     undoController = std::make_unique<LayerUndoController> (*layerManager, *this);
     registerLayerPrototypes();
+    if (getSettingsResetVersion() != -1 && storedVersion < getSettingsResetVersion())
+        clearSupportFolder();
 
     document = std::make_unique<GenericAppDocument> (true, *this);
     addAndMakeVisible (*document);
@@ -216,20 +225,61 @@ void GenericAppComponent::openURL (const juce::String& address)
 
 bool GenericAppComponent::confirmQuit()
 {
+    // A save under way would be lost: quit once its file is queued.
+    if (exportWorkRunning)
+    {
+        quitAfterExportWork = true;
+        return false;
+    }
     // An export still being written would be cut off: wait under "Saving...", then ask
     // to quit again.
     if (exportQueue->getNumPending() > 0)
     {
-        platform::afterPendingExports (*exportQueue, this, []
+        const juce::Component::SafePointer<GenericAppComponent> self (this);
+        // Asked again after the writes' own completions (posted before), so a file just
+        // written counts as saved.
+        platform::afterPendingExports (*exportQueue, this, [self]
         {
-            if (auto* application = juce::JUCEApplicationBase::getInstance())
-                application->systemRequestedQuit();
+            juce::MessageManager::callAsync ([self]
+            {
+                if (self != nullptr)
+                    self->requestQuit();
+            });
         });
+        return false;
+    }
+    // Host sessions hand the painting back instead of saving it: that road is theirs.
+    if (hostType == 0 && hasUnsavedChanges() && ! std::exchange (quitWithoutSavingConfirmed, false))
+    {
+        const juce::Component::SafePointer<GenericAppComponent> self (this);
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Quit without saving?",
+                                            "The painting has changes that have not been saved. They are lost when "
+                                                + juce::String (productNames::product) + " quits.",
+                                            "Quit", "Cancel", this,
+                                            juce::ModalCallbackFunction::create ([self] (int result)
+                                            {
+                                                if (self == nullptr || result != 1)
+                                                    return;
+                                                self->quitWithoutSavingConfirmed = true;
+                                                self->requestQuit();
+                                            }));
         return false;
     }
     quitting = true;
     deleteTempImageFile ("origBeforeEdit.tmp");
     return true;
+}
+
+void GenericAppComponent::requestQuit()
+{
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+
+bool GenericAppComponent::hasUnsavedChanges()
+{
+    auto* settings = getSettings();
+    return isPhotoOpen() && settings != nullptr && ! settings->getBoolValue ("freshProject", true);
 }
 
 void GenericAppComponent::setUseImageLocation (bool shouldUse)
@@ -242,6 +292,8 @@ void GenericAppComponent::setUseImageLocation (bool shouldUse)
 void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
+    if (presetTimerCallback (timerId))
+        return;
     if (timerId == 1000)
         GenericAppComponent::appHasStarted();
     else if (timerId == 8200 && document != nullptr)
@@ -468,13 +520,8 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         stepUndoHistory (name == "redoButton");
     else if (name == "savePreferenceDoneButton" || name == "cancelPreferenceButton")
         slidePreferencesAway();
-    else if (name == "randomizeEffectButton" || name == "randomizeButton")
-    {
-        if (layerManager != nullptr && layerManager->randomizeSelectedLayer())
-        {
-            if (auto* selected = layerManager->getSelectedLayer())
-                selected->refreshControls();
-            recordUndoState();
-        }
-    }
+    else if (name == "randomizeButton")
+        randomEffect();
+    else if (name == "randomizeEffectButton")
+        randomizeSelectedLayer();
 }

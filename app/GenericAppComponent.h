@@ -14,6 +14,7 @@
 #include "platform/ImageWriter.h"
 #include "platform/PrintService.h"
 #include "services/SxInfoWizardController.h"
+#include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 
@@ -41,6 +42,8 @@ class LayerManager;
 class Layer;
 class RenderThread;
 class RenderHiResActivityThread;
+class RenderPresetImagePreviewsThread;
+class SxNamingDialog;
 class ThreadedActivityWindow;
 
 namespace platform
@@ -68,7 +71,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public GenericAppDocumentHost,
                             public LayerControllerDelegate,
                             public LayerControllerHost,
-                            public SxInfoWizardHost
+                            public SxInfoWizardHost,
+                            public SxNamingDialogCallback
 {
 public:
     GenericAppComponent();
@@ -125,9 +129,16 @@ public:
     void openURL (const juce::String& address) override;
 
     // ---- quitting ----
-    // Whether the application may quit now; outside host sessions it removes the
-    // pre-edit photo file and agrees.
+    // Whether the application may quit now. A save under way (its panel, its full-size
+    // render) defers the quit until its file is queued; files still being written are
+    // waited for under "Saving..."; changes since the last save ask "Quit without
+    // saving?" first. Each of those refuses now and asks to quit again (requestQuit) when
+    // done or answered "Quit". Otherwise it removes the pre-edit photo file and agrees.
     virtual bool confirmQuit();
+    // Asks the application to quit (again), through confirmQuit.
+    virtual void requestQuit();
+    // Changes to the painting since the photo was opened or the painting last saved.
+    bool hasUnsavedChanges();
     // Writes both settings files at once.
     void saveSettingsFiles();
 
@@ -159,8 +170,10 @@ public:
     void replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxImageRgbaBytes> working);
 
     // ---- opening photos ----
-    // The open dialog; a chosen file is loaded.
+    // The open dialog; a chosen file is loaded. "ImagePath" changes only when it opens.
     virtual void openImageChooser();
+    // The open dialog's choice: a full path, or empty when cancelled (tests choose for it).
+    virtual juce::String choosePhotoFile();
     // Decodes the photo and starts a new project on it; on failure the user is told and
     // the document, stack, undo history and settings stay as they were. While a render
     // runs the path waits until it has ended. fitLater fits the view 1.5 s later.
@@ -248,7 +261,7 @@ public:
     void fillAddLayerMenu (SxPopoverComboBox* popover) override;
     // Adds a layer of the first prototype whose type name is the chosen item's text.
     void addLayerMenuItemChosen (SxPopoverComboBox* popover, int index) override;
-    // Layer presets are not written yet.
+    // Opens the dialog that saves the selected layers as a layer preset.
     void saveLayerPreset() override;
 
     // ---- LayerControllerHost ----
@@ -303,9 +316,11 @@ public:
     // Hands an image to the document view; it becomes the displayed image.
     virtual void showResultImage (SxImageRgbaBytes* image);
     void renderComplete();
-    // Renders the stack over the full photo under the modal overlay and returns the
-    // result (shared with hiResResult); null when the render gave nothing.
-    SxRef<SxImageRgbaBytes> renderHiRes();
+    // Renders the stack over the full photo under the modal overlay, which shows status,
+    // and returns the result (shared with hiResResult); null when the render gave nothing.
+    SxRef<SxImageRgbaBytes> renderHiRes (const juce::String& status = "Saving...");
+    // The overlay's text of the full-size render under way; empty when none runs.
+    juce::String getFullSizeRenderStatus() const { return fullSizeRenderStatus; }
     SxRef<SxImageRgbaBytes> getHiResResult() const { return hiResResult; }
     bool isRendering() const noexcept { return renderInProgress; }
     bool isPreviewThreadRunning() const noexcept { return renderThread != nullptr; }
@@ -352,7 +367,8 @@ public:
     void disableToolTips() override;
     // Slides the preferences panel down from the top edge and makes it modal; one at a time.
     void showPreferences() override;
-    void rebuildDefaultPresets() override {}
+    // The preferences' "rebuild presets": reinstallFactoryPresets.
+    void rebuildDefaultPresets() override { reinstallFactoryPresets(); }
     juce::ApplicationProperties& applicationProperties() override { return appProperties; }
     bool useImageLocation() const override { return imageLocationUsed; }
     void setUseImageLocation (bool shouldUse) override;
@@ -365,6 +381,58 @@ public:
     juce::PropertySet& getMainSettings() override { return *getSettings(); }
     LayerCallback* getLayerCallback() override { return this; }
     void layerStackRestored() override;
+
+    // ---- presets (GenericAppComponentPresets.cpp) ----
+    // The naming sheets: "Save Preset" for the whole stack, "Save selected Layer(s) as
+    // Preset" for the selected layers.
+    void showSavePresetDialog();
+    void showSaveLayerPresetDialog();
+    // Only the sheet this component opened counts. Names that cannot name a file are
+    // refused; an existing X.pre or X.prel is replaced only after "Replace Preset?".
+    void namingDialogFinished (const juce::String& name, SxNamingDialog* dialog) override;
+    // Asks whether the preset of that name may be replaced; answer(true) for OK.
+    virtual void askToReplacePreset (const juce::String& name, std::function<void (bool)> answer);
+    // Writes the preset under the modal "Saving Preset..." overlay once any render has
+    // ended; a failure is shown and leaves every file as it was.
+    bool savePreset (const juce::String& name, bool layerPreset);
+    // The save's work (on its thread): "<name>.pre" of the stack or "<name>.prel" of the
+    // selected layers in the preset folder, then the other kind and "<name>.jpg" deleted.
+    juce::Result savePresetFile (const juce::String& name, bool layerPreset);
+    // A preset was chosen: loaded 100 ms later under "Loading Preset" (timer 300); dropped
+    // while a render runs.
+    void loadPresetFile (const juce::String& path);
+    const juce::String& getPendingPresetPath() const noexcept { return pendingPresetPath; }
+    // Timer 300: a layer preset is added on top, any other preset replaces the stack. A
+    // file that reads as nothing, or would pass the layer limit, changes nothing.
+    void loadPendingPreset();
+    // The dice: a random preset of the archive's "Layer_Presets" group, every layer then
+    // randomised.
+    void randomEffect();
+    void randomPreset();
+    // The preset browser's requests.
+    void presetDeleted();
+    void randomizeSelectedLayer();
+    void layerTypeChosen (int index);
+    std::unique_ptr<SxPropertySet> readPropertySetFromXmlFile (const juce::File& file) const;
+    // The file's lines when it is not an XML document, else nothing.
+    juce::StringArray readTextLines (const juce::File& file) const;
+    int randomLayerTypeIndex() const;
+    // Whether timer 3005 renders preset thumbnails (no in this product).
+    virtual bool rendersPresetPreviews() const { return false; }
+    void startPresetPreviewRender();
+    // Stops the preview thread, waiting for it, and deletes it.
+    void stopPresetPreviewRender();
+    bool isPresetPreviewRunning() const noexcept { return presetPreviewThread != nullptr; }
+    // The presets to render thumbnails for, and those that have one (the browser's lists).
+    virtual juce::StringArray getPresetPreviewFiles() const { return {}; }
+    virtual juce::StringArray getRenderedPresetPreviews() const { return {}; }
+    // A thumbnail rendered by the preview thread, on the message thread.
+    virtual void presetPreviewRendered (const juce::String& /*path*/, const SxImageRgbaBytes& /*image*/) {}
+    // Writes the program's preset files; force rewrites existing ones.
+    virtual void installFactoryPresets (bool /*force*/) {}
+    void reinstallFactoryPresets();
+    // Empties the product's folder; links are removed, never what they point to.
+    void clearSupportFolder();
 
     // ---- busy state ----
     void enableInterface();
@@ -464,6 +532,16 @@ protected:
     void resetUndoHistory();
     // Runs a photo load that waited for a render.
     void loadPendingImage();
+    // Replaces the stack with a preset's layers or adds them on top (randomizeAll: then every
+    // layer picks new settings); refused whole, with the "Too Many Layers" sheet, when they
+    // would pass the layer limit.
+    bool applyPresetSettings (const SxPropertySet& settings, bool appending, bool randomizeAll);
+    virtual void showLayerLimitAlert();
+    // Timer 500: the preset list changed (the browser rebuilds it).
+    virtual void presetListChanged() {}
+    void presetPreviewTimer();
+    // Timers 300, 500 and 3005; false for the others.
+    bool presetTimerCallback (int timerId);
     // The photo is the document's: the interface comes on once.
     virtual void imageLoaded();
 
@@ -483,6 +561,12 @@ protected:
     bool interfaceEnabled = false;
     bool modalBeepAllowed = false;
     bool quitting = false;
+    // From the save panel to the queued file (or through a print's render) a quit waits.
+    bool exportWorkRunning = false;
+    bool quitAfterExportWork = false;
+    // The user answered "Quit" to "Quit without saving?".
+    bool quitWithoutSavingConfirmed = false;
+    juce::String fullSizeRenderStatus;
     bool renderInProgress = false;
     bool previewSuppressed = false;
     bool quietRenderOnce = false;
@@ -491,6 +575,11 @@ protected:
     bool renderFailureReported = false;
 
 private:
+    // The full-size render for a file or a page, under status.
+    PlatformImage renderForExport (const juce::String& status);
+    // Around saving or printing: a quit asked for meanwhile is asked again at the end.
+    void beginExportWork();
+    void endExportWork();
     friend class RenderThread;
     friend class RenderHiResActivityThread;
     friend class ThreadedActivityWindow;
@@ -500,6 +589,9 @@ private:
     void announceUpdate (const juce::String& version, const juce::String& page);
 
     std::unique_ptr<RenderThread> renderThread;
+    std::unique_ptr<RenderPresetImagePreviewsThread> presetPreviewThread;
+    SxNamingDialog* shownNamingDialog = nullptr; // deletes itself after reporting
+    juce::String pendingPresetPath;
     int renderSerial = 0;
     std::unique_ptr<juce::Component> activityOverlay;
 

@@ -22,6 +22,29 @@ double dotsPerInchOr72 (float value)
 }
 }
 
+void GenericAppComponent::beginExportWork()
+{
+    exportWorkRunning = true;
+}
+
+void GenericAppComponent::endExportWork()
+{
+    exportWorkRunning = false;
+    // The file is queued by now: the quit asked for meanwhile waits for its write.
+    if (std::exchange (quitAfterExportWork, false))
+        juce::MessageManager::callAsync ([self = juce::Component::SafePointer<GenericAppComponent> (this)]
+        {
+            if (self != nullptr)
+                self->requestQuit();
+        });
+}
+
+PlatformImage GenericAppComponent::renderForExport (const juce::String& status)
+{
+    const SxRef<SxImageRgbaBytes> render = renderHiRes (status);
+    return toPlatformImage (render.get());
+}
+
 void GenericAppComponent::saveOrApplyPhoto()
 {
     // Host sessions hand the painting back to the host instead; that path is the host
@@ -29,11 +52,23 @@ void GenericAppComponent::saveOrApplyPhoto()
     if (hostType != 0)
         return;
 
+    const juce::Component::SafePointer<GenericAppComponent> self (this);
     platform::PhotoExportRequest request;
+    // The panel opens at once; the full-size render runs once a file is chosen.
+    request.render = [self]
     {
-        const SxRef<SxImageRgbaBytes> render = renderHiRes();
-        request.image = toPlatformImage (render.get());
-    }
+        return self != nullptr ? self->renderForExport ("Saving...") : PlatformImage();
+    };
+    // The painting is saved as it was rendered: a change made while the file was being
+    // written keeps it unsaved.
+    const int changesAtSave = getIntSetting ("freshProjectUndoCount", 0);
+    request.written = [self, changesAtSave]
+    {
+        if (self != nullptr)
+            if (auto* settings = self->getSettings())
+                if (settings->getIntValue ("freshProjectUndoCount", 0) == changesAtSave)
+                    settings->setValue ("freshProject", true);
+    };
     request.photoFile = photoFile;
     request.photo.horizontalResolution = dotsPerInchOr72 (horizontalResolution);
     request.photo.verticalResolution = dotsPerInchOr72 (verticalResolution);
@@ -43,10 +78,10 @@ void GenericAppComponent::saveOrApplyPhoto()
         request.lastDirectoryForSave = settings->getValue ("LastDirectoryForSave");
     request.useImageLocation = imageLocationUsed;
 
-    // No tool tips over the panel.
+    // No tool tips over the panel. From the panel to the queued file a quit waits.
     const bool hadToolTips = tooltipWindow != nullptr;
     disableToolTips();
-    const juce::Component::SafePointer<GenericAppComponent> self (this);
+    beginExportWork();
     platform::beginPhotoExport (
         *exportQueue, std::move (request), this,
         [self] (const juce::File& folder)
@@ -62,21 +97,19 @@ void GenericAppComponent::saveOrApplyPhoto()
         },
         [self, hadToolTips]
         {
-            if (self != nullptr && hadToolTips)
+            if (self == nullptr)
+                return;
+            if (hadToolTips)
                 self->enableToolTips();
+            self->endExportWork();
         });
-    // An empty render alerts without a panel: the tool tips come back at once.
-    if (hadToolTips && platform::ImageSaveDialog::getShowingDialog() == nullptr)
-        enableToolTips();
 }
 
 void GenericAppComponent::printImage()
 {
-    PlatformImage image;
-    {
-        const SxRef<SxImageRgbaBytes> render = renderHiRes();
-        image = toPlatformImage (render.get());
-    }
+    beginExportWork();
+    PlatformImage image = renderForExport ("Printing...");
+    endExportWork();
     const juce::Component::SafePointer<GenericAppComponent> self (this);
     platform::beginPrint (printSystemOverride != nullptr ? *printSystemOverride : cupsPrinting, std::move (image),
                           photoFile.getFileNameWithoutExtension(), this,

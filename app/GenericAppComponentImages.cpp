@@ -21,14 +21,18 @@ void GenericAppComponent::showAlert (const juce::String& title, const juce::Stri
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }
 
+juce::String GenericAppComponent::choosePhotoFile()
+{
+    return platform::chooseImageFile();
+}
+
 void GenericAppComponent::openImageChooser()
 {
-    const auto path = platform::chooseImageFile();
+    // loadImage stores "ImagePath" once the photo is open: a cancelled panel or a file
+    // that cannot be opened leaves the photo on screen as the current one.
+    const auto path = choosePhotoFile();
     if (path.isNotEmpty() && juce::File (path).existsAsFile())
         loadImage (path, false);
-    if (imageLocationUsed)
-        if (auto* settings = getSettings())
-            settings->setValue ("ImagePath", path);
 }
 
 bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files)

@@ -376,25 +376,6 @@ void GenericAppComponent::focusDocumentView()
         document->grabKeyboardFocus();
 }
 
-void GenericAppComponent::saveLayerPreset()
-{
-    platform::writeToSystemLog ("Layer presets cannot be saved yet");
-}
-
-void GenericAppComponent::defineCurrentSettingsAsDefaults()
-{
-    if (layerManager == nullptr || defaultLayerSettings == nullptr)
-        return;
-    SxPropertySet set;
-    layerManager->saveLayers (set, LayerSettingsContext{});
-    auto xml = set.createXml ("plist");
-    defaultLayerSettings->setValue ("startupLayerSettings", xml.get());
-    defaultLayerSettings->save();
-    if (auto* settings = getSettings())
-        settings->removeValue ("startupLayerSettings");
-    startTimer (4001, 200);
-}
-
 void GenericAppComponent::forgetShownControls (bool layersGoing)
 {
     // The tab host and the tool strip only point at pages and tools the layers own.

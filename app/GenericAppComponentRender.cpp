@@ -273,7 +273,7 @@ void RenderHiResActivityThread::run()
         owner.afterRenderAction();
 }
 
-SxRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes()
+SxRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes (const juce::String& status)
 {
     if (layerManager == nullptr || fullPhoto == nullptr || workingPhoto == nullptr || layerManager->getNumLayers() == 0)
         return nullptr;
@@ -306,8 +306,10 @@ SxRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes()
     {
         RenderHiResActivityThread job (*this, *layerManager, previewAfter);
         job.fullSource = fullSource;
-        job.setStatusMessage ("Saving...");
+        job.setStatusMessage (status);
+        fullSizeRenderStatus = status;
         job.runThread (juce::Thread::Priority::normal);
+        fullSizeRenderStatus = {};
         result = std::move (job.result);
         preview = job.preview;
     }

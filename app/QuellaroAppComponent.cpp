@@ -6,6 +6,7 @@
 #include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
+#include "foundation/data/PresetFolders.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 #include "toolkit/core/BoundsExpression.h"
@@ -80,7 +81,7 @@ void QuellaroAppComponent::setup()
 
 juce::File QuellaroAppComponent::getFactoryPresetFolder() const
 {
-    return getProductFolder().getChildFile ("EffectPresets");
+    return getPresetFolder (PresetFolder::effectPresets);
 }
 
 void QuellaroAppComponent::installFactoryPresets (bool force)

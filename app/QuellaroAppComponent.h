@@ -38,7 +38,7 @@ public:
 
     // Writes the program's preset files into "EffectPresets" in the product's folder when
     // forced or when the folder is missing.
-    virtual void installFactoryPresets (bool force);
+    void installFactoryPresets (bool force) override;
     // The preset files the program carries.
     virtual std::vector<FactoryPresetFile> getFactoryPresetFiles() const { return {}; }
     juce::File getFactoryPresetFolder() const;

@@ -13,7 +13,7 @@ QUELLARO_PACKAGES=(
     libtiff-dev libopenjp2-7-dev
     libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-noto-core fonts-noto-cjk
     libsystemd-dev dbus-daemon dbus-bin
 )
 

@@ -7,6 +7,7 @@
 #include "effects/painting/MaskStrokes.h"
 #include "effects/painting/QuellaroEffect.h"
 #include "foundation/data/ImageStore.h"
+#include "foundation/data/PresetContainer.h"
 #include "foundation/data/ResourceArchiveWriter.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/SxPlacement.h"
@@ -22,6 +23,7 @@
 #include "platform/SingleInstance.h"
 
 #include <OpenImageIO/imageio.h>
+#include <OpenImageIO/tiffutils.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -237,6 +239,17 @@ void layerSeeds()
     manager.saveSelectedLayers (preset);
     writeSeed ("fuzz_layer_stack", "preset", record (preset, false));
 
+    // The three forms a preset file takes: a "VER3" container with its thumbnail, the
+    // "VER2" state file and the older XML property list.
+    juce::MemoryOutputStream container;
+    writePresetContainer (container, stack, *patternImage (24, 16));
+    writeSeed ("fuzz_preset_container", "ver3.pre", container.getMemoryBlock());
+    juce::MemoryOutputStream state;
+    state.writeInt (stateContainerTag);
+    state << record (stack, false);
+    writeSeed ("fuzz_preset_container", "ver2.state", state.getMemoryBlock());
+    writeSeed ("fuzz_preset_container", "older.pre", stack.createXml ("plist")->toString());
+
     std::vector<MaskStroke> strokes (2);
     strokes[0].points = { { 1.0f, 2.0f }, { 30.5f, 40.25f }, { 80.0f, 12.0f } };
     strokes[0].brushSize = 24.0f;
@@ -338,6 +351,31 @@ void imageFileSeeds()
     writeSeed ("fuzz_image_decoder_psd", "rgba-rle.psd", psd (5, 3, 4, true));
     writeSeed ("fuzz_image_decoder_psd", "grey-raw.psd", psd (4, 4, 1, false));
     tempFolder.deleteRecursively();
+}
+
+// The export writers: one seed per format, each with an Exif block holding Exif and GPS
+// tags as the decoder hands them on, and a profile's first bytes.
+void imageWriterSeeds()
+{
+    OIIO::ImageSpec metadata;
+    metadata.attribute ("Exif:ISOSpeedRatings", 400);
+    metadata.attribute ("Exif:DateTimeOriginal", "2024:05:06 07:08:09");
+    metadata.attribute ("Exif:SubjectLocation", OIIO::TypeDesc (OIIO::TypeDesc::UINT16, 2), std::vector<uint16_t> { 120, 80 }.data());
+    metadata.attribute ("GPS:LatitudeRef", "N");
+    metadata.attribute ("GPS:Latitude", OIIO::TypeDesc (OIIO::TypeDesc::FLOAT, 3), std::vector<float> { 47.0f, 30.0f, 12.5f }.data());
+    std::vector<char> exif;
+    OIIO::encode_exif (metadata, exif, OIIO::endian::little);
+    const char profileStart[] = "\0\0\2\0lcms\4\x30\0\0mntrRGB XYZ ";
+    for (int format = 0; format < 4; ++format)
+    {
+        juce::MemoryOutputStream seed;
+        seed.writeByte ((char) format);
+        seed.writeByte ((char) (exif.size() >> 8));
+        seed.writeByte ((char) exif.size());
+        seed.write (exif.data(), exif.size());
+        seed.write (profileStart, sizeof (profileStart) - 1);
+        writeSeed ("fuzz_image_writers", "exif-gps-" + juce::String (format), seed.getData(), seed.getDataSize());
+    }
 }
 
 void shellSeeds()
@@ -474,6 +512,7 @@ int main (int argc, char** argv)
     spriteSeeds();
     layerSeeds();
     imageFileSeeds();
+    imageWriterSeeds();
     shellSeeds();
     exchangeSeeds();
     pluginResultSeeds();

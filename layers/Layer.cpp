@@ -2,7 +2,7 @@
 
 #include "layers/LayerManager.h"
 
-#include "foundation/data/AppEnvironment.h"
+#include "foundation/data/PresetFolders.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/BlendModes.h"
@@ -261,9 +261,7 @@ SxToolkitTool* Layer::getPanTool() const
 
 bool Layer::hasUserPresets() const
 {
-    const auto folder = AppEnvironment::get().getProductFolder()
-                            .getChildFile ("EffectPresets")
-                            .getChildFile (getPresetFolderName());
+    const auto folder = getPresetFolder (PresetFolder::effectPresets).getChildFile (getPresetFolderName());
     if (! folder.isDirectory())
         return false;
 

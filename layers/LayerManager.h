@@ -74,6 +74,9 @@ public:
                                  const LayerSettingsContext& context);
     // The callback's answer, 10 without a callback; -1 means no limit.
     int getLayerLimit() const;
+    // How many layers loading or appending the set would create at most: its "LayerCount",
+    // bounded as the loaders bound it.
+    static int countStoredLayers (const SxPropertySet& set);
 
     Layer* getFirstEffectLayer() const;
     void appendLayer (std::unique_ptr<Layer> layer);

@@ -103,6 +103,11 @@ int LayerManager::getLayerLimit() const
     return callback != nullptr ? callback->getMaxLayerCount() : 10;
 }
 
+int LayerManager::countStoredLayers (const SxPropertySet& set)
+{
+    return boundedCount (set, "LayerCount");
+}
+
 void LayerManager::saveLayers (SxPropertySet& set, const LayerSettingsContext& context)
 {
     set.setIntValue ("LayerCount", juce::jmax (0, (int) layers.size() - 1));

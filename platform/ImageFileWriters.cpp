@@ -108,7 +108,7 @@ std::vector<ExifEntry> readIfd (const ExifReader& r, size_t offset)
 struct ParsedExif
 {
     ExifReader reader;
-    std::vector<ExifEntry> main, exif;
+    std::vector<ExifEntry> main, exif, gps;
 };
 
 bool parseExif (const std::vector<uint8_t>& block, ParsedExif& parsed)
@@ -122,9 +122,21 @@ bool parseExif (const std::vector<uint8_t>& block, ParsedExif& parsed)
     if (parsed.reader.u16 (2) != 42)
         return false;
     parsed.main = readIfd (parsed.reader, parsed.reader.u32 (4));
-    for (const auto& entry : parsed.main)
-        if (entry.tag == 0x8769 && entry.type == 4 && entry.count == 1)
-            parsed.exif = readIfd (parsed.reader, parsed.reader.u32 (entry.valueOffset));
+    const auto pointer = [] (const std::vector<ExifEntry>& entries, uint16_t tag) -> const ExifEntry*
+    {
+        for (const auto& entry : entries)
+            if (entry.tag == tag && entry.type == 4 && entry.count == 1)
+                return &entry;
+        return nullptr;
+    };
+    if (const auto* exif = pointer (parsed.main, 0x8769))
+        parsed.exif = readIfd (parsed.reader, parsed.reader.u32 (exif->valueOffset));
+    // Some writers (OpenImageIO among them) put the GPS pointer in the Exif directory.
+    const auto* gps = pointer (parsed.main, 0x8825);
+    if (gps == nullptr)
+        gps = pointer (parsed.exif, 0x8825);
+    if (gps != nullptr)
+        parsed.gps = readIfd (parsed.reader, parsed.reader.u32 (gps->valueOffset));
     return true;
 }
 
@@ -389,42 +401,217 @@ void setMainExifTags (TIFF* tif, const ParsedExif& exif)
     }
 }
 
-// Copies the Exif directory's single-valued text, integer and rational tags into the
-// current (Exif) directory of tif; the rest is left out. Returns how many were set.
-int setExifDirectoryTags (TIFF* tif, const ParsedExif& exif)
+// What an Exif value is, for matching a block's entry with libtiff's field: bytes, whole
+// numbers, fractions or text.
+enum class ValueKind { none, bytes, integer, real, text };
+
+ValueKind kindOfExifType (int type)
 {
-    const auto& r = exif.reader;
-    int set = 0;
-    for (const auto& entry : exif.exif)
+    switch (type)
     {
-        const TIFFField* field = TIFFFieldWithTag (tif, entry.tag);
-        if (field == nullptr || entry.tag == 0x8769)
-            continue;
-        const auto at = entry.valueOffset;
-        int ok = 0;
-        if (entry.type == 2 && TIFFFieldDataType (field) == TIFF_ASCII && entry.count > 0)
-        {
-            const std::string text (reinterpret_cast<const char*> (r.bytes.data() + at),
-                                    strnlen (reinterpret_cast<const char*> (r.bytes.data() + at), entry.count));
-            ok = TIFFSetField (tif, entry.tag, text.c_str());
-        }
-        else if (entry.count == 1 && TIFFFieldPassCount (field) == 0)
-        {
-            if (entry.type == 3 && TIFFFieldDataType (field) == TIFF_SHORT)
-                ok = TIFFSetField (tif, entry.tag, (int) r.u16 (at));
-            else if (entry.type == 4 && TIFFFieldDataType (field) == TIFF_LONG)
-                ok = TIFFSetField (tif, entry.tag, (uint32_t) r.u32 (at));
-            else if ((entry.type == 5 || entry.type == 10) && (TIFFFieldDataType (field) == TIFF_RATIONAL || TIFFFieldDataType (field) == TIFF_SRATIONAL))
-            {
-                const double n = entry.type == 5 ? (double) r.u32 (at) : (double) (int32_t) r.u32 (at);
-                const double d = entry.type == 5 ? (double) r.u32 (at + 4) : (double) (int32_t) r.u32 (at + 4);
-                if (d != 0.0)
-                    ok = TIFFSetField (tif, entry.tag, n / d);
-            }
-        }
-        set += ok != 0 ? 1 : 0;
+        case 1: case 6: case 7: return ValueKind::bytes;
+        case 3: case 4: case 8: case 9: return ValueKind::integer;
+        case 5: case 10: case 11: case 12: return ValueKind::real;
+        case 2: return ValueKind::text;
+        default: return ValueKind::none;
     }
-    return set;
+}
+
+ValueKind kindOfField (TIFFDataType type)
+{
+    switch (type)
+    {
+        case TIFF_BYTE: case TIFF_SBYTE: case TIFF_UNDEFINED: return ValueKind::bytes;
+        case TIFF_SHORT: case TIFF_SSHORT: case TIFF_LONG: case TIFF_SLONG: return ValueKind::integer;
+        case TIFF_RATIONAL: case TIFF_SRATIONAL: case TIFF_FLOAT: case TIFF_DOUBLE: return ValueKind::real;
+        case TIFF_ASCII: return ValueKind::text;
+        default: return ValueKind::none;
+    }
+}
+
+// Value i of an entry as a number; false for a fraction over zero.
+bool exifNumber (const ExifReader& r, const ExifEntry& entry, uint32_t i, double& value)
+{
+    const size_t at = entry.valueOffset;
+    switch (entry.type)
+    {
+        case 1: case 7: value = r.bytes[at + i]; return true;
+        case 6: value = (int8_t) r.bytes[at + i]; return true;
+        case 3: value = r.u16 (at + 2 * i); return true;
+        case 8: value = (int16_t) r.u16 (at + 2 * i); return true;
+        case 4: value = r.u32 (at + 4 * i); return true;
+        case 9: value = (int32_t) r.u32 (at + 4 * i); return true;
+        case 5: case 10:
+        {
+            const uint32_t n = r.u32 (at + 8 * i), d = r.u32 (at + 8 * i + 4);
+            if (d == 0)
+                return false;
+            value = entry.type == 5 ? (double) n / (double) d : (double) (int32_t) n / (double) (int32_t) d;
+            return true;
+        }
+        case 11:
+        {
+            const uint32_t bits = r.u32 (at + 4 * i);
+            float f;
+            std::memcpy (&f, &bits, 4);
+            value = f;
+            return std::isfinite (value);
+        }
+        case 12:
+        {
+            const uint64_t low = r.u32 (at + 8 * i + (r.bigEndian ? 4 : 0)), high = r.u32 (at + 8 * i + (r.bigEndian ? 0 : 4));
+            const uint64_t bits = high << 32 | low;
+            std::memcpy (&value, &bits, 8);
+            return std::isfinite (value);
+        }
+        default: return false;
+    }
+}
+
+// count values of entry in the form libtiff stores field's values (size bytes each), or
+// false when one does not fit that form.
+bool exifValuesAs (const ExifReader& r, const ExifEntry& entry, const TIFFField* field, uint32_t count, int size,
+                   std::vector<uint8_t>& stored)
+{
+    const TIFFDataType type = TIFFFieldDataType (field);
+    // Whole numbers are stored at their own width, fractions as float or double.
+    const int wholeSize = TIFFDataWidth (type);
+    if (kindOfField (type) == ValueKind::real ? (size != 4 && size != 8) : size != wholeSize)
+        return false;
+    stored.assign ((size_t) count * (size_t) size, 0);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        double v = 0.0;
+        if (! exifNumber (r, entry, i, v))
+            return false;
+        uint8_t* to = stored.data() + (size_t) i * (size_t) size;
+        const auto put = [to] (auto typed) { std::memcpy (to, &typed, sizeof (typed)); };
+        const auto inRange = [v] (double low, double high) { return v >= low && v <= high; };
+        switch (type)
+        {
+            case TIFF_BYTE: case TIFF_UNDEFINED: if (! inRange (0, 255)) return false; put ((uint8_t) v); break;
+            case TIFF_SBYTE: if (! inRange (-128, 127)) return false; put ((int8_t) v); break;
+            case TIFF_SHORT: if (! inRange (0, 65535)) return false; put ((uint16_t) v); break;
+            case TIFF_SSHORT: if (! inRange (-32768, 32767)) return false; put ((int16_t) v); break;
+            case TIFF_LONG: if (! inRange (0, 4294967295.0)) return false; put ((uint32_t) v); break;
+            case TIFF_SLONG: if (! inRange (-2147483648.0, 2147483647.0)) return false; put ((int32_t) v); break;
+            case TIFF_RATIONAL: case TIFF_SRATIONAL: case TIFF_FLOAT: case TIFF_DOUBLE:
+                if (type == TIFF_RATIONAL && v < 0.0)
+                    return false;
+                if (size == 8)
+                    put (v);
+                else if (std::abs (v) <= std::numeric_limits<float>::max())
+                    put ((float) v);
+                else
+                    return false;
+                break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// Sets one entry in the current directory of tif the way libtiff's field table for the
+// tag asks (its type, its count, whether the count is passed); false when it cannot be
+// written as the table wants it.
+bool setExifEntry (TIFF* tif, const ExifReader& r, const ExifEntry& entry)
+{
+    // Directory pointers are written by us; a maker note holds offsets into its own
+    // file that mean nothing in ours.
+    if (entry.tag == 0x8769 || entry.tag == 0x8825 || entry.tag == 0xA005 || entry.tag == 0x927C)
+        return false;
+    const TIFFField* field = TIFFFindField (tif, entry.tag, TIFF_ANY);
+    if (field == nullptr || entry.count == 0)
+        return false;
+    const ValueKind kind = kindOfField (TIFFFieldDataType (field));
+    if (kind == ValueKind::none || kind != kindOfExifType (entry.type))
+        return false;
+
+    if (kind == ValueKind::text)
+    {
+        const char* from = reinterpret_cast<const char*> (r.bytes.data() + entry.valueOffset);
+        const std::string text (from, strnlen (from, entry.count));
+        return TIFFSetField (tif, entry.tag, text.c_str()) != 0;
+    }
+
+    const int writeCount = TIFFFieldWriteCount (field);
+    const bool passCount = TIFFFieldPassCount (field) != 0;
+    const bool variable = writeCount == TIFF_VARIABLE || writeCount == TIFF_VARIABLE2;
+    if (writeCount == TIFF_SPP || (! passCount && ! variable && entry.count != (uint32_t) writeCount)
+        || (! passCount && variable && entry.count != 1)
+        || (passCount && writeCount != TIFF_VARIABLE2 && entry.count > 65535))
+        return false;
+    const int size = TIFFFieldSetGetSize (field);
+    std::vector<uint8_t> values;
+    if (size <= 0 || size > 8 || ! exifValuesAs (r, entry, field, entry.count, size, values))
+        return false;
+
+    if (passCount)
+        return (writeCount == TIFF_VARIABLE2 ? TIFFSetField (tif, entry.tag, (uint32_t) entry.count, values.data())
+                                             : TIFFSetField (tif, entry.tag, (int) entry.count, values.data())) != 0;
+    if (variable || entry.count > 1)
+        return TIFFSetField (tif, entry.tag, values.data()) != 0;
+
+    // One value, passed the way C passes it through "...".
+    double v = 0.0;
+    exifNumber (r, entry, 0, v);
+    switch (TIFFFieldDataType (field))
+    {
+        case TIFF_LONG: return TIFFSetField (tif, entry.tag, (uint32_t) v) != 0;
+        case TIFF_SLONG: return TIFFSetField (tif, entry.tag, (int32_t) v) != 0;
+        case TIFF_RATIONAL: case TIFF_SRATIONAL: case TIFF_FLOAT: case TIFF_DOUBLE: return TIFFSetField (tif, entry.tag, v) != 0;
+        default: return TIFFSetField (tif, entry.tag, (int) v) != 0;
+    }
+}
+
+// Writes entries as a custom directory (made by create) after the image; offset stays 0
+// when none of them can be written, and no directory is written then.
+bool writeExifDirectory (TIFF* tif, int (*create) (TIFF*), const ExifReader& r, const std::vector<ExifEntry>& entries,
+                         uint64_t& offset)
+{
+    offset = 0;
+    if (entries.empty())
+        return true;
+    if (create (tif) != 0)
+        return false;
+    int set = 0;
+    for (const auto& entry : entries)
+        set += setExifEntry (tif, r, entry) ? 1 : 0;
+    const bool written = set == 0 || TIFFWriteCustomDirectory (tif, &offset) != 0;
+    // Making the next custom directory does not free this one's values (libtiff 4.5).
+    TIFFFreeDirectory (tif);
+    return written;
+}
+
+// The Exif and GPS directories of the block, after the image; the main directory is then
+// rewritten to point at those that were written.
+bool appendExifDirectories (TIFF* tif, const ParsedExif& exif)
+{
+    // Beside a block's Exif directory, the Exif tags some writers leave in the main one
+    // (OpenImageIO puts LensSpecification there) go into ours; the main directory's own
+    // tags are not in the Exif field table and are passed over. The Exif directory's
+    // entries come last and win.
+    std::vector<ExifEntry> exifEntries;
+    if (! exif.exif.empty())
+    {
+        exifEntries = exif.main;
+        exifEntries.insert (exifEntries.end(), exif.exif.begin(), exif.exif.end());
+    }
+    uint64_t exifOffset = 0, gpsOffset = 0;
+    if (! writeExifDirectory (tif, TIFFCreateEXIFDirectory, exif.reader, exifEntries, exifOffset)
+        || ! writeExifDirectory (tif, TIFFCreateGPSDirectory, exif.reader, exif.gps, gpsOffset))
+        return false;
+    if (exif.exif.empty() && exif.gps.empty())
+        return true;
+    if (TIFFSetDirectory (tif, 0) == 0)
+        return false;
+    if (exifOffset == 0 && gpsOffset == 0)
+        return true;
+    if (exifOffset != 0 && TIFFSetField (tif, TIFFTAG_EXIFIFD, exifOffset) == 0)
+        return false;
+    if (gpsOffset != 0 && TIFFSetField (tif, TIFFTAG_GPSIFD, gpsOffset) == 0)
+        return false;
+    return TIFFRewriteDirectory (tif) != 0;
 }
 
 bool compressTiff (const PlatformImage& image, const ImageWriteProperties& properties, MemoryFile& file)
@@ -451,15 +638,12 @@ bool compressTiff (const PlatformImage& image, const ImageWriteProperties& prope
     if (! properties.iccProfile.empty())
         TIFFSetField (tif, TIFFTAG_ICCPROFILE, (uint32_t) properties.iccProfile.size(), properties.iccProfile.data());
 
-    ParsedExif exif { ExifReader { properties.exif }, {}, {} };
-    const bool withExif = ! properties.exif.empty() && parseExif (properties.exif, exif) && ! exif.exif.empty();
+    ParsedExif exif { ExifReader { properties.exif }, {}, {}, {} };
+    const bool withExif = ! properties.exif.empty() && parseExif (properties.exif, exif);
     if (! properties.exif.empty() && ! withExif)
         writeToSystemLog ("TIFF export: the Exif data could not be read and is left out");
     if (withExif)
-    {
         setMainExifTags (tif, exif);
-        TIFFSetField (tif, TIFFTAG_EXIFIFD, (uint64_t) 0);
-    }
 
     bool ok = true;
     for (int y = 0; y < h && ok; ++y)
@@ -468,18 +652,7 @@ bool compressTiff (const PlatformImage& image, const ImageWriteProperties& prope
         ok = TIFFWriteScanline (tif, row.data(), (uint32_t) y, 0) >= 0;
     }
     ok = ok && TIFFWriteDirectory (tif) != 0;
-    if (ok && withExif)
-    {
-        // The Exif directory goes after the image; the main directory then points to it.
-        uint64_t exifOffset = 0;
-        ok = TIFFCreateEXIFDirectory (tif) == 0;
-        if (ok)
-            setExifDirectoryTags (tif, exif);
-        ok = ok && TIFFWriteCustomDirectory (tif, &exifOffset) != 0;
-        ok = ok && TIFFSetDirectory (tif, 0) != 0;
-        ok = ok && TIFFSetField (tif, TIFFTAG_EXIFIFD, exifOffset) != 0;
-        ok = ok && TIFFRewriteDirectory (tif) != 0;
-    }
+    ok = ok && (! withExif || appendExifDirectories (tif, exif));
     TIFFClose (tif);
     return ok;
 }

@@ -48,6 +48,17 @@ void ImageSavePanelModel::setNameFieldStringValue (const juce::String& newName)
         type = ImageFileType::tiff;
 }
 
+void ImageSavePanelModel::proposeNameFor (const juce::File& photo)
+{
+    const juce::String stem = photo != juce::File() ? photo.getFileNameWithoutExtension() + " painting" : juce::String ("Painting");
+    type = ImageFileType::jpeg;
+    setNameFieldStringValue (stem + (photo.hasFileExtension ("") ? juce::String (".jpg") : photo.getFileExtension()));
+    selectedIndex = indexOfType (type);
+    fileTypeChanged (selectedIndex);
+    for (int n = 2; directory != juce::File() && directory.getChildFile (name).exists(); ++n)
+        name = stem + " " + juce::String (n) + "." + allowedExtension;
+}
+
 void ImageSavePanelModel::configureSavePanel()
 {
     selectedIndex = indexOfType (type);
@@ -182,6 +193,19 @@ struct SaveDialogSession
     }
 };
 
+// The browser's name field: the text editor that holds the proposed name.
+juce::TextEditor* findNameField (juce::Component& root, const juce::String& name)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && editor->getText() == name)
+            return editor;
+        if (auto* found = findNameField (*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<SaveDialogSession>& currentSession()
 {
     static std::unique_ptr<SaveDialogSession> session;
@@ -223,18 +247,33 @@ void ImageSaveDialog::launch (const ImageSavePanelModel& model, juce::Component*
     currentSession() = std::move (session);
     raw->box->enterModalState (true, juce::ModalCallbackFunction::create ([] (int result)
     {
-        // The session goes once its completion has run, after the modal call returns.
-        auto finished = std::move (currentSession());
-        if (finished == nullptr)
+        if (currentSession() == nullptr)
             return;
-        const juce::File chosen = result != 0 ? finished->browser->getSelectedFile (0) : juce::File();
-        if (chosen != juce::File())
-            finished->model.setDirectory (chosen.getParentDirectory());
-        finished->box->setVisible (false);
-        if (finished->whenDone)
-            finished->whenDone (result != 0 && chosen != juce::File() ? 1 : 0, chosen, finished->model);
-        juce::MessageManager::callAsync ([gone = std::shared_ptr<SaveDialogSession> (std::move (finished))] {});
+        currentSession()->box->setVisible (false);
+        // The completion may run a modal loop of its own (the full-size render), which must
+        // not run inside the modal manager's callback: it runs from a message of its own.
+        // The session stays current (hidden) until then, and goes once it has run.
+        juce::MessageManager::callAsync ([result]
+        {
+            auto finished = std::move (currentSession());
+            if (finished == nullptr)
+                return;
+            const juce::File chosen = result != 0 ? finished->browser->getSelectedFile (0) : juce::File();
+            if (chosen != juce::File())
+                finished->model.setDirectory (chosen.getParentDirectory());
+            if (finished->whenDone)
+                finished->whenDone (result != 0 && chosen != juce::File() ? 1 : 0, chosen, finished->model);
+            juce::MessageManager::callAsync ([gone = std::shared_ptr<SaveDialogSession> (std::move (finished))] {});
+        });
     }), false);
+
+    // Typing goes into the name at once, over the part before the extension; Return saves.
+    if (auto* nameField = findNameField (*raw->browser, raw->model.getNameFieldStringValue()))
+    {
+        nameField->grabKeyboardFocus();
+        const int dot = nameField->getText().lastIndexOfChar ('.');
+        nameField->setHighlightedRegion ({ 0, dot > 0 ? dot : nameField->getTotalNumChars() });
+    }
 }
 
 juce::Component* ImageSaveDialog::getShowingDialog()

@@ -31,6 +31,12 @@ public:
     void setDirectory (const juce::File& folder) { directory = folder; }
     juce::File getDirectory() const { return directory; }
 
+    // The name first offered for a painting of photo: its name with " painting" and the
+    // format its extension picks (JPEG for any other), numbered " 2", " 3"... until no
+    // file of that name is in the folder, so one "Save" never replaces the photo or an
+    // earlier painting. "Painting.jpg" when there is no photo. Call after setDirectory.
+    void proposeNameFor (const juce::File& photo);
+
     // Selects the menu item of the current type and applies it (fileTypeChanged).
     void configureSavePanel();
 
@@ -87,7 +93,8 @@ public:
     // returns at once. The completion runs on the message thread.
     static void launch (const ImageSavePanelModel& model, juce::Component* parent, Completion whenDone);
 
-    // The dialog window being shown, for tests that drive it; null when none.
+    // The dialog window being shown, for tests that drive it; null when none. Once closed
+    // it stays, hidden, until its completion runs.
     static juce::Component* getShowingDialog();
 };
 }

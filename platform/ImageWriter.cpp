@@ -1,10 +1,7 @@
 #include "platform/ImageWriter.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/SystemLog.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace platform
 {
@@ -20,37 +17,7 @@ juce::Result ImageWriter::encode (const PlatformImage& image, juce::OutputStream
 
 juce::Result ImageWriter::write (const PlatformImage& image) const
 {
-    const auto failed = [this] (const juce::String& reason)
-    {
-        return juce::Result::fail ("\"" + target.getFullPathName() + "\" could not be saved: " + reason);
-    };
-    if (target == juce::File())
-        return failed ("no file was chosen.");
-    const juce::File folder = target.getParentDirectory();
-    if (! folder.isDirectory())
-        return failed ("its folder does not exist.");
-
-    // A short hidden name in the same folder, so the final rename stays on one file system
-    // and a target name near the length limit still leaves room for it.
-    const juce::File temporary = folder.getNonexistentChildFile (".quellaro-saving", ".tmp", false);
-    juce::Result result = juce::Result::ok();
-    {
-        juce::FileOutputStream out (temporary);
-        if (! out.openedOk())
-            return failed ("the folder is not writable (" + out.getStatus().getErrorMessage() + ").");
-        result = encode (image, out);
-        out.flush();
-        if (result.wasOk() && out.getStatus().failed())
-            result = juce::Result::fail (out.getStatus().getErrorMessage());
-    }
-    if (result.wasOk() && std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        result = juce::Result::fail (juce::String ("the finished file could not replace it (") + juce::String (std::strerror (errno)) + ").");
-    if (result.failed())
-    {
-        temporary.deleteFile();
-        return failed (result.getErrorMessage());
-    }
-    return result;
+    return writeFileAtomically (target, [this, &image] (juce::OutputStream& out) { return encode (image, out); });
 }
 
 //==============================================================================

@@ -6,43 +6,65 @@
 
 namespace platform
 {
+namespace
+{
+const char* const nothingToSave = "There is no picture to save: the painting could not be rendered.";
+
+// The panel's choice carried out: the folder remembered, the painting rendered and its
+// file queued.
+void saveChoice (ImageWriterQueue& queue, PhotoExportRequest& request, const std::function<void (const juce::File&)>& rememberFolder,
+                 const FailureAlert& alert, const juce::File& chosen, const ImageSavePanelModel& model)
+{
+    if (rememberFolder)
+        rememberFolder (chosen.getParentDirectory());
+    auto writer = model.getImageDestination (chosen, request.photo);
+    if (writer == nullptr)
+    {
+        alert ("Save Photo", "The picture cannot be saved there: no file was chosen.");
+        return;
+    }
+    PlatformImage image = request.render();
+    if (image.isEmpty())
+    {
+        alert ("Save Photo", nothingToSave);
+        return;
+    }
+    queue.enqueue (std::move (writer), std::move (image), [alert, written = request.written] (const juce::File&, const juce::Result& result)
+    {
+        juce::MessageManager::callAsync ([alert, written, result]
+        {
+            if (result.failed())
+                alert ("Save Photo", result.getErrorMessage());
+            else if (written)
+                written();
+        });
+    });
+}
+}
+
 void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce::Component* parent,
                        std::function<void (const juce::File&)> rememberFolder, FailureAlert alert,
                        std::function<void()> whenClosed)
 {
     if (! alert)
         alert = showFailureAlert;
-    if (request.image.isEmpty())
+    if (! request.render)
     {
-        alert ("Save Photo", "There is no picture to save: the painting could not be rendered.");
+        alert ("Save Photo", nothingToSave);
         return;
     }
 
     ImageSavePanelModel model;
     model.setDirectory (ImageSavePanelModel::startFolder (request.lastDirectoryForSave, request.useImageLocation, request.photoFile));
-    model.setNameFieldStringValue (request.photoFile != juce::File() ? request.photoFile.getFileName() : juce::String ("Painting.jpg"));
+    model.proposeNameFor (request.photoFile);
 
-    // The image moves into the completion, and from there into the queue's job.
     auto shared = std::make_shared<PhotoExportRequest> (std::move (request));
     ImageSaveDialog::launch (model, parent, [&queue, shared, rememberFolder, alert, whenClosed] (int result, const juce::File& chosen, const ImageSavePanelModel& m)
     {
+        if (result == 1)
+            saveChoice (queue, *shared, rememberFolder, alert, chosen, m);
         if (whenClosed)
             whenClosed();
-        if (result != 1)
-            return;
-        if (rememberFolder)
-            rememberFolder (chosen.getParentDirectory());
-        auto writer = m.getImageDestination (chosen, shared->photo);
-        if (writer == nullptr)
-        {
-            alert ("Save Photo", "The picture cannot be saved there: no file was chosen.");
-            return;
-        }
-        queue.enqueue (std::move (writer), std::move (shared->image), [alert] (const juce::File&, const juce::Result& written)
-        {
-            if (written.failed())
-                juce::MessageManager::callAsync ([alert, message = written.getErrorMessage()] { alert ("Save Photo", message); });
-        });
     });
 }
 

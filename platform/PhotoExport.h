@@ -8,8 +8,12 @@ namespace platform
 // What saving the painting needs from the application.
 struct PhotoExportRequest
 {
-    // The full-size render, straight alpha; an empty one is refused with an alert.
-    PlatformImage image;
+    // Renders the painting at full size, straight alpha. It runs once the user has chosen
+    // a file (the panel opens at once), on the message thread under the caller's own
+    // progress; an empty image is refused with an alert. Without it nothing is offered.
+    std::function<PlatformImage()> render;
+    // Runs on the message thread once the file is whole.
+    std::function<void()> written;
     // The photo the painting was made from (names the file and, with useImageLocation,
     // gives the folder).
     juce::File photoFile;
@@ -22,12 +26,13 @@ struct PhotoExportRequest
 
 using FailureAlert = std::function<void (const juce::String& title, const juce::String& message)>;
 
-// "Save Photo...": shows the image save panel over parent (named after the photo, in the
-// start folder); on "Save" calls rememberFolder with the chosen folder (for
-// "LastDirectoryForSave") and queues the writer of the chosen type with the photo's
-// resolution, Exif and profile. A failed write alerts with the file and the reason, on the
-// message thread. Cancel writes nothing. Returns at once.
-// whenClosed runs once the panel has closed, whatever the choice (not for an empty image).
+// "Save Photo...": shows the image save panel over parent (a new name beside the photo,
+// in the start folder); on "Save" calls rememberFolder with the chosen folder (for
+// "LastDirectoryForSave"), renders, and queues the writer of the chosen type with the
+// photo's resolution, Exif and profile. A failed write alerts with the file and the
+// reason, on the message thread. Cancel renders and writes nothing. Returns at once.
+// whenClosed runs once the panel has closed and the choice has been carried out (the file
+// queued), whatever the choice (not without a render).
 void beginPhotoExport (ImageWriterQueue& queue, PhotoExportRequest request, juce::Component* parent,
                        std::function<void (const juce::File& folder)> rememberFolder, FailureAlert alert = {},
                        std::function<void()> whenClosed = {});

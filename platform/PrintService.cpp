@@ -8,6 +8,16 @@
 
 namespace platform
 {
+namespace
+{
+juce::String localizedPaper (cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
+{
+    const char* name = cupsLocalizeDestMedia (CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    const juce::String keyword = juce::String::fromUTF8 (size.media);
+    return paperLabel (keyword, name != nullptr ? juce::String::fromUTF8 (name) : juce::String());
+}
+}
+
 std::vector<PrintDestination> PrintSystem::getDestinations()
 {
     std::vector<PrintDestination> list;
@@ -26,6 +36,29 @@ std::vector<PrintDestination> PrintSystem::getDestinations()
     return list;
 }
 
+juce::String paperLabel (const juce::String& keyword, const juce::String& localized)
+{
+    // CUPS hands back the keyword itself for sizes it has no name for, such as the
+    // borderless variants it makes of the standard sizes.
+    if (localized.isNotEmpty() && localized != keyword)
+        return localized;
+    const bool borderless = keyword.endsWith ("_borderless");
+    const juce::String base = borderless ? keyword.dropLastCharacters (11) : keyword;
+    const pwg_media_t* size = pwgMediaForPWG (base.toRawUTF8());
+    if (size == nullptr)
+        return keyword;
+    juce::String name;
+    if (size->ppd != nullptr && ! base.startsWith ("custom_"))
+        name = juce::String::fromUTF8 (size->ppd);
+    else if (size->width % 635 == 0 && size->length % 635 == 0)
+        name = juce::String (size->width / 2540.0, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + " x "
+             + juce::String (size->length / 2540.0, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + " in";
+    else
+        name = juce::String (size->width / 100.0, 1).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + " x "
+             + juce::String (size->length / 100.0, 1).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + " mm";
+    return borderless ? name + " (Borderless)" : name;
+}
+
 std::vector<PaperChoice> PrintSystem::getPapers (const PrintDestination& destination)
 {
     std::vector<PaperChoice> papers;
@@ -37,14 +70,14 @@ std::vector<PaperChoice> PrintSystem::getPapers (const PrintDestination& destina
     {
         cups_size_t size;
         if (cupsGetDestMediaDefault (CUPS_HTTP_DEFAULT, dest, info, 0, &size))
-            papers.push_back ({ juce::String::fromUTF8 (size.media), juce::String::fromUTF8 (cupsLocalizeDestMedia (CUPS_HTTP_DEFAULT, dest, info, 0, &size)) });
+            papers.push_back ({ juce::String::fromUTF8 (size.media), localizedPaper (dest, info, size) });
         const int media = cupsGetDestMediaCount (CUPS_HTTP_DEFAULT, dest, info, 0);
         for (int i = 0; i < media; ++i)
             if (cupsGetDestMediaByIndex (CUPS_HTTP_DEFAULT, dest, info, i, 0, &size))
             {
                 const juce::String keyword = juce::String::fromUTF8 (size.media);
                 if (papers.empty() || papers.front().media != keyword)
-                    papers.push_back ({ keyword, juce::String::fromUTF8 (cupsLocalizeDestMedia (CUPS_HTTP_DEFAULT, dest, info, 0, &size)) });
+                    papers.push_back ({ keyword, localizedPaper (dest, info, size) });
             }
         cupsFreeDestInfo (info);
     }

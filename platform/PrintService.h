@@ -23,6 +23,11 @@ struct PaperChoice
     juce::String media, label;
 };
 
+// What the paper menu shows for a media keyword: CUPS's localised name when it has one,
+// else a name made from the keyword's standard size ("Letter", "A4", or its dimensions),
+// with "(Borderless)" for a borderless variant. Never the bare keyword of a known size.
+juce::String paperLabel (const juce::String& keyword, const juce::String& localized);
+
 using PrintOptions = std::vector<std::pair<juce::String, juce::String>>;
 
 // The printing system: CUPS. Tests replace it.

@@ -61,4 +61,46 @@ juce::File getTemporaryFolder()
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
     return folder;
 }
+
+namespace
+{
+bool isHidden (const juce::File& f)
+{
+    return f.getFileName().startsWithChar ('.');
+}
+
+void clearFiles (const juce::File& folder)
+{
+    for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
+    {
+        if (isHidden (child))
+            continue;
+        // File::isDirectory follows links; a link to a folder must go as a link.
+        if (child.isSymbolicLink())
+            ::unlink (child.getFullPathName().toRawUTF8());
+        else if (child.isDirectory())
+            clearFiles (child);
+        else
+            child.deleteFile();
+    }
+}
+
+void removeEmptyFolders (const juce::File& folder)
+{
+    for (const auto& child : folder.findChildFiles (juce::File::findDirectories, false))
+        if (! child.isSymbolicLink() && ! isHidden (child))
+        {
+            removeEmptyFolders (child);
+            ::rmdir (child.getFullPathName().toRawUTF8());
+        }
+}
+}
+
+void clearFolderContents (const juce::File& folder)
+{
+    if (! folder.isDirectory() || folder.isSymbolicLink())
+        return;
+    clearFiles (folder);
+    removeEmptyFolders (folder);
+}
 }

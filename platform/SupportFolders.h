@@ -25,4 +25,9 @@ juce::File getTemporaryFolder();
 // The rule above on given values: cacheHome as the environment holds it (XDG ignores a
 // relative one), home the user's home folder.
 juce::File temporaryFolderFor (const juce::String& cacheHome, const juce::File& home, const juce::String& programName);
+
+// Deletes every file inside folder (recursively, hidden ones skipped), then every folder
+// left empty. A symbolic link is removed itself and never followed, so nothing outside
+// folder is touched.
+void clearFolderContents (const juce::File& folder);
 }

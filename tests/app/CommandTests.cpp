@@ -163,7 +163,7 @@ TEST_F (CommandFixture, EveryCommandIsRegisteredInOrderWithItsTextDescriptionAnd
         }
         // Every row is performed, also those that do nothing yet.
         if (row.id != 0x2011 && row.id != 0x2001 && row.id != 0x2012 && row.id != 0x2010 && row.id != 0x4005
-            && row.id != 0x4004)
+            && row.id != 0x4004 && row.id != 0x2000)
         {
             EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (row.id))) << row.text;
         }
@@ -216,7 +216,7 @@ TEST_F (CommandFixture, TheFourMenusShowTheirItemsAndLines)
 {
     EXPECT_EQ (component->getMenuBarNames(), (juce::StringArray { "File", "Edit", "Window", "Help" }));
     // Without an application object JUCE's quit is not registered: the line before it stays.
-    EXPECT_EQ (menuItems (0), (juce::StringArray { "Get Photo...", "Save Photo...", "-", "Save Preset (off)", "-",
+    EXPECT_EQ (menuItems (0), (juce::StringArray { "Get Photo...", "Save Photo...", "-", "Save Preset", "-",
                                                    "Photoshop/Affinity Plugin... (off)", "-", "Preferences", "-", "Print", "-" }));
     EXPECT_EQ (menuItems (1), (juce::StringArray { "Undo", "Redo", "-", "Select All" }));
     EXPECT_EQ (menuItems (2), (juce::StringArray { "Zoom In", "Zoom Out", "Fit In Window", "Actual Size" }));

@@ -34,7 +34,31 @@ public:
     void showAlert (const juce::String& title, const juce::String& message) override { alerts.add (title + ": " + message); }
     // A light stack for an opened photo: these tests are about the file, not the painting.
     void buildDefaultStack() override { getLayerManager()->appendLayer (std::make_unique<FillLayer>()); }
+    void requestQuit() override { ++quitRequests; }
     juce::StringArray alerts;
+    int quitRequests = 0;
+};
+
+// While the full-size render runs (on its worker), has the message thread run during, and
+// waits until it has.
+class DuringRenderLayer : public FillLayer
+{
+public:
+    std::unique_ptr<Layer> clone() const override { return std::make_unique<DuringRenderLayer>(); }
+    juce::String getTypeName() const override { return "During render"; }
+
+    void render (LayerRenderInfo& info) override
+    {
+        FillLayer::render (info);
+        if (! during || ! info.highResolution)
+            return;
+        juce::WaitableEvent done;
+        juce::MessageManager::callAsync ([this, &done] { during(); done.signal(); });
+        done.wait (10000);
+        during = nullptr;
+    }
+
+    std::function<void()> during;
 };
 
 class FakePrinting : public platform::PrintSystem
@@ -144,15 +168,27 @@ TEST_F (ExportFixture, SavePhotoWritesTheFullSizePaintingAndRemembersTheFolder)
 {
     component->setUseImageLocation (false);
     component->getSettings()->setValue ("LastDirectoryForSave", folder.getFullPathName());
+    component->recordUndoState();
+    component->recordUndoState();
+    ASSERT_TRUE (component->hasUnsavedChanges());
+    // The panel opens before anything is rendered; the render follows the choice.
+    juce::String renderStatus;
+    int rendersBeforeChoice = -1;
+    component->setAfterRenderAction ([&] { renderStatus = component->getFullSizeRenderStatus(); });
     component->saveOrApplyPhoto();
     auto* dialog = platform::ImageSaveDialog::getShowingDialog();
     ASSERT_NE (dialog, nullptr);
+    rendersBeforeChoice = renderStatus.isEmpty() ? 0 : 1;
     auto* formats = findIn<juce::ComboBox> (*dialog, [] (juce::ComboBox& c) { return c.getName() == "Format"; });
     ASSERT_NE (formats, nullptr);
     formats->setSelectedItemIndex (2, juce::sendNotificationSync);
     clickButton (*dialog, "save");
     pumpUntil ([] { return platform::ImageSaveDialog::getShowingDialog() == nullptr; });
     ASSERT_TRUE (component->getExportQueue().waitUntilIdle (5000));
+    EXPECT_EQ (rendersBeforeChoice, 0);
+    EXPECT_EQ (renderStatus, "Saving...");
+    pumpUntil ([this] { return ! component->hasUnsavedChanges(); });
+    EXPECT_FALSE (component->hasUnsavedChanges());
 
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.png");
     ASSERT_EQ (files.size(), 1);
@@ -169,7 +205,10 @@ TEST_F (ExportFixture, PrintSendsTheFullSizePaintingAsOnePage)
 {
     FakePrinting printing;
     component->setPrintSystem (&printing);
+    juce::String renderStatus;
+    component->setAfterRenderAction ([&] { renderStatus = component->getFullSizeRenderStatus(); });
     component->printImage();
+    EXPECT_EQ (renderStatus, "Printing...");
     auto* dialog = platform::PrintDialog::getShowingDialog();
     ASSERT_NE (dialog, nullptr);
     clickButton (*dialog, "print");
@@ -200,6 +239,56 @@ TEST_F (ExportFixture, QuittingWaitsForExportsStillBeingWritten)
     EXPECT_NE (platform::getSavingWindow(), nullptr);
     pumpUntil ([] { return platform::getSavingWindow() == nullptr; });
     EXPECT_TRUE (platform::ImageDecoder().decodeFile (target).succeeded());
+    EXPECT_TRUE (component->confirmQuit());
+}
+
+TEST_F (ExportFixture, QuittingDuringTheSavesRenderWaitsForTheFile)
+{
+    auto layer = std::make_unique<DuringRenderLayer>();
+    auto* during = layer.get();
+    component->getLayerManager()->appendLayer (std::move (layer));
+    bool agreedDuringRender = true;
+    during->during = [&] { agreedDuringRender = component->confirmQuit(); };
+    component->setUseImageLocation (false);
+    component->getSettings()->setValue ("LastDirectoryForSave", folder.getFullPathName());
+
+    component->saveOrApplyPhoto();
+    auto* dialog = platform::ImageSaveDialog::getShowingDialog();
+    ASSERT_NE (dialog, nullptr);
+    clickButton (*dialog, "save");
+    pumpUntil ([] { return platform::ImageSaveDialog::getShowingDialog() == nullptr; });
+    EXPECT_FALSE (agreedDuringRender);
+    // Asked again once the file is queued; that quit then waits for the write.
+    pumpUntil ([this] { return component->quitRequests > 0; });
+    EXPECT_EQ (component->quitRequests, 1);
+    ASSERT_TRUE (component->getExportQueue().waitUntilIdle (5000));
+    const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.jpg");
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (platform::ImageDecoder().decodeFile (files[0]).succeeded());
+    pumpUntil ([this] { return ! component->hasUnsavedChanges(); });
+    EXPECT_TRUE (component->confirmQuit());
+}
+
+TEST_F (ExportFixture, QuittingWithUnsavedChangesAsksFirst)
+{
+    EXPECT_FALSE (component->hasUnsavedChanges());
+    component->recordUndoState();
+    component->recordUndoState();
+    ASSERT_TRUE (component->hasUnsavedChanges());
+
+    for (const char* answer : { "Cancel", "Quit" })
+    {
+        SCOPED_TRACE (answer);
+        EXPECT_FALSE (component->confirmQuit());
+        auto* question = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->getName(), "Quit without saving?");
+        clickButton (*question, answer);
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+    }
+    pumpUntil ([this] { return component->quitRequests > 0; });
+    EXPECT_EQ (component->quitRequests, 1);
+    // The quit asked for after "Quit" goes through.
     EXPECT_TRUE (component->confirmQuit());
 }
 
@@ -236,11 +325,11 @@ TEST_F (ExportFixture, TheOpenedPhotosResolutionExifAndProfileGoIntoTheSavedFile
                      .write (PlatformImage (40, 30, std::vector<uint8_t> (40 * 30 * 4, 255))).wasOk());
     ASSERT_TRUE (component->loadImage (photo.getFullPathName(), false));
 
-    // Proposed beside the photo under its name; PNG chosen.
+    // Proposed beside the photo under a new name (never the photo's); PNG chosen.
     component->saveOrApplyPhoto();
     auto* dialog = platform::ImageSaveDialog::getShowingDialog();
     ASSERT_NE (dialog, nullptr);
-    EXPECT_NE (findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "holiday.jpg"; }), nullptr);
+    EXPECT_NE (findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "holiday painting.jpg"; }), nullptr);
     auto* formats = findIn<juce::ComboBox> (*dialog, [] (juce::ComboBox& c) { return c.getName() == "Format"; });
     ASSERT_NE (formats, nullptr);
     formats->setSelectedItemIndex (2, juce::sendNotificationSync);
@@ -248,7 +337,7 @@ TEST_F (ExportFixture, TheOpenedPhotosResolutionExifAndProfileGoIntoTheSavedFile
     pumpUntil ([] { return platform::ImageSaveDialog::getShowingDialog() == nullptr; });
     ASSERT_TRUE (component->getExportQueue().waitUntilIdle (10000));
 
-    const auto saved = folder.getChildFile ("holiday.png");
+    const auto saved = folder.getChildFile ("holiday painting.png");
     const auto decoded = platform::ImageDecoder().decodeFile (saved);
     ASSERT_TRUE (decoded.succeeded()) << decoded.error;
     EXPECT_EQ (decoded.iccProfile, photoProperties.iccProfile);

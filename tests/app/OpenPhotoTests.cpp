@@ -37,9 +37,11 @@ public:
         alerts.add (title + ": " + message);
     }
     void buildDefaultStack() override { ++defaultStacks; }
+    juce::String choosePhotoFile() override { return chosen; }
 
     juce::StringArray alerts;
     int defaultStacks = 0;
+    juce::String chosen;
 };
 
 // Hands back a fixed picture with the given resolution, whatever the file.
@@ -151,6 +153,15 @@ TEST (OpenPhoto, AnUndecodableFileChangesNothing)
     EXPECT_EQ (component.getUndoController()->getHistory().getCurrent(), undoState);
     EXPECT_EQ (component.getSettings()->getValue ("ImagePath"), good.getFullPathName());
     EXPECT_EQ (component.getPhotoFile(), good);
+
+    // Through the open panel too: a damaged file, then a cancelled panel.
+    for (const auto& choice : { bad.getFullPathName(), juce::String() })
+    {
+        component.chosen = choice;
+        component.openImageChooser();
+        EXPECT_EQ (component.getSettings()->getValue ("ImagePath"), good.getFullPathName()) << choice;
+        EXPECT_EQ (component.getFullPhoto(), photo);
+    }
 }
 
 TEST (OpenPhoto, ASecondLoadEmptiesTheUndoHistoryAndKeepsThePhotoBeforeEditing)

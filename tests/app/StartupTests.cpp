@@ -92,6 +92,14 @@ TEST (Startup, FactoryPresetsAreWrittenOnFirstStartAndAfterAnOlderVersion)
     storeVersion (home, 66815);
     { ComponentWithPresets c; c.setup(); }
     EXPECT_TRUE (first.existsAsFile());
+
+    // The preferences' rebuild writes them again whatever the version, leaving no temporary.
+    ComponentWithPresets c;
+    c.setup();
+    ASSERT_TRUE (first.replaceWithText ("changed by hand"));
+    ToolkitHost::get().rebuildDefaultPresets();
+    EXPECT_EQ (first.getSize(), (juce::int64) sizeof (presetA));
+    EXPECT_EQ (presets.getNumberOfChildFiles (juce::File::findFiles, "*"), 2);
 }
 
 TEST (Startup, NoPresetsMakeNoFolder)

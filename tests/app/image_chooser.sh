@@ -52,11 +52,18 @@ holds "$(saturation adjust "$brushChooser") 0" "m > 0.08" || { echo "no brush-st
 holds "$(stats adjust "$finishChooser")" "m > 0.33 && s > 0.005" || { echo "no finish thumbnail ($(stats adjust "$finishChooser"))"; exit 1; }
 echo "both choosers show thumbnails"
 
+# Polls a condition on the panel body for up to 20 s (slow builds, a loaded machine).
+panel_becomes() {
+    for _ in $(seq 1 40); do
+        sleep 0.5
+        shot "$1"
+        holds "$(stats "$1" "$panelBody")" "$2" && return 0
+    done
+    return 1
+}
 open_grid() {
     xdotool mousemove 1254 561 click 1
-    sleep 1.5
-    shot "$1"
-    holds "$(stats "$1" "$panelBody")" "m > 0.12 && m < 0.15 && s < 0.01" || { echo "the grid did not slide in ($(stats "$1" "$panelBody"))"; exit 1; }
+    panel_becomes "$1" "m > 0.12 && m < 0.15 && s < 0.01" || { echo "the grid did not slide in ($(stats "$1" "$panelBody"))"; exit 1; }
 }
 open_grid grid
 # The first item: a picture with its number badge.
@@ -67,9 +74,7 @@ echo "the grid slid in"
 # renders with the new style.
 convert "$HOME/adjust.png" -crop "$document" "$HOME/before.png"
 xdotool mousemove 1252 186 click 1
-sleep 1.5
-shot chosen
-holds "$(stats chosen "$panelBody")" "s > 0.02" || { echo "the grid stayed after a choice"; exit 1; }
+panel_becomes chosen "s > 0.02" || { echo "the grid stayed after a choice"; exit 1; }
 # Done when the document differs from before and holds still (the rendering overlay's
 # wheel turns while it shows).
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
@@ -90,9 +95,7 @@ echo "the chosen style re-rendered the painting (difference $difference)"
 # A click outside the open grid closes it.
 open_grid reopened
 xdotool mousemove 300 900 click 1
-sleep 1.5
-shot outside
-holds "$(stats outside "$panelBody")" "s > 0.02" || { echo "a click outside did not close the grid"; exit 1; }
+panel_becomes outside "s > 0.02" || { echo "a click outside did not close the grid"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "the application ended"; exit 1; }
 echo "a click outside closed the grid"
 exit 0

@@ -47,6 +47,16 @@ differs() {
     [ "${d%% *}" != "0" ]
 }
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+# appears <reference> <name> <geometry>: shoots <name> until its block differs from the
+# reference's, for up to 15 s (a loaded machine is slow to open menus and panels).
+appears() {
+    for _ in $(seq 1 30); do
+        sleep 0.5
+        shot "$2"
+        differs "$1" "$2" "$3" && return 0
+    done
+    return 1
+}
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 "$app" &
@@ -62,16 +72,13 @@ above 0.25 "$(mean bar 600x24+400+0)" || fail "the bar's right part is not the d
 
 # The open File menu below "File": it covers the top-left of the window.
 click 24 12
-sleep 1
-shot file_menu
-differs bar file_menu 200x200+10+30 || fail "File did not open its menu"
+appears bar file_menu 200x200+10+30 || fail "File did not open its menu"
 
 # File > Preferences: the panel slides down from the top, centred.
 click 68 155
-sleep 1.5
-shot preferences
 px=$(( (WIDTH - 450) / 2 ))
-differs bar preferences "400x150+$((px + 25))+40" || fail "the preferences panel did not slide in"
+appears bar preferences "400x150+$((px + 25))+40" || fail "the preferences panel did not slide in"
+sleep 1
 
 # Behind the modal panel the menu bar opens nothing.
 click 24 12
@@ -86,9 +93,7 @@ sleep 1.5
 shot closed
 differs bar closed "400x150+$((px + 25))+40" && fail "the preferences panel did not go"
 click 24 12
-sleep 1
-shot file_again
-differs closed file_again 200x200+10+30 || fail "File did not open after the preferences closed"
+appears closed file_again 200x200+10+30 || fail "File did not open after the preferences closed"
 xdotool key Escape
 sleep 0.5
 kill "$pid"; wait "$pid" 2>/dev/null; pid=""

@@ -13,21 +13,7 @@ source "$(dirname "$0")/photo_window.sh"
 convert -size 500x500 plasma:fractal -seed 7 "$HOME/second.png" 2>/dev/null || convert -size 500x500 xc:'#40a060' "$HOME/second.png"
 start_with_photo "$app"
 
-# Wait for the painting: the centre of the document area stops being the empty grey.
-eval "$(xdotool getwindowgeometry --shell "$win")"
-painted=""
-for _ in $(seq 1 90); do
-    import -window root "$HOME/shot.png"
-    # Sample a block at the document's centre (left of the 256-pixel right panel).
-    cx=$(( X + (WIDTH - 256) / 2 )); cy=$(( Y + 63 + (HEIGHT - 63) / 2 ))
-    stats="$(convert "$HOME/shot.png" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"
-    mean="${stats% *}"; spread="${stats#* }"
-    # The photo's centre is a flat bright disc; the painting lays strokes and canvas weave
-    # over it, which the flat photo and the empty grey document do not have.
-    if awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.6 && s > 0.015) }'; then painted=yes; break; fi
-    sleep 1
-done
-[ -n "$painted" ] || { echo "no painting in the document area (mean $mean, spread $spread)"; exit 1; }
+wait_for_painting "$HOME/shot.png" || exit 1
 echo "document centre: mean $mean, spread $spread"
 
 "$app" "$HOME/second.png"

@@ -1,6 +1,7 @@
 # Sourced by the window tests that open a photo: a fresh HOME holding a generated photo,
 # photo.jpg (a gradient with a bright disc in the middle), removed with the application
-# on exit.
+# on exit; starting the application on it and waiting until the document area shows a
+# painting.
 export HOME="$(mktemp -d)"
 quellaro_mark_tips_shown
 trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
@@ -20,4 +21,77 @@ start_with_photo() {
     done
     echo "the window was not retitled photo.jpg"
     exit 1
+}
+
+# The window's menu bar above the main component, and the top bar and tool row inside it.
+menu_height=24
+bars_height=63
+
+# document_stats <screenshot>: of window win's document area (left of the 256-pixel right
+# panel) sets mean and spread of a 40 x 40 block at the centre, and weave, the spread of a
+# 20 x 20 block a quarter in from the top left, where the photo is a smooth gradient.
+document_stats() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    local top=$(( Y + menu_height + bars_height )) height=$(( HEIGHT - menu_height - bars_height ))
+    local cx=$(( X + (WIDTH - 256) / 2 )) cy=$(( top + height / 2 )) stats
+    local qx=$(( X + 30 + (WIDTH - 316) / 4 )) qy=$(( top + (height - 200) / 4 ))
+    stats="$(convert "$1" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"
+    mean="${stats% *}"; spread="${stats#* }"
+    weave="$(convert "$1" -crop 20x20+$((qx - 10))+$((qy - 10)) -format '%[fx:standard_deviation]' info:)"
+}
+
+# wait_for_painting <screenshot>: waits until the document shows a painting: strokes and
+# canvas weave over the bright disc at the centre (which the flat photo and the empty grey
+# do not have) and weave over the gradient (which the "Rendering..." overlay does not give).
+wait_for_painting() {
+    for _ in $(seq 1 180); do
+        import -window root "$1"
+        document_stats "$1"
+        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.015 && w > 0.03) }'; then return 0; fi
+        sleep 1
+    done
+    echo "no painting in the document area (mean $mean, spread $spread, weave $weave)"
+    return 1
+}
+
+# document_area: the document area of window win as a crop geometry (w x h + x + y), the
+# rulers, the right panel and the preset row left out.
+document_area() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    echo "$(( WIDTH - 256 - 60 ))x$(( HEIGHT - menu_height - bars_height - 200 ))+$(( X + 30 ))+$(( Y + menu_height + bars_height ))"
+}
+
+# wait_until_still <screenshot>: waits until the document area of window win stays the
+# same over three looks 0.45 s apart (an interval that is no multiple of the turning
+# wheel's turn), so no render is running; the last screenshot is left in the file.
+wait_until_still() {
+    local area still=0 d next="${1%.png}-next.png"
+    area="$(document_area)"
+    import -window root "$1"
+    for _ in $(seq 1 240); do
+        sleep 0.45
+        import -window root "$next"
+        d="$(convert "$1" "$next" -compose difference -composite -crop "$area" -format '%[fx:mean]' info:)"
+        mv "$next" "$1"
+        if awk -v d="$d" 'BEGIN { exit !(d < 0.0005) }'; then
+            still=$(( still + 1 ))
+            [ "$still" -ge 3 ] && return 0
+        else
+            still=0
+        fi
+    done
+    echo "the document area never came to rest"
+    return 1
+}
+
+# wait_for_finished_painting <screenshot>: a painting, at rest, with no overlay over it.
+wait_for_finished_painting() {
+    for _ in 1 2 3 4 5 6; do
+        wait_for_painting "$1" || return 1
+        wait_until_still "$1" || return 1
+        document_stats "$1"
+        awk -v m="$mean" -v w="$weave" 'BEGIN { exit !(m > 0.75 && w > 0.03) }' && return 0
+    done
+    echo "the painting never came to rest uncovered"
+    return 1
 }

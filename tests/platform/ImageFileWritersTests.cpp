@@ -410,3 +410,215 @@ TEST (ImageFileWriters, LibraryErrorsComeBackAsFailuresWithTheirReason)
         EXPECT_NE (s.code, 0xE1);
     EXPECT_TRUE (juce::ImageFileFormat::loadFrom (withHugeExif.data(), withHugeExif.size()).isValid());
 }
+
+namespace
+{
+struct ExifTag
+{
+    uint16_t tag, type;
+    uint32_t count;
+    Bytes value;
+};
+
+Bytes shorts (std::initializer_list<unsigned> values)
+{
+    Bytes b;
+    for (auto v : values)
+        b.insert (b.end(), { (uint8_t) v, (uint8_t) (v >> 8) });
+    return b;
+}
+
+Bytes rationals (std::initializer_list<std::pair<uint32_t, uint32_t>> values)
+{
+    Bytes b;
+    for (auto [n, d] : values)
+        for (uint32_t v : { n, d })
+            b.insert (b.end(), { (uint8_t) v, (uint8_t) (v >> 8), (uint8_t) (v >> 16), (uint8_t) (v >> 24) });
+    return b;
+}
+
+Bytes text (const char* s) { return Bytes (s, s + std::strlen (s) + 1); }
+
+// A little-endian Exif block whose main directory points to the given Exif and GPS
+// directories (a directory without tags is left out).
+Bytes exifBlockWith (const std::vector<ExifTag>& exif, const std::vector<ExifTag>& gps)
+{
+    Bytes b { 'I', 'I', 42, 0, 0, 0, 0, 0 };
+    const auto put32 = [&b] (size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + (size_t) i] = (uint8_t) (v >> (8 * i)); };
+    const auto appendIfd = [&] (const std::vector<ExifTag>& tags)
+    {
+        const uint32_t at = (uint32_t) b.size();
+        b.resize (b.size() + 2 + tags.size() * 12 + 4, 0);
+        b[at] = (uint8_t) tags.size();
+        for (size_t i = 0; i < tags.size(); ++i)
+        {
+            const size_t e = at + 2 + i * 12;
+            const auto& t = tags[i];
+            b[e] = (uint8_t) t.tag; b[e + 1] = (uint8_t) (t.tag >> 8);
+            b[e + 2] = (uint8_t) t.type;
+            put32 (e + 4, t.count);
+            if (t.value.size() <= 4)
+                std::copy (t.value.begin(), t.value.end(), b.begin() + (long) e + 8);
+            else
+            {
+                put32 (e + 8, (uint32_t) b.size());
+                b.insert (b.end(), t.value.begin(), t.value.end());
+            }
+        }
+        return at;
+    };
+    std::vector<ExifTag> main;
+    if (! exif.empty())
+        main.push_back ({ 0x8769, 4, 1, Bytes (4, 0) });
+    if (! gps.empty())
+        main.push_back ({ 0x8825, 4, 1, Bytes (4, 0) });
+    std::vector<uint32_t> pointers;
+    for (const auto* tags : { &exif, &gps })
+        if (! tags->empty())
+            pointers.push_back (appendIfd (*tags));
+    for (size_t i = 0; i < main.size(); ++i)
+        main[i].value = { (uint8_t) pointers[i], (uint8_t) (pointers[i] >> 8), (uint8_t) (pointers[i] >> 16), (uint8_t) (pointers[i] >> 24) };
+    put32 (4, appendIfd (main));
+    return b;
+}
+
+// Up to four values of an array libtiff hands back as float or double, as it stores the tag.
+std::vector<double> realsOf (TIFF* tif, uint32_t tag, int count)
+{
+    void* values = nullptr;
+    if (! TIFFGetField (tif, tag, &values) || values == nullptr)
+        return {};
+    std::vector<double> out;
+    const bool wide = TIFFFieldSetGetSize (TIFFFieldWithTag (tif, tag)) == 8;
+    for (int i = 0; i < count; ++i)
+        out.push_back (wide ? static_cast<double*> (values)[i] : (double) static_cast<float*> (values)[i]);
+    return out;
+}
+
+// The TIFF written with block as its Exif, opened with libtiff (null when the write failed).
+TIFF* tiffWithExif (const Bytes& block, const juce::String& name)
+{
+    platform::ImageWriteProperties p;
+    p.exif = block;
+    juce::MemoryOutputStream out;
+    const auto result = platform::writeImageFile (platform::ImageFileType::tiff, partialAlphaImage(), p, out);
+    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+    if (result.failed())
+        return nullptr;
+    const auto* data = static_cast<const uint8_t*> (out.getData());
+    return TIFFOpen (saved (Bytes (data, data + out.getDataSize()), name).getFullPathName().toRawUTF8(), "r");
+}
+}
+
+TEST (ImageFileWriters, TiffKeepsTheExifAndGpsDirectoriesOfAnOpenedJpeg)
+{
+    testing_support::useFreshHome();
+    const std::vector<ExifTag> exif {
+        { 0x8827, 3, 1, shorts ({ 400 }) },                                        // ISO
+        { 0x9000, 7, 4, { '0', '2', '3', '1' } },                                  // ExifVersion
+        { 0x9101, 7, 4, { 1, 2, 3, 0 } },                                          // ComponentsConfiguration
+        { 0xA000, 7, 4, { '0', '1', '0', '0' } },                                  // FlashpixVersion
+        { 0xA214, 3, 2, shorts ({ 120, 80 }) },                                    // SubjectLocation
+        { 0xA432, 5, 4, rationals ({ { 24, 1 }, { 70, 1 }, { 28, 10 }, { 40, 10 } }) }, // LensSpecification
+    };
+    const std::vector<ExifTag> gps {
+        { 0x0000, 1, 4, { 2, 2, 0, 0 } },                                          // GPSVersionID
+        { 0x0001, 2, 2, text ("N") },                                              // GPSLatitudeRef
+        { 0x0002, 5, 3, rationals ({ { 47, 1 }, { 30, 1 }, { 1234, 100 } }) },     // GPSLatitude
+    };
+    const Bytes camera = exifBlockWith (exif, gps);
+    // Opened as a photo is: the decoder's block (re-encoded by OpenImageIO, which moves
+    // some tags and writes its own Exif version) is what the export gets.
+    platform::ImageWriteProperties jpegProperties;
+    jpegProperties.exif = camera;
+    const Bytes jpeg = written (platform::ImageFileType::jpeg, partialAlphaImage(), jpegProperties);
+    const auto opened = platform::ImageDecoder().decodeFile (saved (jpeg, "photo.jpg"));
+    ASSERT_TRUE (opened.succeeded()) << opened.error;
+
+    for (const bool fromCamera : { true, false })
+    {
+        SCOPED_TRACE (fromCamera ? "the camera's block" : "the opened photo's block");
+        TIFF* tif = tiffWithExif (fromCamera ? camera : opened.exif, "photo.tiff");
+        ASSERT_NE (tif, nullptr);
+        toff_t exifOffset = 0, gpsOffset = 0;
+        ASSERT_TRUE (TIFFGetField (tif, TIFFTAG_EXIFIFD, &exifOffset));
+        ASSERT_TRUE (TIFFGetField (tif, TIFFTAG_GPSIFD, &gpsOffset));
+
+        ASSERT_TRUE (TIFFReadEXIFDirectory (tif, exifOffset));
+        uint16_t isoCount = 0;
+        uint16_t* iso = nullptr;
+        ASSERT_TRUE (TIFFGetField (tif, EXIFTAG_ISOSPEEDRATINGS, &isoCount, &iso));
+        ASSERT_EQ (isoCount, 1);
+        EXPECT_EQ (iso[0], 400);
+        for (const auto& [tag, expected] : { std::pair<uint32_t, Bytes> { EXIFTAG_EXIFVERSION, { '0', '2', '3', (uint8_t) (fromCamera ? '1' : '0') } },
+                                             { EXIFTAG_COMPONENTSCONFIGURATION, { 1, 2, 3, 0 } },
+                                             { EXIFTAG_FLASHPIXVERSION, { '0', '1', '0', '0' } } })
+        {
+            uint8_t* value = nullptr;
+            ASSERT_TRUE (TIFFGetField (tif, tag, &value)) << tag;
+            EXPECT_EQ (Bytes (value, value + 4), expected) << tag;
+        }
+        // OpenImageIO writes SubjectLocation with one value where there are two: left out.
+        uint16_t* subject = nullptr;
+        ASSERT_EQ (TIFFGetField (tif, EXIFTAG_SUBJECTLOCATION, &subject) != 0, fromCamera);
+        if (fromCamera)
+        {
+            EXPECT_EQ (subject[0], 120);
+            EXPECT_EQ (subject[1], 80);
+        }
+        const auto lens = realsOf (tif, EXIFTAG_LENSSPECIFICATION, 4);
+        ASSERT_EQ (lens.size(), 4u);
+        EXPECT_NEAR (lens[0], 24.0, 1e-6);
+        EXPECT_NEAR (lens[1], 70.0, 1e-6);
+        EXPECT_NEAR (lens[2], 2.8, 1e-6);
+        EXPECT_NEAR (lens[3], 4.0, 1e-6);
+
+        ASSERT_TRUE (TIFFReadGPSDirectory (tif, gpsOffset));
+        uint8_t* version = nullptr;
+        ASSERT_TRUE (TIFFGetField (tif, GPSTAG_VERSIONID, &version));
+        EXPECT_EQ (Bytes (version, version + 4), Bytes ({ 2, 2, 0, 0 }));
+        char* ref = nullptr;
+        ASSERT_TRUE (TIFFGetField (tif, GPSTAG_LATITUDEREF, &ref));
+        EXPECT_STREQ (ref, "N");
+        const auto latitude = realsOf (tif, GPSTAG_LATITUDE, 3);
+        ASSERT_EQ (latitude.size(), 3u);
+        EXPECT_NEAR (latitude[0], 47.0, 1e-6);
+        EXPECT_NEAR (latitude[2], 12.34, 1e-4);
+        TIFFClose (tif);
+    }
+}
+
+TEST (ImageFileWriters, TiffLeavesOutWhatCannotBeWrittenAndEmptyDirectories)
+{
+    testing_support::useFreshHome();
+    const struct
+    {
+        const char* name;
+        std::vector<ExifTag> exif;
+        bool exifDirectory;
+    } cases[] = {
+        { "ISO alone", { { 0x8827, 3, 1, shorts ({ 800 }) } }, true },
+        { "maker note and an unknown tag", { { 0x927C, 7, 8, Bytes (8, 9) }, { 0xEEEE, 3, 1, shorts ({ 1 }) } }, false },
+        { "wrong counts, a fraction over zero, a text where a number belongs",
+          { { 0xA214, 3, 3, shorts ({ 1, 2, 3 }) }, { 0x829D, 5, 1, rationals ({ { 28, 0 } }) }, { 0x8827, 2, 4, text ("400") } }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TIFF* tif = tiffWithExif (exifBlockWith (c.exif, {}), "partial.tiff");
+        ASSERT_NE (tif, nullptr);
+        toff_t exifOffset = 0;
+        EXPECT_EQ (TIFFGetField (tif, TIFFTAG_EXIFIFD, &exifOffset) != 0, c.exifDirectory);
+        std::vector<uint32_t> raster (5 * 4);
+        EXPECT_TRUE (TIFFReadRGBAImage (tif, 5, 4, raster.data(), 0));
+        if (c.exifDirectory)
+        {
+            ASSERT_TRUE (TIFFReadEXIFDirectory (tif, exifOffset));
+            uint16_t isoCount = 0;
+            uint16_t* iso = nullptr;
+            ASSERT_TRUE (TIFFGetField (tif, EXIFTAG_ISOSPEEDRATINGS, &isoCount, &iso));
+            EXPECT_EQ (iso[0], 800);
+        }
+        TIFFClose (tif);
+    }
+}

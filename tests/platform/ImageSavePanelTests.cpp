@@ -91,6 +91,32 @@ TEST (ImageSavePanelModel, StartFolder)
     EXPECT_EQ (ImageSavePanelModel::startFolder ("/exports", true, juce::File()), juce::File ("/exports"));
 }
 
+TEST (ImageSavePanelModel, ProposedNameIsNewAndBesideThePhoto)
+{
+    const auto folder = testing_support::getTestHome().getChildFile ("proposed-names");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    for (const char* existing : { "trip.jpg", "trip painting.jpg", "trip painting 2.jpg", "scan.tif" })
+        ASSERT_TRUE (folder.getChildFile (existing).replaceWithText ("x"));
+    const struct { const char* photo; const char* proposed; ImageFileType type; } cases[] = {
+        { "trip.jpg", "trip painting 3.jpg", ImageFileType::jpeg },
+        { "IMG_1.JPG", "IMG_1 painting.jpg", ImageFileType::jpeg },
+        { "scan.tif", "scan painting.tiff", ImageFileType::tiff },
+        { "shot.png", "shot painting.png", ImageFileType::png },
+        { "raw.NEF", "raw painting.jpg", ImageFileType::jpeg },
+        { "", "Painting.jpg", ImageFileType::jpeg },
+    };
+    for (const auto& c : cases)
+    {
+        ImageSavePanelModel model;
+        model.setDirectory (folder);
+        model.proposeNameFor (*c.photo != 0 ? folder.getChildFile (c.photo) : juce::File());
+        EXPECT_EQ (model.getNameFieldStringValue(), juce::String (c.proposed)) << c.photo;
+        EXPECT_EQ (model.getImageType(), c.type) << c.photo;
+        EXPECT_FALSE (folder.getChildFile (model.getNameFieldStringValue()).exists()) << c.photo;
+    }
+}
+
 namespace
 {
 template <typename Type>

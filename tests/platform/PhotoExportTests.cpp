@@ -14,7 +14,7 @@ using test_support::pumpUntil;
 platform::PhotoExportRequest requestFor (const juce::File& photo)
 {
     platform::PhotoExportRequest request;
-    request.image = PlatformImage (4, 3, std::vector<uint8_t> (4 * 4 * 3, 255));
+    request.render = [] { return PlatformImage (4, 3, std::vector<uint8_t> (4 * 4 * 3, 255)); };
     request.photoFile = photo;
     request.photo.horizontalResolution = 300.0;
     request.photo.verticalResolution = 300.0;
@@ -54,18 +54,19 @@ TEST (PhotoExport, SavesBesideThePhotoAndAlertsWhenTheWriteFails)
     juce::File remembered;
     const auto record = [&alerts] (const juce::String& title, const juce::String& message) { alerts.add (title + ": " + message); };
 
-    // Proposed: the photo's own folder and name, as JPEG; "IMG_7.jpg" would replace the
-    // photo only after the overwrite question, so save under another name.
+    // Proposed: the photo's folder and a new name beside it, as JPEG; Return in the name
+    // field saves.
     platform::beginPhotoExport (queue, requestFor (photo), &window, [&remembered] (const juce::File& f) { remembered = f; }, record);
     auto* dialog = platform::ImageSaveDialog::getShowingDialog();
     ASSERT_NE (dialog, nullptr);
-    auto* name = findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "IMG_7.jpg"; });
+    auto* name = findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "IMG_7 painting.jpg"; });
     ASSERT_NE (name, nullptr);
-    name->setText ("IMG_7 painted.jpg", true);
-    clickButton (*dialog, "save");
+    name->grabKeyboardFocus();
+    EXPECT_TRUE (name->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     pumpUntil ([] { return platform::ImageSaveDialog::getShowingDialog() == nullptr; });
+    EXPECT_EQ (platform::ImageSaveDialog::getShowingDialog(), nullptr);
     ASSERT_TRUE (queue.waitUntilIdle (5000));
-    const auto saved = folder.getChildFile ("IMG_7 painted.jpg");
+    const auto saved = folder.getChildFile ("IMG_7 painting.jpg");
     const auto decoded = platform::ImageDecoder().decodeFile (saved);
     ASSERT_TRUE (decoded.succeeded()) << decoded.error;
     EXPECT_FLOAT_EQ (decoded.horizontalResolution, 300.0f);
@@ -79,7 +80,8 @@ TEST (PhotoExport, SavesBesideThePhotoAndAlertsWhenTheWriteFails)
     platform::beginPhotoExport (queue, requestFor (photo), &window, {}, record);
     dialog = platform::ImageSaveDialog::getShowingDialog();
     ASSERT_NE (dialog, nullptr);
-    name = findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "IMG_7.jpg"; });
+    // The first painting is there now: the next name is numbered.
+    name = findIn<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) { return e.getText() == "IMG_7 painting 2.jpg"; });
     ASSERT_NE (name, nullptr);
     name->setText (tooLong, true);
     clickButton (*dialog, "save");

@@ -148,3 +148,17 @@ TEST (PrintDialog, NoPrinterAlertsAndAChoiceComesBack)
     EXPECT_EQ (chosen.name, "Studio");
     EXPECT_EQ (media, "iso_a3_297x420mm");
 }
+
+TEST (PrintService, PaperNamesAreCupsOwnElseMadeFromTheStandardSize)
+{
+    const struct { const char* keyword; const char* localized; const char* shown; } cases[] = {
+        { "iso_a4_210x297mm", "A4 (Photo)", "A4 (Photo)" },
+        { "na_letter_8.5x11in_borderless", "na_letter_8.5x11in_borderless", "Letter (Borderless)" },
+        { "iso_a4_210x297mm", "", "A4" },
+        { "custom_card_4x6in", "custom_card_4x6in", "4 x 6 in" },
+        { "custom_strip_100x297.5mm", "", "100 x 297.5 mm" },
+        { "no size at all", "no size at all", "no size at all" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (platform::paperLabel (c.keyword, c.localized), juce::String (c.shown)) << c.keyword;
+}

@@ -2,6 +2,8 @@
 #include "toolkit/WidgetTestSupport.h"
 #include "toolkit/core/SxComponent.h"
 #include "platform/AlertSound.h"
+#include "platform/FontCoverage.h"
+#include "toolkit/lookandfeel/FallbackTypeface.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 #include "toolkit/lookandfeel/SxMainWindowLookAndFeel.h"
 #include "toolkit/lookandfeel/SxNoDisableButton.h"
@@ -162,6 +164,40 @@ TEST (SxMainLookAndFeel, MenuBarShinyWhenEnabledFlatAndFadedWhenDisabled)
     }), 10);
     EXPECT_NEAR (faded.maxAlpha, 128, 3);
     bar.setLookAndFeel (nullptr);
+}
+
+TEST (SxMainLookAndFeel, FileNamesInOtherScriptsDrawWithAFaceThatHasThem)
+{
+    SxMainLookAndFeel lookAndFeel;
+    const juce::Font font (15.0f);
+    auto typeface = lookAndFeel.getTypefaceForFont (font);
+    auto* fallback = dynamic_cast<FallbackTypeface*> (typeface.get());
+    ASSERT_NE (fallback, nullptr);
+    auto own = lookAndFeel.juce::LookAndFeel_V2::getTypefaceForFont (font);
+
+    // Latin text lays out exactly as in the own face.
+    const juce::String latin ("Harbour at dusk, Kerning AV Wa.jpg");
+    EXPECT_FLOAT_EQ (fallback->getStringWidth (latin), own->getStringWidth (latin));
+
+    const juce::String name (juce::CharPointer_UTF8 ("\xe6\xb5\xb7\xe8\xbe\xba caf\xc3\xa9 \xd8\xb3.jpg")); // sea shore, cafe, Arabic seen
+    if (platform::fontFileForCharacter (name[0]) == juce::File())
+        GTEST_SKIP() << "no installed font has Japanese characters (fonts-noto-cjk)";
+    juce::Array<int> glyphs, ownGlyphs;
+    juce::Array<float> offsets, ownOffsets;
+    fallback->getGlyphPositions (name, glyphs, offsets);
+    own->getGlyphPositions (name, ownGlyphs, ownOffsets);
+    ASSERT_EQ (glyphs.size(), name.length());
+    for (int i = 1; i < offsets.size(); ++i)
+        EXPECT_GT (offsets[i], offsets[i - 1]) << i;
+    // The Japanese letters are no longer the own face's box: their outlines differ from
+    // it and from each other.
+    juce::Path first, second, box;
+    ASSERT_TRUE (fallback->getOutlineForGlyph (glyphs[0], first));
+    ASSERT_TRUE (fallback->getOutlineForGlyph (glyphs[1], second));
+    own->getOutlineForGlyph (ownGlyphs[0], box);
+    EXPECT_NE (first.getBounds(), box.getBounds());
+    EXPECT_NE (first.getBounds(), second.getBounds());
+    EXPECT_GT (first.getBounds().getHeight(), 0.3f);
 }
 
 TEST (SxNoDisableButton, DisabledLabelsKeepFullOpacity)

@@ -1,6 +1,7 @@
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "platform/AlertSound.h"
+#include "toolkit/lookandfeel/FallbackTypeface.h"
 #include "toolkit/lookandfeel/MenuDrawing.h"
 
 namespace
@@ -15,6 +16,14 @@ juce::TextLayout layoutTooltip (const juce::String& text, juce::Colour colour)
     layout.createLayoutWithBalancedLineLengths (s, 300.0f);
     return layout;
 }
+}
+
+juce::Typeface::Ptr SxMainLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    auto own = juce::LookAndFeel_V2::getTypefaceForFont (font);
+    if (own == nullptr || font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
+        return own;
+    return new FallbackTypeface (own);
 }
 
 void SxMainLookAndFeel::playAlertSound()

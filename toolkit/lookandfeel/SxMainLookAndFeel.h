@@ -4,12 +4,17 @@
 
 // The application-wide look-and-feel (the desktop default): dark grey tool tips, its own
 // popup item layout with a two-tone separator, a striped popup background, a shiny menu
-// bar, and an alert sound only while the application allows it. It sets no colours of its
+// bar, a typeface with fallback faces, and an alert sound only while the application
+// allows it. It sets no colours of its
 // own. One instance lives for the whole process and is never deleted.
 class SxMainLookAndFeel : public juce::LookAndFeel_V2
 {
 public:
     SxMainLookAndFeel() = default;
+
+    // The interface's face, drawing the characters it lacks (a file name in another
+    // script) with an installed face that has them.
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
     // Rings the alert bell while the toolkit host allows alert sounds; otherwise nothing.
     void playAlertSound() override;
