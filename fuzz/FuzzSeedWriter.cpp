@@ -16,6 +16,8 @@
 #include "foundation/image/TempImageFile.h"
 #include "gpu/Sprite.h"
 #include "integration/HostRequestWriter.h"
+#include "integration/ExchangePaths.h"
+#include "integration/HostResult.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/ImageChooser.h"
@@ -525,6 +527,37 @@ void exchangeSeeds()
     }
 }
 
+// Results as the application writes them for the plug-in, each after the four bytes of the
+// pixel block the plug-in expects: with and without a recorded text, and one expecting more.
+void pluginResultSeeds()
+{
+    const auto folder = juce::File::createTempFile ("plugin-result-seeds");
+    folder.createDirectory();
+    int index = 0;
+    for (const char* text : { "", "<plist><key>EffectName</key></plist>" })
+        for (int rows : { 1, 3 })
+        {
+            PluginImageInfo info;
+            info.inRect = { 0, 0, 5, (int16_t) rows };
+            info.inRowBytes = 17;
+            info.result.setSize ((size_t) (rows * info.inRowBytes));
+            for (size_t i = 0; i < info.result.getSize(); ++i)
+                static_cast<uint8_t*> (info.result.getData())[i] = (uint8_t) (i * 29 + 3);
+            if (writeHostResult (folder, "Quellaro Pro", text, info).failed())
+                continue;
+            juce::MemoryBlock record;
+            getExchangeFile (folder, exchangeFiles::request).loadFileAsData (record);
+            for (uint32_t expected : { (uint32_t) info.result.getSize(), (uint32_t) info.result.getSize() + 17 })
+            {
+                juce::MemoryOutputStream seed;
+                seed.writeInt ((int) expected);
+                seed << record;
+                writeSeed ("fuzz_plugin_result", "result-" + juce::String (index++), seed.getMemoryBlock());
+            }
+        }
+    folder.deleteRecursively();
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -544,6 +577,7 @@ int main (int argc, char** argv)
     imageWriterSeeds();
     shellSeeds();
     exchangeSeeds();
+    pluginResultSeeds();
     imageStoreSeeds();
     return 0;
 }
