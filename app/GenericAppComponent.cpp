@@ -64,6 +64,7 @@ GenericAppComponent::~GenericAppComponent()
     preferencePanel.reset();
     finishPreviewRender();
     hideActivityOverlay();
+    cropCallOut.reset();
     undoController.reset();
     if (toolSwitch != nullptr)
         toolSwitch->setCurrentTool (nullptr);
@@ -435,6 +436,8 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
     const auto name = sender->getName();
     if (name == "getPhotoButton")
         (new CallbackFileChooserStart (*this))->post();
+    else if (name == "cropButton")
+        openCropPanel (*sender);
     else if (name == "leftArrowButton")
         showRightPanel();
     else if (name == "arrowRightButton" && rightPanelComponent != nullptr)

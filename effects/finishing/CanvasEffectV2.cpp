@@ -92,11 +92,6 @@ void CanvasEffectV2::imageListItemChosen (GenericImageList*, int index)
     chooseEdgeImage (index);
 }
 
-void CanvasEffectV2::destroyControls()
-{
-    Layer::destroyControls();
-}
-
 void CanvasEffectV2::resetToDefaults()
 {
     Layer::resetToDefaults();
@@ -126,7 +121,13 @@ void CanvasEffectV2::controlChanged (juce::Component* control)
         manager->markAllNeedRender();
     publishSharedSettings (true);
 
-    if (name == "resetImageToolButton")
+    if (name == "canvasColorPicker")
+    {
+        canvasColor[1] = packedRed (pickedColour);
+        canvasColor[2] = packedGreen (pickedColour);
+        canvasColor[3] = packedBlue (pickedColour);
+    }
+    else if (name == "resetImageToolButton")
     {
         resetPlacement();
     }
@@ -137,9 +138,15 @@ void CanvasEffectV2::controlChanged (juce::Component* control)
     else if (name == "styleComboBox")
     {
         auto* box = dynamic_cast<juce::ComboBox*> (control);
-        if (box == nullptr || ! setEdgeStyle (box->getSelectedId() - 1))
+        const int wanted = box != nullptr ? box->getSelectedId() - 1 : paintedEdgeStyleMode;
+        const bool changes = wanted != paintedEdgeStyleMode;
+        if (box == nullptr || ! setEdgeStyle (wanted))
         {
-            refreshControls();
+            // Custom without a picture asks for one first; nothing is recorded or rendered.
+            if (changes && wanted == customEdgeStyle && customEdge == nullptr && customImageComponent != nullptr)
+                customImageComponent->openImageDialog();
+            else
+                refreshControls();
             return;
         }
     }
@@ -208,23 +215,6 @@ void CanvasEffectV2::customEdgeRemoved()
     if (customEdge == nullptr)
         paintedEdgeStyleMode = artisticEdgeStyle;
     refreshControls();
-}
-
-void CanvasEffectV2::placementChanged (bool finished)
-{
-    // The live preview over the document belongs to the placement tool, which is not built
-    // yet; a finished move renders the edge where it now lies.
-    if (! finished)
-        return;
-    refreshControls();
-    recordUndoState();
-    notifyChanged();
-}
-
-std::vector<SxPlacement*> CanvasEffectV2::getPlacements()
-{
-    fitPlacementTo (getImageSize());
-    return { &edgePlacement };
 }
 
 void CanvasEffectV2::saveCustomEdge (SxPropertySet& set, const LayerSettingsContext& context) const
@@ -381,6 +371,8 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
 
     const ScopedGpuRender gpu;
     buildPaintedEdge (info);
+    // The moved edge is rendered now: its preview goes.
+    clearPreviewOverlay();
     canvasGround.reset();
     publishSharedSettings (false);
 

@@ -834,13 +834,7 @@ void QuellaroEffect::removeSelectedEllipses()
 SxLabelSlider* QuellaroEffect::makeSlider (const juce::String& name, const juce::String& label, float* field,
                                            const juce::String& tip, double maximum)
 {
-    auto* slider = new SxLabelSlider (name, nullptr, label, false);
-    slider->slider->setRange (0.0, maximum, maximum > 1.0 ? 0.0 : 0.01);
-    slider->setValuePointer (field);
-    slider->slider->updateFromModel();
-    slider->addListener (this);
-    slider->slider->setTooltip (tip);
-    return slider;
+    return SxLabelSlider::makeBound (name, label, field, tip, this, maximum);
 }
 
 std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int index, bool layoutFlag)

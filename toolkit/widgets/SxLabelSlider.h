@@ -13,6 +13,11 @@ public:
     SxLabelSlider (const juce::String& name, juce::Component* popupHost, const juce::String& labelText,
                    bool singleLine);
 
+    // A layer page's slider over 0 to maximum (steps of 0.01 up to 1, free above), bound
+    // to field and reporting to listener; owned by whoever adds it.
+    static SxLabelSlider* makeBound (const juce::String& name, const juce::String& labelText, float* field,
+                                     const juce::String& tooltip, juce::Slider::Listener* listener, double maximum = 1.0);
+
     SxLabel* label = nullptr;
     bool singleLine;
 
