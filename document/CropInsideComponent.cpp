@@ -112,8 +112,11 @@ void CropInsideComponent::setCropRectNormalised (const SxRect& n)
 {
     layoutPhoto();
     const float dx = spanX(), dy = spanY();
-    cropRect = SxRect (n.left * dx + imageRect.left, n.top * dy + imageRect.top, n.right * dx + imageRect.left,
-                       n.bottom * dy + imageRect.top);
+    // Right and bottom are measured from the image's right and bottom, as the normalised
+    // form reads them, so a crop given back is the crop that was read: from the left they
+    // drift by the image rectangle's fractional size at every round trip.
+    cropRect = SxRect (n.left * dx + imageRect.left, n.top * dy + imageRect.top,
+                       imageRect.right - (1.0f - n.right) * dx, imageRect.bottom - (1.0f - n.bottom) * dy);
     repaint();
 }
 
