@@ -316,6 +316,19 @@ bool SxPlacementTool::hitTest (const SxPoint& documentPoint)
 
 // ---- press ----
 
+SxPlacementTool::ViewHandles SxPlacementTool::viewHandlesOf (const SxTransform& t) const
+{
+    ViewHandles h;
+    h.centre = toView (t.center);
+    for (int n = 0; n < 4; ++n)
+        h.corners[n] = toView (t.getHandlePoint (n));
+    h.top = midPoint (h.corners[0], h.corners[2]);
+    h.bottom = midPoint (h.corners[1], h.corners[3]);
+    h.left = midPoint (h.corners[0], h.corners[1]);
+    h.right = midPoint (h.corners[2], h.corners[3]);
+    return h;
+}
+
 void SxPlacementTool::toolMouseDown (const SxTouch& touch)
 {
     dragMode = dragIdle;
@@ -369,12 +382,10 @@ void SxPlacementTool::pressSingle (const std::vector<SxPlacement*>& all)
         itemAtPress = p;
         itemLastReported = p;
 
-        const SxPoint c = toView (p.center);
-        SxPoint k[4];
-        for (int n = 0; n < 4; ++n)
-            k[n] = toView (p.getHandlePoint (n));
-        const SxPoint top = midPoint (k[0], k[2]), bottom = midPoint (k[1], k[3]);
-        const SxPoint left = midPoint (k[0], k[1]), right = midPoint (k[2], k[3]);
+        const auto h = viewHandlesOf (p);
+        const SxPoint& c = h.centre;
+        const SxPoint (&k)[4] = h.corners;
+        const SxPoint &top = h.top, &bottom = h.bottom, &left = h.left, &right = h.right;
         const SxPoint del = getItemButtonPosition (p, 0), ed = getItemButtonPosition (p, 1), dup = getItemButtonPosition (p, 2);
         auto dist = [this] (const SxPoint& q) { return distanceBetween (viewPress, q); };
 
@@ -477,12 +488,10 @@ void SxPlacementTool::pressGroup (const std::vector<SxPlacement*>& all)
     selectionBoxPrevious = selectionBox;
     selectionBox.update();
 
-    const SxPoint c = toView (selectionBox.center);
-    SxPoint k[4];
-    for (int n = 0; n < 4; ++n)
-        k[n] = toView (selectionBox.getHandlePoint (n));
-    const SxPoint top = midPoint (k[0], k[2]), bottom = midPoint (k[1], k[3]);
-    const SxPoint left = midPoint (k[0], k[1]), right = midPoint (k[2], k[3]);
+    const auto h = viewHandlesOf (selectionBox);
+    const SxPoint& c = h.centre;
+    const SxPoint (&k)[4] = h.corners;
+    const SxPoint &top = h.top, &bottom = h.bottom, &left = h.left, &right = h.right;
     const SxPoint del = getItemButtonPosition (selectionBox, 0);
     auto dist = [this] (const SxPoint& q) { return distanceBetween (viewPress, q); };
     float dk[4];
@@ -571,6 +580,22 @@ float SxPlacementTool::cornerRatio (float distance, float largerSide) const
     return ratio;
 }
 
+float SxPlacementTool::turnAndScale (SxTransform& t, const SxPoint& pos, bool shift)
+{
+    // The turn is measured from the press, the scale from the previous step.
+    const float angle = (float) std::atan2 (pos.x - t.center.x, pos.y - t.center.y);
+    const float d = distanceBetween (pos, t.center);
+    const float ratio = cornerRatio (d, std::max (t.scale.x, t.scale.y));
+    grabDistance = d;
+    if (! shift)
+    {
+        t.scale.x *= ratio;
+        t.scale.y *= ratio;
+    }
+    t.orientation = (double) (orientationAtPress - (grabAngle - angle));
+    return ratio;
+}
+
 void SxPlacementTool::toolMouseDrag (const SxTouch& touch)
 {
     if (document == nullptr || placementCallback == nullptr)
@@ -623,16 +648,7 @@ void SxPlacementTool::dragSingle (const SxTouch& touch, const std::vector<SxPlac
 
     if (isCornerMode (dragMode))
     {
-        const float angle = (float) std::atan2 (pos.x - p.center.x, pos.y - p.center.y);
-        const float d = distanceBetween (pos, p.center);
-        const float ratio = cornerRatio (d, std::max (p.scale.x, p.scale.y));
-        grabDistance = d;
-        if (! shift)
-        {
-            p.scale.x *= ratio;
-            p.scale.y *= ratio;
-        }
-        p.orientation = (double) (orientationAtPress - (grabAngle - angle));
+        turnAndScale (p, pos, shift);
         consultItemConstraints (p, before, false);
     }
     else if (dragMode == dragMove)
@@ -674,16 +690,7 @@ void SxPlacementTool::dragGroup (const SxTouch& touch, const std::vector<SxPlace
 
     if (isCornerMode (dragMode))
     {
-        const float angle = (float) std::atan2 (pos.x - selectionBox.center.x, pos.y - selectionBox.center.y);
-        const float d = distanceBetween (pos, selectionBox.center);
-        const float ratio = cornerRatio (d, std::max (selectionBox.scale.x, selectionBox.scale.y));
-        if (! shift)
-        {
-            selectionBox.scale.x *= ratio;
-            selectionBox.scale.y *= ratio;
-        }
-        selectionBox.orientation = (double) (orientationAtPress - (grabAngle - angle));
-        grabDistance = d;
+        const float ratio = turnAndScale (selectionBox, pos, shift);
         selectionBox.update();
         selectionBoxPrevious.update();
         for (auto* m : members)

@@ -98,7 +98,14 @@ public:
     virtual void addConstraint (SxPlacementConstraint* constraint);
 
 private:
+    // A placement's centre, corners and side midpoints in view pixels.
+    struct ViewHandles
+    {
+        SxPoint centre, corners[4], top, bottom, left, right;
+    };
+
     std::vector<SxPlacement*> placements();
+    ViewHandles viewHandlesOf (const SxTransform& t) const;
     SxPoint toView (const SxPoint& documentPoint) const;
     SxPoint documentPositionOf (const SxTouch& touch) const;
     float zoomFactor() const;
@@ -118,6 +125,9 @@ private:
     void dragGroup (const SxTouch& touch, const std::vector<SxPlacement*>& all);
     // The corner ratio of a drag step, held at 1 while shrinking would pass the floor.
     float cornerRatio (float distance, float largerSide) const;
+    // A corner step about t's centre: the turn since the press and, unless Shift, the
+    // step's scale. Returns the scale ratio.
+    float turnAndScale (SxTransform& t, const SxPoint& pos, bool shift);
     void consultItemConstraints (SxPlacement& placement, const SxPlacement& before, bool move);
     void consultGroupConstraints (const std::vector<SxPlacement*>& members, const std::vector<SxPlacement>& before,
                                   const SxPlacement& boxBefore, bool move);

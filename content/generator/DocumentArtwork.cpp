@@ -179,20 +179,9 @@ namespace
 {
 const juce::Colour toolGrey (0xffc8c8c8), toolCyan (0xff35c9d6);
 
-template <typename Draw>
-juce::MemoryBlock drawToolPicture (int w, int h, Draw&& draw)
-{
-    juce::Image image (juce::Image::ARGB, w, h, true);
-    {
-        juce::Graphics g (image);
-        draw (g, (float) w, (float) h);
-    }
-    return encodePng (image);
-}
-
 juce::MemoryBlock drawPlacementTool (bool down)
 {
-    return drawToolPicture (100, 54, [down] (juce::Graphics& g, float w, float h)
+    return drawPng (100, 54, [down] (juce::Graphics& g, float w, float h)
     {
         const juce::Colour c = down ? toolCyan : toolGrey;
         const juce::Rectangle<float> frame (w / 2.0f - 30.0f, h / 2.0f - 18.0f, 60.0f, 36.0f);
@@ -207,7 +196,7 @@ juce::MemoryBlock drawPlacementTool (bool down)
 
 juce::MemoryBlock drawInverseButton (bool inverted)
 {
-    return drawToolPicture (48, 48, [inverted] (juce::Graphics& g, float w, float h)
+    return drawPng (48, 48, [inverted] (juce::Graphics& g, float w, float h)
     {
         const juce::Rectangle<float> box (8.0f, 8.0f, w - 16.0f, h - 16.0f);
         g.setColour (toolGrey);
@@ -218,7 +207,7 @@ juce::MemoryBlock drawInverseButton (bool inverted)
 
 juce::MemoryBlock drawCropApply (bool down)
 {
-    return drawToolPicture (184, 62, [down] (juce::Graphics& g, float w, float h)
+    return drawPng (184, 62, [down] (juce::Graphics& g, float w, float h)
     {
         const auto bar = juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (3.0f);
         g.setColour (down ? juce::Colour (0xff5a5a5a) : juce::Colour (0xff3c3c3c));
@@ -231,7 +220,7 @@ juce::MemoryBlock drawCropApply (bool down)
 // k: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
 juce::MemoryBlock drawCropCorner (int k)
 {
-    return drawToolPicture (40, 40, [k] (juce::Graphics& g, float w, float h)
+    return drawPng (40, 40, [k] (juce::Graphics& g, float w, float h)
     {
         juce::Path mark;
         mark.startNewSubPath (20.0f, 34.0f);
@@ -252,7 +241,7 @@ juce::MemoryBlock drawPlacementToolDown (uint32_t) { return drawPlacementTool (t
 
 juce::MemoryBlock drawResetPlacement (uint32_t)
 {
-    return drawToolPicture (48, 48, [] (juce::Graphics& g, float w, float h)
+    return drawPng (48, 48, [] (juce::Graphics& g, float w, float h)
     {
         g.setColour (toolGrey);
         juce::Path turn;

@@ -43,11 +43,7 @@ std::unique_ptr<SxMainTabComponent> CanvasEffectV2::createSettingsPage (int inde
     auto page = Layer::createSettingsPage (index, layoutFlag);
     if (index != 0)
         return page;
-    page->pageTitle = "Adjust";
-    page->setTabImages (paintingPictures::get (paintingPictures::Picture::adjustTabNormal),
-                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected),
-                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected));
-    page->setSize (256, 1000);
+    paintingPictures::makeAdjustPage (*page);
 
     auto* styles = new SxLabelSegmentController ("canvasStyleSegment", "Canvas Style", &canvasStyle, 0, false);
     styles->setTooltip ("Choose between Canvas or Linen for the Canvas Texture");

@@ -842,11 +842,7 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     auto page = Layer::createSettingsPage (index, layoutFlag);
     if (index != 0)
         return page;
-    page->pageTitle = "Adjust";
-    page->setTabImages (paintingPictures::get (paintingPictures::Picture::adjustTabNormal),
-                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected),
-                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected));
-    page->setSize (256, 1000);
+    paintingPictures::makeAdjustPage (*page);
     auto shown = [this] (const char* name) { return pageShowsControl (name); };
 
     page->addRow (makeSlider ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers"), false);
