@@ -141,7 +141,6 @@ void CanvasEffectV2::buildToolsInterface()
     auto* reset = new SxImageButton ("resetImageToolButton");
     const auto resetPicture = picture (BinaryData::resetPlacement_png, BinaryData::resetPlacement_pngSize);
     setButtonPictures (*reset, resetPicture, resetPicture);
-    reset->setTooltip ("Place the edge over the whole image again");
     reset->addListener (this);
     bar->addAndMakeVisible (reset);
     setBoundsExpression (*reset, "0, 3, left + 24, top + 24");

@@ -14,13 +14,14 @@
 class GenericAppDocument;
 class GenericImageList;
 class SxLabelComboBox;
-class SxLabelSlider;
 
 // The canvas layer: the ground the painting lies on, a colour lit by a canvas or linen weave,
 // and the painted edge through which the finished picture is laid onto that ground. Its own
 // render buffer stays transparent, so the layers above paint over transparency; the ground
 // reaches the picture only in the final-image step. It also publishes its canvas style and
 // scale to the manager's shared settings, where the painting layers find their texture.
+// Its Adjust page edits ground and edge; its placement tool moves the edge, with a half-size
+// preview over the document while it is dragged (CanvasEffectControls.cpp).
 class CanvasEffectV2 : public Layer, public SxPlacementToolCallback, public SxCustomImageComponentCallback
 {
 public:

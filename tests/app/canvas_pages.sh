@@ -23,11 +23,7 @@ xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1300 1150
 sleep 1
 
-shot() { import -window root "$HOME/$1.png"; [ -z "$shots" ] || cp "$HOME/$1.png" "$shots/$1.png"; }
-stats() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean] %[fx:standard_deviation]' info:; }
 mean() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean]' info:; }
-saturation() { convert "$HOME/$1.png" -crop "$2" -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
-holds() { local v="$1"; awk -v m="${v% *}" -v s="${v#* }" "BEGIN { exit !($2) }"; }
 # Width over height of the picture in the document area (the grey around it trimmed).
 aspect() { convert "$HOME/$1.png" -crop 1040x1000+0+95 +repage -fuzz 4% -trim -format '%[fx:w/h]' info:; }
 
