@@ -43,11 +43,21 @@ shot canvas_adjust
 # The "Canvas Style" segments: one of them is the selected cyan.
 holds "$(saturation canvas_adjust "230x24+1060+405") 0" "m > 0.2" || { echo "no canvas style row ($(saturation canvas_adjust "230x24+1060+405"))"; exit 1; }
 echo "ADJUST : Canvas shows its rows"
+# The Square edge, whatever edge the stack drew: its "Edge Style" box, then the second item.
+xdotool mousemove 1165 586 click 1
+sleep 1
+xdotool mousemove 1175 636 click 1
+sleep 1
+for _ in $(seq 1 30); do
+    shot square_edge
+    holds "$(stats square_edge "40x40+60+320")" "m < 0.6" && break
+    sleep 1
+done
 
 # A click inside the picture selects the edge; a drag from its centre moves it.
 xdotool mousemove 300 500 click 1
 sleep 1
-before_corner="$(mean canvas_adjust "40x40+60+320")"
+before_corner="$(mean square_edge "40x40+60+320")"
 xdotool mousemove 521 618 mousedown 1
 for step in 1 2 3 4 5; do
     xdotool mousemove $((521 + 20 * step)) $((618 + 16 * step))
@@ -75,6 +85,17 @@ sleep 2
 shot crop_panel
 holds "$(stats crop_panel "300x60+250+100")" "m < 0.16 && s < 0.02" || { echo "no crop panel ($(stats crop_panel "300x60+250+100"))"; exit 1; }
 echo "the crop panel opened"
+# Escape closes it without a cut, and the window's controls work again: the crop button
+# opens it once more.
+xdotool key Escape
+sleep 1.5
+shot crop_escaped
+holds "$(stats crop_escaped "300x60+250+100")" "m > 0.2 || s > 0.02" || { echo "Escape left the crop panel"; exit 1; }
+xdotool mousemove 469 40 click 1
+sleep 2
+shot crop_again
+holds "$(stats crop_again "300x60+250+100")" "m < 0.16 && s < 0.02" || { echo "the crop button did not open the panel again"; exit 1; }
+echo "Escape closed the panel; the crop button opened it again"
 # Square, then Apply.
 xdotool mousemove 520 775 click 1
 sleep 1
