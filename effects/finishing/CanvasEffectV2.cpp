@@ -369,10 +369,12 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
         return;
     prepareEdgeMask (info);
 
+    // The moved edge is rendered now: its preview goes. Before the GPU lock, since taking
+    // the preview off waits for the message thread.
+    clearPreviewOverlay();
+
     const ScopedGpuRender gpu;
     buildPaintedEdge (info);
-    // The moved edge is rendered now: its preview goes.
-    clearPreviewOverlay();
     canvasGround.reset();
     publishSharedSettings (false);
 
