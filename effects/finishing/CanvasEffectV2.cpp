@@ -79,7 +79,14 @@ CanvasEffectV2::CanvasEffectV2()
     CanvasEffectV2::resetToDefaults();
 }
 
-CanvasEffectV2::~CanvasEffectV2() = default;
+CanvasEffectV2::~CanvasEffectV2()
+{
+    // The base deletes the tools after this layer's callback parts are gone: the tool must
+    // not report to them then.
+    if (auto* tool = placementTool.getComponent())
+        tool->placementCallback = nullptr;
+    clearPreviewOverlay();
+}
 
 std::unique_ptr<Layer> CanvasEffectV2::clone() const
 {
