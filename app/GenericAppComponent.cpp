@@ -72,6 +72,7 @@ GenericAppComponent::~GenericAppComponent()
     preferencePanel.reset();
     finishPreviewRender();
     hideActivityOverlay();
+    cropCallOut.reset();
     undoController.reset();
     if (toolSwitch != nullptr)
         toolSwitch->setCurrentTool (nullptr);
@@ -490,6 +491,8 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
     const auto name = sender->getName();
     if (name == "getPhotoButton")
         (new CallbackFileChooserStart (*this))->post();
+    else if (name == "cropButton")
+        openCropPanel (*sender);
     else if (name == "leftArrowButton")
         showRightPanel();
     else if (name == "arrowRightButton" && rightPanelComponent != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/image/SxSmartPtr.h"
+#include "app/CropCallOut.h"
 #include "app/LayerMenuGroup.h"
 #include "app/SxGlobalRandomizeHintGlow.h"
 #include "app/ServiceAddresses.h"
@@ -478,6 +479,10 @@ protected:
     // Whether keys may reach the tools and the space bar may pick the pan tool: never while a
     // text editor has the focus or is under the pointer.
     bool takesToolKeys() const;
+    // The crop button: the crop panel over the photo before editing; an applied crop
+    // starts a new project from the cut photo.
+    void openCropPanel (juce::Button& cropButton);
+    CropCallOut* getCropCallOut() const noexcept { return cropCallOut.get(); }
     // The preferences panel slides up and timer 601 closes it; nothing while it moves.
     void slidePreferencesAway();
     void closePreferences();
@@ -499,6 +504,8 @@ protected:
     std::unique_ptr<GenericAppDocument> document;
     std::unique_ptr<DocumentToolSwitch> toolSwitch;
     std::unique_ptr<SxPanTool> panTool;
+    CropCallOut::LastCrop lastCrop;
+    std::unique_ptr<CropCallOut> cropCallOut;
     std::function<void()> afterRenderAction;
     std::vector<LayerMenuGroup> layerMenuGroups;
 

@@ -847,13 +847,7 @@ void QuellaroEffect::removeSelectedEllipses()
 SxLabelSlider* QuellaroEffect::makeSlider (const juce::String& name, const juce::String& label, float* field,
                                            const juce::String& tip, double maximum, bool singleLine)
 {
-    auto* slider = new SxLabelSlider (name, nullptr, label, singleLine);
-    slider->slider->setRange (0.0, maximum, maximum > 1.0 ? 0.0 : 0.01);
-    slider->setValuePointer (field);
-    slider->slider->updateFromModel();
-    slider->addListener (this);
-    slider->slider->setTooltip (tip);
-    return slider;
+    return SxLabelSlider::makeBound (name, label, field, tip, this, maximum, singleLine);
 }
 
 std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int index, bool layoutFlag)
@@ -861,11 +855,7 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     auto page = Layer::createSettingsPage (index, layoutFlag);
     if (index != 0)
         return page;
-    page->pageTitle = "Adjust";
-    page->setTabImages (paintingPictures::get (paintingPictures::Picture::adjustTabNormal),
-                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected),
-                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected));
-    page->setSize (256, 1000);
+    paintingPictures::makeAdjustPage (*page);
     auto shown = [this] (const char* name) { return pageShowsControl (name); };
 
     page->addRow (makeSlider ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers"), false);

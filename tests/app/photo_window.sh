@@ -95,3 +95,10 @@ wait_for_finished_painting() {
     echo "the painting never came to rest uncovered"
     return 1
 }
+# Screenshots and their measures, for the scripts that keep shots in $shots (may be empty).
+shot() { import -window root "$HOME/$1.png"; [ -z "${shots:-}" ] || cp "$HOME/$1.png" "$shots/$1.png"; }
+# mean and standard deviation of a region (WxH+X+Y) of a screenshot
+stats() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean] %[fx:standard_deviation]' info:; }
+saturation() { convert "$HOME/$1.png" -crop "$2" -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
+# true when awk's condition holds for m (mean) and s (spread)
+holds() { local v="$1"; awk -v m="${v% *}" -v s="${v#* }" "BEGIN { exit !($2) }"; }
