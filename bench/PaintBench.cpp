@@ -4,10 +4,20 @@
 //
 //     bench_PaintBench [photo] [long side]
 //
-// Without arguments it paints ../shared/photos/lake.jpg beside the project. With gmic on
-// the path it also times gmic's brush filter on the same working image for comparison. The
-// last line is for scripts:
+// Without arguments it paints ../shared/photos/lake.jpg beside the project. It times, with
+// one line per layer and per step:
+// - the first paint of the working photo in a fresh process (the tensor field, the archive
+//   entries, the sheets and the GPU programs included);
+// - warm re-renders of the same stack after one change each (brush size, colour enhance,
+//   the canvas layer's strength), and whether the last equals a cold render of the same
+//   settings byte for byte;
+// - the full-size render;
+// - export24: the photo enlarged to 6000 x 4000, rendered at that size and written as a
+//   JPEG, timed as a whole.
+// With gmic on the path it also times gmic's brush filter on the same working image for
+// comparison. The last line is for scripts:
 // PaintBench working=<W>x<H> <s>s full=<W>x<H> <s>s stamps=<n> gmic=<s or none>
+//            first=<s> rerender=<s> export24=<s> peak=<MB>
 
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PhotoTensorField.h"
@@ -24,9 +34,12 @@
 #include "foundation/paint/TensorField.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/SpriteRenderer.h"
+#include "platform/ImageWriter.h"
+#include "platform/PlatformImage.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -142,10 +155,21 @@ public:
     float factor;
 };
 
-Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const juce::File& output)
+// One line per layer of the stack's last render, with its steps.
+void printLayerSteps (BenchStack& stack)
+{
+    const auto& times = stack.manager.getLastLayerTimes();
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        const auto& steps = stack.manager.getLayer ((int) i)->getRenderSteps();
+        std::printf ("  %-12s %.3f s%s%s\n", times[i].name.toRawUTF8(), times[i].seconds,
+                     steps.getSteps().empty() ? " (kept its image)" : ": ", steps.describe().toRawUTF8());
+    }
+}
+
+Painted paint (BenchStack& stack, const SxImageRgbaBytes& photo, bool fullSize, const juce::File& output)
 {
     Painted result { photo.width, photo.height };
-    BenchStack stack (photo);
     stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();
     const SxRef<SxImageRgbaBytes> painting = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
@@ -156,6 +180,7 @@ Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const juce::File& o
                  "relief %.3f); %zu stamps (+%zu depth), %.0f stamps/s drawn\n",
                  fullSize ? "full" : "working", photo.width, photo.height, result.seconds, t.colours, t.generation,
                  t.draw, t.depth, t.relief, t.stamps, t.depthStamps, t.draw > 0.0 ? (double) t.stamps / t.draw : 0.0);
+    printLayerSteps (stack);
 
     {
         // A read-back of a framebuffer of the painting's size on its own.
@@ -183,6 +208,102 @@ Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const juce::File& o
     else
         std::printf ("  could not write %s\n", output.getFullPathName().toRawUTF8());
     return result;
+}
+
+bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (int row = 0; row < a.height; ++row)
+        if (std::memcmp (a.getRow (row), b.getRow (row), (size_t) a.width * 4) != 0)
+            return false;
+    return true;
+}
+
+// One setting change of the kind a user makes between two renders, made the way its control
+// makes it.
+struct BenchChange
+{
+    const char* what;
+    void (*apply) (BenchStack& stack);
+};
+
+const BenchChange benchChanges[] = {
+    { "brush size", [] (BenchStack& s) { s.painting->mBrushSize = 0.45f; s.painting->notifyChanged(); } },
+    { "colour enhance", [] (BenchStack& s) { *s.painting->getColorEnhanceField() = 0.4f; s.painting->notifyChanged(); } },
+    { "canvas strength", [] (BenchStack& s) { s.canvas->canvasDepth = 0.7f; s.canvas->notifyChanged(); } },
+};
+
+// Each change on the warm stack, rendered and timed as the preview renders it; then a cold
+// stack with every change rendered once for the byte comparison. The slowest re-render.
+double timeRerenders (BenchStack& stack, const SxImageRgbaBytes& photo)
+{
+    stack.manager.setHighResolution (false);
+    double slowest = 0.0;
+    for (const auto& change : benchChanges)
+    {
+        change.apply (stack);
+        const auto start = std::chrono::steady_clock::now();
+        stack.manager.renderLayers (nullptr, false);
+        const double seconds = secondsSince (start);
+        slowest = std::max (slowest, seconds);
+        std::printf ("re-render after a %s change: %.3f s\n", change.what, seconds);
+        printLayerSteps (stack);
+    }
+
+    const auto warm = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    // The layers draw some settings at random when they are made: the cold stack takes the
+    // warm one's.
+    BenchStack cold (photo);
+    cold.canvas->copySettingsFrom (stack.canvas);
+    cold.painting->copySettingsFrom (stack.painting);
+    for (Layer* layer : { (Layer*) cold.canvas, (Layer*) cold.painting })
+        layer->setLayerManager (&cold.manager);
+    const auto coldPicture = SxRef<SxImageRgbaBytes>::adopt (cold.manager.renderLayers (nullptr, true));
+    std::printf ("  warm re-render %s the cold render of the same settings\n",
+                 warm != nullptr && coldPicture != nullptr && sameBytes (*warm, *coldPicture) ? "equals" : "DIFFERS FROM");
+    return slowest;
+}
+
+// The photo enlarged to 6000 x 4000 (its field computed first, as opening it would), then the
+// export as the user waits for it: the full-size render of the stack and the JPEG written.
+double timeExport24 (const SxImageRgbaBytes& original, const juce::File& output)
+{
+    auto big = original.clone();
+    big->resize (6000, 4000, SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
+    auto start = std::chrono::steady_clock::now();
+    setPhotoTensorField (computeTensorField (*big, false, 1.75f, 1.0f));
+    std::printf ("field of 6000 x 4000 (when the photo opens): %.3f s\n", secondsSince (start));
+
+    start = std::chrono::steady_clock::now();
+    juce::Result written = juce::Result::fail ("no picture");
+    {
+        BenchStack stack (*big);
+        stack.manager.setHighResolution (true);
+        const auto picture = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+        std::printf ("export24 render: %.3f s\n", secondsSince (start));
+        printLayerSteps (stack);
+        if (picture != nullptr)
+        {
+            const auto writeStart = std::chrono::steady_clock::now();
+            written = platform::ImageWriter (platform::ImageFileType::jpeg, output, {}).write (picture->createCGImage());
+            std::printf ("  JPEG write: %.3f s\n", secondsSince (writeStart));
+        }
+    }
+    const double seconds = secondsSince (start);
+    if (written.failed())
+        std::printf ("  export24 failed: %s\n", written.getErrorMessage().toRawUTF8());
+    return seconds;
+}
+
+// The process's peak resident memory in megabytes; 0 where /proc does not tell.
+double peakMegabytes()
+{
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    for (const auto& line : juce::StringArray::fromLines (status))
+        if (line.startsWith ("VmHWM:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
+    return 0.0;
 }
 
 // gmic's brush filter on the working painting's photo, as an outside yardstick.
@@ -220,6 +341,7 @@ int main (int argc, char** argv)
 
     BenchEnvironment environment;
     AppEnvironment::install (&environment);
+    const auto firstStart = std::chrono::steady_clock::now();
     loadResourceArchiveIndex();
     if (getResourceGroupCount ("Brushes_02") == 0)
     {
@@ -233,27 +355,41 @@ int main (int argc, char** argv)
     auto full = scaledCopy (original, std::max (16, longSide));
     auto working = scaledCopy (original, std::min (2000, std::max (original.width, original.height)));
 
+    // The first paint: what opening the photo and its first render cost, the archive's index
+    // and the photo's field included (the photo's decoding and scaling are not).
+    const double archiveSeconds = secondsSince (firstStart);
     auto start = std::chrono::steady_clock::now();
     setPhotoTensorField (computeTensorField (*full, false, 1.75f, 1.0f));
-    std::printf ("field of %d x %d: %.3f s\n", full->width, full->height, secondsSince (start));
+    const double fieldSeconds = secondsSince (start);
+    std::printf ("archive index: %.3f s; field of %d x %d: %.3f s\n", archiveSeconds, full->width, full->height,
+                 fieldSeconds);
 
     const juce::String name = photoFile.getFileNameWithoutExtension();
     const auto folder = juce::File::getCurrentWorkingDirectory();
     const auto workingFile = folder.getChildFile (name + "-working.png");
-    const Painted w = paint (*working, false, workingFile);
-    const Painted f = paint (*full, true, folder.getChildFile (name + "-full.png"));
+    BenchStack workingStack (*working);
+    const Painted w = paint (workingStack, *working, false, workingFile);
+    const double first = archiveSeconds + fieldSeconds + w.seconds;
+    const double rerender = timeRerenders (workingStack, *working);
+    BenchStack fullStack (*full);
+    const Painted f = paint (fullStack, *full, true, folder.getChildFile (name + "-full.png"));
 
     juce::String gmic = "none";
     if (workingFile.existsAsFile())
     {
         gmic = timeGmic (workingFile, folder.getChildFile (name + "-gmic.png"));
         if (gmic != "none")
-            std::printf ("gmic brushify: %s s (%.2f x the working painting)\n", gmic.toRawUTF8(),
-                         gmic.getDoubleValue() / std::max (w.seconds, 1e-9));
+            std::printf ("gmic brushify: %s s (%.2f x the working painting, %.2f x the first paint)\n",
+                         gmic.toRawUTF8(), gmic.getDoubleValue() / std::max (w.seconds, 1e-9),
+                         gmic.getDoubleValue() / std::max (first, 1e-9));
     }
 
-    std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s\n", w.width, w.height, w.seconds,
-                 f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8());
+    const double export24 = timeExport24 (original, folder.getChildFile (name + "-export24.jpg"));
+
+    std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s first=%.3f rerender=%.3f "
+                 "export24=%.3f peak=%.0f\n",
+                 w.width, w.height, w.seconds, f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8(), first,
+                 rerender, export24, peakMegabytes());
     AppEnvironment::install (nullptr);
     return 0;
 }

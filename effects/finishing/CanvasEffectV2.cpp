@@ -374,9 +374,11 @@ SxRef<SxImageRgbaBytes> CanvasEffectV2::makeGround (int width, int height, float
 
 void CanvasEffectV2::render (LayerRenderInfo& info)
 {
+    ScopedRenderStep step (renderSteps, "buffers");
     Layer::render (info);
     if (renderBuffer == nullptr)
         return;
+    step.next ("edge");
     prepareEdgeMask (info);
 
     const ScopedGpuRender gpu;
@@ -386,6 +388,7 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
 
     // Cleared on every render: a reused full-size buffer still holds the previous ground,
     // and the layers above must paint over transparency.
+    step.next ("ground");
     renderBuffer->clear();
     if (! info.highResolution)
         canvasGround = makeGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
@@ -397,6 +400,7 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
     if (composite == nullptr || renderBuffer == nullptr)
         return nullptr;
 
+    ScopedRenderStep step (renderSteps, "final ground");
     const ScopedGpuRender gpu;
     SxImageRgbaBytes* out = nullptr;
     if (info.highResolution)
@@ -420,6 +424,7 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
         }
     }
 
+    step.next ("final composite");
     SxRect r = info.dirtyRect;
     if (! clipRectToBounds (r, imageBoundsRect (out->width, out->height)))
         return out;

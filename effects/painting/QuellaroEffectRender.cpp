@@ -62,12 +62,15 @@ void treatBristleEdges (SxImageRgbaBytes& sheet, int bristleStyle, float x, bool
 
 void QuellaroEffect::render (LayerRenderInfo& info)
 {
+    ScopedRenderStep step (renderSteps, "buffers");
     Layer::render (info);
     if (info.runningComposite == nullptr || renderBuffer == nullptr)
         return;
     const int cw = info.runningComposite->width, ch = info.runningComposite->height;
+    step.next ("GPU lock");
     ScopedGpuRender gpu;
 
+    step.next ("mask");
     layerMask = std::make_unique<SxImageAlphaByte> (cw, ch);
     buildMask (*layerMask, info);
 
@@ -100,6 +103,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     // The colours the stamps take: the source after colour enhance, the layer's colour hook
     // and the finish, where the photo is.
+    step.next ("colours");
     SxImageRgbaBytes colourImage (cw, ch);
     if (const SxImageRgbaBytes* source = getColorSource (info);
         source != nullptr && source->width == cw && source->height == ch)
@@ -121,6 +125,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     lastRenderTimes.colours = secondsSince (ticks);
 
+    step.next ("sheet");
     LoadedStyleSheet style = getStyleSheet (info);
     if (style.image == nullptr)
     {
@@ -138,6 +143,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         return;
     }
 
+    step.next ("generation");
     ticks = juce::Time::getHighResolutionTicks();
     const auto field = getPhotoTensorField();
     StrokeGenerationInput input = makeStrokeInput (field.get(), cw, ch, x, info.smallPreview);
@@ -153,6 +159,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     lastRenderTimes.stamps = stamps.pass1.size() + stamps.pass2.size();
 
     // The canvas the stamps lie on, as the canvas layer publishes it.
+    step.next ("canvas map");
     int canvasStyle = 0;
     float canvasScale = 0.15625f;
     if (auto* manager = getLayerManager())
@@ -171,6 +178,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     const float textureScale = x * canvasScale;
     const float depth = bristleStyle == 2 ? 0.0f : bristleDepth * (info.highResolution ? 10.0f : 12.0f);
 
+    step.next ("draw");
     ticks = juce::Time::getHighResolutionTicks();
     {
         SpriteRendererTextured_Spill renderer (sheets, canvasMap.get(), textureScale, &colourImage, 0xffffffffu, spill,
@@ -182,6 +190,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     lastRenderTimes.draw = secondsSince (ticks);
 
+    step.next ("depth");
     ticks = juce::Time::getHighResolutionTicks();
     getStrokeRandomSource().setSeed ((int32_t) ((uint32_t) strokeSeedFor (seed) + 1000u));
     std::vector<Sprite> drawn = stamps.pass1;
@@ -190,6 +199,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     lastRenderTimes.depth = secondsSince (ticks);
 
     // Without canvas strength the relief is level; the pass is left out rather than run flat.
+    step.next ("relief");
     ticks = juce::Time::getHighResolutionTicks();
     const float reliefDepth = 1.5f * getCanvasStrength();
     if (canvasMap != nullptr && reliefDepth > 0.0f)
@@ -280,6 +290,7 @@ SxImageRgbaBytes* QuellaroEffect::getRenderedImage (LayerRenderInfo& info)
     if (renderBuffer == nullptr)
         return nullptr;
 
+    const ScopedRenderStep step (renderSteps, "composite");
     SxRect area = info.dirtyRect;
     clipRectToBounds (area, renderBuffer->getBounds());
     compositeThroughMask (info, area);
