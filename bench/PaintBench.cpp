@@ -28,6 +28,7 @@
 
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/image/ImageFiles.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -95,6 +96,22 @@ void fixSettings (QuellaroEffect& layer)
     layer.initialFill = true;
 }
 
+// The canvas layer draws its edge when it is made; the bench takes the first real edge of the
+// archive, so that every run does the same work.
+void fixCanvasEdge (CanvasEffectV2& canvas)
+{
+    canvas.paintedEdgeStyleMode = CanvasEffectV2::artisticEdgeStyle;
+    canvas.artisticEdge = 0.3f;
+    for (const auto& edge : getResourceNames (archiveGroups::edgeThumbnails, false))
+    {
+        if (edge != "aNone")
+        {
+            canvas.edgeImageName = edge;
+            break;
+        }
+    }
+}
+
 SxRef<SxImageRgbaBytes> scaledCopy (const SxImageRgbaBytes& photo, int longSide)
 {
     const float k = (float) longSide / (float) std::max (photo.width, photo.height);
@@ -141,6 +158,7 @@ public:
         canvas->paintedEdgeStrength = 0.0f;
         canvas->strokeSizeStrength = 0.75f;
         canvas->canvasBlendStrength = 0.75f;
+        fixCanvasEdge (*canvas);
         manager.appendLayer (std::move (canvasLayer));
         auto paintingLayer = std::make_unique<QuellaroEffect>();
         painting = paintingLayer.get();
@@ -231,7 +249,12 @@ struct BenchChange
 const BenchChange benchChanges[] = {
     { "brush size", [] (BenchStack& s) { s.painting->mBrushSize = 0.45f; s.painting->notifyChanged(); } },
     { "colour enhance", [] (BenchStack& s) { *s.painting->getColorEnhanceField() = 0.4f; s.painting->notifyChanged(); } },
-    { "canvas strength", [] (BenchStack& s) { s.canvas->canvasDepth = 0.7f; s.canvas->notifyChanged(); } },
+    { "canvas strength", [] (BenchStack& s)
+      {
+          s.canvas->canvasDepth = 0.7f;
+          juce::Component slider ("canvasSlider");
+          s.canvas->controlChanged (&slider);
+      } },
 };
 
 // Each change on the warm stack, rendered and timed as the preview renders it; then a cold

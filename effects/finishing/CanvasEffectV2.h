@@ -28,6 +28,8 @@ public:
     juce::String getTypeName() const override { return "Canvas"; }
     juce::String getPresetFolderName() const override { return "Canvas"; }
     int getSettingsPageCount() const override { return 1; }
+    // The canvas strength slider ("canvasSlider") changes only the ground: the layers keep
+    // their images and the next render lays them on the new ground.
     void controlChanged (juce::Component* control) override;
     void loadSettings (const SxPropertySet& set, const LayerSettingsContext& context) override;
     void releaseRenderCaches (const SxImageRgbaBytes* newSource = nullptr) override;
@@ -94,6 +96,18 @@ private:
     void fitPlacementTo (SxSize size);
     // The ground at the buffer's size for a texture scale; the relief needs the GPU lock.
     SxRef<SxImageRgbaBytes> makeGround (int width, int height, float resolutionFactor) const;
+    // Everything the ground is made from; a kept ground serves while its key matches.
+    struct GroundKey
+    {
+        int width = 0, height = 0;
+        float resolutionFactor = 0.0f, canvasDepth = 0.0f, canvasScale = 0.0f, colourStrength = 0.0f;
+        int canvasStyle = 0;
+        uint8_t colour[4] = {};
+        bool operator== (const GroundKey& other) const noexcept;
+    };
+    GroundKey groundKeyFor (int width, int height, float resolutionFactor) const;
+    // The preview's ground for the current settings: the kept one, else made and kept.
+    void ensurePreviewGround (int width, int height, float resolutionFactor);
     // The weave of canvasStyle: linen when not 0, else canvas.
     SxRef<SxImageAlphaByte> loadHeightMap() const;
     void dropEdgeMask();
@@ -107,6 +121,7 @@ private:
     SxRef<SxImageAlphaByte> finishedEdge;  // placed and brushed, render-buffer size
     SxRef<SxImageAlphaByte> customEdge;
     SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
+    GroundKey canvasGroundKey;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanvasEffectV2)
 };

@@ -35,7 +35,7 @@ LoadedStyleSheet loadSheet (const juce::String& imageGroup, const juce::String& 
         sheet.reason = "the atlas " + atlasGroup + "/" + atlasEntry + " is missing";
         return sheet;
     }
-    sheet.image = loadResourceRgbaImage (imageGroup, imageEntry);
+    sheet.image = findSharedResourceRgbaImage (imageGroup, imageEntry);
     if (sheet.image == nullptr)
     {
         sheet.reason = "the brush image " + imageGroup + "/" + imageEntry + " is missing";

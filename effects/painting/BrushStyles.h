@@ -44,6 +44,7 @@ DepthSheetChoice getDepthSheetChoice (int brushStyle) noexcept;
 // reason then says which.
 struct LoadedStyleSheet
 {
+    // Decoded once and shared (findSharedResourceRgbaImage): copy before changing its pixels.
     SxRef<SxImageRgbaBytes> image;
     juce::String atlasText;
     StyleMultipliers multipliers;
