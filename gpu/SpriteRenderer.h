@@ -43,9 +43,12 @@ bool readTextureIntoImage (GLuint texture, SxImageRgbaBytes& image);
 SxRect clampRectToImage (const SxRect& rect, int width, int height);
 
 // Draws brush stamps into an image on the shared offscreen context. A layer creates one for
-// a render under gGpuRenderLock, calls renderSprites and destroys it. The hooks let the
-// textured variants add shader text and uniforms: a new pass supplies its fragment shader
-// (getFragmentShaderSource) and its uniforms (setPassUniforms, setSpriteUniforms).
+// a render under gGpuRenderLock, calls renderSprites and destroys it. The stamps go to the
+// GPU in batches, each stamp's own values as vertex attributes, so that thousands of stamps
+// cost one draw call (on a software driver the call, not the pixels, is the expense). The
+// hooks let the textured variants add shader text and uniforms: a new pass supplies its
+// fragment shader (getFragmentShaderSource), its uniforms (setPassUniforms) and each
+// stamp's canvas values (getStampCanvas).
 class SpriteRenderer
 {
 public:
@@ -79,7 +82,9 @@ public:
     virtual juce::String getFragmentShaderSource();
     // Called once a pass's program is in use and its map filled.
     virtual void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms);
-    virtual void setSpriteUniforms (const Sprite& sprite, const SpriteUniformMap& uniforms);
+    // The canvas strength and canvas point a stamp's fragments read, asked once per stamp in
+    // drawing order: 0 and the stamp's position here.
+    virtual void getStampCanvas (const Sprite& sprite, float& strength, SxPoint& point);
     virtual void releasePassTextures (bool finish);
     // A 250 x 250 soft white disc, frame 0 "Brush".
     virtual SpriteSheet& getOwnSheet() { return *ownSheet; }
