@@ -448,14 +448,15 @@ void SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& 
     };
 
     // A batch draws from one sheet's texture: a stamp of another sheet starts a new batch.
-    int skipped = 0, batchSheet = -1;
+    int skipped = 0, batchSheet = 0;
+    bool batchHasSheet = false;
     for (const auto* sprite : sprites)
     {
-        if (! pass.ownSheet && sprite->sheetIndex != batchSheet)
+        if (! pass.ownSheet && (! batchHasSheet || sprite->sheetIndex != batchSheet))
         {
             drawBatch();
-            batchSheet = -1;
-            if (! sheets.bindTexture (sprite->sheetIndex))
+            batchHasSheet = sheets.bindTexture (sprite->sheetIndex);
+            if (! batchHasSheet)
             {
                 ++skipped;
                 continue;
