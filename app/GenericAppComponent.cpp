@@ -216,6 +216,8 @@ void GenericAppComponent::timerCallback (int timerId)
     else if (timerId == 4001)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
                                                 "Your current layers and effects have been saved as a default setting. The next time you open an image these settings will be applied automatically");
+    else if (timerId == overlayDelayTimerId)
+        showPreviewOverlay();
     else if (timerId == 9000 && document != nullptr && document->isShowing())
         document->grabKeyboardFocus();
     else if (timerId == 101 && rightPanelComponent != nullptr)

@@ -396,7 +396,7 @@ bool SpriteRenderer::startProgram (const SxImageRgbaBytes& target, const Pass& p
     return true;
 }
 
-void SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& sprites, const Pass& pass,
+bool SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& sprites, const Pass& pass,
                                  const SpriteUniformMap&)
 {
     // The quads come from client memory: no buffer object may be bound.
@@ -449,9 +449,14 @@ void SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& 
 
     // A batch draws from one sheet's texture: a stamp of another sheet starts a new batch.
     int skipped = 0, batchSheet = 0;
-    bool batchHasSheet = false;
+    bool batchHasSheet = false, stopped = false;
     for (const auto* sprite : sprites)
     {
+        if (inBatch == 0 && juce::Thread::currentThreadShouldExit())
+        {
+            stopped = true;
+            break;
+        }
         if (! pass.ownSheet && (! batchHasSheet || sprite->sheetIndex != batchSheet))
         {
             drawBatch();
@@ -478,6 +483,7 @@ void SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& 
         if (location >= 0)
             glDisableVertexAttribArray ((GLuint) location);
     glDisable (GL_BLEND);
+    return ! stopped;
 }
 
 bool SpriteRenderer::readBackPass (SxImageRgbaBytes& target, const Pass& pass)
@@ -532,7 +538,14 @@ bool SpriteRenderer::runPass (SxImageRgbaBytes& target, const std::vector<Sprite
             releaseGLResources();
         return false;
     }
-    drawStamps (target, sprites, pass, uniforms);
+    if (! drawStamps (target, sprites, pass, uniforms))
+    {
+        glBindFramebuffer (GL_FRAMEBUFFER, 0);
+        if (pass.finish)
+            releaseGLResources();
+        releasePassTextures (pass.finish);
+        return false;
+    }
     const bool readBack = readBackPass (target, pass);
 
     if (pass.finish)

@@ -60,8 +60,9 @@ public:
     // stamps whose framebuffer bytes R, G, B, A land in the image as they are (false). The
     // framebuffer starts from source when given (it must be the target's size) and
     // cleared otherwise, tiles as well. erase cuts the stamps out instead. False, with the
-    // reason in the system log, when the GPU could not do the work; the target may then be
-    // partly drawn.
+    // reason in the system log, when the GPU could not do the work, and when the thread it
+    // runs on is asked to stop (then without a log line); the target may then be partly
+    // drawn.
     virtual bool renderSprites (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, bool greyScale,
                                 const SxImageRgbaBytes* source, bool fresh, bool finish, bool erase);
     // One pass over one target. dirtyRect receives the stamps' bounds in the target's
@@ -128,7 +129,8 @@ private:
     bool prepareFramebuffer (const SxImageRgbaBytes* source, const Pass& pass);
     void bindSheetTextures (const Pass& pass);
     bool startProgram (const SxImageRgbaBytes& target, const Pass& pass, SpriteUniformMap& uniforms);
-    void drawStamps (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const Pass& pass,
+    // False when the thread was asked to stop before the last batch was drawn.
+    bool drawStamps (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const Pass& pass,
                      const SpriteUniformMap& uniforms);
     bool readBackPass (SxImageRgbaBytes& target, const Pass& pass);
     bool buildProgram();

@@ -337,6 +337,9 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
             }
         }
 
+        if (juce::Thread::currentThreadShouldExit())
+            return nullptr;
+
         if (saveMemory && i >= 2)
         {
             auto& below = *layers[i - 1];
@@ -358,6 +361,8 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
             if (layer.processesFinalImage())
                 if (auto* image = layer.processFinalImage (info))
                     info.runningComposite = image;
+            if (juce::Thread::currentThreadShouldExit())
+                return nullptr;
 
             if (saveMemory && i >= 2)
             {

@@ -51,8 +51,11 @@ public:
     virtual bool invalidateLayersAbove (Layer* layer, bool notify);
     virtual void notifyLayersChanged (const SxRect* region = nullptr);
     virtual void setPendingRenderInfo (const LayerRenderInfo& info);
-    // The compositing loop. Null when the stack is empty or has no photo. Without
-    // copyResult the image belongs to the stack; with it the caller owns (and releases) it.
+    // The compositing loop. Null when the stack is empty or has no photo, and when the
+    // thread it runs on is asked to stop (a preview abandoned for a newer one: it stops
+    // after the layer it is in, and the layers left unfinished stay marked for rendering).
+    // Without copyResult the image belongs to the stack; with it the caller owns (and
+    // releases) it.
     virtual SxImageRgbaBytes* renderLayers (const SxRect* region, bool copyResult);
     // Each layer's wall time in the last renderLayers, bottom to top: its render (or the
     // hand-on of its kept image) and its final-image step together. Its steps are in the

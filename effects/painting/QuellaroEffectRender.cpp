@@ -223,7 +223,15 @@ void QuellaroEffect::render (LayerRenderInfo& info)
                                                -0.375f, 0.5f, depth);
         auto sprites = pointersTo (stamps.pass1, &stamps.pass2);
         if (! renderer.renderSprites (*strokeCanvas, sprites, true, nullptr, true, true, false))
+        {
+            // A render abandoned for a newer one paints again next time.
+            if (juce::Thread::currentThreadShouldExit())
+            {
+                setNeedsRender (true);
+                return;
+            }
             logPaintingProblem ("the stroke pass failed");
+        }
     }
 
     lastRenderTimes.draw = secondsSince (ticks);
