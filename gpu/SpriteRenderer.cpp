@@ -162,7 +162,7 @@ SpriteRenderer::SpriteRenderer (const SpriteSheetList& sheetList)
 
 bool SpriteRenderer::holdsGlObjects() const noexcept
 {
-    return program != nullptr || passTarget.exists() || ownSheetTexture != 0 || ! sheets.textures.empty();
+    return passTarget.exists() || ownSheetTexture != 0 || ! sheets.textures.empty();
 }
 
 SpriteRenderer::~SpriteRenderer()
@@ -172,10 +172,7 @@ SpriteRenderer::~SpriteRenderer()
     {
         const ContextUse context;
         if (context.ready)
-        {
             SpriteRenderer::releaseGLResources();
-            program.reset();
-        }
     }
 }
 
@@ -290,20 +287,27 @@ bool SpriteRenderer::drawSpritesWithOwnSheet (SxImageRgbaBytes& target, const st
 bool SpriteRenderer::buildProgram()
 {
     if (program != nullptr)
-        return program->isLinked();
+        return true;
     if (programFailed)
         return false;
-    program = std::make_unique<GLProgram> (getVertexShaderSource(), getFragmentShaderSource());
+    const juce::String vertex = getVertexShaderSource(), fragment = getFragmentShaderSource();
+    const juce::String key = "SpriteProgram " + juce::String::toHexString ((vertex + "\n" + fragment).hashCode64());
+    if (auto* cached = gProgramCache.find (key); cached != nullptr && gProgramCache.fragmentTextOf (key) == fragment)
+    {
+        program = cached;
+        return true;
+    }
+    auto built = std::make_unique<GLProgram> (vertex, fragment);
     for (const char* name : { "a_position", "a_tex_coords", "a_model0", "a_model1", "a_model2", "a_model3", "a_color",
                               "a_stamp" })
-        program->addAttribute (name);
-    if (! program->link())
+        built->addAttribute (name);
+    if (! built->link())
     {
-        program.reset();
         programFailed = true;
         logProblem ("the sprite program did not build");
         return false;
     }
+    program = gProgramCache.add (key, std::move (built), fragment);
     return true;
 }
 

@@ -106,7 +106,9 @@ protected:
                       const SxImageRgbaBytes* source, bool erase,
                       const std::function<void (const SxRect&)>& beforeTile, const std::function<void()>& afterTile);
 
-    std::unique_ptr<GLProgram> program;
+    // Owned by the process-wide program cache: one program per shader text serves every
+    // renderer, so that only the first render of the process compiles it.
+    GLProgram* program = nullptr;
     SpriteSheetList sheets;
     SxPoint resolution;
     GpuFramebuffer passTarget;

@@ -84,7 +84,7 @@ void CanvasEffectV2::prepareEdgeMask (const LayerRenderInfo& info)
     }
 
     // "aNone" has only a thumbnail; the full-size lookup finds nothing, which means no edge.
-    edgeMask = loadResourceAlphaImage (info.smallPreview ? archiveGroups::edgeThumbnails : archiveGroups::edges,
+    edgeMask = findSharedResourceAlphaImage (info.smallPreview ? archiveGroups::edgeThumbnails : archiveGroups::edges,
                                        edgeImageName);
     if (info.smallPreview && edgeImageName == noEdgeName)
         edgeMask.reset();
