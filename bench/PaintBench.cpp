@@ -40,7 +40,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -228,16 +227,6 @@ Painted paint (BenchStack& stack, const SxImageRgbaBytes& photo, bool fullSize, 
     return result;
 }
 
-bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    for (int row = 0; row < a.height; ++row)
-        if (std::memcmp (a.getRow (row), b.getRow (row), (size_t) a.width * 4) != 0)
-            return false;
-    return true;
-}
-
 // One setting change of the kind a user makes between two renders, made the way its control
 // makes it.
 struct BenchChange
@@ -284,7 +273,7 @@ double timeRerenders (BenchStack& stack, const SxImageRgbaBytes& photo)
         layer->setLayerManager (&cold.manager);
     const auto coldPicture = SxRef<SxImageRgbaBytes>::adopt (cold.manager.renderLayers (nullptr, true));
     std::printf ("  warm re-render %s the cold render of the same settings\n",
-                 warm != nullptr && coldPicture != nullptr && sameBytes (*warm, *coldPicture) ? "equals" : "DIFFERS FROM");
+                 warm != nullptr && coldPicture != nullptr && warm->hasSamePixels (*coldPicture) ? "equals" : "DIFFERS FROM");
     return slowest;
 }
 

@@ -88,22 +88,18 @@ struct PictureStack
     QuellaroEffect* painting = nullptr;
 };
 
-// Drops every cache the process keeps of the archive's entries: the next render decodes
-// and prepares everything again, as the first render of a new process does.
-void forgetKeptResources()
+// The picture a fresh stack paints on that photo, with the change applied, once nothing of
+// earlier renders is kept: what the first render of a new process paints.
+SxRef<SxImageRgbaBytes> coldPicture (int w, int h, bool rising, uint32_t a, uint32_t b,
+                                     const std::function<void (PictureStack&)>& change = {})
 {
+    // A new index drops every decoded entry, and with them the sheets prepared from them.
     forgetResourceArchiveIndex();
     loadResourceArchiveIndex();
-}
-
-bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    for (int y = 0; y < a.height; ++y)
-        if (std::memcmp (a.getRow (y), b.getRow (y), (size_t) a.width * 4) != 0)
-            return false;
-    return true;
+    PictureStack fresh (w, h, rising, a, b);
+    if (change)
+        change (fresh);
+    return fresh.render();
 }
 
 const uint32_t warm1 = packColour (255, 210, 120, 60), warm2 = packColour (255, 90, 40, 30);
@@ -163,12 +159,9 @@ TEST_F (RenderCaches, WarmReRenderEqualsAColdRenderOfTheSameSettings)
         const auto warmPicture = warm.render();
         ASSERT_NE (warmPicture, nullptr) << change.what;
 
-        forgetKeptResources();
-        PictureStack cold (300, 200, true, warm1, warm2);
-        change.apply (cold);
-        const auto coldPicture = cold.render();
-        ASSERT_NE (coldPicture, nullptr) << change.what;
-        EXPECT_TRUE (sameBytes (*warmPicture, *coldPicture)) << change.what;
+        const auto cold = coldPicture (300, 200, true, warm1, warm2, change.apply);
+        ASSERT_NE (cold, nullptr) << change.what;
+        EXPECT_TRUE (warmPicture->hasSamePixels (*cold)) << change.what;
     }
 }
 
@@ -190,7 +183,7 @@ TEST_F (RenderCaches, ACanvasStrengthChangeRendersOnlyTheGround)
 
     EXPECT_TRUE (s.painting->getRenderSteps().getSteps().size() == 1u) << s.painting->getRenderSteps().describe();
     ASSERT_NE (s.canvas->getCanvasGround(), nullptr);
-    EXPECT_FALSE (sameBytes (*before, *s.canvas->getCanvasGround()));
+    EXPECT_FALSE (before->hasSamePixels (*s.canvas->getCanvasGround()));
 }
 
 // After a new photo nothing of the old one serves: not its field, not the sheets prepared at
@@ -220,11 +213,9 @@ TEST_F (RenderCaches, ANewPhotoPaintsAsIfNothingWereKept)
         }
         ASSERT_NE (warmPicture, nullptr) << next.what;
 
-        forgetKeptResources();
-        PictureStack fresh (next.width, next.height, next.rising, next.a, next.b);
-        const auto coldPicture = fresh.render();
-        ASSERT_NE (coldPicture, nullptr) << next.what;
-        EXPECT_TRUE (sameBytes (*warmPicture, *coldPicture)) << next.what;
+        const auto cold = coldPicture (next.width, next.height, next.rising, next.a, next.b);
+        ASSERT_NE (cold, nullptr) << next.what;
+        EXPECT_TRUE (warmPicture->hasSamePixels (*cold)) << next.what;
     }
 }
 
@@ -247,9 +238,7 @@ TEST_F (RenderCaches, APhotoSwappedIntoTheStackPaintsLikeAFreshStack)
     const auto swapped = s.render();
     ASSERT_NE (swapped, nullptr);
 
-    forgetKeptResources();
-    PictureStack fresh (420, 280, false, cool1, cool2);
-    const auto coldPicture = fresh.render();
-    ASSERT_NE (coldPicture, nullptr);
-    EXPECT_TRUE (sameBytes (*swapped, *coldPicture));
+    const auto cold = coldPicture (420, 280, false, cool1, cool2);
+    ASSERT_NE (cold, nullptr);
+    EXPECT_TRUE (swapped->hasSamePixels (*cold));
 }
