@@ -53,8 +53,10 @@ GenericAppComponent::GenericAppComponent()
 GenericAppComponent::~GenericAppComponent()
 {
     // Only tests end a main component; the application quits without destructors.
-    for (int id : { 300, 1000 })
+    for (int id : { 300, 1000, overlayDelayTimerId })
         stopTimer (id);
+    // A preview abandoned for a change is not started again while the component goes.
+    changedDuringPreview = false;
     finishPreviewRender();
     hideActivityOverlay();
     undoController.reset();

@@ -149,11 +149,20 @@ void GenericAppComponent::startPreviewRender (bool showOverlay, const SxRect* re
     renderThread = std::make_unique<RenderThread> (*this, r, ++renderSerial);
     renderThread->startThread (juce::Thread::Priority::normal);
 
-    // An overlay still up from the render this one replaces stays up; otherwise it waits.
-    if (activityOverlay != nullptr && activityOverlay->isVisible())
+    // No input reaches the stack while it renders: the overlay is modal at once. It shows
+    // only once the render has run for the delay, so a quick render shows nothing; an
+    // overlay shown for the render this one replaces stays.
+    if (activityOverlay != nullptr && activityOverlay->isVisible() && activityOverlay->getAlpha() > 0.0f)
+    {
         showPreviewOverlay();
-    else
-        startTimer (overlayDelayTimerId, overlayDelayMs);
+        return;
+    }
+    showActivityOverlay ({}, false, true);
+    activityOverlay->setAlpha (0.0f);
+    if (! activityOverlay->isCurrentlyModal (false))
+        activityOverlay->enterModalState (false, nullptr, false);
+    modalBeepAllowed = false;
+    startTimer (overlayDelayTimerId, overlayDelayMs);
 }
 
 void GenericAppComponent::showPreviewOverlay()
@@ -161,10 +170,8 @@ void GenericAppComponent::showPreviewOverlay()
     stopTimer (overlayDelayTimerId);
     if (renderThread == nullptr)
         return;
-    const bool wasUp = activityOverlay != nullptr && activityOverlay->isVisible();
     showActivityOverlay (overlayStatusPending ? "Rendering..." : juce::String(), overlayStatusPending, true);
-    if (! wasUp || ! activityOverlay->isCurrentlyModal (false))
-        beginModalPanel (activityOverlay.get(), false);
+    beginModalPanel (activityOverlay.get(), false);
 }
 
 void GenericAppComponent::finishPreviewRender()
@@ -383,6 +390,8 @@ void GenericAppComponent::showActivityOverlay (const juce::String& text, bool sp
         return;
     if (activityOverlay == nullptr)
         activityOverlay = createActivityOverlay();
+    // A preview's overlay may be waiting unseen; whatever is shown now is seen.
+    activityOverlay->setAlpha (1.0f);
     placeActivityOverlay (*activityOverlay, overlayParent());
     setActivityOverlayMessage (*activityOverlay, text, spinning);
 }

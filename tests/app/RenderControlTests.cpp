@@ -140,13 +140,16 @@ TEST_F (RenderFixture, AChangeDuringAPreviewAbandonsItForANewRenderOfTheChange)
     EXPECT_TRUE (component->isPreviewThreadRunning());
     EXPECT_EQ (layer->renders.load(), 1);
 
-    // The overlay waits: a render that ends before its delay never shows it.
-    EXPECT_EQ (component->getActivityOverlay(), nullptr);
-    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    // No input reaches the stack while it renders, but the overlay waits: a render that
+    // ends before its delay never shows it.
+    ASSERT_NE (component->getActivityOverlay(), nullptr);
+    EXPECT_TRUE (component->getActivityOverlay()->isCurrentlyModal (false));
+    EXPECT_EQ (component->getActivityOverlay()->getAlpha(), 0.0f);
 
     // Once the delay has passed the render is busy: the overlay is modal, the interface off.
     component->timerCallback (GenericAppComponent::overlayDelayTimerId);
     ASSERT_NE (component->getActivityOverlay(), nullptr);
+    EXPECT_EQ (component->getActivityOverlay()->getAlpha(), 1.0f);
     EXPECT_TRUE (component->getActivityOverlay()->isCurrentlyModal (false));
     EXPECT_FALSE (component->isInterfaceEnabled());
 
