@@ -18,6 +18,8 @@
 // comparison. The last line is for scripts:
 // PaintBench working=<W>x<H> <s>s full=<W>x<H> <s>s stamps=<n> gmic=<s or none>
 //            first=<s> rerender=<s> export24=<s> peak=<MB>
+// where rerender is the slowest of the three re-renders and peak the process's peak
+// resident memory. The machine's load shows in every figure: compare steps, not runs.
 
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PhotoTensorField.h"
