@@ -132,6 +132,8 @@ void CanvasEffectV2::controlChanged (juce::Component* control)
         recordUndoState();
         if (manager != nullptr)
             manager->notifyLayersChanged (nullptr);
+        else
+            notifyChanged();
         return;
     }
     if (name == "resetImageToolButton")
