@@ -19,9 +19,7 @@
 #include "layers/LayerManager.h"
 #include "platform/SystemLog.h"
 
-#include <list>
 #include <memory>
-#include <mutex>
 
 namespace
 {
@@ -47,55 +45,6 @@ void logPaintingProblem (const juce::String& what)
     platform::writeToSystemLog ("Alla Prima: " + what);
 }
 
-// The bristle edge of the Textured and Thick styles: the stamps' coverage grown into a soft
-// rim, written into the red byte that height passes read.
-void treatBristleEdges (SxImageRgbaBytes& sheet, int bristleStyle, float x, bool final)
-{
-    SxImageAlphaByte coverage (sheet.width, sheet.height), edges (sheet.width, sheet.height),
-        soft (sheet.width, sheet.height);
-    sheet.extractChannel (coverage, 0);
-    const bool textured = bristleStyle == 0;
-    findMaskEdges (coverage, edges, (int) ((textured ? 2.25f : 1.5f) * x), 1, false, 128);
-    const float r = final ? (textured ? 0.25f : 2.75f) : (textured ? 1.5f : 3.5f);
-    blurAlphaImageSmooth (edges, soft, r * x);
-    sheet.insertChannel (soft, 1);
-}
-
-// The style's sheet with its bristle edge. The edge depends only on the sheet, the bristle
-// style, the scale and the kind of render, so the last few are kept, each holding its source
-// so that a sheet's address names it for as long as it is kept.
-SxRef<SxImageRgbaBytes> sheetWithBristleEdges (const SxRef<SxImageRgbaBytes>& sheet, int bristleStyle, float x, bool final)
-{
-    struct Kept
-    {
-        SxRef<SxImageRgbaBytes> source, treated;
-        int bristleStyle;
-        float x;
-        bool final;
-    };
-    static std::mutex lock;
-    static std::list<Kept> kept;
-    constexpr size_t keptSheets = 3;
-
-    {
-        const std::lock_guard<std::mutex> hold (lock);
-        for (auto it = kept.begin(); it != kept.end(); ++it)
-        {
-            if (it->source.get() == sheet.get() && it->bristleStyle == bristleStyle && it->x == x && it->final == final)
-            {
-                kept.splice (kept.begin(), kept, it);
-                return kept.front().treated;
-            }
-        }
-    }
-    auto treated = sheet->clone();
-    treatBristleEdges (*treated, bristleStyle, x, final);
-    const std::lock_guard<std::mutex> hold (lock);
-    kept.push_front ({ sheet, treated, bristleStyle, x, final });
-    if (kept.size() > keptSheets)
-        kept.pop_back();
-    return treated;
-}
 } // namespace
 
 void QuellaroEffect::render (LayerRenderInfo& info)
@@ -171,7 +120,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         return;
     }
     if (bristleStyle == 0 || bristleStyle == 1)
-        style.image = sheetWithBristleEdges (style.image, bristleStyle, x, info.highResolution);
+        style.image = getSheetWithBristleEdges (style.image, bristleStyle, x, info.highResolution);
 
     SpriteSheet sheet;
     const float frameScale = style.frameScale;

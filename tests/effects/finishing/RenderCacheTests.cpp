@@ -153,13 +153,13 @@ TEST_F (RenderCaches, WarmReRenderEqualsAColdRenderOfTheSameSettings)
 
     for (const auto& change : changes)
     {
-        PictureStack warm (300, 200, true, warm1, warm2);
+        PictureStack warm (240, 160, true, warm1, warm2);
         ASSERT_NE (warm.render(), nullptr) << change.what;
         change.apply (warm);
         const auto warmPicture = warm.render();
         ASSERT_NE (warmPicture, nullptr) << change.what;
 
-        const auto cold = coldPicture (300, 200, true, warm1, warm2, change.apply);
+        const auto cold = coldPicture (240, 160, true, warm1, warm2, change.apply);
         ASSERT_NE (cold, nullptr) << change.what;
         EXPECT_TRUE (warmPicture->hasSamePixels (*cold)) << change.what;
     }
@@ -169,7 +169,7 @@ TEST_F (RenderCaches, WarmReRenderEqualsAColdRenderOfTheSameSettings)
 // not render again, the ground does.
 TEST_F (RenderCaches, ACanvasStrengthChangeRendersOnlyTheGround)
 {
-    PictureStack s (300, 200, true, warm1, warm2);
+    PictureStack s (240, 160, true, warm1, warm2);
     ASSERT_NE (s.render(), nullptr);
     const SxRef<SxImageRgbaBytes> before = SxRef<SxImageRgbaBytes>::share (const_cast<SxImageRgbaBytes*> (s.canvas->getCanvasGround()));
     ASSERT_NE (before, nullptr);
@@ -198,15 +198,15 @@ TEST_F (RenderCaches, ANewPhotoPaintsAsIfNothingWereKept)
         uint32_t a, b;
     };
     const Photo photos[] = {
-        { "same size, other picture", 300, 200, false, cool1, cool2 },
-        { "other size and scale", 520, 360, false, cool1, cool2 },
+        { "same size, other picture", 240, 160, false, cool1, cool2 },
+        { "other size and scale", 360, 240, false, cool1, cool2 },
     };
 
     for (const auto& next : photos)
     {
         SxRef<SxImageRgbaBytes> warmPicture;
         {
-            PictureStack old (300, 200, true, warm1, warm2);
+            PictureStack old (240, 160, true, warm1, warm2);
             ASSERT_NE (old.render(), nullptr) << next.what;
             PictureStack opened (next.width, next.height, next.rising, next.a, next.b);
             warmPicture = opened.render();
@@ -226,11 +226,11 @@ TEST_F (RenderCaches, APhotoSwappedIntoTheStackPaintsLikeAFreshStack)
     PictureStack s (300, 200, true, warm1, warm2);
     ASSERT_NE (s.render(), nullptr);
 
-    TestPhotoHolder next (420, 280);
+    TestPhotoHolder next (360, 240);
     paintStripes (*next.image, false, cool1, cool2);
     setPhotoTensorField (computeTensorField (*next.image, false, 1.75f, 1.0f));
     s.shell.photo = next.image;
-    s.shell.factor = 420.0f / 1024.0f;
+    s.shell.factor = 360.0f / 1024.0f;
     dynamic_cast<StaticImageLayer*> (s.manager.getLayer (0))->photo = next.image;
     for (auto* layer : s.manager.getLayers())
         layer->releaseRenderCaches (next.image);
@@ -238,7 +238,7 @@ TEST_F (RenderCaches, APhotoSwappedIntoTheStackPaintsLikeAFreshStack)
     const auto swapped = s.render();
     ASSERT_NE (swapped, nullptr);
 
-    const auto cold = coldPicture (420, 280, false, cool1, cool2);
+    const auto cold = coldPicture (360, 240, false, cool1, cool2);
     ASSERT_NE (cold, nullptr);
     EXPECT_TRUE (swapped->hasSamePixels (*cold));
 }
