@@ -64,12 +64,14 @@ GenericAppComponent::~GenericAppComponent()
     for (int i = getNumChildComponents(); --i >= 0;)
         if (auto* wizard = dynamic_cast<SxInfoWizardController*> (getChildComponent (i)))
             delete wizard;
-    for (int id : { 300, 500, 601, 1000, 3005 })
+    for (int id : { 300, 500, 601, 1000, 3005, overlayDelayTimerId })
         stopTimer (id);
     setApplicationCommandManagerToWatch (nullptr);
     stopPresetPreviewRender();
     animator.reset();
     preferencePanel.reset();
+    // A preview abandoned for a change is not started again while the component goes.
+    changedDuringPreview = false;
     finishPreviewRender();
     hideActivityOverlay();
     cropCallOut.reset();
@@ -305,6 +307,8 @@ void GenericAppComponent::timerCallback (int timerId)
     else if (timerId == 4001)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
                                                 "Your current layers and effects have been saved as a default setting. The next time you open an image these settings will be applied automatically");
+    else if (timerId == overlayDelayTimerId)
+        showPreviewOverlay();
     else if (timerId == 9000 && document != nullptr && document->isShowing())
         document->grabKeyboardFocus();
     else if (timerId == 601)

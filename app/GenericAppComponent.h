@@ -311,10 +311,15 @@ public:
     void selectionChanged() override {}
 
     // ---- rendering ----
-    // Renders the stack (region: null for the whole picture) on a worker thread under the
-    // activity overlay, unless previews are suppressed or a render runs already (its
-    // result then includes the change).
+    // Renders the stack (region: null for the whole picture) on a worker thread at once,
+    // unless previews are suppressed. The activity overlay comes up only when the render
+    // is still running after overlayDelayMs, so that a quick render never flashes it. A
+    // change while a preview renders abandons that render for a new one of the whole
+    // picture; no stale result is shown.
     void startPreviewRender (bool showOverlay, const SxRect* region);
+    static constexpr int overlayDelayMs = 300;
+    // The one-shot timer that brings the overlay of a long preview up.
+    static constexpr int overlayDelayTimerId = 305;
     void renderAll() { startPreviewRender (true, nullptr); }
     // Composites the stack again from the layers' caches and shows it.
     void showRenderResult();
@@ -332,6 +337,8 @@ public:
     bool isPreviewThreadRunning() const noexcept { return renderThread != nullptr; }
     // Waits for a running preview thread and shows its result at once.
     void finishPreviewRender();
+    // Brings the running preview's overlay up (visible and modal); nothing without one.
+    void showPreviewOverlay();
     // The completion of the preview thread of that serial (a finished one is ignored).
     void previewThreadFinished (int serial);
     // The next preview shows neither text nor the turning wheel; reading clears it.
@@ -584,6 +591,8 @@ protected:
     bool quietRenderOnce = false;
     bool changedDuringFullSizeRender = false;
     bool changedDuringPreview = false;
+    // What the overlay of the running preview shows once its delay has passed.
+    bool overlayStatusPending = false;
     bool renderFailureReported = false;
     // Undo and redo presses that came while a render ran: negative steps back.
     int pendingHistorySteps = 0;

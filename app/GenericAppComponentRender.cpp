@@ -52,7 +52,10 @@ public:
 
 void RenderThread::run()
 {
+    const auto start = juce::Time::getHighResolutionTicks();
     owner.layerManager->renderLayers (&region, false);
+    seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+    layerTimes = owner.layerManager->describeLastLayerTimes();
     (new RenderPreviewCompleteMessage (owner, serial))->post();
 }
 
@@ -122,13 +125,14 @@ void GenericAppComponent::startPreviewRender (bool showOverlay, const SxRect* re
     SxRect r = region != nullptr ? *region : imageBoundsRect (workingPhoto->width, workingPhoto->height);
     clipRectToBounds (r, imageBoundsRect (workingPhoto->width, workingPhoto->height));
 
-    // A running preview picks the change up when its result is shown; a full-size render
-    // renders the preview again afterwards.
+    // A running preview is abandoned for a new one, started when it has stopped; a
+    // full-size render renders the preview again afterwards.
     if (previewSuppressed)
         return;
     if (renderThread != nullptr)
     {
         changedDuringPreview = true;
+        renderThread->signalThreadShouldExit();
         return;
     }
     if (renderInProgress)
@@ -140,15 +144,34 @@ void GenericAppComponent::startPreviewRender (bool showOverlay, const SxRect* re
     renderInProgress = true;
     repaintDocument();
 
-    const bool showsStatus = takeQuickRedrawFlag() && showOverlay;
-    const bool wasUp = activityOverlay != nullptr && activityOverlay->isVisible();
-    showActivityOverlay (showsStatus ? "Rendering..." : juce::String(), showsStatus, true);
-    if (! wasUp || ! activityOverlay->isCurrentlyModal (false))
-        beginModalPanel (activityOverlay.get(), false);
-
+    overlayStatusPending = takeQuickRedrawFlag() && showOverlay;
     layerManager->setHighResolution (false);
     renderThread = std::make_unique<RenderThread> (*this, r, ++renderSerial);
     renderThread->startThread (juce::Thread::Priority::normal);
+
+    // No input reaches the stack while it renders: the overlay is modal at once. It shows
+    // only once the render has run for the delay, so a quick render shows nothing; an
+    // overlay shown for the render this one replaces stays.
+    if (activityOverlay != nullptr && activityOverlay->isVisible() && activityOverlay->getAlpha() > 0.0f)
+    {
+        showPreviewOverlay();
+        return;
+    }
+    showActivityOverlay ({}, false, true);
+    activityOverlay->setAlpha (0.0f);
+    if (! activityOverlay->isCurrentlyModal (false))
+        activityOverlay->enterModalState (false, nullptr, false);
+    modalBeepAllowed = false;
+    startTimer (overlayDelayTimerId, overlayDelayMs);
+}
+
+void GenericAppComponent::showPreviewOverlay()
+{
+    stopTimer (overlayDelayTimerId);
+    if (renderThread == nullptr)
+        return;
+    showActivityOverlay (overlayStatusPending ? "Rendering..." : juce::String(), overlayStatusPending, true);
+    beginModalPanel (activityOverlay.get(), false);
 }
 
 void GenericAppComponent::finishPreviewRender()
@@ -167,6 +190,21 @@ void GenericAppComponent::previewThreadFinished (int serial)
 
     // The worker has posted its message as its last step.
     renderThread->waitForThreadToExit (-1);
+    stopTimer (overlayDelayTimerId);
+
+    // Abandoned for a change: its layers that did not finish are still marked, the ones
+    // it finished keep their images, and the next render starts now (its overlay, if up,
+    // stays up).
+    if (std::exchange (changedDuringPreview, false))
+    {
+        renderThread.reset();
+        renderInProgress = false;
+        startPreviewRender (true, nullptr);
+        return;
+    }
+
+    platform::writeToSystemLog ("Preview rendered in " + juce::String (renderThread->seconds, 3) + " s ("
+                                + renderThread->layerTimes + ")");
     showRenderResult();
     hideActivityOverlay();
     renderInProgress = false;
@@ -177,14 +215,6 @@ void GenericAppComponent::previewThreadFinished (int serial)
         if (safe != nullptr)
             safe->loadPendingImage();
     });
-
-    // A layer that changed while the worker was inside its render may have had that
-    // change's dirty mark cleared by the render's end: render everything once more.
-    if (std::exchange (changedDuringPreview, false))
-    {
-        layerManager->markAllNeedRender();
-        startPreviewRender (true, nullptr);
-    }
 }
 
 void GenericAppComponent::showRenderResult()
@@ -377,6 +407,8 @@ void GenericAppComponent::showActivityOverlay (const juce::String& text, bool sp
         return;
     if (activityOverlay == nullptr)
         activityOverlay = createActivityOverlay();
+    // A preview's overlay may be waiting unseen; whatever is shown now is seen.
+    activityOverlay->setAlpha (1.0f);
     placeActivityOverlay (*activityOverlay, overlayParent());
     setActivityOverlayMessage (*activityOverlay, text, spinning);
 }

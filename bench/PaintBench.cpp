@@ -13,8 +13,22 @@
 // picks the painting layer's brush style. Without a photo it paints ../shared/photos/lake.jpg
 // beside the project. With ../shared/tools/paint_metrics.py beside the project it prints its
 // figures for the preview and the export. With gmic on the path it also times gmic's brush
-// filter on the working-size photo for comparison. The last line is for scripts:
+// filter on the working-size photo for comparison.
+//
+// It times, with one line per layer and per step:
+// - the first paint of the working photo in a fresh process (the tensor field, the archive
+//   entries, the sheets and the GPU programs included);
+// - warm re-renders of the same stack after one change each (brush size, colour enhance,
+//   the canvas layer's strength), and whether the last equals a cold render of the same
+//   settings byte for byte;
+// - the full-size render;
+// - export24: the photo enlarged to 6000 x 4000, rendered at that size and written as a
+//   JPEG, timed as a whole.
+// The last line is for scripts:
 // PaintBench working=<W>x<H> <s>s full=<W>x<H> <s>s stamps=<n> gmic=<s or none>
+//            first=<s> rerender=<s> export24=<s> peak=<MB>
+// where rerender is the slowest of the three re-renders and peak the process's peak
+// resident memory. The machine's load shows in every figure: compare steps, not runs.
 
 #include "effects/painting/GardenQuellaroEffect.h"
 #include "effects/painting/ImpressionEffect.h"
@@ -35,6 +49,8 @@
 #include "foundation/paint/TensorField.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/SpriteRenderer.h"
+#include "platform/ImageWriter.h"
+#include "platform/PlatformImage.h"
 
 #include <chrono>
 #include <cstdio>
@@ -218,7 +234,7 @@ class BenchStack : public LayerManagerCallback
 {
 public:
     BenchStack (const SxImageRgbaBytes& photo, bool edge, std::unique_ptr<QuellaroEffect> paintingLayer)
-        : factor ((float) std::max (photo.width, photo.height) / 1024.0f)
+        : photo (photo), factor ((float) std::max (photo.width, photo.height) / 1024.0f)
     {
         manager.setCallback (this);
         auto base = std::make_unique<StaticImageLayer>();
@@ -231,20 +247,38 @@ public:
         painting = paintingLayer.get();
         manager.appendLayer (std::move (paintingLayer));
     }
+    // The bench's own painting layer: "Alla Prima" in the chosen style.
+    BenchStack (const SxImageRgbaBytes& photo, const BenchOptions& options)
+        : BenchStack (photo, options.edge, allaPrima (options.brushStyle))
+    {
+    }
     float getResolutionFactor() override { return factor; }
 
+    const SxImageRgbaBytes& photo;
     LayerManager manager;
     CanvasEffectV2* canvas = nullptr;
     QuellaroEffect* painting = nullptr;
     float factor;
 };
 
-Painted render (const SxImageRgbaBytes& photo, bool fullSize, bool edge, std::unique_ptr<QuellaroEffect> layer)
+// One line per layer of the stack's last render, with its steps.
+void printLayerSteps (BenchStack& stack)
+{
+    const auto& times = stack.manager.getLastLayerTimes();
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        const auto& steps = stack.manager.getLayer ((int) i)->getRenderSteps();
+        std::printf ("  %-12s %.3f s%s%s\n", times[i].name.toRawUTF8(), times[i].seconds,
+                     steps.getSteps().empty() ? " (kept its image)" : ": ", steps.describe().toRawUTF8());
+    }
+}
+
+// The stack rendered whole, at the working size or at full size.
+Painted render (BenchStack& stack, bool fullSize)
 {
     Painted result;
-    result.width = photo.width;
-    result.height = photo.height;
-    BenchStack stack (photo, edge, std::move (layer));
+    result.width = stack.photo.width;
+    result.height = stack.photo.height;
     stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();
     result.image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
@@ -254,14 +288,22 @@ Painted render (const SxImageRgbaBytes& photo, bool fullSize, bool edge, std::un
     return result;
 }
 
-Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+Painted render (const SxImageRgbaBytes& photo, bool fullSize, bool edge, std::unique_ptr<QuellaroEffect> layer)
 {
-    const Painted result = render (photo, fullSize, options.edge, allaPrima (options.brushStyle));
+    BenchStack stack (photo, edge, std::move (layer));
+    return render (stack, fullSize);
+}
+
+Painted paint (BenchStack& stack, bool fullSize, const juce::File& output)
+{
+    const Painted result = render (stack, fullSize);
+    const auto& photo = stack.photo;
     const auto& t = result.times;
     std::printf ("%s %d x %d: %.3f s for the stack (painting: colours %.3f, generation %.3f, draw %.3f, depth %.3f, "
                  "relief %.3f); %zu stamps (+%zu depth), %.0f stamps/s drawn\n",
                  fullSize ? "full" : "working", photo.width, photo.height, result.seconds, t.colours, t.generation,
                  t.draw, t.depth, t.relief, t.stamps, t.depthStamps, t.draw > 0.0 ? (double) t.stamps / t.draw : 0.0);
+    printLayerSteps (stack);
 
     {
         // A read-back of a framebuffer of the painting's size on its own.
@@ -289,6 +331,96 @@ Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions&
     else
         std::printf ("  could not write %s\n", output.getFullPathName().toRawUTF8());
     return result;
+}
+
+// One setting change of the kind a user makes between two renders, made the way its control
+// makes it.
+struct BenchChange
+{
+    const char* what;
+    void (*apply) (BenchStack& stack);
+};
+
+const BenchChange benchChanges[] = {
+    { "brush size", [] (BenchStack& s) { s.painting->mBrushSize = 0.45f; s.painting->notifyChanged(); } },
+    { "colour enhance", [] (BenchStack& s) { *s.painting->getColorEnhanceField() = 0.4f; s.painting->notifyChanged(); } },
+    { "canvas strength", [] (BenchStack& s)
+      {
+          s.canvas->canvasDepth = 0.7f;
+          juce::Component slider ("canvasSlider");
+          s.canvas->controlChanged (&slider);
+      } },
+};
+
+// Each change on the warm stack, rendered and timed as the preview renders it; then a cold
+// stack with every change rendered once for the byte comparison. The slowest re-render.
+double timeRerenders (BenchStack& stack, const BenchOptions& options)
+{
+    stack.manager.setHighResolution (false);
+    double slowest = 0.0;
+    for (const auto& change : benchChanges)
+    {
+        change.apply (stack);
+        const auto start = std::chrono::steady_clock::now();
+        stack.manager.renderLayers (nullptr, false);
+        const double seconds = secondsSince (start);
+        slowest = std::max (slowest, seconds);
+        std::printf ("re-render after a %s change: %.3f s\n", change.what, seconds);
+        printLayerSteps (stack);
+    }
+
+    const auto warm = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    // The cold stack takes the warm one's settings, the changes included.
+    BenchStack cold (stack.photo, options);
+    cold.canvas->copySettingsFrom (stack.canvas);
+    cold.painting->copySettingsFrom (stack.painting);
+    for (Layer* layer : { (Layer*) cold.canvas, (Layer*) cold.painting })
+        layer->setLayerManager (&cold.manager);
+    const auto coldPicture = SxRef<SxImageRgbaBytes>::adopt (cold.manager.renderLayers (nullptr, true));
+    std::printf ("  warm re-render %s the cold render of the same settings\n",
+                 warm != nullptr && coldPicture != nullptr && warm->hasSamePixels (*coldPicture) ? "equals" : "DIFFERS FROM");
+    return slowest;
+}
+
+// The photo enlarged to 6000 x 4000 (its field computed first, as opening it would), then the
+// export as the user waits for it: the full-size render of the stack and the JPEG written.
+double timeExport24 (const SxImageRgbaBytes& original, const BenchOptions& options, const juce::File& output)
+{
+    auto big = original.clone();
+    big->resize (6000, 4000, SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
+    auto start = std::chrono::steady_clock::now();
+    setPhotoTensorField (computeTensorField (*big, false, 1.75f, 1.0f));
+    std::printf ("field of 6000 x 4000 (when the photo opens): %.3f s\n", secondsSince (start));
+
+    start = std::chrono::steady_clock::now();
+    juce::Result written = juce::Result::fail ("no picture");
+    {
+        BenchStack stack (*big, options);
+        stack.manager.setHighResolution (true);
+        const auto picture = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+        std::printf ("export24 render: %.3f s\n", secondsSince (start));
+        printLayerSteps (stack);
+        if (picture != nullptr)
+        {
+            const auto writeStart = std::chrono::steady_clock::now();
+            written = platform::ImageWriter (platform::ImageFileType::jpeg, output, {}).write (picture->createCGImage());
+            std::printf ("  JPEG write: %.3f s\n", secondsSince (writeStart));
+        }
+    }
+    const double seconds = secondsSince (start);
+    if (written.failed())
+        std::printf ("  export24 failed: %s\n", written.getErrorMessage().toRawUTF8());
+    return seconds;
+}
+
+// The process's peak resident memory in megabytes; 0 where /proc does not tell.
+double peakMegabytes()
+{
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    for (const auto& line : juce::StringArray::fromLines (status))
+        if (line.startsWith ("VmHWM:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
+    return 0.0;
 }
 
 //==============================================================================
@@ -455,6 +587,7 @@ int main (int argc, char** argv)
 
     BenchEnvironment environment;
     AppEnvironment::install (&environment);
+    const auto firstStart = std::chrono::steady_clock::now();
     loadResourceArchiveIndex();
     if (getResourceGroupCount ("Brushes_02") == 0)
     {
@@ -468,9 +601,14 @@ int main (int argc, char** argv)
     auto full = scaledCopy (original, std::max (16, longSide));
     auto working = scaledCopy (original, std::min (2000, std::max (original.width, original.height)));
 
+    // The first paint: what opening the photo and its first render cost, the archive's index
+    // and the photo's field included (the photo's decoding and scaling are not).
+    const double archiveSeconds = secondsSince (firstStart);
     auto start = std::chrono::steady_clock::now();
     setPhotoTensorField (computeTensorField (*full, false, 1.75f, 1.0f));
-    std::printf ("field of %d x %d: %.3f s\n", full->width, full->height, secondsSince (start));
+    const double fieldSeconds = secondsSince (start);
+    std::printf ("archive index: %.3f s; field of %d x %d: %.3f s\n", archiveSeconds, full->width, full->height,
+                 fieldSeconds);
 
     const juce::String name = options.photo.getFileNameWithoutExtension();
     const auto folder = juce::File::getCurrentWorkingDirectory();
@@ -478,8 +616,12 @@ int main (int argc, char** argv)
     const auto workingFile = folder.getChildFile (name + "-working.png");
     const auto exportFile = folder.getChildFile (name + "-export.png");
     writePicture (*working, photoFile);
-    const Painted w = paint (*working, false, options, workingFile);
-    const Painted f = paint (*full, true, options, exportFile);
+    BenchStack workingStack (*working, options);
+    const Painted w = paint (workingStack, false, workingFile);
+    const double first = archiveSeconds + fieldSeconds + w.seconds;
+    const double rerender = timeRerenders (workingStack, options);
+    BenchStack fullStack (*full, options);
+    const Painted f = paint (fullStack, true, exportFile);
     writeComparisons (*working, w, f, folder, name);
     writeStyleStrip (*working, options, folder.getChildFile (name + "-styles.png"));
 
@@ -493,12 +635,17 @@ int main (int argc, char** argv)
     {
         gmic = timeGmic (photoFile, folder.getChildFile (name + "-gmic.png"));
         if (gmic != "none")
-            std::printf ("gmic brushify: %s s (%.2f x the working painting)\n", gmic.toRawUTF8(),
-                         gmic.getDoubleValue() / std::max (w.seconds, 1e-9));
+            std::printf ("gmic brushify: %s s (%.2f x the working painting, %.2f x the first paint)\n",
+                         gmic.toRawUTF8(), gmic.getDoubleValue() / std::max (w.seconds, 1e-9),
+                         gmic.getDoubleValue() / std::max (first, 1e-9));
     }
 
-    std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s\n", w.width, w.height, w.seconds,
-                 f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8());
+    const double export24 = timeExport24 (original, options, folder.getChildFile (name + "-export24.jpg"));
+
+    std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s first=%.3f rerender=%.3f "
+                 "export24=%.3f peak=%.0f\n",
+                 w.width, w.height, w.seconds, f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8(), first,
+                 rerender, export24, peakMegabytes());
     AppEnvironment::install (nullptr);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "gpu/Sprite.h"
 
 #include "gpu/GpuMatrix.h"
-#include "gpu/SpriteRenderer.h"
 #include "gpu/SpriteSheet.h"
 
 #include <cmath>
@@ -121,21 +120,12 @@ juce::Result Sprite::readFromStream (juce::InputStream& stream, int version)
 }
 
 //==============================================================================
-bool Sprite::draw (GLProgram& program, SpriteRenderer& renderer, const SxImageRgbaBytes& target,
-                   SpriteSheetList* sheets, const SpriteUniformMap& uniforms, const SxPoint& offset) const
+void Sprite::appendQuad (std::vector<float>& vertices, const SxPoint& offset, float canvasStrength,
+                         const SxPoint& canvasPoint) const
 {
-    (void) program;
-    (void) target;
-    if (sheets != nullptr && ! sheets->bindTexture (sheetIndex))
-        return false;
-
-    static const juce::String aPos ("a_pos"), aTc ("a_tc"), uModel ("u_model_matrix"), uOpacity ("u_opacity"),
-        uColor ("u_color"), uColor2 ("u_color2"), uColor3 ("u_color3"), uOptions ("u_options"), uPos ("u_pos");
-
     const float w = size.x, h = size.y;
     const float qx = quadOrigin.x, qy = quadOrigin.y;
-    const GLfloat corners[8] = { qx, qy, qx + w, qy, qx + w, qy + h, qx, qy + h };
-    static const GLubyte indices[6] = { 0, 1, 2, 2, 3, 0 };
+    const float corners[8] = { qx, qy, qx + w, qy, qx + w, qy + h, qx, qy + h };
 
     const float pivotX = w / 2.0f + pivotOffset.x;
     const float pivotY = h / 2.0f + pivotOffset.y;
@@ -144,27 +134,13 @@ bool Sprite::draw (GLProgram& program, SpriteRenderer& renderer, const SxImageRg
         model = matrixMultiply (model, matrixRotateZ (rotation));
     model = matrixMultiply (model, matrixTranslate (-pivotX, -pivotY, 0.0f));
 
-    const auto setColour = [&uniforms] (const juce::String& name, uint32_t packed)
+    const float stamp[8] = { packedRed (colour) / 255.0f, packedGreen (colour) / 255.0f, packedBlue (colour) / 255.0f,
+                             packedAlpha (colour) / 255.0f, opacity, canvasStrength, canvasPoint.x, canvasPoint.y };
+    for (int corner = 0; corner < 4; ++corner)
     {
-        glUniform4f (uniforms.get (name), packedRed (packed) / 255.0f, packedGreen (packed) / 255.0f,
-                     packedBlue (packed) / 255.0f, packedAlpha (packed) / 255.0f);
-    };
-    glUniform1f (uniforms.get (uOpacity), opacity);
-    setColour (uColor, colour);
-    setColour (uColor2, colour2);
-    setColour (uColor3, colour3);
-    glUniform3f (uniforms.get (uOptions), options[0], options[1], options[2]);
-    glUniformMatrix4fv (uniforms.get (uModel), 1, GL_FALSE, model.m);
-    glUniform2f (uniforms.get (uPos), position.x, position.y);
-
-    const GLint positionAttribute = uniforms.get (aPos);
-    const GLint texCoordAttribute = uniforms.get (aTc);
-    if (positionAttribute >= 0)
-        glVertexAttribPointer ((GLuint) positionAttribute, 2, GL_FLOAT, GL_FALSE, 0, corners);
-    if (texCoordAttribute >= 0)
-        glVertexAttribPointer ((GLuint) texCoordAttribute, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
-
-    renderer.setSpriteUniforms (*this, uniforms);
-    glDrawElements (GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, indices);
-    return true;
+        vertices.insert (vertices.end(), corners + corner * 2, corners + corner * 2 + 2);
+        vertices.insert (vertices.end(), texCoords + corner * 2, texCoords + corner * 2 + 2);
+        vertices.insert (vertices.end(), model.m, model.m + 16);
+        vertices.insert (vertices.end(), stamp, stamp + 8);
+    }
 }

@@ -6,13 +6,9 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <vector>
 
-class GLProgram;
-class SpriteRenderer;
 class SpriteSheet;
-class SpriteSheetList;
-class SpriteUniformMap;
-class SxImageRgbaBytes;
 
 // One brush stamp: a textured quad cut from a sheet's atlas, placed, sized, turned, tinted
 // and faded. Callers create sprites with new, keep them in a vector of pointers and free
@@ -72,10 +68,13 @@ public:
     // Remembers the frame and takes its texture coordinates from the sheet.
     void setFrame (const SpriteSheet& sheet, int frame);
 
-    // Draws the quad with the program in use. With sheets given, their texture for
-    // sheetIndex is bound first and a sprite whose sheet has no texture is skipped (false);
-    // without, the texture already bound on unit 4 is used. offset's x and y are added to
-    // the position (a tile's negative corner).
-    bool draw (GLProgram& program, SpriteRenderer& renderer, const SxImageRgbaBytes& target,
-               SpriteSheetList* sheets, const SpriteUniformMap& uniforms, const SxPoint& offset) const;
+    // The floats of one vertex record: corner (2), texture coordinate (2), the model
+    // matrix's four columns (16), colour (4), then opacity, canvas strength and the canvas
+    // point (4).
+    static constexpr int floatsPerVertex = 28;
+    // Appends the quad's four vertex records (corners (x0, y0), (x1, y0), (x1, y1), (x0, y1))
+    // for a batch drawn in one call. offset's x and y are added to the position (a tile's
+    // negative corner); canvasStrength and canvasPoint are what the renderer gives the stamp.
+    void appendQuad (std::vector<float>& vertices, const SxPoint& offset, float canvasStrength,
+                     const SxPoint& canvasPoint) const;
 };

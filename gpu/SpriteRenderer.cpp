@@ -163,7 +163,7 @@ SpriteRenderer::SpriteRenderer (const SpriteSheetList& sheetList)
 
 bool SpriteRenderer::holdsGlObjects() const noexcept
 {
-    return program != nullptr || passTarget.exists() || ownSheetTexture != 0 || ! sheets.textures.empty();
+    return passTarget.exists() || ownSheetTexture != 0 || ! sheets.textures.empty();
 }
 
 SpriteRenderer::~SpriteRenderer()
@@ -173,10 +173,7 @@ SpriteRenderer::~SpriteRenderer()
     {
         const ContextUse context;
         if (context.ready)
-        {
             SpriteRenderer::releaseGLResources();
-            program.reset();
-        }
     }
 }
 
@@ -192,7 +189,11 @@ juce::String SpriteRenderer::getFragmentShaderSource()
 
 void SpriteRenderer::setPassUniforms (const SxImageRgbaBytes&, bool, SpriteUniformMap&) {}
 
-void SpriteRenderer::setSpriteUniforms (const Sprite&, const SpriteUniformMap&) {}
+void SpriteRenderer::getStampCanvas (const Sprite& sprite, float& strength, SxPoint& point)
+{
+    strength = 0.0f;
+    point = SxPoint (sprite.position.x, sprite.position.y);
+}
 
 void SpriteRenderer::releasePassTextures (bool) {}
 
@@ -287,19 +288,27 @@ bool SpriteRenderer::drawSpritesWithOwnSheet (SxImageRgbaBytes& target, const st
 bool SpriteRenderer::buildProgram()
 {
     if (program != nullptr)
-        return program->isLinked();
+        return true;
     if (programFailed)
         return false;
-    program = std::make_unique<GLProgram> (getVertexShaderSource(), getFragmentShaderSource());
-    program->addAttribute ("a_position");
-    program->addAttribute ("a_tex_coords");
-    if (! program->link())
+    const juce::String vertex = getVertexShaderSource(), fragment = getFragmentShaderSource();
+    const juce::String key = "SpriteProgram " + juce::String::toHexString ((vertex + "\n" + fragment).hashCode64());
+    if (auto* cached = gProgramCache.find (key); cached != nullptr && gProgramCache.fragmentTextOf (key) == fragment)
     {
-        program.reset();
+        program = cached;
+        return true;
+    }
+    auto built = std::make_unique<GLProgram> (vertex, fragment);
+    for (const char* name : { "a_position", "a_tex_coords", "a_model0", "a_model1", "a_model2", "a_model3", "a_color",
+                              "a_stamp" })
+        built->addAttribute (name);
+    if (! built->link())
+    {
         programFailed = true;
         logProblem ("the sprite program did not build");
         return false;
     }
+    program = gProgramCache.add (key, std::move (built), fragment);
     return true;
 }
 
@@ -383,11 +392,7 @@ bool SpriteRenderer::startProgram (const SxImageRgbaBytes& target, const Pass& p
     glUniform1i (program->uniformIndex ("u_brushTexture"), 4);
     setEraseBlending (pass.erase);
 
-    uniforms.set ("a_pos", program->attributeIndex ("a_position"));
-    uniforms.set ("a_tc", program->attributeIndex ("a_tex_coords"));
-    uniforms.set ("u_model_matrix", program->uniformIndex ("u_model_mat"));
-    for (const char* name : { "u_brushTexture", "u_color", "u_color2", "u_color3", "u_opacity", "u_pos", "u_options" })
-        uniforms.set (name, program->uniformIndex (name));
+    uniforms.set ("u_brushTexture", program->uniformIndex ("u_brushTexture"));
     glUniform2f (program->uniformIndex ("u_resolution"), resolution.x, resolution.y);
     // A tile's framebuffer pixels start at the tile's corner; shaders that address the
     // canvas by pixel add it back, so tiles lay the weave exactly where one pass would.
@@ -396,39 +401,94 @@ bool SpriteRenderer::startProgram (const SxImageRgbaBytes& target, const Pass& p
     return true;
 }
 
-void SpriteRenderer::drawStamps (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const Pass& pass,
-                                 const SpriteUniformMap& uniforms)
+bool SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& sprites, const Pass& pass,
+                                 const SpriteUniformMap&)
 {
     // The quads come from client memory: no buffer object may be bound.
     glBindBuffer (GL_ARRAY_BUFFER, 0);
     glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
-    const GLuint positionAttribute = (GLuint) uniforms.get ("a_pos");
-    const GLuint texCoordAttribute = (GLuint) uniforms.get ("a_tc");
-    glEnableVertexAttribArray (positionAttribute);
-    glEnableVertexAttribArray (texCoordAttribute);
 
-    // A software driver keeps every queued draw (its vertices and a copy of the uniforms)
-    // until the frame is finished: hundreds of thousands of stamps held that way took over a
-    // gigabyte, and a flush alone does not give it back. Finishing every few thousand stamps
-    // bounds it; the pixels do not change.
-    constexpr int stampsPerFlush = 2048;
-    int skipped = 0, sinceFlush = 0;
+    // Attribute name, components, first float of the vertex record.
+    static const struct { const char* name; int size; int first; } layout[] = {
+        { "a_position", 2, 0 }, { "a_tex_coords", 2, 2 }, { "a_model0", 4, 4 }, { "a_model1", 4, 8 },
+        { "a_model2", 4, 12 }, { "a_model3", 4, 16 }, { "a_color", 4, 20 }, { "a_stamp", 4, 24 },
+    };
+    std::vector<GLint> locations;
+    for (const auto& attribute : layout)
+    {
+        locations.push_back (program->attributeIndex (attribute.name));
+        if (locations.back() >= 0)
+            glEnableVertexAttribArray ((GLuint) locations.back());
+    }
+
+    // A software driver keeps every queued draw (its vertices) until the frame is finished:
+    // hundreds of thousands of stamps held that way took over a gigabyte, and a flush alone
+    // does not give it back. Finishing every batch of a few thousand stamps bounds it; the
+    // pixels do not change. Within a batch the stamps lie over each other in their order,
+    // as they would drawn one by one.
+    constexpr int stampsPerBatch = 2048;
+    static const std::vector<GLushort> indices = []
+    {
+        std::vector<GLushort> list;
+        for (int quad = 0; quad < stampsPerBatch; ++quad)
+            for (int corner : { 0, 1, 2, 2, 3, 0 })
+                list.push_back ((GLushort) (quad * 4 + corner));
+        return list;
+    }();
+    std::vector<float> vertices;
+    vertices.reserve ((size_t) stampsPerBatch * 4 * Sprite::floatsPerVertex);
+    int inBatch = 0;
+    auto drawBatch = [&]
+    {
+        if (inBatch == 0)
+            return;
+        for (size_t i = 0; i < locations.size(); ++i)
+            if (locations[i] >= 0)
+                glVertexAttribPointer ((GLuint) locations[i], layout[i].size, GL_FLOAT, GL_FALSE,
+                                       Sprite::floatsPerVertex * (GLsizei) sizeof (float), vertices.data() + layout[i].first);
+        glDrawElements (GL_TRIANGLES, inBatch * 6, GL_UNSIGNED_SHORT, indices.data());
+        glFinish();
+        vertices.clear();
+        inBatch = 0;
+    };
+
+    // A batch draws from one sheet's texture: a stamp of another sheet starts a new batch.
+    int skipped = 0, batchSheet = 0;
+    bool batchHasSheet = false, stopped = false;
     for (const auto* sprite : sprites)
     {
-        if (! sprite->draw (*program, *this, target, pass.ownSheet ? nullptr : &sheets, uniforms, pass.offset))
-            ++skipped;
-        if (++sinceFlush == stampsPerFlush)
+        if (inBatch == 0 && juce::Thread::currentThreadShouldExit())
         {
-            glFinish();
-            sinceFlush = 0;
+            stopped = true;
+            break;
         }
+        if (! pass.ownSheet && (! batchHasSheet || sprite->sheetIndex != batchSheet))
+        {
+            drawBatch();
+            batchHasSheet = sheets.bindTexture (sprite->sheetIndex);
+            if (! batchHasSheet)
+            {
+                ++skipped;
+                continue;
+            }
+            batchSheet = sprite->sheetIndex;
+        }
+        float strength = 0.0f;
+        SxPoint canvasPoint;
+        getStampCanvas (*sprite, strength, canvasPoint);
+        sprite->appendQuad (vertices, pass.offset, strength, canvasPoint);
+        if (++inBatch == stampsPerBatch)
+            drawBatch();
     }
+    drawBatch();
     if (skipped > 0)
         logProblem (juce::String (skipped) + " sprites named a sheet without a texture and were left out");
 
-    glDisableVertexAttribArray (positionAttribute);
-    glDisableVertexAttribArray (texCoordAttribute);
+    for (auto location : locations)
+        if (location >= 0)
+            glDisableVertexAttribArray ((GLuint) location);
     glDisable (GL_BLEND);
+    return ! stopped;
 }
 
 bool SpriteRenderer::readBackPass (SxImageRgbaBytes& target, const Pass& pass)
@@ -483,7 +543,14 @@ bool SpriteRenderer::runPass (SxImageRgbaBytes& target, const std::vector<Sprite
             releaseGLResources();
         return false;
     }
-    drawStamps (target, sprites, pass, uniforms);
+    if (! drawStamps (target, sprites, pass, uniforms))
+    {
+        glBindFramebuffer (GL_FRAMEBUFFER, 0);
+        if (pass.finish)
+            releaseGLResources();
+        releasePassTextures (pass.finish);
+        return false;
+    }
     const bool readBack = readBackPass (target, pass);
 
     if (pass.finish)

@@ -43,9 +43,12 @@ bool readTextureIntoImage (GLuint texture, SxImageRgbaBytes& image);
 SxRect clampRectToImage (const SxRect& rect, int width, int height);
 
 // Draws brush stamps into an image on the shared offscreen context. A layer creates one for
-// a render under gGpuRenderLock, calls renderSprites and destroys it. The hooks let the
-// textured variants add shader text and uniforms: a new pass supplies its fragment shader
-// (getFragmentShaderSource) and its uniforms (setPassUniforms, setSpriteUniforms).
+// a render under gGpuRenderLock, calls renderSprites and destroys it. The stamps go to the
+// GPU in batches, each stamp's own values as vertex attributes, so that thousands of stamps
+// cost one draw call (on a software driver the call, not the pixels, is the expense). The
+// hooks let the textured variants add shader text and uniforms: a new pass supplies its
+// fragment shader (getFragmentShaderSource), its uniforms (setPassUniforms) and each
+// stamp's canvas values (getStampCanvas).
 class SpriteRenderer
 {
 public:
@@ -57,8 +60,9 @@ public:
     // stamps whose framebuffer bytes R, G, B, A land in the image as they are (false). The
     // framebuffer starts from source when given (it must be the target's size) and
     // cleared otherwise, tiles as well. erase cuts the stamps out instead. False, with the
-    // reason in the system log, when the GPU could not do the work; the target may then be
-    // partly drawn.
+    // reason in the system log, when the GPU could not do the work, and when the thread it
+    // runs on is asked to stop (then without a log line); the target may then be partly
+    // drawn.
     virtual bool renderSprites (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, bool greyScale,
                                 const SxImageRgbaBytes* source, bool fresh, bool finish, bool erase);
     // One pass over one target. dirtyRect receives the stamps' bounds in the target's
@@ -79,7 +83,9 @@ public:
     virtual juce::String getFragmentShaderSource();
     // Called once a pass's program is in use and its map filled.
     virtual void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms);
-    virtual void setSpriteUniforms (const Sprite& sprite, const SpriteUniformMap& uniforms);
+    // The canvas strength and canvas point a stamp's fragments read, asked once per stamp in
+    // drawing order: 0 and the stamp's position here.
+    virtual void getStampCanvas (const Sprite& sprite, float& strength, SxPoint& point);
     virtual void releasePassTextures (bool finish);
     // A 250 x 250 soft white disc, frame 0 "Brush".
     virtual SpriteSheet& getOwnSheet() { return *ownSheet; }
@@ -100,7 +106,9 @@ protected:
                       const SxImageRgbaBytes* source, bool erase,
                       const std::function<void (const SxRect&)>& beforeTile, const std::function<void()>& afterTile);
 
-    std::unique_ptr<GLProgram> program;
+    // Owned by the process-wide program cache: one program per shader text serves every
+    // renderer, so that only the first render of the process compiles it.
+    GLProgram* program = nullptr;
     SpriteSheetList sheets;
     SxPoint resolution;
     GpuFramebuffer passTarget;
@@ -123,7 +131,8 @@ private:
     bool prepareFramebuffer (const SxImageRgbaBytes* source, const Pass& pass);
     void bindSheetTextures (const Pass& pass);
     bool startProgram (const SxImageRgbaBytes& target, const Pass& pass, SpriteUniformMap& uniforms);
-    void drawStamps (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const Pass& pass,
+    // False when the thread was asked to stop before the last batch was drawn.
+    bool drawStamps (SxImageRgbaBytes& target, const std::vector<Sprite*>& sprites, const Pass& pass,
                      const SpriteUniformMap& uniforms);
     bool readBackPass (SxImageRgbaBytes& target, const Pass& pass);
     bool buildProgram();

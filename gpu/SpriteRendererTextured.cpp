@@ -79,20 +79,19 @@ void SpriteRendererTextured::setPassUniforms (const SxImageRgbaBytes&, bool, Spr
     glUniform1i (program->uniformIndex ("u_canvasTexture"), 2);
     glUniform2f (program->uniformIndex ("u_canvasTextureResolution"), (float) canvasWidth, (float) canvasHeight);
     glUniform1f (program->uniformIndex ("u_canvasTextureScale"), canvasScale);
-    canvasStrengthLocation = program->uniformIndex ("u_canvasTextureStrength");
 }
 
-void SpriteRendererTextured::setSpriteUniforms (const Sprite& sprite, const SpriteUniformMap& uniforms)
+void SpriteRendererTextured::getStampCanvas (const Sprite& sprite, float& strength, SxPoint& point)
 {
+    SpriteRenderer::getStampCanvas (sprite, strength, point);
     if (canvasMap == nullptr)
         return;
-    glUniform1f (canvasStrengthLocation, sprite.getCanvasStrength());
+    strength = sprite.getCanvasStrength();
     if (canvasJitter == 1)
     {
-        static const juce::String uPos ("u_pos");
         const float rx = strokeRandomFloat();
         const float ry = strokeRandomFloat();
-        glUniform2f (uniforms.get (uPos), rx * resolution.x, ry * resolution.y);
+        point = SxPoint (rx * resolution.x, ry * resolution.y);
     }
 }
 
@@ -200,7 +199,6 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
                      (float) photoImage->height);
     }
 
-    canvasStrengthLocation = program->uniformIndex ("u_canvasTextureStrength");
     // Without a photo there is nothing to compare with, so nothing fades.
     glUniform1f (program->uniformIndex ("u_spill"), photoTexture != 0 ? spill : 0.0f);
 }

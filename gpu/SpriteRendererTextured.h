@@ -17,7 +17,8 @@ public:
     // Uploads the map once as a one-channel texture on unit 2, then binds it and sets the
     // canvas uniforms.
     void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms) override;
-    void setSpriteUniforms (const Sprite& sprite, const SpriteUniformMap& uniforms) override;
+    // The sprite's canvas strength; with jitter 1 a random canvas point in the target.
+    void getStampCanvas (const Sprite& sprite, float& strength, SxPoint& point) override;
     void releasePassTextures (bool finish) override;
     void releaseGLResources() override;
     // 1: every stamp samples the canvas at a random place of the target instead of at its
@@ -32,7 +33,6 @@ protected:
     float canvasScale = 1.0f;
     int32_t canvasJitter = 0;
     GLuint canvasTexture = 0;
-    int canvasStrengthLocation = -1;
 };
 
 // The main painting pass: textured stamps that also fade where their brightness differs

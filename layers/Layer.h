@@ -7,6 +7,8 @@
 #include "layers/LayerRenderInfo.h"
 #include "layers/LayerSettingsTable.h"
 
+#include "foundation/data/RenderStepLog.h"
+
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/SxToolkitModel.h"
 #include "toolkit/widgets/SxMainTabComponent.h"
@@ -155,6 +157,9 @@ public:
     virtual void paintOverDocument (juce::Graphics& /*g*/, SxToolkitDocument* /*document*/,
                                     const SxRect& /*imageView*/, const SxRect& /*componentBounds*/) {}
     virtual LayerRenderInfo* getRenderInfo() { return &renderInfo; }
+    // The layer's steps in the stack's last render, cleared by the compositing loop before
+    // the layer's turn: none means the layer handed on the image it kept.
+    RenderStepLog& getRenderSteps() noexcept { return renderSteps; }
     virtual void repaintRegion (const SxRect& region);
     virtual void repaintAll();
     virtual SxImageRgbaBytes* ensureWorkBuffer (const LayerRenderInfo& info);
@@ -229,6 +234,7 @@ protected:
     SxImageRgbaBytes* compositeCache = nullptr;   // counted, owned
     const SxImageRgbaBytes* compositeCacheSource = nullptr;
     LayerRenderInfo renderInfo;
+    RenderStepLog renderSteps;
 
     std::vector<std::unique_ptr<SxMainTabComponent>> settingsPages;
     std::vector<juce::Component::SafePointer<juce::Component>> refreshTargets;

@@ -2,6 +2,19 @@
 
 #include "foundation/image/SxImageRgbaBytes.h"
 
+namespace
+{
+// Times one layer's turn in the compositing loop into its entry.
+struct LayerTurn
+{
+    explicit LayerTurn (LayerManager::LayerTime& t) : time (t) {}
+    ~LayerTurn() { time.seconds += secondsSinceTicks (start); }
+
+    LayerManager::LayerTime& time;
+    const juce::int64 start = juce::Time::getHighResolutionTicks();
+};
+}
+
 LayerManager::LayerManager() = default;
 
 LayerManager::~LayerManager()
@@ -266,8 +279,14 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
         pendingRenderInfo.reset();
     }
 
+    lastLayerTimes.clear();
     if (layers.empty())
         return nullptr;
+    for (auto& layer : layers)
+    {
+        lastLayerTimes.push_back ({ layer->getTypeName(), 0.0 });
+        layer->getRenderSteps().clear();
+    }
 
     auto* base = layers.front().get();
     if (region != nullptr)
@@ -291,7 +310,11 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
     auto takesPart = [] (const Layer& l) { return l.isVisible() || l.rendersWhenHidden(); };
 
     *base->getRenderInfo() = info;
-    auto* photo = base->getRenderedImage (info);
+    SxImageRgbaBytes* photo = nullptr;
+    {
+        const LayerTurn turn (lastLayerTimes.front());
+        photo = base->getRenderedImage (info);
+    }
     if (photo == nullptr)
         return nullptr;
     *base->getRenderInfo() = info;
@@ -304,6 +327,7 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
         auto& layer = *layers[i];
         auto& own = *layer.getRenderInfo();
         own = info;
+        const LayerTurn turn (lastLayerTimes[i]);
         if (takesPart (layer))
         {
             if (auto* image = layer.getRenderedImage (own))
@@ -312,6 +336,9 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
                 lastRendered = (int) i;
             }
         }
+
+        if (juce::Thread::currentThreadShouldExit())
+            return nullptr;
 
         if (saveMemory && i >= 2)
         {
@@ -330,9 +357,12 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
             auto& layer = *layers[i];
             if (! takesPart (layer))
                 continue;
+            const LayerTurn turn (lastLayerTimes[i]);
             if (layer.processesFinalImage())
                 if (auto* image = layer.processFinalImage (info))
                     info.runningComposite = image;
+            if (juce::Thread::currentThreadShouldExit())
+                return nullptr;
 
             if (saveMemory && i >= 2)
             {
@@ -355,6 +385,14 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
             return top.detachRenderBuffer();
     }
     return info.runningComposite->clone().detach();
+}
+
+juce::String LayerManager::describeLastLayerTimes() const
+{
+    juce::StringArray parts;
+    for (const auto& t : lastLayerTimes)
+        parts.add (t.name + " " + juce::String (t.seconds, 3));
+    return parts.joinIntoString (", ");
 }
 
 Layer* LayerManager::getFirstEffectLayer() const

@@ -51,9 +51,23 @@ public:
     virtual bool invalidateLayersAbove (Layer* layer, bool notify);
     virtual void notifyLayersChanged (const SxRect* region = nullptr);
     virtual void setPendingRenderInfo (const LayerRenderInfo& info);
-    // The compositing loop. Null when the stack is empty or has no photo. Without
-    // copyResult the image belongs to the stack; with it the caller owns (and releases) it.
+    // The compositing loop. Null when the stack is empty or has no photo, and when the
+    // thread it runs on is asked to stop (a preview abandoned for a newer one: it stops
+    // after the layer it is in, and the layers left unfinished stay marked for rendering).
+    // Without copyResult the image belongs to the stack; with it the caller owns (and
+    // releases) it.
     virtual SxImageRgbaBytes* renderLayers (const SxRect* region, bool copyResult);
+    // Each layer's wall time in the last renderLayers, bottom to top: its render (or the
+    // hand-on of its kept image) and its final-image step together. Its steps are in the
+    // layer's getRenderSteps.
+    struct LayerTime
+    {
+        juce::String name;   // the layer's type name
+        double seconds = 0.0;
+    };
+    const std::vector<LayerTime>& getLastLayerTimes() const noexcept { return lastLayerTimes; }
+    // "Canvas 0.012, Alla Prima 0.345" for the log.
+    juce::String describeLastLayerTimes() const;
 
     // ---- stack persistence ----
     // The whole stack above the photo: "LayerCount", the selection, and per layer i from 1
@@ -122,6 +136,7 @@ private:
     LayerManagerCallback* callback = nullptr;
     bool highResolution = false;
     std::unique_ptr<LayerRenderInfo> pendingRenderInfo;
+    std::vector<LayerTime> lastLayerTimes;
 
     SxPropertySet sharedSettings;
     mutable juce::CriticalSection sharedLock;

@@ -128,6 +128,16 @@ void CanvasEffectV2::controlChanged (juce::Component* control)
         manager->markAllNeedRender();
     publishSharedSettings (true);
 
+    if (name == "canvasSlider")
+    {
+        refreshControls();
+        recordUndoState();
+        if (manager != nullptr)
+            manager->notifyLayersChanged (nullptr);
+        else
+            notifyChanged();
+        return;
+    }
     if (name == "canvasColorPicker")
     {
         canvasColor[1] = packedRed (pickedColour);
@@ -338,7 +348,7 @@ void CanvasEffectV2::fitPlacementTo (SxSize size)
 
 SxRef<SxImageAlphaByte> CanvasEffectV2::loadHeightMap() const
 {
-    return loadResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
+    return findSharedResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
                                                                             : archiveEntries::canvasLarge);
 }
 
@@ -369,11 +379,44 @@ SxRef<SxImageRgbaBytes> CanvasEffectV2::makeGround (int width, int height, float
     return ground;
 }
 
+bool CanvasEffectV2::GroundKey::operator== (const GroundKey& o) const noexcept
+{
+    return width == o.width && height == o.height && resolutionFactor == o.resolutionFactor
+           && canvasDepth == o.canvasDepth && canvasScale == o.canvasScale && colourStrength == o.colourStrength
+           && canvasStyle == o.canvasStyle && std::equal (colour, colour + 4, o.colour);
+}
+
+CanvasEffectV2::GroundKey CanvasEffectV2::groundKeyFor (int width, int height, float resolutionFactor) const
+{
+    GroundKey key;
+    key.width = width;
+    key.height = height;
+    key.resolutionFactor = resolutionFactor;
+    key.canvasDepth = canvasDepth;
+    key.canvasScale = canvasScale;
+    key.colourStrength = canvasColorStrength;
+    key.canvasStyle = canvasStyle;
+    std::copy (canvasColor, canvasColor + 4, key.colour);
+    return key;
+}
+
+void CanvasEffectV2::ensurePreviewGround (int width, int height, float resolutionFactor)
+{
+    const GroundKey key = groundKeyFor (width, height, resolutionFactor);
+    if (canvasGround != nullptr && canvasGroundKey == key)
+        return;
+    canvasGround.reset();
+    canvasGround = makeGround (width, height, resolutionFactor);
+    canvasGroundKey = key;
+}
+
 void CanvasEffectV2::render (LayerRenderInfo& info)
 {
+    ScopedRenderStep step (renderSteps, "buffers");
     Layer::render (info);
     if (renderBuffer == nullptr)
         return;
+    step.next ("edge");
     prepareEdgeMask (info);
 
     // The moved edge is rendered now: its preview goes. Before the GPU lock, since taking
@@ -382,14 +425,16 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
 
     const ScopedGpuRender gpu;
     buildPaintedEdge (info);
-    canvasGround.reset();
     publishSharedSettings (false);
 
     // Cleared on every render: a reused full-size buffer still holds the previous ground,
     // and the layers above must paint over transparency.
+    step.next ("ground");
     renderBuffer->clear();
-    if (! info.highResolution)
-        canvasGround = makeGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
+    if (info.highResolution)
+        canvasGround.reset();
+    else
+        ensurePreviewGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
 }
 
 SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
@@ -398,6 +443,7 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
     if (composite == nullptr || renderBuffer == nullptr)
         return nullptr;
 
+    ScopedRenderStep step (renderSteps, "final ground");
     const ScopedGpuRender gpu;
     SxImageRgbaBytes* out = nullptr;
     if (info.highResolution)
@@ -413,14 +459,12 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
     else
     {
         out = ensureAuxiliaryBuffer (info);
-        // A full-size render drops the ground; a preview after it builds it again.
-        if (canvasGround == nullptr || canvasGround->width != out->width || canvasGround->height != out->height)
-        {
-            canvasGround.reset();
-            canvasGround = makeGround (out->width, out->height, info.resolutionFactor);
-        }
+        // A full-size render drops the ground, a ground setting changes it: either way the
+        // preview makes it again, and only then.
+        ensurePreviewGround (out->width, out->height, info.resolutionFactor);
     }
 
+    step.next ("final composite");
     SxRect r = info.dirtyRect;
     if (! clipRectToBounds (r, imageBoundsRect (out->width, out->height)))
         return out;

@@ -41,6 +41,8 @@ public:
     juce::String getPresetFolderName() const override { return "Canvas"; }
     int getSettingsPageCount() const override { return 1; }
     void buildToolsInterface() override;
+    // The canvas strength slider ("canvasSlider") changes only the ground: the layers keep
+    // their images and the next render lays them on the new ground.
     void controlChanged (juce::Component* control) override;
     // Shows the edge image, the custom picture, the style and the invert controls, then
     // the edge rows for the style (animated).
@@ -133,6 +135,18 @@ private:
     void fitPlacementTo (SxSize size);
     // The ground at the buffer's size for a texture scale; the relief needs the GPU lock.
     SxRef<SxImageRgbaBytes> makeGround (int width, int height, float resolutionFactor) const;
+    // Everything the ground is made from; a kept ground serves while its key matches.
+    struct GroundKey
+    {
+        int width = 0, height = 0;
+        float resolutionFactor = 0.0f, canvasDepth = 0.0f, canvasScale = 0.0f, colourStrength = 0.0f;
+        int canvasStyle = 0;
+        uint8_t colour[4] = {};
+        bool operator== (const GroundKey& other) const noexcept;
+    };
+    GroundKey groundKeyFor (int width, int height, float resolutionFactor) const;
+    // The preview's ground for the current settings: the kept one, else made and kept.
+    void ensurePreviewGround (int width, int height, float resolutionFactor);
     // The weave of canvasStyle: linen when not 0, else canvas.
     SxRef<SxImageAlphaByte> loadHeightMap() const;
     void dropEdgeMask();
@@ -146,6 +160,7 @@ private:
     SxRef<SxImageAlphaByte> finishedEdge;  // placed and brushed, render-buffer size
     SxRef<SxImageAlphaByte> customEdge;
     SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
+    GroundKey canvasGroundKey;
     SxRef<SxImageRgbaBytes> placementPreview;  // half the render size, while the edge is dragged
     // The document showing the preview; written on the message thread, read by renders.
     std::atomic<GenericAppDocument*> previewDocument { nullptr };

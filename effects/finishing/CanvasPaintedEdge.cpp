@@ -42,7 +42,7 @@ constexpr const char* noEdgeName = "aNone";
 // The stamp sheet of the edge: the small atlas in thumbnails.
 bool loadEdgeStampSheet (SpriteSheet& sheet, bool smallPreview)
 {
-    auto atlas = loadResourceRgbaImage (smallPreview ? archiveGroups::brushesSmall : archiveGroups::brushes, edgeStampSheet);
+    auto atlas = findSharedResourceRgbaImage (smallPreview ? archiveGroups::brushesSmall : archiveGroups::brushes, edgeStampSheet);
     const auto text = readResourceBytes (archiveGroups::brushes, edgeStampAtlas);
     if (atlas == nullptr || ! text.has_value())
     {
@@ -84,7 +84,7 @@ void CanvasEffectV2::prepareEdgeMask (const LayerRenderInfo& info)
     }
 
     // "aNone" has only a thumbnail; the full-size lookup finds nothing, which means no edge.
-    edgeMask = loadResourceAlphaImage (info.smallPreview ? archiveGroups::edgeThumbnails : archiveGroups::edges,
+    edgeMask = findSharedResourceAlphaImage (info.smallPreview ? archiveGroups::edgeThumbnails : archiveGroups::edges,
                                        edgeImageName);
     if (info.smallPreview && edgeImageName == noEdgeName)
         edgeMask.reset();

@@ -2,7 +2,12 @@
 
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveNames.h"
+#include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "foundation/paint/Blurs.h"
+
+#include <list>
+#include <mutex>
 
 
 namespace
@@ -35,7 +40,7 @@ LoadedStyleSheet loadSheet (const juce::String& imageGroup, const juce::String& 
         sheet.reason = "the atlas " + atlasGroup + "/" + atlasEntry + " is missing";
         return sheet;
     }
-    sheet.image = loadResourceRgbaImage (imageGroup, imageEntry);
+    sheet.image = findSharedResourceRgbaImage (imageGroup, imageEntry);
     if (sheet.image == nullptr)
     {
         sheet.reason = "the brush image " + imageGroup + "/" + imageEntry + " is missing";
@@ -107,4 +112,56 @@ LoadedStyleSheet loadDepthSheet (int brushStyle, bool smallPreview)
         return none;
     }
     return loadSheet (smallPreview ? smallStrokeGroup : strokeGroup, choice.imageEntry, strokeGroup, choice.atlasEntry);
+}
+
+namespace
+{
+// The bristle edge of the Textured and Thick styles: the stamps' coverage grown into a soft
+// rim, written into the red byte that height passes read.
+void treatBristleEdges (SxImageRgbaBytes& sheet, int bristleStyle, float x, bool final)
+{
+    SxImageAlphaByte coverage (sheet.width, sheet.height), edges (sheet.width, sheet.height),
+        soft (sheet.width, sheet.height);
+    sheet.extractChannel (coverage, 0);
+    const bool textured = bristleStyle == 0;
+    findMaskEdges (coverage, edges, (int) ((textured ? 2.25f : 1.5f) * x), 1, false, 128);
+    const float r = final ? (textured ? 0.25f : 2.75f) : (textured ? 1.5f : 3.5f);
+    blurAlphaImageSmooth (edges, soft, r * x);
+    sheet.insertChannel (soft, 1);
+}
+} // namespace
+
+// The last few are kept, each holding its source so that a sheet's address names it for as
+// long as it is kept.
+SxRef<SxImageRgbaBytes> getSheetWithBristleEdges (const SxRef<SxImageRgbaBytes>& sheet, int bristleStyle, float x, bool final)
+{
+    struct Kept
+    {
+        SxRef<SxImageRgbaBytes> source, treated;
+        int bristleStyle;
+        float x;
+        bool final;
+    };
+    static std::mutex lock;
+    static std::list<Kept> kept;
+    constexpr size_t keptSheets = 3;
+
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+        {
+            if (it->source.get() == sheet.get() && it->bristleStyle == bristleStyle && it->x == x && it->final == final)
+            {
+                kept.splice (kept.begin(), kept, it);
+                return kept.front().treated;
+            }
+        }
+    }
+    auto treated = sheet->clone();
+    treatBristleEdges (*treated, bristleStyle, x, final);
+    const std::lock_guard<std::mutex> hold (lock);
+    kept.push_front ({ sheet, treated, bristleStyle, x, final });
+    if (kept.size() > keptSheets)
+        kept.pop_back();
+    return treated;
 }

@@ -44,6 +44,7 @@ DepthSheetChoice getDepthSheetChoice (int brushStyle) noexcept;
 // reason then says which.
 struct LoadedStyleSheet
 {
+    // Decoded once and shared (findSharedResourceRgbaImage): copy before changing its pixels.
     SxRef<SxImageRgbaBytes> image;
     juce::String atlasText;
     StyleMultipliers multipliers;
@@ -53,4 +54,11 @@ struct LoadedStyleSheet
     float frameScale = 1.0f;
 };
 LoadedStyleSheet loadBrushStyleSheet (int brushStyle, bool smallPreview);
+
+// The sheet with the bristle edge of the Textured (bristleStyle 0) or Thick (1) style in its
+// red bytes, grown and softened by the resolution factor x and the kind of render (final:
+// full size). A new image, shared with later calls for the same sheet and values; the sheet
+// itself is left alone.
+SxRef<SxImageRgbaBytes> getSheetWithBristleEdges (const SxRef<SxImageRgbaBytes>& sheet, int bristleStyle, float x,
+                                                  bool final);
 LoadedStyleSheet loadDepthSheet (int brushStyle, bool smallPreview);

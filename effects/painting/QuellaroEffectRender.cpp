@@ -45,29 +45,19 @@ void logPaintingProblem (const juce::String& what)
     platform::writeToSystemLog ("Alla Prima: " + what);
 }
 
-// The bristle edge of the Textured and Thick styles: the stamps' coverage grown into a soft
-// rim, written into the red byte that height passes read.
-void treatBristleEdges (SxImageRgbaBytes& sheet, int bristleStyle, float x, bool final)
-{
-    SxImageAlphaByte coverage (sheet.width, sheet.height), edges (sheet.width, sheet.height),
-        soft (sheet.width, sheet.height);
-    sheet.extractChannel (coverage, 0);
-    const bool textured = bristleStyle == 0;
-    findMaskEdges (coverage, edges, (int) ((textured ? 2.25f : 1.5f) * x), 1, false, 128);
-    const float r = final ? (textured ? 0.25f : 2.75f) : (textured ? 1.5f : 3.5f);
-    blurAlphaImageSmooth (edges, soft, r * x);
-    sheet.insertChannel (soft, 1);
-}
 } // namespace
 
 void QuellaroEffect::render (LayerRenderInfo& info)
 {
+    ScopedRenderStep step (renderSteps, "buffers");
     Layer::render (info);
     if (info.runningComposite == nullptr || renderBuffer == nullptr)
         return;
     const int cw = info.runningComposite->width, ch = info.runningComposite->height;
+    step.next ("GPU lock");
     ScopedGpuRender gpu;
 
+    step.next ("mask");
     layerMask = std::make_unique<SxImageAlphaByte> (cw, ch);
     buildMask (*layerMask, info);
 
@@ -100,6 +90,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     // The colours the stamps take: the source after colour enhance, the layer's colour hook
     // and the finish, where the photo is.
+    step.next ("colours");
     SxImageRgbaBytes colourImage (cw, ch);
     if (const SxImageRgbaBytes* source = getColorSource (info);
         source != nullptr && source->width == cw && source->height == ch)
@@ -121,6 +112,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
 
     lastRenderTimes.colours = secondsSince (ticks);
 
+    step.next ("sheet");
     LoadedStyleSheet style = getStyleSheet (info);
     if (style.image == nullptr)
     {
@@ -128,7 +120,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         return;
     }
     if (bristleStyle == 0 || bristleStyle == 1)
-        treatBristleEdges (*style.image, bristleStyle, x, info.highResolution);
+        style.image = getSheetWithBristleEdges (style.image, bristleStyle, x, info.highResolution);
 
     SpriteSheet sheet;
     const float frameScale = style.frameScale;
@@ -138,6 +130,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         return;
     }
 
+    step.next ("generation");
     ticks = juce::Time::getHighResolutionTicks();
     const auto field = getPhotoTensorField();
     StrokeGenerationInput input = makeStrokeInput (field.get(), cw, ch, x, info.smallPreview);
@@ -154,6 +147,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     lastRenderTimes.detailStamps = stamps.pass2.size();
 
     // The canvas the stamps lie on, as the canvas layer publishes it.
+    step.next ("canvas map");
     int canvasStyle = 0;
     float canvasScale = 0.15625f;
     if (auto* manager = getLayerManager())
@@ -161,7 +155,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
         canvasStyle = manager->getSharedInt ("quellaroCanvasStyle", 0);
         canvasScale = 0.25f * manager->getSharedFloat ("quellaroCanvasScale", 0.0f) + 0.125f;
     }
-    const SxRef<SxImageAlphaByte> canvasMap = loadResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
+    const SxRef<SxImageAlphaByte> canvasMap = findSharedResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
                                                                                                    : archiveEntries::canvasLarge);
     if (canvasMap == nullptr)
         logPaintingProblem ("no canvas texture; painting without one");
@@ -172,17 +166,27 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     const float textureScale = x * canvasScale;
     const float depth = bristleStyle == 2 ? 0.0f : bristleDepth * (info.highResolution ? 10.0f : 12.0f);
 
+    step.next ("draw");
     ticks = juce::Time::getHighResolutionTicks();
     {
         SpriteRendererTextured_Spill renderer (sheets, canvasMap.get(), textureScale, &colourImage, 0xffffffffu, spill,
                                                -0.375f, 0.5f, depth);
         auto sprites = pointersTo (stamps.pass1, &stamps.pass2);
         if (! renderer.renderSprites (*strokeCanvas, sprites, true, nullptr, true, true, false))
+        {
+            // A render abandoned for a newer one paints again next time.
+            if (juce::Thread::currentThreadShouldExit())
+            {
+                setNeedsRender (true);
+                return;
+            }
             logPaintingProblem ("the stroke pass failed");
+        }
     }
 
     lastRenderTimes.draw = secondsSince (ticks);
 
+    step.next ("depth");
     ticks = juce::Time::getHighResolutionTicks();
     getStrokeRandomSource().setSeed ((int32_t) ((uint32_t) strokeSeedFor (seed) + 1000u));
     std::vector<Sprite> drawn = stamps.pass1;
@@ -191,6 +195,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     lastRenderTimes.depth = secondsSince (ticks);
 
     // Without canvas strength the relief is level; the pass is left out rather than run flat.
+    step.next ("relief");
     ticks = juce::Time::getHighResolutionTicks();
     const float reliefDepth = 1.5f * getCanvasStrength();
     if (canvasMap != nullptr && reliefDepth > 0.0f)
@@ -281,6 +286,7 @@ SxImageRgbaBytes* QuellaroEffect::getRenderedImage (LayerRenderInfo& info)
     if (renderBuffer == nullptr)
         return nullptr;
 
+    const ScopedRenderStep step (renderSteps, "composite");
     SxRect area = info.dirtyRect;
     clipRectToBounds (area, renderBuffer->getBounds());
     compositeThroughMask (info, area);

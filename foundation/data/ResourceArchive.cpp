@@ -11,7 +11,9 @@
 #include "platform/ProductNames.h"
 
 #include <limits>
+#include <list>
 #include <mutex>
+#include <type_traits>
 
 namespace
 {
@@ -335,6 +337,107 @@ SxRef<SxImageAlphaByte> loadResourceAlphaImage (const juce::String& group, const
             destination[x] = (uint8_t) (((unsigned) source[1] + source[2] + source[3]) / 3u);
     }
     return mask;
+}
+
+namespace
+{
+// Decoded entries of one published index, most recently used first. The index pointer is
+// the key of the whole cache: a rebuilt or dropped index empties it, so a replaced archive
+// never serves old pixels.
+class DecodedEntryCache
+{
+public:
+    template <typename Image>
+    SxRef<Image> find (const juce::String& group, const juce::String& name,
+                       SxRef<Image> (*load) (const juce::String&, const juce::String&))
+    {
+        const auto index = getIndex();
+        const juce::String key = group + "/" + name + (std::is_same_v<Image, SxImageAlphaByte> ? "#alpha" : "#rgba");
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (index != source)
+            {
+                entries.clear();
+                source = index;
+            }
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+            {
+                if (it->key == key)
+                {
+                    entries.splice (entries.begin(), entries, it);
+                    return entryImage<Image> (entries.front());
+                }
+            }
+        }
+        // Decoded outside the lock: two threads may both decode a missing entry once.
+        auto image = load (group, name);
+        if (image == nullptr)
+            return image;
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (index != source)
+            return image;
+        Entry entry;
+        entry.key = key;
+        entry.bytes = (size_t) image->width * (size_t) image->height * (std::is_same_v<Image, SxImageAlphaByte> ? 1u : 4u);
+        if constexpr (std::is_same_v<Image, SxImageAlphaByte>)
+            entry.alpha = image;
+        else
+            entry.rgba = image;
+        entries.push_front (std::move (entry));
+        size_t total = 0;
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+        {
+            total += it->bytes;
+            if (total > maxBytes && it != entries.begin())
+            {
+                entries.erase (it, entries.end());
+                break;
+            }
+        }
+        return image;
+    }
+
+private:
+    struct Entry
+    {
+        juce::String key;
+        size_t bytes = 0;
+        SxRef<SxImageRgbaBytes> rgba;
+        SxRef<SxImageAlphaByte> alpha;
+    };
+
+    template <typename Image>
+    static SxRef<Image> entryImage (const Entry& entry)
+    {
+        if constexpr (std::is_same_v<Image, SxImageAlphaByte>)
+            return entry.alpha;
+        else
+            return entry.rgba;
+    }
+
+    // A few styles' sheets and the canvas maps at full size.
+    static constexpr size_t maxBytes = (size_t) 320 * 1024 * 1024;
+
+    std::mutex mutex;
+    std::shared_ptr<const ResourceArchiveIndex> source;
+    std::list<Entry> entries;
+};
+
+DecodedEntryCache& decodedEntries()
+{
+    static DecodedEntryCache cache;
+    return cache;
+}
+}
+
+SxRef<SxImageRgbaBytes> findSharedResourceRgbaImage (const juce::String& group, const juce::String& name)
+{
+    return decodedEntries().find<SxImageRgbaBytes> (group, name, &loadResourceRgbaImage);
+}
+
+SxRef<SxImageAlphaByte> findSharedResourceAlphaImage (const juce::String& group, const juce::String& name)
+{
+    return decodedEntries().find<SxImageAlphaByte> (group, name, &loadResourceAlphaImage);
 }
 
 void loadResourceData (const juce::String& group, const juce::String& name, juce::MemoryBlock& block)

@@ -79,5 +79,10 @@ juce::Image loadResourceImage (const juce::String& group, const juce::String& na
 SxRef<SxImageRgbaBytes> loadResourceRgbaImage (const juce::String& group, const juce::String& name);
 // A new mask, each pixel (R + G + B) / 3 of the decoded image; or null.
 SxRef<SxImageAlphaByte> loadResourceAlphaImage (const juce::String& group, const juce::String& name);
+// The entry decoded once and shared by every caller until the archive's index is built again
+// or dropped; callers never change its pixels (they copy them first). A recent few entries
+// are kept, within a memory bound. Null, and nothing kept, when missing or undecodable.
+SxRef<SxImageRgbaBytes> findSharedResourceRgbaImage (const juce::String& group, const juce::String& name);
+SxRef<SxImageAlphaByte> findSharedResourceAlphaImage (const juce::String& group, const juce::String& name);
 // Replaces block's content with the entry's bytes; leaves it unchanged when not found.
 void loadResourceData (const juce::String& group, const juce::String& name, juce::MemoryBlock& block);

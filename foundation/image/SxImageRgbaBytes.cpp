@@ -106,6 +106,16 @@ SxRef<SxImageRgbaBytes> SxImageRgbaBytes::clone() const
     return makeSxRef<SxImageRgbaBytes> (*this);
 }
 
+bool SxImageRgbaBytes::hasSamePixels (const SxImageRgbaBytes& other) const
+{
+    if (width != other.width || height != other.height)
+        return false;
+    for (int row = 0; row < height; ++row)
+        if (std::memcmp (getRow (row), other.getRow (row), (size_t) width * 4) != 0)
+            return false;
+    return true;
+}
+
 void SxImageRgbaBytes::adoptBuffer (std::unique_ptr<uint8_t[]> buffer, int w, int h) noexcept
 {
     if (ownsPixels)

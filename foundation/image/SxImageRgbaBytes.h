@@ -34,6 +34,8 @@ public:
 
     // A new copy, held by its handle.
     SxRef<SxImageRgbaBytes> clone() const;
+    // The same size and the same bytes in every pixel.
+    bool hasSamePixels (const SxImageRgbaBytes& other) const;
 
     // The first byte of the buffer (row 0, alpha of pixel 0); null for an empty image.
     uint8_t* getPixels() const noexcept { return pixels; }

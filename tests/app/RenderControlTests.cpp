@@ -132,17 +132,24 @@ struct RenderFixture : public ::testing::Test
 };
 }
 
-TEST_F (RenderFixture, ChangesDuringAPreviewStartNoSecondThreadAndShowInItsResult)
+TEST_F (RenderFixture, AChangeDuringAPreviewAbandonsItForANewRenderOfTheChange)
 {
     layer->held = true;
     component->layersChanged (true, nullptr);
     ASSERT_TRUE (layer->inside.wait (5000));
-    component->layersChanged (true, nullptr);
     EXPECT_TRUE (component->isPreviewThreadRunning());
     EXPECT_EQ (layer->renders.load(), 1);
 
-    // Busy: the overlay is modal and the interface is off.
+    // No input reaches the stack while it renders, but the overlay waits: a render that
+    // ends before its delay never shows it.
     ASSERT_NE (component->getActivityOverlay(), nullptr);
+    EXPECT_TRUE (component->getActivityOverlay()->isCurrentlyModal (false));
+    EXPECT_EQ (component->getActivityOverlay()->getAlpha(), 0.0f);
+
+    // Once the delay has passed the render is busy: the overlay is modal, the interface off.
+    component->timerCallback (GenericAppComponent::overlayDelayTimerId);
+    ASSERT_NE (component->getActivityOverlay(), nullptr);
+    EXPECT_EQ (component->getActivityOverlay()->getAlpha(), 1.0f);
     EXPECT_TRUE (component->getActivityOverlay()->isCurrentlyModal (false));
     EXPECT_FALSE (component->isInterfaceEnabled());
 
@@ -150,15 +157,18 @@ TEST_F (RenderFixture, ChangesDuringAPreviewStartNoSecondThreadAndShowInItsResul
     component->renderRegion (imageBoundsRect (10, 10));
     EXPECT_EQ (component->getDisplayedImage(), nullptr);
 
-    // The stack changes while the worker is inside its render.
+    // The stack changes while the worker is inside its render: no second thread starts, the
+    // running render gives up after this layer and a new one renders the change.
     layer->colour = packColour (255, 0, 200, 0);
     layer->notifyChanged();
+    EXPECT_TRUE (component->isPreviewThreadRunning());
     layer->held = false;
     layer->release.signal();
     ASSERT_TRUE (waitForRenderEnd());
 
     ASSERT_NE (component->getDisplayedImage(), nullptr);
     EXPECT_EQ (pixelAt (component->getDisplayedImage(), 5, 5), packColour (255, 0, 200, 0));
+    EXPECT_EQ (layer->renders.load(), 2) << "the abandoned render and the new one, nothing queued";
     EXPECT_FALSE (component->isPreviewThreadRunning());
     EXPECT_EQ (component->getActivityOverlay(), nullptr);
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);

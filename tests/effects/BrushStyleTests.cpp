@@ -1,6 +1,7 @@
 #include "effects/painting/BrushStyles.h"
 #include "EffectsTestSupport.h"
 
+#include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "gpu/SpriteSheet.h"
 
@@ -83,4 +84,36 @@ TEST (BrushStyles, EveryStyleLoadsFramesFromTheBuiltArchive)
     const auto none = loadBrushStyleSheet (11, false);
     EXPECT_EQ (none.image, nullptr);
     EXPECT_FALSE (none.reason.isEmpty());
+}
+
+// A kept bristle-edged sheet serves only the sheet and values it was made for: each call
+// gives what the first call for its values on a sheet of its own gives.
+TEST (BrushStyles, BristleEdgedSheetsAreKeptPerSheetAndValues)
+{
+    auto sheet = makeSxRef<SxImageRgbaBytes> (48, 32);
+    sheet->fill (0);
+    SxRect stamp (8.0f, 6.0f, 30.0f, 24.0f);
+    sheet->fillRect (stamp, packColour (255, 255, 255, 255));
+    const SxImageRgbaBytes original (*sheet);
+
+    struct Values
+    {
+        int bristleStyle;
+        float x;
+        bool final;
+    };
+    const Values values[] = { { 0, 2.0f, false }, { 0, 4.0f, false }, { 0, 4.0f, true }, { 1, 4.0f, true } };
+    std::vector<SxRef<SxImageRgbaBytes>> results;
+    for (const auto& v : values)
+    {
+        const auto kept = getSheetWithBristleEdges (sheet, v.bristleStyle, v.x, v.final);
+        const auto fresh = getSheetWithBristleEdges (sheet->clone(), v.bristleStyle, v.x, v.final);
+        ASSERT_NE (kept, nullptr);
+        EXPECT_TRUE (kept->hasSamePixels (*fresh)) << v.bristleStyle << " " << v.x << " " << v.final;
+        EXPECT_EQ (getSheetWithBristleEdges (sheet, v.bristleStyle, v.x, v.final).get(), kept.get()) << "kept";
+        for (const auto& earlier : results)
+            EXPECT_FALSE (kept->hasSamePixels (*earlier)) << "the values change the edge";
+        results.push_back (kept);
+    }
+    EXPECT_TRUE (sheet->hasSamePixels (original)) << "the sheet itself is left alone";
 }

@@ -66,7 +66,10 @@ TEST (GLProgram, EveryEmbeddedShaderCompilesAndLinks)
         if (juce::String (shader.name) == "SwizzleFunctions")
             continue; // compiled as the head of every fragment text
         const bool vertex = endsWith (shader.name, "VertexShader");
-        const juce::String vertexText = vertex ? juce::String (shader.text) : juce::String (kPassthroughVertexShader);
+        // The stamp shaders read the per-stamp values their own vertex shader passes on.
+        const bool stamp = juce::String (shader.name).startsWith ("Sprite");
+        const juce::String vertexText = vertex ? juce::String (shader.text)
+                                               : juce::String (stamp ? kSpriteVertexShader : kPassthroughVertexShader);
         const juce::String fragmentText = vertex ? gpu_test::identityFragment()
                                                  : juce::String (kSwizzleFunctions) + shader.text;
         GLProgram program (vertexText, fragmentText);
