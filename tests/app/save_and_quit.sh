@@ -11,9 +11,8 @@ for tool in xdotool import convert identify; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
 shots="${QUELLARO_SCREENSHOTS:-$PWD}"
-export HOME="$(mktemp -d)"
-quellaro_mark_tips_shown
-trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
+# A fresh HOME, its tips marked shown, and the painting's wait; this test's own photo.
+source "$(dirname "$0")/photo_window.sh"
 photo="$HOME/海辺 café.jpg"
 convert -size 2400x1600 gradient:'#203080-#e0a040' -fill '#f0f0f0' -draw 'circle 1200,800 1200,480' "$photo"
 
@@ -28,20 +27,9 @@ for _ in $(seq 1 120); do
 done
 [ -n "$win" ] || { echo "the window did not take the photo's name"; exit 1; }
 
-# The first painting: the centre of the document area stops being the flat disc.
-eval "$(xdotool getwindowgeometry --shell "$win")"
-cx=$(( X + (WIDTH - 256) / 2 )); cy=$(( Y + 63 + (HEIGHT - 63) / 2 ))
-painted=""
-for _ in $(seq 1 90); do
-    import -window root "$HOME/shot.png"
-    stats="$(convert "$HOME/shot.png" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"
-    mean="${stats% *}"; spread="${stats#* }"
-    # Strokes and weave over the bright disc, which neither the flat photo nor the empty
-    # window has.
-    if awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.6 && s > 0.015) }'; then painted=yes; break; fi
-    sleep 1
-done
-[ -n "$painted" ] || { echo "no painting in the document area"; exit 1; }
+# The first painting, finished and uncovered: Save is refused while a render runs (and a
+# preview's overlay may still be unseen, or cover the centre with its wheel).
+wait_for_finished_painting "$HOME/shot.png" || exit 1
 
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key --clearmodifiers ctrl+s
