@@ -29,14 +29,9 @@ brushChooser="36x36+1236+543"; finishChooser="36x36+1208+892"
 panelBody="240x280+1050+420"
 document="200x200+422+506"
 
-# The painting: the document's centre (x 522, y 606) stops being the empty grey.
-painted=""
-for _ in $(seq 1 90); do
-    shot adjust
-    if holds "$(stats adjust "40x40+502+586")" "m > 0.6 && s > 0.015"; then painted=yes; break; fi
-    sleep 1
-done
-[ -n "$painted" ] || { echo "no painting"; exit 1; }
+# The painting, finished and uncovered (a preview's overlay is unseen at first, then its
+# wheel covers the centre).
+wait_for_finished_painting "$HOME/adjust.png" || exit 1
 sleep 2
 shot adjust
 

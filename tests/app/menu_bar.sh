@@ -126,6 +126,11 @@ for _ in $(seq 1 30); do
     if differs tools_before tools_space "$toolRow"; then switched=yes; break; fi
 done
 [ -n "$switched" ] || fail "the space bar did not show the pan tool"
+# The try that switched may have begun under the first render's disabled tool row; now
+# that keys are taken, the row before a press is the one its release must bring back.
+shot tools_before
+xdotool keydown space; sleep 0.7
+xdotool keyup space; sleep 0.7
 shot tools_after
 differs tools_before tools_after "$toolRow" && fail "releasing the space bar did not bring the tool back"
 
