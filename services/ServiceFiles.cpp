@@ -117,11 +117,9 @@ juce::Image pictureFromStoredText (const juce::String& text)
     return picture.isValid() && picture.getWidth() > 0 && picture.getHeight() > 0 ? picture : juce::Image();
 }
 
-juce::Image downloadPicture (const juce::String& address, std::function<bool()> shouldStop)
+juce::Image downloadPicture (const juce::String& address, platform::DownloadLimits limits)
 {
-    platform::DownloadLimits limits;
     limits.maxBytes = platform::DownloadLimits::pictureBytes;
-    limits.shouldStop = std::move (shouldStop);
     juce::MemoryBlock bytes;
     juce::String error;
     if (! platform::download (juce::URL (address), limits, bytes, error))
@@ -130,10 +128,9 @@ juce::Image downloadPicture (const juce::String& address, std::function<bool()> 
     return picture.isValid() && picture.getWidth() > 0 && picture.getHeight() > 0 ? picture : juce::Image();
 }
 
-bool downloadPropertySet (const juce::String& address, SxPropertySet& set, std::function<bool()> shouldStop)
+bool downloadPropertySet (const juce::String& address, SxPropertySet& set, platform::DownloadLimits limits)
 {
-    platform::DownloadLimits limits;
-    limits.shouldStop = std::move (shouldStop);
+    limits.maxBytes = platform::DownloadLimits::textBytes;
     juce::MemoryBlock bytes;
     juce::String error;
     return platform::download (juce::URL (address), limits, bytes, error) && readPropertySetBytes (bytes, set);

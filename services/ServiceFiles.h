@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/data/SxPropertySet.h"
+#include "platform/Download.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -39,8 +40,8 @@ juce::String pictureToStoredText (const juce::Image& picture);
 // The picture a stored text holds (PNG or JPEG); null when it holds none.
 juce::Image pictureFromStoredText (const juce::String& text);
 
-// Downloads and decodes a picture; null on any failure and for a 0 x 0 picture.
-juce::Image downloadPicture (const juce::String& address, std::function<bool()> shouldStop = {});
-// Downloads a property-set document of at most 64 KiB.
-bool downloadPropertySet (const juce::String& address, SxPropertySet& set, std::function<bool()> shouldStop = {});
+// Downloads and decodes a picture (limits as given, the byte cap a picture's); null on any failure and for a 0 x 0 picture.
+juce::Image downloadPicture (const juce::String& address, platform::DownloadLimits limits = {});
+// Downloads a property-set document (limits as given, the byte cap a document's).
+bool downloadPropertySet (const juce::String& address, SxPropertySet& set, platform::DownloadLimits limits = {});
 }

@@ -57,12 +57,12 @@ void SxNewsObject::readListTexts (const SxPropertySet& set)
     whitelistText = set.getValue ("whitelistString");
 }
 
-bool SxNewsObject::fetch (std::function<bool()> shouldStop)
+bool SxNewsObject::fetch (const platform::DownloadLimits& limits)
 {
     if (newsURL.isEmpty())
         return false;
     SxPropertySet set;
-    if (! serviceFiles::downloadPropertySet (newsURL, set, std::move (shouldStop)))
+    if (! serviceFiles::downloadPropertySet (newsURL, set, limits))
         return false;
     newsID = serviceFiles::leadingNumber (set.getValue ("newsID"));
     imageURL = set.getValue ("imageURL");
@@ -88,10 +88,10 @@ bool SxNewsObject::shouldShow() const
     return ! isBlacklisted() && isWhitelisted() && newsURL.isNotEmpty() && imageURL.isNotEmpty();
 }
 
-void SxNewsObject::preparePicture (std::function<bool()> shouldStop)
+void SxNewsObject::preparePicture (const platform::DownloadLimits& limits)
 {
     if (shouldShow() && ! isReady() && imageURL.isNotEmpty())
-        picture = serviceFiles::downloadPicture (imageURL, std::move (shouldStop));
+        picture = serviceFiles::downloadPicture (imageURL, limits);
 }
 
 juce::String SxNewsObject::getCacheName() const
@@ -146,9 +146,9 @@ public:
 
     void run() override
     {
-        const auto stop = [this] { return threadShouldExit(); };
         platform::DownloadLimits limits;
-        limits.shouldStop = stop;
+        limits.shouldStop = [this] { return threadShouldExit(); };
+        limits.totalDeadlineMs = controller.downloadDeadlineMs;
         juce::String text, error;
         if (listURL.isNotEmpty() && platform::downloadText (juce::URL (listURL), limits, text, error))
         {
@@ -167,8 +167,8 @@ public:
                 if (controller.isNewsObjectCached (name))
                     continue;
                 auto item = std::make_unique<SxNewsObject> (line, controller.callback, &controller);
-                item->fetch (stop);
-                item->preparePicture (stop);
+                item->fetch (limits);
+                item->preparePicture (limits);
                 if (! item->isReady())
                     continue;
                 const bool duplicate = std::any_of (controller.newItems.begin(), controller.newItems.end(),

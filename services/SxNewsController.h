@@ -2,6 +2,7 @@
 
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/widgets/SxPopoverComboBox.h"
+#include "platform/Download.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,12 +27,12 @@ public:
     SxNewsObject (const juce::String& newsURL, SxNewsControllerCallback* callback, SxNewsController* controller);
 
     // Reads the item's document from its news address; false leaves the item unchanged.
-    bool fetch (std::function<bool()> shouldStop = {});
+    bool fetch (const platform::DownloadLimits& limits = {});
     bool isBlacklisted() const;
     bool isWhitelisted() const;
     bool shouldShow() const;
     // Downloads the picture when it is missing (worker threads only).
-    void preparePicture (std::function<bool()> shouldStop = {});
+    void preparePicture (const platform::DownloadLimits& limits = {});
     bool isReady() const { return picture.isValid() && picture.getWidth() > 0 && picture.getHeight() > 0; }
     void loadFromPropertySet (const SxPropertySet& set);
     void saveToPropertySet (SxPropertySet& set) const;
@@ -108,6 +109,8 @@ public:
 
     SxNewsControllerCallback* callback = nullptr;
     bool loadCacheAtStart = true;
+    // Every download of the worker must end by then (tests shorten it).
+    int downloadDeadlineMs = platform::DownloadLimits().totalDeadlineMs;
 
 private:
     class SxSetupNewsObjects;

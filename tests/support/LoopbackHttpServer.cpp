@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <csignal>
+
 namespace testing_support
 {
 LoopbackHttpServer::LoopbackHttpServer() : juce::Thread ("Loopback HTTP server") {}
@@ -8,6 +10,8 @@ LoopbackHttpServer::~LoopbackHttpServer() { stop(); }
 
 int LoopbackHttpServer::start()
 {
+    // A client that gives up mid-answer must not end the test process.
+    std::signal (SIGPIPE, SIG_IGN);
     if (! listener.createListener (0, "127.0.0.1"))
         return 0;
     port = listener.getBoundPort();

@@ -1,0 +1,36 @@
+#include "app/GenericAppComponent.h"
+#include "app/ServiceAddresses.h"
+#include "platform/SupportFolders.h"
+#include "toolkit/widgets/SxNotifyButton.h"
+
+// The maker's news, pushed notification and newsletter: each asks its server only when
+// the server's address is set.
+
+void GenericAppComponent::startOnlineServices()
+{
+    if (newsController != nullptr)
+        return;
+    newsController = std::make_unique<SxNewsController>();
+    newsController->callback = this;
+    const auto server = getServiceAddress (ServiceAddress::newsServer);
+    newsController->setUp (server.isEmpty() ? juce::File() : platform::getProductFolder (getProductName()).getChildFile ("News"),
+                           server, getBundleIdentifier());
+    addAndMakeVisible (*newsController);
+    newsController->setBounds (0, 0, 0, 0);
+    startNewsFetch();
+}
+
+void GenericAppComponent::startNewsFetch()
+{
+    if (newsController != nullptr)
+        newsController->startFetchingNews();
+}
+
+void GenericAppComponent::newsCountChanged (int count, int unviewed)
+{
+    if (auto* bell = dynamic_cast<SxNotifyButton*> (findWidget ("newsButton")))
+    {
+        bell->setVisible (count > 0);
+        bell->setCount (unviewed);
+    }
+}
