@@ -64,13 +64,18 @@ bool SxNewsObject::fetch (const platform::DownloadLimits& limits)
     SxPropertySet set;
     if (! serviceFiles::downloadPropertySet (newsURL, set, limits))
         return false;
+    readDocument (set);
+    return true;
+}
+
+void SxNewsObject::readDocument (const SxPropertySet& set)
+{
     newsID = serviceFiles::leadingNumber (set.getValue ("newsID"));
     imageURL = set.getValue ("imageURL");
     targetURL = set.getValue ("navigateToURL");
     readListTexts (set);
     blacklist = splitEntries (blacklistText);
     whitelist = splitEntries (whitelistText);
-    return true;
 }
 
 bool SxNewsObject::isBlacklisted() const

@@ -28,6 +28,8 @@ public:
 
     // Reads the item's document from its news address; false leaves the item unchanged.
     bool fetch (const platform::DownloadLimits& limits = {});
+    // Takes the values of a downloaded news document.
+    void readDocument (const SxPropertySet& set);
     bool isBlacklisted() const;
     bool isWhitelisted() const;
     bool shouldShow() const;
