@@ -16,6 +16,7 @@
 #include "platform/ImageWriter.h"
 #include "platform/PrintService.h"
 #include "services/SxInfoWizardController.h"
+#include "services/SxAdvertisementClass.h"
 #include "services/SxNewsController.h"
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/ToolkitHost.h"
@@ -76,7 +77,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public LayerControllerHost,
                             public SxInfoWizardHost,
                             public SxNamingDialogCallback,
-                            public SxNewsControllerCallback
+                            public SxNewsControllerCallback,
+                            public SxAdvertisementCallback
 {
 public:
     GenericAppComponent();
@@ -136,9 +138,12 @@ public:
     // Made once the interface is built: the news controller, then the news fetch.
     void startOnlineServices();
     void startNewsFetch();
+    // The pushed notification, once "currentSaveCount_v2" is above 5.
+    void startNotificationFetch();
     // Shows the news button while there is news, its badge the unviewed count.
     void newsCountChanged (int count, int unviewed) override;
     SxNewsController* getNewsController() const noexcept { return newsController.get(); }
+    SxAdvertisementClass* getAdvertisement() const noexcept { return advertisement.get(); }
 
     // ---- quitting ----
     // Whether the application may quit now. A save under way (its panel, its full-size
@@ -572,6 +577,7 @@ protected:
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<platform::UpdateChecker> updateChecker;
     std::unique_ptr<SxNewsController> newsController;
+    std::unique_ptr<SxAdvertisementClass> advertisement;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<platform::ImageWriterQueue> exportQueue { std::make_unique<platform::ImageWriterQueue>() };
     platform::PrintSystem cupsPrinting;

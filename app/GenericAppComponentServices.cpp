@@ -10,6 +10,14 @@ void GenericAppComponent::startOnlineServices()
 {
     if (newsController != nullptr)
         return;
+    advertisement = std::make_unique<SxAdvertisementClass>();
+    advertisement->callback = this;
+    const auto notificationServer = getServiceAddress (ServiceAddress::notificationServer);
+    advertisement->setUp (notificationServer.isEmpty() ? juce::File() : platform::getProductFolder (getProductName()),
+                          notificationServer, getBundleIdentifier());
+    addAndMakeVisible (*advertisement);
+    advertisement->setBounds (0, 0, 0, 0);
+
     newsController = std::make_unique<SxNewsController>();
     newsController->callback = this;
     const auto server = getServiceAddress (ServiceAddress::newsServer);
@@ -33,4 +41,11 @@ void GenericAppComponent::newsCountChanged (int count, int unviewed)
         bell->setVisible (count > 0);
         bell->setCount (unviewed);
     }
+}
+
+void GenericAppComponent::startNotificationFetch()
+{
+    auto* settings = getSettings();
+    if (advertisement != nullptr && settings != nullptr && settings->getIntValue ("currentSaveCount_v2", 0) > 5)
+        advertisement->startFetchingNotification();
 }

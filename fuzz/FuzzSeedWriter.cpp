@@ -23,7 +23,9 @@
 #include "platform/ImageChooser.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "services/SxAdvertisementClass.h"
 #include "services/SxNewsController.h"
+#include "services/ServiceFiles.h"
 
 #include <OpenImageIO/imageio.h>
 #include <OpenImageIO/tiffutils.h>
@@ -458,6 +460,21 @@ void shellSeeds()
         SxPropertySet flags;
         flags.setValue ("12Viewed", "1");
         writeSeed ("fuzz_news_object", "News.plist", flags.createXml ("plist")->toString());
+
+        // The notification: the server's document, a stored one with its picture, the seen flags.
+        SxPropertySet notification;
+        notification.setValue ("notificationID", "summer-2026");
+        notification.setValue ("imageURL", "https://notify.example/summer.png");
+        notification.setValue ("navigateToURL", "https://tesklab.example/summer");
+        notification.setValue ("blacklist", "com.other, quellarolite");
+        writeSeed ("fuzz_notification", "document.xml", notification.createXml ("plist")->toString());
+        notification.setValue ("image", serviceFiles::pictureToStoredText (picture));
+        notification.setValue ("notificationURL", "https://notify.example/notify/MacOS.teskNotification");
+        notification.setValue ("productID", "QuellaroPro");
+        writeSeed ("fuzz_notification", "stored.teskNotification", notification.createXml ("plist")->toString());
+        SxPropertySet seen;
+        seen.setValue ("summer-2026", "1");
+        writeSeed ("fuzz_notification", "notification.plist", seen.createXml ("plist")->toString());
     }
 
     // The main settings and the stored start-up stack, as JUCE writes them.

@@ -10,6 +10,19 @@
 
 namespace serviceFiles
 {
+juce::String serverBase (const juce::String& setting)
+{
+    auto base = setting.trim();
+    while (base.endsWithChar ('/'))
+        base = base.dropLastCharacters (1);
+    return base;
+}
+
+juce::String addressOnServer (const juce::String& server, const char* path)
+{
+    return server.isEmpty() ? juce::String() : server + path;
+}
+
 bool isPlainFileName (const juce::String& name)
 {
     if (name.isEmpty() || name == "." || name == ".." || name.containsChar ('/') || name.getNumBytesAsUTF8() > 200)

@@ -12,6 +12,11 @@ namespace serviceFiles
 // The largest property-set file read from the cache (a picture is inside it).
 constexpr size_t maxCacheFileBytes = 12 * 1024 * 1024;
 
+// A server's address as a setting holds it, trimmed and without trailing slashes, and the
+// address of path on it (empty while the server is).
+juce::String serverBase (const juce::String& setting);
+juce::String addressOnServer (const juce::String& server, const char* path);
+
 // A name from outside used as a file name: not empty, not "." or "..", no "/" and no
 // control character, at most 200 bytes.
 bool isPlainFileName (const juce::String& name);

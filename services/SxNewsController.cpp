@@ -206,15 +206,13 @@ SxNewsController::~SxNewsController()
 void SxNewsController::setUp (const juce::File& folder, const juce::String& server, const juce::String& identifier)
 {
     newsFolder = folder;
-    serverAddress = server.trim();
-    while (serverAddress.endsWithChar ('/'))
-        serverAddress = serverAddress.dropLastCharacters (1);
+    serverAddress = serviceFiles::serverBase (server);
     bundleIdentifier = identifier;
 }
 
 juce::String SxNewsController::getNewsListURL() const
 {
-    return serverAddress.isEmpty() ? juce::String() : serverAddress + listPath;
+    return serviceFiles::addressOnServer (serverAddress, listPath);
 }
 
 void SxNewsController::startFetchingNews()
