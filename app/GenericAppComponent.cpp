@@ -507,6 +507,8 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         sender->setEnabled (false);
         startTimer (100, 150);
     }
+    else if (name == "newsButton" && newsController != nullptr)
+        newsController->controlChanged (sender);
     else if (name == "infoButton")
     {
         if (hasProductTips())

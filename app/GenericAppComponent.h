@@ -16,6 +16,8 @@
 #include "platform/ImageWriter.h"
 #include "platform/PrintService.h"
 #include "services/SxInfoWizardController.h"
+#include "services/SxAdvertisementClass.h"
+#include "services/SxNewsController.h"
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
@@ -74,7 +76,9 @@ class GenericAppComponent : public juce::ImageComponent,
                             public LayerControllerDelegate,
                             public LayerControllerHost,
                             public SxInfoWizardHost,
-                            public SxNamingDialogCallback
+                            public SxNamingDialogCallback,
+                            public SxNewsControllerCallback,
+                            public SxAdvertisementCallback
 {
 public:
     GenericAppComponent();
@@ -129,6 +133,17 @@ public:
     void showInfoPage() override { openInfoPage(); }
     // Opens a web or mail address in the user's programs; an empty one is only logged.
     void openURL (const juce::String& address) override;
+
+    // ---- the maker's online services (none without their addresses) ----
+    // Made once the interface is built: the news controller, then the news fetch.
+    void startOnlineServices();
+    void startNewsFetch();
+    // The pushed notification, once "currentSaveCount_v2" is above 5.
+    void startNotificationFetch();
+    // Shows the news button while there is news, its badge the unviewed count.
+    void newsCountChanged (int count, int unviewed) override;
+    SxNewsController* getNewsController() const noexcept { return newsController.get(); }
+    SxAdvertisementClass* getAdvertisement() const noexcept { return advertisement.get(); }
 
     // ---- quitting ----
     // Whether the application may quit now. A save under way (its panel, its full-size
@@ -561,6 +576,8 @@ protected:
     std::unique_ptr<juce::PropertiesFile> defaultLayerSettings;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<platform::UpdateChecker> updateChecker;
+    std::unique_ptr<SxNewsController> newsController;
+    std::unique_ptr<SxAdvertisementClass> advertisement;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<platform::ImageWriterQueue> exportQueue { std::make_unique<platform::ImageWriterQueue>() };
     platform::PrintSystem cupsPrinting;

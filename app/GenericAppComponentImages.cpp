@@ -171,6 +171,7 @@ void GenericAppComponent::newProject (bool afterCrop)
     if (! std::exchange (interfaceMadeReady, true))
         imageLoaded();
     startTimer (3005, 100);
+    startNotificationFetch();
 }
 
 bool GenericAppComponent::restoreStartupLayers (const juce::XmlElement& stored)

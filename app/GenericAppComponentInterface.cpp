@@ -15,6 +15,7 @@
 #include "toolkit/widgets/SxColorComponent.h"
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxMainMenuButton.h"
+#include "toolkit/widgets/SxNotifyButton.h"
 #include "toolkit/widgets/SxMainTabComponent.h"
 #include "toolkit/widgets/SxMainTabController.h"
 #include "toolkit/widgets/SxTabSegmentController.h"
@@ -176,7 +177,9 @@ void GenericAppComponent::buildInterface()
         const auto* row = rowFor (b.name);
         if (row == nullptr)
             continue;
-        auto* button = keep (interfaceParts, std::make_unique<SxMainMenuButton> (b.name, b.icon(), b.tooltip));
+        auto* button = juce::String (b.name) == "newsButton"
+                           ? keep (interfaceParts, std::make_unique<SxNotifyButton> (b.name, b.icon(), b.tooltip))
+                           : keep (interfaceParts, std::make_unique<SxMainMenuButton> (b.name, b.icon(), b.tooltip));
         button->addListener (this);
         place (*this, *button, b.name, row->bounds, row->visible);
     }
@@ -294,6 +297,7 @@ void GenericAppComponent::buildInterface()
     if (toolTab != nullptr)
         toolTab->buildToolStrip (false, true);
 
+    startOnlineServices();
     disableInterface();
     if (isShowing())
         grabKeyboardFocus();

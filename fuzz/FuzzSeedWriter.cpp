@@ -23,6 +23,9 @@
 #include "platform/ImageChooser.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "services/SxAdvertisementClass.h"
+#include "services/SxNewsController.h"
+#include "services/ServiceFiles.h"
 
 #include <OpenImageIO/imageio.h>
 #include <OpenImageIO/tiffutils.h>
@@ -432,6 +435,47 @@ void shellSeeds()
     writeSeed ("fuzz_instance_message", "none", platform::SingleInstance::encode ({}));
     writeSeed ("fuzz_update_feed", "feed", juce::String ("version=1.9.0\npage=https://tesklab.example/quellaro\n"));
     writeSeed ("fuzz_update_feed", "crlf", juce::String ("page=https://tesklab.example/\r\nversion=2.0.1\r\n"));
+
+    // The news: a list, and an item as the cache keeps it (with its picture) and as the
+    // server sends it (without).
+    writeSeed ("fuzz_news_list", "list", juce::String ("https://news.example/news/12.xml\r\nhttps://news.example/news/7.xml\n\n"
+                                                       "http://127.0.0.1:8080/5.newsObject\rfile:///etc/3.xml\n"));
+    {
+        SxNewsController controller;
+        SxNewsObject item ("https://news.example/news/12.xml", nullptr, &controller);
+        item.newsID = 12;
+        item.imageURL = "https://news.example/news/12.png";
+        item.targetURL = "https://tesklab.example/offer";
+        item.whitelistText = "quellaro, com.tesklab";
+        item.blacklistText = "other,,";
+        juce::Image picture (juce::Image::ARGB, 8, 6, true);
+        picture.clear (picture.getBounds(), juce::Colours::teal);
+        SxPropertySet document;
+        item.saveToPropertySet (document);
+        writeSeed ("fuzz_news_object", "document.xml", document.createXml ("plist")->toString());
+        item.picture = picture;
+        SxPropertySet cached;
+        item.saveToPropertySet (cached);
+        writeSeed ("fuzz_news_object", "cached.newsObject", cached.createXml ("plist")->toString());
+        SxPropertySet flags;
+        flags.setValue ("12Viewed", "1");
+        writeSeed ("fuzz_news_object", "News.plist", flags.createXml ("plist")->toString());
+
+        // The notification: the server's document, a stored one with its picture, the seen flags.
+        SxPropertySet notification;
+        notification.setValue ("notificationID", "summer-2026");
+        notification.setValue ("imageURL", "https://notify.example/summer.png");
+        notification.setValue ("navigateToURL", "https://tesklab.example/summer");
+        notification.setValue ("blacklist", "com.other, quellarolite");
+        writeSeed ("fuzz_notification", "document.xml", notification.createXml ("plist")->toString());
+        notification.setValue ("image", serviceFiles::pictureToStoredText (picture));
+        notification.setValue ("notificationURL", "https://notify.example/notify/MacOS.teskNotification");
+        notification.setValue ("productID", "QuellaroPro");
+        writeSeed ("fuzz_notification", "stored.teskNotification", notification.createXml ("plist")->toString());
+        SxPropertySet seen;
+        seen.setValue ("summer-2026", "1");
+        writeSeed ("fuzz_notification", "notification.plist", seen.createXml ("plist")->toString());
+    }
 
     // The main settings and the stored start-up stack, as JUCE writes them.
     const auto file = juce::File::createTempFile ("settings");
