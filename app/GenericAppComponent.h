@@ -44,7 +44,9 @@ class RenderThread;
 class RenderHiResActivityThread;
 class RenderPresetImagePreviewsThread;
 class SxNamingDialog;
+class SxPluginAlertComponent;
 class ThreadedActivityWindow;
+struct PluginImageInfo;
 
 namespace platform
 {
@@ -339,6 +341,35 @@ public:
     // null outside such sessions.
     void setWorkingHostMask (SxRef<SxImageAlphaByte> mask) { workingHostMask = std::move (mask); }
     void setHostType (int type) noexcept { hostType = type; }
+    int getHostType() const noexcept { return hostType; }
+
+    // ---- host sessions (GenericAppComponentHost.cpp) ----
+    // The exchange folder of the session and its four files.
+    void setupHostExchangePaths();
+    // At set-up, for the exchange hosts: the request flag and the request must open and the
+    // request must read whole, else the process ends with status 174 before any window.
+    void readHostRequestHeader();
+    // Timer 8300: the kept request becomes the session's image; the request file goes.
+    void reloadHostImage();
+    // A new project on the host's image (mask at its size), or the replay of the recorded
+    // parameters, which applies at once.
+    void startHostSession (SxRef<SxImageRgbaBytes> image, SxRef<SxImageAlphaByte> mask);
+    // Files handed over by the system (launch paths first): a Photos path starts its session.
+    // False when no Photos session started.
+    bool openFilesFromHost (const juce::StringArray& paths);
+    void startPhotosSession();
+    // Ends the process with status, after removing the pre-edit photo file.
+    void endProcess (int status);
+    // The pre-edit photo file's name: one a process in host sessions, which run beside an
+    // ordinary one.
+    juce::String getTempPhotoName() const;
+    // The quit-or-apply sheet while it is shown.
+    SxPluginAlertComponent* getQuitAlert() const noexcept { return quitAlert; }
+    bool isReplayingHostAction() const noexcept { return replayingHostAction; }
+    const juce::File& getHostExchangeFolder() const noexcept { return hostExchangeFolder; }
+    const juce::File& getPhotosStateFile() const noexcept { return photosStateFile; }
+    // The sheet's buttons.
+    void controlChanged (juce::Component* sender) override;
 
     // ---- the activity overlay ----
     void showActivityOverlay (const juce::String& text, bool spinning, bool show);
@@ -575,6 +606,24 @@ protected:
     bool renderFailureReported = false;
 
 private:
+    // Apply in the sessions of the exchange hosts and of the file hosts.
+    void applyToExchangeHost();
+    void applyToFileHost();
+    void showQuitOrApply();
+    void loadPhotosState();
+    // The host's mask resized to the working photo (after every new project on its image).
+    void passWorkingHostMask();
+
+    juce::File hostExchangeFolder;
+    std::unique_ptr<PluginImageInfo> hostRequest;
+    SxRef<SxImageAlphaByte> hostMask;
+    juce::File photosStateFile;
+    bool photosSessionStarted = false;
+    bool photosFirstRenderDone = false;
+    bool replayingHostAction = false;
+    bool hostQuitAsked = false;
+    SxPluginAlertComponent* quitAlert = nullptr; // deletes itself when cancelled
+
     // The full-size render for a file or a page, under status.
     PlatformImage renderForExport (const juce::String& status);
     // Around saving or printing: a quit asked for meanwhile is asked again at the end.

@@ -11,11 +11,6 @@
 #include "platform/ImageDecoder.h"
 #include "platform/SystemLog.h"
 
-namespace
-{
-const char* const tempPhotoName = "origBeforeEdit.tmp";
-}
-
 void GenericAppComponent::showAlert (const juce::String& title, const juce::String& message)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
@@ -112,8 +107,8 @@ bool GenericAppComponent::loadImage (const juce::String& path, bool fitLater)
     photoIccProfile = loaded.iccProfile;
 
     fullPhoto = loaded.image;
-    if (! fullPhoto->writeToTempFile (tempPhotoName))
-        platform::writeToSystemLog ("Cannot keep the photo before editing in " + juce::String (tempPhotoName));
+    if (! fullPhoto->writeToTempFile (getTempPhotoName()))
+        platform::writeToSystemLog ("Cannot keep the photo before editing in " + getTempPhotoName());
 
     newProject (false);
 
@@ -145,6 +140,7 @@ void GenericAppComponent::newProject (bool afterCrop)
                               imageBoundsRect (size.x, size.y), SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
 
     replacePhotos (fullPhoto, working);
+    passWorkingHostMask();
     showResultImage (workingPhoto.get());
 
     bool restored = false;
