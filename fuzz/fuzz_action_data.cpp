@@ -1,0 +1,36 @@
+// The recorded parameters a host hands back for a replay (".TeskActionData.dat"): read as the
+// application reads them, then rebuilt into a layer stack, which must save and read again.
+
+#include "FuzzSupport.h"
+#include "effects/finishing/CanvasEffect.h"
+#include "effects/painting/QuellaroEffect.h"
+#include "foundation/data/SxPropertySet.h"
+#include "integration/HostResult.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    registerEffectPrototype (std::make_unique<QuellaroEffect>());
+    registerEffectPrototype (std::make_unique<CanvasEffectV2>());
+    registerEffectPrototype (std::make_unique<CanvasEffect>());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    SxPropertySet recorded;
+    if (readPluginActionText (data, size, recorded).failed())
+        return 0;
+    FUZZ_CHECK (recorded.getAllProperties().size() > 0);
+
+    LayerManager manager;
+    manager.loadLayers (recorded, nullptr, LayerSettingsContext(), false);
+
+    SxPropertySet saved;
+    manager.saveLayers (saved, LayerSettingsContext());
+    const auto text = makePluginActionText (saved, {}).toStdString();
+    SxPropertySet again;
+    FUZZ_CHECK (readPluginActionText (text.data(), text.size(), again).wasOk());
+    return 0;
+}
