@@ -7,6 +7,7 @@
 #include "document/GenericAppDocument.h"
 #include "document/SxPanTool.h"
 #include "toolkit/core/EaseComponentAnimator.h"
+#include "toolkit/widgets/SxAlertComponents.h"
 #include "toolkit/widgets/SxColorComponent.h"
 #include "toolkit/widgets/SxPreferenceComponent.h"
 #include "toolkit/core/BoundsExpression.h"
@@ -66,6 +67,7 @@ GenericAppComponent::~GenericAppComponent()
     for (int i = getNumChildComponents(); --i >= 0;)
         if (auto* wizard = dynamic_cast<SxInfoWizardController*> (getChildComponent (i)))
             delete wizard;
+    delete std::exchange (quitAlert, nullptr);
     for (int id : { 300, 304, 500, 601, 1000, 3005, 8300 })
         stopTimer (id);
     setApplicationCommandManagerToWatch (nullptr);
@@ -252,7 +254,6 @@ bool GenericAppComponent::confirmQuit()
     // A host session ends by applying, or by the sheet's "Quit"; one sheet at a time.
     if (isHost (hostTypes::any))
     {
-        hostQuitAsked = true;
         if (quitAlert == nullptr)
             showQuitOrApply();
         return false;

@@ -131,7 +131,8 @@ public:
     void openURL (const juce::String& address) override;
 
     // ---- quitting ----
-    // Whether the application may quit now. A save under way (its panel, its full-size
+    // Whether the application may quit now. A host session refuses and shows "Quit or
+    // Apply?" (once, however often it is asked). A save under way (its panel, its full-size
     // render) defers the quit until its file is queued; files still being written are
     // waited for under "Saving..."; changes since the last save ask "Quit without
     // saving?" first. Each of those refuses now and asks to quit again (requestQuit) when
@@ -621,7 +622,6 @@ private:
     bool photosSessionStarted = false;
     bool photosFirstRenderDone = false;
     bool replayingHostAction = false;
-    bool hostQuitAsked = false;
     SxPluginAlertComponent* quitAlert = nullptr; // deletes itself when cancelled
 
     // The full-size render for a file or a page, under status.

@@ -242,8 +242,9 @@ void GenericAppComponent::startPhotosSession()
 
 void GenericAppComponent::loadPhotosState()
 {
-    // A photo Photos hands over for the first time has no state yet: nothing to restore.
-    if (photosStateFile.existsAsFile())
+    // A photo Photos hands over for the first time has no state yet (or an empty one):
+    // nothing to restore, and nothing to tell.
+    if (photosStateFile.existsAsFile() && photosStateFile.getSize() > 0)
         loadPresetFile (photosStateFile.getFullPathName());
 }
 
@@ -263,7 +264,6 @@ void GenericAppComponent::controlChanged (juce::Component* sender)
         // The sheet has slid away; it goes once the apply has run (it ends the process when
         // the painting reached the host).
         juce::Component::SafePointer<juce::Component> sheet (std::exchange (quitAlert, nullptr));
-        hostQuitAsked = false;
         saveOrApplyPhoto();
         juce::MessageManager::callAsync ([sheet] { delete sheet.getComponent(); });
     }
@@ -274,8 +274,5 @@ void GenericAppComponent::controlChanged (juce::Component* sender)
         endProcess (0);
     }
     else if (sender == quitAlert)
-    {
-        quitAlert = nullptr;
-        hostQuitAsked = false;
-    }
+        quitAlert = nullptr; // cancelled: the sheet deletes itself
 }

@@ -2,18 +2,14 @@
 // application reads them, then rebuilt into a layer stack, which must save and read again.
 
 #include "FuzzSupport.h"
-#include "effects/finishing/CanvasEffect.h"
-#include "effects/painting/QuellaroEffect.h"
 #include "foundation/data/SxPropertySet.h"
 #include "integration/HostResult.h"
 #include "layers/LayerManager.h"
-#include "layers/LayerRegistry.h"
+#include "FuzzLayerTypes.h"
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    registerEffectPrototype (std::make_unique<QuellaroEffect>());
-    registerEffectPrototype (std::make_unique<CanvasEffectV2>());
-    registerEffectPrototype (std::make_unique<CanvasEffect>());
+    registerFuzzLayerTypes();
     return 0;
 }
 

@@ -3,17 +3,12 @@
 
 #include "FuzzSupport.h"
 #include "foundation/data/SxPropertySet.h"
-#include "effects/finishing/CanvasEffect.h"
-#include "effects/painting/QuellaroEffect.h"
 #include "layers/LayerManager.h"
-#include "layers/LayerRegistry.h"
+#include "FuzzLayerTypes.h"
 
-// The layer kinds that exist so far, registered as the application registers them.
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    registerEffectPrototype (std::make_unique<QuellaroEffect>());
-    registerEffectPrototype (std::make_unique<CanvasEffectV2>());
-    registerEffectPrototype (std::make_unique<CanvasEffect>());
+    registerFuzzLayerTypes();
     return 0;
 }
 

@@ -280,7 +280,9 @@ TEST_F (HostSessionFixture, RecordedParametersReplayUnattendedAndBadOnesCancel)
         ASSERT_TRUE (writeHostRequestFiles (folder, request));
         file (exchangeFiles::actionData).deleteFile();
         if (c.actionFile.isNotEmpty())
+        {
             ASSERT_TRUE (file (exchangeFiles::actionData).replaceWithText (c.actionFile));
+        }
 
         startSession();
         ASSERT_FALSE (exits.statuses.empty()) << c.name;
@@ -288,7 +290,9 @@ TEST_F (HostSessionFixture, RecordedParametersReplayUnattendedAndBadOnesCancel)
         EXPECT_EQ (file (exchangeFiles::resultFlag).existsAsFile(), c.status == 0) << c.name;
         // The replay paints the same picture unattended.
         if (c.status == 0)
+        {
             EXPECT_EQ (readResult().second, painted);
+        }
         component->removeFromDesktop();
         component.reset();
     }

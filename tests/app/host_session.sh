@@ -61,6 +61,17 @@ wait_host() {
     hostpid=""
 }
 
+# apply_and_wait: Ctrl+S (again, since X may drop a key pressed under the modal render)
+# until the application has gone, then wait_host.
+apply_and_wait() {
+    for _ in $(seq 1 60); do
+        kill -0 "$pid" 2>/dev/null || break
+        press ctrl+s
+        sleep 2
+    done
+    wait_host
+}
+
 press() {
     xdotool windowfocus --sync "$win" 2>/dev/null
     xdotool key --clearmodifiers "$1"
@@ -97,12 +108,7 @@ start_host "$HOME/host.log" --size 3x3 --planes 3 --padding 2 --expect-status 0 
     --result-pixels "$HOME/painted.raw" --result-action "$HOME/action.xml"
 wait_window '^Quellaro Pro$'
 sleep 3
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    press ctrl+s
-    sleep 2
-done
-wait_host
+apply_and_wait
 [ "$(stat -c %s "$HOME/painted.raw")" -eq 33 ] || fail "the painting has $(stat -c %s "$HOME/painted.raw") bytes, not 3 x 11"
 grep -q EffectName "$HOME/action.xml" || fail "no recorded parameters came back"
 
@@ -123,12 +129,7 @@ start_host "$HOME/host.log" --file "$HOME/lr.jpg" --expect-status 0 --timeout 30
 host="$host_real"
 wait_window '^lr.jpg$'
 wait_for_painting "$HOME/lr-shot.png" || fail "Lightroom's photo was not painted"
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    press ctrl+s
-    sleep 2
-done
-wait_host
+apply_and_wait
 [ "$(identify -format '%m %wx%h' "$HOME/lr.jpg")" = "JPEG 600x400" ] || fail "Lightroom got $(identify -format '%m %wx%h' "$HOME/lr.jpg")"
 cmp -s "$HOME/photo.jpg" "$HOME/lr.jpg" && fail "Lightroom got its photo back unpainted"
 
@@ -142,12 +143,7 @@ for run in 1 2; do
     wait_window '^x.jpg$'
     wait_for_painting "$HOME/photos-shot.png" || fail "Photos' photo was not painted (run $run)"
     sleep 2
-    for _ in $(seq 1 60); do
-        kill -0 "$pid" 2>/dev/null || break
-        press ctrl+s
-        sleep 2
-    done
-    wait_host
+    apply_and_wait
     [ "$(identify -format '%m' "$photos/x.jpg")" = "JPEG" ] || fail "Photos got no JPEG"
     [ "$(head -c 4 "$photos/x.photosData")" = "VER2" ] || fail "no VER2 state file (run $run)"
 done
@@ -162,12 +158,7 @@ wait_window '^photo.jpg$'
 ordinary_win="$win"
 start_host "$HOME/host.log" --size 3x3 --expect-status 0 --timeout 300
 wait_window '^Quellaro Pro$'
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    press ctrl+s
-    sleep 2
-done
-wait_host
+apply_and_wait
 kill -0 "$ordinary" 2>/dev/null || fail "the ordinary instance went with the host session"
 cp "$HOME/photo.jpg" "$HOME/second.jpg"
 timeout 60 "$app" "$HOME/second.jpg" || fail "the ordinary launch did not hand over"

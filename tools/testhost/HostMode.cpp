@@ -57,6 +57,11 @@ bool parse (const juce::StringArray& args, Options& o, juce::String& problem)
             }
             return args[++i];
         };
+        if (a == "--help")
+        {
+            problem = "the host's options";
+            return false;
+        }
         if (a == "--app") o.app = next();
         else if (a == "--folder") o.folder = juce::File (next());
         else if (a == "--size")
