@@ -201,6 +201,9 @@ TEST_F (HostSessionFixture, ApplyHandsThePaintingBackAndARefusedSizeWritesNothin
     EXPECT_FALSE (file (exchangeFiles::request).exists()) << "the request is read and removed";
 
     // A painting of another size is refused with the host's message; nothing is written.
+    // (The first preview renders the photos being replaced: it ends first.)
+    while (component->isPreviewThreadRunning())
+        component->finishPreviewRender();
     auto full = makeSxRef<SxImageRgbaBytes> (4, 3);
     auto working = makeSxRef<SxImageRgbaBytes> (4, 3);
     component->replacePhotos (full, working);
