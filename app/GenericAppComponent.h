@@ -48,7 +48,9 @@ class RenderThread;
 class RenderHiResActivityThread;
 class RenderPresetImagePreviewsThread;
 class SxNamingDialog;
+class SxPluginAlertComponent;
 class ThreadedActivityWindow;
+struct PluginImageInfo;
 
 namespace platform
 {
@@ -146,7 +148,8 @@ public:
     SxAdvertisementClass* getAdvertisement() const noexcept { return advertisement.get(); }
 
     // ---- quitting ----
-    // Whether the application may quit now. A save under way (its panel, its full-size
+    // Whether the application may quit now. A host session refuses and shows "Quit or
+    // Apply?" (once, however often it is asked). A save under way (its panel, its full-size
     // render) defers the quit until its file is queued; files still being written are
     // waited for under "Saving..."; changes since the last save ask "Quit without
     // saving?" first. Each of those refuses now and asks to quit again (requestQuit) when
@@ -360,6 +363,35 @@ public:
     // null outside such sessions.
     void setWorkingHostMask (SxRef<SxImageAlphaByte> mask) { workingHostMask = std::move (mask); }
     void setHostType (int type) noexcept { hostType = type; }
+    int getHostType() const noexcept { return hostType; }
+
+    // ---- host sessions (GenericAppComponentHost.cpp) ----
+    // The exchange folder of the session and its four files.
+    void setupHostExchangePaths();
+    // At set-up, for the exchange hosts: the request flag and the request must open and the
+    // request must read whole, else the process ends with status 174 before any window.
+    void readHostRequestHeader();
+    // Timer 8300: the kept request becomes the session's image; the request file goes.
+    void reloadHostImage();
+    // A new project on the host's image (mask at its size), or the replay of the recorded
+    // parameters, which applies at once.
+    void startHostSession (SxRef<SxImageRgbaBytes> image, SxRef<SxImageAlphaByte> mask);
+    // Files handed over by the system (launch paths first): a Photos path starts its session.
+    // False when no Photos session started.
+    bool openFilesFromHost (const juce::StringArray& paths);
+    void startPhotosSession();
+    // Ends the process with status, after removing the pre-edit photo file.
+    void endProcess (int status);
+    // The pre-edit photo file's name: one a process in host sessions, which run beside an
+    // ordinary one.
+    juce::String getTempPhotoName() const;
+    // The quit-or-apply sheet while it is shown.
+    SxPluginAlertComponent* getQuitAlert() const noexcept { return quitAlert; }
+    bool isReplayingHostAction() const noexcept { return replayingHostAction; }
+    const juce::File& getHostExchangeFolder() const noexcept { return hostExchangeFolder; }
+    const juce::File& getPhotosStateFile() const noexcept { return photosStateFile; }
+    // The sheet's buttons.
+    void controlChanged (juce::Component* sender) override;
 
     // ---- the activity overlay ----
     void showActivityOverlay (const juce::String& text, bool spinning, bool show);
@@ -611,6 +643,23 @@ protected:
     void takePendingHistorySteps();
 
 private:
+    // Apply in the sessions of the exchange hosts and of the file hosts.
+    void applyToExchangeHost();
+    void applyToFileHost();
+    void showQuitOrApply();
+    void loadPhotosState();
+    // The host's mask resized to the working photo (after every new project on its image).
+    void passWorkingHostMask();
+
+    juce::File hostExchangeFolder;
+    std::unique_ptr<PluginImageInfo> hostRequest;
+    SxRef<SxImageAlphaByte> hostMask;
+    juce::File photosStateFile;
+    bool photosSessionStarted = false;
+    bool photosFirstRenderDone = false;
+    bool replayingHostAction = false;
+    SxPluginAlertComponent* quitAlert = nullptr; // deletes itself when cancelled
+
     // The full-size render for a file or a page, under status.
     PlatformImage renderForExport (const juce::String& status);
     // Around saving or printing: a quit asked for meanwhile is asked again at the end.

@@ -11,11 +11,6 @@
 #include "platform/ImageDecoder.h"
 #include "platform/SystemLog.h"
 
-namespace
-{
-const char* const tempPhotoName = "origBeforeEdit.tmp";
-}
-
 void GenericAppComponent::showAlert (const juce::String& title, const juce::String& message)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
@@ -112,8 +107,8 @@ bool GenericAppComponent::loadImage (const juce::String& path, bool fitLater)
     photoIccProfile = loaded.iccProfile;
 
     fullPhoto = loaded.image;
-    if (! fullPhoto->writeToTempFile (tempPhotoName))
-        platform::writeToSystemLog ("Cannot keep the photo before editing in " + juce::String (tempPhotoName));
+    if (! fullPhoto->writeToTempFile (getTempPhotoName()))
+        platform::writeToSystemLog ("Cannot keep the photo before editing in " + getTempPhotoName());
 
     newProject (false);
 
@@ -125,7 +120,7 @@ bool GenericAppComponent::loadImage (const juce::String& path, bool fitLater)
 void GenericAppComponent::openCropPanel (juce::Button& cropButton)
 {
     if (cropCallOut == nullptr)
-        cropCallOut = std::make_unique<CropCallOut> (*this, lastCrop, [this] (SxRef<SxImageRgbaBytes> cut) {
+        cropCallOut = std::make_unique<CropCallOut> (*this, lastCrop, getTempPhotoName(), [this] (SxRef<SxImageRgbaBytes> cut) {
             fullPhoto = std::move (cut);
             newProject (true);
         });
@@ -155,6 +150,7 @@ void GenericAppComponent::newProject (bool afterCrop)
                               imageBoundsRect (size.x, size.y), SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
 
     replacePhotos (fullPhoto, working);
+    passWorkingHostMask();
     showResultImage (workingPhoto.get());
 
     bool restored = false;

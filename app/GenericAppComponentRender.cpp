@@ -1,6 +1,7 @@
 // Preview and full-size render control of the main component.
 #include "app/ActivityOverlay.h"
 #include "app/GenericAppComponent.h"
+#include "app/HostDetection.h"
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
 
@@ -204,8 +205,7 @@ void GenericAppComponent::showRenderResult()
 
 void GenericAppComponent::applyHostMask (SxImageRgbaBytes& image, const SxRect* clip)
 {
-    const bool handsOverMask = hostType == 2 || hostType == 9 || hostType == 10 || hostType == 11;
-    if (! handsOverMask || workingHostMask == nullptr || workingPhoto == nullptr)
+    if (! hostTypes::usesExchangeFiles (hostType) || workingHostMask == nullptr || workingPhoto == nullptr)
         return;
     // Only a mask and photo of the picture's own size line up with it.
     if (workingHostMask->width != image.width || workingHostMask->height != image.height
@@ -246,6 +246,9 @@ void GenericAppComponent::renderRegion (const SxRect& region)
 void GenericAppComponent::renderComplete()
 {
     stopStopwatch ("Render Complete");
+    // The Photos session's earlier painting comes back once its photo has rendered.
+    if (hostType == 8 && ! std::exchange (photosFirstRenderDone, true))
+        startTimer (304, 100);
     takePendingHistorySteps();
 }
 

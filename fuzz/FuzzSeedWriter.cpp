@@ -258,6 +258,9 @@ void layerSeeds()
     SxPropertySet preset;
     manager.saveSelectedLayers (preset);
     writeSeed ("fuzz_layer_stack", "preset", record (preset, false));
+    // The parameters an apply hands back, which a replay reads.
+    writeSeed ("fuzz_action_data", "stack", makePluginActionText (stack, "QuellaroEffect"));
+    writeSeed ("fuzz_action_data", "empty-stack", makePluginActionText (SxPropertySet(), {}));
 
     // The three forms a preset file takes: a "VER3" container with its thumbnail, the
     // "VER2" state file and the older XML property list.
@@ -433,6 +436,9 @@ void shellSeeds()
     const juce::StringArray arguments { "/home/someone/Pictures/été 2026/IMG_0042.JPG", "--new-window", "" };
     writeSeed ("fuzz_instance_message", "arguments", platform::SingleInstance::encode (arguments));
     writeSeed ("fuzz_instance_message", "none", platform::SingleInstance::encode ({}));
+    // /proc/<pid>/cmdline: NUL-separated arguments, the last one NUL-terminated.
+    writeSeed ("fuzz_proc_cmdline", "host", std::string ("/opt/host/com.adobe.lightroom.test\0--flag\0", 42).data(), 42);
+    writeSeed ("fuzz_proc_cmdline", "bare", std::string ("bash\0", 5).data(), 5);
     writeSeed ("fuzz_update_feed", "feed", juce::String ("version=1.9.0\npage=https://tesklab.example/quellaro\n"));
     writeSeed ("fuzz_update_feed", "crlf", juce::String ("page=https://tesklab.example/\r\nversion=2.0.1\r\n"));
 

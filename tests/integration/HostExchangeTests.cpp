@@ -351,3 +351,34 @@ TEST (HostExchange, AFailedResultWriteLeavesNoFlag)
     EXPECT_TRUE (writeHostResult (folder, "Quellaro Pro", "", unconverted).failed());
     EXPECT_FALSE (folder.getChildFile (".TeskData.dat").exists());
 }
+
+TEST (HostExchange, RecordedParametersReadBackOrFailWithAReason)
+{
+    SxPropertySet stack;
+    stack.setIntValue ("LayerCount", 1);
+    stack.setStringValue ("ClassName1", "QuellaroEffect");
+    const auto text = makePluginActionText (stack, "QuellaroEffect").toStdString();
+
+    SxPropertySet read;
+    ASSERT_TRUE (readPluginActionText (text.data(), text.size(), read).wasOk());
+    EXPECT_EQ (read.getIntValue ("LayerCount", 0), 1);
+    EXPECT_EQ (read.getValue ("EffectName", {}), "QuellaroEffect");
+
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        { "empty", "" },
+        { "cut short", text.substr (0, text.size() / 2) },
+        { "not XML", "LayerCount=1" },
+        { "no values", "<?xml version=\"1.0\"?><plist><dict/></plist>" },
+        { "an entity", "<!DOCTYPE p [<!ENTITY e \"x\">]><plist>&e;</plist>" },
+    };
+    for (const auto& c : cases)
+    {
+        SxPropertySet untouched;
+        untouched.setIntValue ("Kept", 7);
+        const auto result = readPluginActionText (c.bytes.data(), c.bytes.size(), untouched);
+        EXPECT_TRUE (result.failed()) << c.name;
+        EXPECT_TRUE (result.getErrorMessage().isNotEmpty()) << c.name;
+        EXPECT_EQ (untouched.getIntValue ("Kept", 0), 7) << c.name;
+    }
+}
