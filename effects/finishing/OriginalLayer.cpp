@@ -78,19 +78,7 @@ void OriginalLayer::declareSettings()
     settings.addFloat ("saturation", saturation, 0.0f).resetTo (0.0).randomise (0.4, 0.75).range (0.0, 1.0).withLabel ("Color Enhance");
     // Set at construction only; a reset keeps it.
     settings.addFlag ("initialFill", initialFill, false);
-    settings.addHandWritten (
-        [this] (SxPropertySet& set, const LayerSettingsContext&)
-        {
-            float w = 0.0f, h = 0.0f;
-            getDocumentSize (w, h);
-            maskTools.saveStrokes (set, w, h);
-        },
-        [this] (const SxPropertySet& set, const LayerSettingsContext&)
-        {
-            float w = 0.0f, h = 0.0f;
-            const bool known = getDocumentSize (w, h);
-            maskTools.loadStrokes (set, known, w, h);
-        });
+    maskTools.addStrokeRow (settings);
     // Stored so that reopening, undo and copies keep it; older sets read the middle of its
     // random range.
     settings.addFloat ("softPaintStrength", softPaintStrength, 0.85f).resetTo (0.25).randomise (0.7, 1.0).range (0.0, 1.0)
@@ -108,19 +96,7 @@ void OriginalLayer::randomizeSettings()
 {
     Layer::randomizeSettings();
 
-    if (! getPaintingLinks().artisticFinishLinked)
-    {
-        const float p = randomFloat();
-        const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
-        // Without the archive's names the texture keeps its name.
-        const int index = (int) (p * (float) getResourceGroupCount (archiveGroups::artisticOverlay));
-        if (juce::isPositiveAndBelow (index, names.size()))
-            overlayTextureFileName = names[index];
-    }
-
-    overlayStrength = 0.3f * randomFloat() + 0.2f;
-    if (! (randomFloat() > 0.7f))
-        overlayStrength = 0.0f;
+    linked.randomiseFinish();
 
     if (! settingsPages.empty())
         refreshControls();
@@ -146,21 +122,6 @@ void OriginalLayer::setMaskStrokes (std::vector<MaskStroke> newStrokes)
 {
     std::lock_guard<std::mutex> hold (listLock);
     maskStrokes = std::move (newStrokes);
-}
-
-bool OriginalLayer::getDocumentSize (float& w, float& h) const
-{
-    const SxImageRgbaBytes* source = getLayerCallback() != nullptr ? getLayerCallback()->getSourceImage() : nullptr;
-    if (! hasSize (source))
-        source = renderBuffer;
-    if (! hasSize (source))
-    {
-        w = h = 0.0f;
-        return false;
-    }
-    w = (float) source->width;
-    h = (float) source->height;
-    return true;
 }
 
 void OriginalLayer::releaseRenderCaches (const SxImageRgbaBytes* newSource)
@@ -313,12 +274,11 @@ SxImageRgbaBytes* OriginalLayer::getRenderedImage (LayerRenderInfo& info)
     if (clipRectToBounds (area, renderBuffer->getBounds()))
     {
         const auto ticks = juce::Time::getHighResolutionTicks();
-        // Rows are independent: the pool cuts the region into bands of whole rows.
-        const int top = (int) area.top, rows = (int) area.bottom - top + 1;
-        const int64_t rowCost = (int64_t) ((int) area.right - (int) area.left + 1) * 12;
-        parallelForBands (rows, rowCost, [&] (int begin, int end)
+        // Whole pixels; rows are independent, so the pool cuts the region into bands of rows.
+        const int left = (int) area.left, right = (int) area.right, top = (int) area.top, rows = (int) area.bottom - top + 1;
+        parallelForBands (rows, (int64_t) (right - left + 1) * 12, [&] (int begin, int end)
         {
-            compositeRegion (info, SxRect (area.left, (float) (top + begin), area.right, (float) (top + end - 1)));
+            compositeRegion (info, SxRect ((float) left, (float) (top + begin), (float) right, (float) (top + end - 1)));
         });
         lastRenderTimes.composite = secondsSince (ticks);
     }
@@ -419,22 +379,11 @@ void OriginalLayer::imageListItemChosen (GenericImageList* list, int index)
     Layer::imageListItemChosen (list, index);
     if (list == nullptr || list->getName() != "artisticFinishImageList")
         return;
-    // The list shows the thumbnails; the name is taken from the full-size group, and an
-    // index that group does not have is ignored rather than read past its end.
-    const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
-    if (! juce::isPositiveAndBelow (index, names.size()))
+    bool reachesAll = false;
+    if (! linked.chooseFinishTexture (index, reachesAll))
         return;
-    auto& links = getPaintingLinks();
-    if (links.artisticFinishLinked && ! linked.ignoresLinks())
-    {
-        links.artisticFinishFilename = names[index];
-        if (auto* manager = getLayerManager())
-            manager->markAllNeedRender();
-    }
-    else
-    {
-        overlayTextureFileName = names[index];
-    }
+    if (auto* manager = getLayerManager(); manager != nullptr && reachesAll)
+        manager->markAllNeedRender();
     recordUndoState();
     notifyChanged();
 }

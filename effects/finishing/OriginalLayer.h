@@ -102,8 +102,6 @@ protected:
 
 private:
     void declareSettings();
-    bool getDocumentSize (float& w, float& h) const;
-    void rescaleStrokes (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
     void commitControlChange();
 
     std::vector<MaskStroke> maskStrokes;

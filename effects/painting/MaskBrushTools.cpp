@@ -11,6 +11,7 @@
 #include "foundation/paint/SxBrush.h"
 #include "layers/Layer.h"
 #include "layers/LayerCallback.h"
+#include "layers/LayerSettingsTable.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxBrushSizeSlider.h"
 #include "toolkit/widgets/SxLabel.h"
@@ -43,14 +44,6 @@ bool readSliderValue (juce::Component* control, float& value)
     return false;
 }
 
-std::unique_ptr<SxRoundRectangleButton> maskButton (const juce::String& name, const juce::String& text, const juce::String& tip,
-                                                    const juce::String& bounds, juce::Button::Listener* listener)
-{
-    auto button = std::make_unique<SxRoundRectangleButton> (name, text, tip, 4, 0xffa0a0a0u, 0xffffffffu, 0xff3a3a3au, 0xff5a5a5au);
-    setBoundsExpression (*button, bounds);
-    button->addListener (listener);
-    return button;
-}
 
 void clearLiveStrokeMask()
 {
@@ -70,16 +63,53 @@ SxBrushLineTool* MaskBrushTools::getBrushOnTool() const noexcept { return brushO
 SxBrushLineTool* MaskBrushTools::getBrushOffTool() const noexcept { return brushOffTool.getComponent(); }
 
 //==============================================================================
-void MaskBrushTools::saveStrokes (SxPropertySet& set, float w, float h) const
+std::unique_ptr<SxRoundRectangleButton> makeMaskButton (const juce::String& name, const juce::String& text,
+                                                        const juce::String& tip, const juce::String& bounds,
+                                                        juce::Button::Listener* listener)
 {
-    set.setFloatValue ("docSize.x", w);
-    set.setFloatValue ("docSize.y", h);
-    std::vector<MaskStroke> copy;
+    auto button = std::make_unique<SxRoundRectangleButton> (name, text, tip, 4, 0xffa0a0a0u, 0xffffffffu, 0xff3a3a3au, 0xff5a5a5au);
+    setBoundsExpression (*button, bounds);
+    button->addListener (listener);
+    return button;
+}
+
+bool MaskBrushTools::getDocumentSize (float& w, float& h) const
+{
+    const SxImageRgbaBytes* source = owner.getLayerCallback() != nullptr ? owner.getLayerCallback()->getSourceImage() : nullptr;
+    if (! hasSize (source))
+        source = owner.getRenderBuffer();
+    if (! hasSize (source))
     {
-        std::lock_guard<std::mutex> hold (strokeLock);
-        copy = strokes;
+        w = h = 0.0f;
+        return false;
     }
-    saveMaskStrokes (set, copy);
+    w = (float) source->width;
+    h = (float) source->height;
+    return true;
+}
+
+void MaskBrushTools::addStrokeRow (LayerSettingsTable& settings)
+{
+    settings.addHandWritten (
+        [this] (SxPropertySet& set, const LayerSettingsContext&)
+        {
+            float w = 0.0f, h = 0.0f;
+            getDocumentSize (w, h);
+            set.setFloatValue ("docSize.x", w);
+            set.setFloatValue ("docSize.y", h);
+            std::vector<MaskStroke> copy;
+            {
+                std::lock_guard<std::mutex> hold (strokeLock);
+                copy = strokes;
+            }
+            saveMaskStrokes (set, copy);
+        },
+        [this] (const SxPropertySet& set, const LayerSettingsContext&)
+        {
+            float w = 0.0f, h = 0.0f;
+            const bool known = getDocumentSize (w, h);
+            loadStrokes (set, known, w, h);
+        });
 }
 
 void MaskBrushTools::loadStrokes (const SxPropertySet& set, bool sizeKnown, float w, float h)
@@ -384,11 +414,11 @@ void MaskBrushTools::makeTool (bool removes, SxBrushLineToolCallback* lines)
     auto* strokesLabel = named (new SxLabel ("strokesLabel" + suffix, "Mask:"));
     setBoundsExpression (*strokesLabel, "manualBrushOpacitySlider" + which + ".right + 5, 3, left + 42, top + 23");
     bar->addAndMakeVisible (strokesLabel);
-    bar->addAndMakeVisible (maskButton ("fillButton" + suffix, "Fill", "Fills in the entire image",
+    bar->addAndMakeVisible (makeMaskButton ("fillButton" + suffix, "Fill", "Fills in the entire image",
                                         "strokesLabel" + suffix + ".right + 1, 5, left + 65, top+20", buttons).release());
-    bar->addAndMakeVisible (maskButton ("clearButton" + suffix, "Clear", "Clears entire image",
+    bar->addAndMakeVisible (makeMaskButton ("clearButton" + suffix, "Clear", "Clears entire image",
                                         "fillButton" + suffix + ".right + 7, 5, left + 55, top+20", buttons).release());
-    bar->addAndMakeVisible (maskButton ("invertButton" + suffix, "Invert", "Changes fill or brushed areas to the opposite",
+    bar->addAndMakeVisible (makeMaskButton ("invertButton" + suffix, "Invert", "Changes fill or brushed areas to the opposite",
                                         "clearButton" + suffix + ".right + 7, 5, left + 55, top+20", buttons).release());
 
     (removes ? brushOffSizeSlider : brushOnSizeSlider) = size;

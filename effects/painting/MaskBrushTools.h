@@ -39,11 +39,13 @@ public:
 
     MaskBrushSettings& getBrush() const noexcept { return brush; }
 
-    // "docSize.x", "docSize.y" (the document size w x h the points are in), then the strokes.
-    void saveStrokes (SxPropertySet& set, float w, float h) const;
-    // Replaces the strokes with the stored ones, mapped from the stored document size to
-    // w x h when both are known and usable; otherwise the points stay as stored.
-    void loadStrokes (const SxPropertySet& set, bool sizeKnown, float w, float h);
+    // The size of the document image the strokes are kept in: the callback's source
+    // image, else the owner's render buffer.
+    bool getDocumentSize (float& w, float& h) const;
+    // The hand-written row of the strokes: "docSize.x", "docSize.y", then the strokes; a
+    // load maps the stored points from the stored document size to the current one when
+    // both are known and usable, otherwise they stay as stored.
+    void addStrokeRow (class LayerSettingsTable& settings);
     // Frees the mask brush and maps the strokes from one image size to the other.
     void rescaleStrokes (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
 
@@ -95,6 +97,7 @@ public:
 
 private:
     void makeTool (bool removes, SxBrushLineToolCallback* lines);
+    void loadStrokes (const SxPropertySet& set, bool sizeKnown, float w, float h);
 
     Layer& owner;
     MaskBrushSettings& brush;
@@ -107,3 +110,8 @@ private:
     juce::Component::SafePointer<SxSlider> brushOnSizeSlider, brushOffSizeSlider;
     juce::Component::SafePointer<SxSlider> brushOnOpacitySlider, brushOffOpacitySlider;
 };
+
+// A rounded button of the tools' option bars, reporting to listener.
+std::unique_ptr<class SxRoundRectangleButton> makeMaskButton (const juce::String& name, const juce::String& text,
+                                                              const juce::String& tip, const juce::String& bounds,
+                                                              juce::Button::Listener* listener);

@@ -1,8 +1,13 @@
 #include "effects/painting/PaintingLinks.h"
 
 #include "foundation/data/CheckedNumbers.h"
+#include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
+#include "foundation/paint/StrokeRandom.h"
 #include "foundation/data/SxPropertySet.h"
 #include "layers/LayerSettingsTable.h"
+
+#include <algorithm>
 
 PaintingLinks& getPaintingLinks()
 {
@@ -152,4 +157,42 @@ void LinkedLayerValues::loadForThumbnail (const SxPropertySet& set, const LayerS
         canvas = storedStrength (set, prefix + "canvasStrengthGlobal");
     if (set.getIntValue (prefix + "colorEnhanceLinked", 0) != 0)
         enhance = storedStrength (set, prefix + "colorEnhanceStrengthGlobal");
+}
+
+void LinkedLayerValues::randomiseFinish()
+{
+    const float p = randomFloat();
+    const int n = getResourceGroupCount (archiveGroups::artisticOverlay);
+    if (! getPaintingLinks().artisticFinishLinked && n > 0)
+    {
+        const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
+        const int index = std::clamp ((int) (p * (float) n), 0, names.size() - 1);
+        if (index >= 0 && index < names.size())
+            name = names[index];
+    }
+
+    finish = 0.3f * randomFloat() + 0.2f;
+    if (! (randomFloat() > 0.7f))
+        finish = 0.0f;
+}
+
+bool LinkedLayerValues::chooseFinishTexture (int index, bool& reachesAll)
+{
+    // The list shows the thumbnails; the name is taken from the full-size group, and an
+    // index that group does not have is ignored rather than read past its end.
+    reachesAll = false;
+    const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
+    if (! juce::isPositiveAndBelow (index, names.size()))
+        return false;
+    auto& links = getPaintingLinks();
+    if (links.artisticFinishLinked && ! ignored)
+    {
+        links.artisticFinishFilename = names[index];
+        reachesAll = true;
+    }
+    else
+    {
+        name = names[index];
+    }
+    return true;
 }

@@ -59,6 +59,14 @@ public:
     // Called for every load with its context: a thumbnail load ignores the links.
     void loadForThumbnail (const SxPropertySet& set, const LayerSettingsContext& context);
 
+    // The finish's random draws: the texture (only while the finish is not linked, and
+    // only from names the archive has), then the strength, 0 unless a second draw is above 0.7.
+    void randomiseFinish();
+    // The finish chooser's entry index of the full-size textures: the shared name while the
+    // finish is linked (reachesAll then tells the caller to re-render every layer), else the
+    // layer's own. False, and nothing changes, for an index outside the group.
+    bool chooseFinishTexture (int index, bool& reachesAll);
+
     bool ignoresLinks() const noexcept { return ignored; }
 
 private:

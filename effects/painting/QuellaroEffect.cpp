@@ -101,19 +101,7 @@ void QuellaroEffect::declareSettings()
     settings.addInt ("bristleStyle", bristleStyle, 2).resetTo (0.0).range (0.0, 2.0).withLabel ("Bristle Style");
     settings.addFloat ("spill", spill, 0.1f).resetTo (0.0).randomise (0.2, 0.6).range (0.0, 1.0).withLabel ("Conform Strokes");
     settings.addFlag ("initialFill", initialFill, false);
-    settings.addHandWritten (
-        [this] (SxPropertySet& set, const LayerSettingsContext&)
-        {
-            float w = 0.0f, h = 0.0f;
-            getDocumentSize (w, h);
-            maskTools.saveStrokes (set, w, h);
-        },
-        [this] (const SxPropertySet& set, const LayerSettingsContext&)
-        {
-            float w = 0.0f, h = 0.0f;
-            const bool known = getDocumentSize (w, h);
-            maskTools.loadStrokes (set, known, w, h);
-        });
+    maskTools.addStrokeRow (settings);
     settings.addFloat ("detailBrushSize", detailBrushSize, 0.15f).resetTo (0.15).randomise (0.05, 0.4).range (0.0, 1.0)
         .withLabel ("Detail Size:");
     settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { saveEllipses (set); },
@@ -135,19 +123,7 @@ void QuellaroEffect::randomizeSettings()
     // the order of the draws cannot be seen.
     Layer::randomizeSettings();
 
-    const float p = randomFloat();
-    const int n = getResourceGroupCount (archiveGroups::artisticOverlay);
-    if (! getPaintingLinks().artisticFinishLinked && n > 0)
-    {
-        const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
-        const int index = std::clamp ((int) (p * (float) n), 0, names.size() - 1);
-        if (index >= 0 && index < names.size())
-            overlayTextureFileName = names[index];
-    }
-
-    overlayStrength = 0.3f * randomFloat() + 0.2f;
-    if (! (randomFloat() > 0.7f))
-        overlayStrength = 0.0f;
+    linked.randomiseFinish();
 
     if (! settingsPages.empty())
         refreshControls();
@@ -303,17 +279,7 @@ void QuellaroEffect::setMaskStrokes (std::vector<MaskStroke> newStrokes)
 
 bool QuellaroEffect::getDocumentSize (float& w, float& h) const
 {
-    const SxImageRgbaBytes* source = getLayerCallback() != nullptr ? getLayerCallback()->getSourceImage() : nullptr;
-    if (! hasSize (source))
-        source = renderBuffer;
-    if (! hasSize (source))
-    {
-        w = h = 0.0f;
-        return false;
-    }
-    w = (float) source->width;
-    h = (float) source->height;
-    return true;
+    return maskTools.getDocumentSize (w, h);
 }
 
 void QuellaroEffect::deselectEllipses()
@@ -562,22 +528,11 @@ void QuellaroEffect::chooseBrushStyle (int index)
 
 void QuellaroEffect::chooseFinishTexture (int index)
 {
-    // The list shows the thumbnails; the name is taken from the full-size group, and an
-    // index that group does not have is ignored rather than read past its end.
-    const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
-    if (! juce::isPositiveAndBelow (index, names.size()))
+    bool reachesAll = false;
+    if (! linked.chooseFinishTexture (index, reachesAll))
         return;
-    auto& links = getPaintingLinks();
-    if (links.artisticFinishLinked && ! linked.ignoresLinks())
-    {
-        links.artisticFinishFilename = names[index];
-        if (auto* manager = getLayerManager())
-            manager->markAllNeedRender();
-    }
-    else
-    {
-        overlayTextureFileName = names[index];
-    }
+    if (auto* manager = getLayerManager(); manager != nullptr && reachesAll)
+        manager->markAllNeedRender();
     recordUndoState();
     notifyChanged();
 }
@@ -717,18 +672,6 @@ void QuellaroEffect::destroyControls()
 }
 
 //==============================================================================
-namespace
-{
-std::unique_ptr<SxRoundRectangleButton> maskButton (const juce::String& name, const juce::String& text, const juce::String& tip,
-                                                    const juce::String& bounds, juce::Button::Listener* listener)
-{
-    auto button = std::make_unique<SxRoundRectangleButton> (name, text, tip, 4, 0xffa0a0a0u, 0xffffffffu, 0xff3a3a3au, 0xff5a5a5au);
-    setBoundsExpression (*button, bounds);
-    button->addListener (listener);
-    return button;
-}
-} // namespace
-
 void QuellaroEffect::makeToolCurrent (SxToolkitTool* tool)
 {
     if (tool != nullptr)
@@ -808,7 +751,7 @@ void QuellaroEffect::buildToolsInterface()
         detail->setComponentID (detail->getName());
         setBoundsExpression (*detail, "removeEllipseTool.right + 12, 0, left + 200, top + 27");
         bar->addAndMakeVisible (detail);
-        bar->addAndMakeVisible (maskButton ("applyEllipseButton", "Apply",
+        bar->addAndMakeVisible (makeMaskButton ("applyEllipseButton", "Apply",
                                             "Apply your ellipse changes to the image. You can also see the changes by "
                                             "changing any other control in the adjust area.",
                                             "detailBrushSizeSlider.right + 8, 5, left + 65, top+20", this).release());
