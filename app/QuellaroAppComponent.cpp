@@ -3,6 +3,7 @@
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/GardenQuellaroEffect.h"
+#include "effects/finishing/OriginalLayer.h"
 #include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
@@ -39,6 +40,7 @@ const LayerTypes& layerTypes()
         add (std::make_unique<QuellaroEffect>(), true);
         add (std::make_unique<GardenQuellaroEffect>(), true);
         add (std::make_unique<ImpressionEffect>(), true);
+        add (std::make_unique<OriginalLayer>(), true);
         add (std::make_unique<SmudgeEffect>(), true);
         return t;
     }();

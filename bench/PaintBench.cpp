@@ -23,6 +23,7 @@
 #include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
 #include "effects/finishing/CanvasEffectV2.h"
+#include "effects/finishing/OriginalLayer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 
@@ -86,6 +87,7 @@ struct BenchOptions
     int brushStyle = 1;
     juce::File photo;
     int longSide = 0;   // 0: the photo's own
+    juce::String layer;   // "softpaint": also the stack with a soft paint layer
 };
 
 // Flags first or anywhere; the photo and the long side in that order.
@@ -99,6 +101,8 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             options.edge = false;
         else if (arg == "--style" && i + 1 < argc)
             options.brushStyle = juce::jlimit (0, 10, juce::String (argv[++i]).getIntValue());
+        else if (arg == "--layer" && i + 1 < argc && juce::String (argv[i + 1]) == "softpaint")
+            options.layer = argv[++i];
         else if (arg.startsWith ("--"))
             return false;
         else
@@ -291,6 +295,31 @@ Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions&
     return result;
 }
 
+// The default stack with a filled soft paint layer over it; prints where the layer spent
+// its time and writes the picture. Returns the stack's seconds.
+double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
+    BenchStack stack (photo, options.edge, allaPrima (options.brushStyle));
+    auto soft = std::make_unique<OriginalLayer>();
+    auto* layer = soft.get();
+    layer->canvasDepth = 0.425f;
+    layer->saturation = 0.575f;
+    layer->softPaintStrength = 0.85f;
+    layer->overlayStrength = 0.0f;
+    layer->initialFill = true;
+    stack.manager.appendLayer (std::move (soft));
+    stack.manager.setHighResolution (fullSize);
+    const auto start = std::chrono::steady_clock::now();
+    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    const double seconds = secondsSince (start);
+    const auto& t = layer->getLastRenderTimes();
+    std::printf ("soft paint %s %d x %d: %.3f s for the stack (field %.3f, pass %.3f, composite %.3f)\n",
+                 fullSize ? "full" : "working", photo.width, photo.height, seconds, t.field, t.pass, t.composite);
+    if (image != nullptr && writePng (*image, output))
+        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
+    return seconds;
+}
+
 //==============================================================================
 // The pictures to look at.
 
@@ -437,7 +466,7 @@ int main (int argc, char** argv)
     BenchOptions options;
     if (! parseOptions (argc, argv, options))
     {
-        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [photo] [long side]\n");
+        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--layer softpaint] [photo] [long side]\n");
         return 2;
     }
     if (argc <= 1 && ! options.photo.existsAsFile())
@@ -497,8 +526,16 @@ int main (int argc, char** argv)
                          gmic.getDoubleValue() / std::max (w.seconds, 1e-9));
     }
 
-    std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s\n", w.width, w.height, w.seconds,
-                 f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8());
+    juce::String softPaint;
+    if (options.layer == "softpaint")
+    {
+        paintSoftPaint (*working, false, options, folder.getChildFile (name + "-softpaint-working.png"));
+        softPaint = " softpaint=" + juce::String (paintSoftPaint (*full, true, options,
+                                                                  folder.getChildFile (name + "-softpaint-full.png")), 3);
+    }
+
+    std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s%s\n", w.width, w.height, w.seconds,
+                 f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8(), softPaint.toRawUTF8());
     AppEnvironment::install (nullptr);
     return 0;
 }

@@ -4,6 +4,7 @@
 //   fuzz_seed_writer <folder>
 
 #include "effects/LayerKinds.h"
+#include "effects/finishing/OriginalLayer.h"
 #include "effects/painting/MaskStrokes.h"
 #include "foundation/data/ImageStore.h"
 #include "foundation/data/PresetContainer.h"
@@ -261,6 +262,24 @@ void layerSeeds()
     // The parameters an apply hands back, which a replay reads.
     writeSeed ("fuzz_action_data", "stack", makePluginActionText (stack, "QuellaroEffect"));
     writeSeed ("fuzz_action_data", "empty-stack", makePluginActionText (SxPropertySet(), {}));
+    {
+        // A soft paint layer with brushed strokes, both kinds, as a document stores them.
+        LayerManager brushed;
+        brushed.appendLayer (std::make_unique<StaticImageLayer>());
+        auto soft = std::make_unique<OriginalLayer>();
+        MaskStroke on, off;
+        on.points = { SxPoint (2.0f, 3.0f), SxPoint (10.0f, 8.0f) };
+        on.brushSize = 12.0f;
+        on.brushOpacity = 0.75f;
+        off.points = { SxPoint (5.0f, 5.0f) };
+        off.brushSize = 6.0f;
+        off.remove = true;
+        soft->setMaskStrokes ({ on, off });
+        brushed.appendLayer (std::move (soft));
+        SxPropertySet softStack;
+        brushed.saveLayers (softStack, LayerSettingsContext());
+        writeSeed ("fuzz_layer_stack", "softpaint", record (softStack, true));
+    }
 
     // The three forms a preset file takes: a "VER3" container with its thumbnail, the
     // "VER2" state file and the older XML property list.
