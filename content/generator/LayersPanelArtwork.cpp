@@ -6,7 +6,9 @@
 // Row backgrounds (512 x 82 for a 41-pixel row): turquoise for a selected layer, grey
 // otherwise, with a short row of grip dots centred on the top edge. Dots and lock
 // (40 x 40): a turquoise dot for a visible layer, a grey one for a hidden layer and a
-// padlock for the canvas layer. The name pill (184 x 36): a dark grey rounded pill.
+// padlock for the canvas layer. The name pill (184 x 36): a dark grey rounded pill. The drag
+// shadow (64 x 30 for a 15-pixel strip): black fading from 45 % at the top to clear, stretched
+// under a dragged row.
 
 #include "content/generator/PaintKit.h"
 
@@ -128,5 +130,14 @@ juce::MemoryBlock drawLayerNamePill (uint32_t)
         g.fillRoundedRectangle (r.reduced (1.0f), 17.0f);
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         g.drawRoundedRectangle (r.reduced (1.0f), 17.0f, 1.5f);
+    });
+}
+
+juce::MemoryBlock drawLayerDragShadow (uint32_t)
+{
+    return drawPicture (64, 30, [] (juce::Graphics& g, juce::Rectangle<float> r) {
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.45f), 0.0f, 0.0f,
+                                                 juce::Colours::transparentBlack, 0.0f, r.getHeight(), false));
+        g.fillRect (r);
     });
 }
