@@ -655,3 +655,42 @@ TEST_F (DragFixture, RegroupingByNumbers)
         EXPECT_EQ (&panel->getRows()[0]->getLayer(), &stackLayer (1)) << "rows follow the stack";
     }
 }
+
+// ---- the composite-mode row ----
+
+namespace
+{
+class ModeTestLayer : public PanelTestLayer
+{
+public:
+    bool showsCompositeModeControl() const override { return true; }
+    void controlChanged (juce::Component* control) override { changedControls.push_back (control); }
+    std::vector<juce::Component*> changedControls;
+};
+}
+
+TEST_F (PanelFixture, TheCompositeModeRowShowsAndStoresTheMode)
+{
+    auto owned = std::make_unique<ModeTestLayer>();
+    auto& layer = *owned;
+    layer.compositeMode = 2;
+    layers.appendLayer (std::make_unique<PanelCanvasTestLayer>());
+    layers.appendLayer (std::move (owned));
+    panel->rebuild();
+
+    auto* modeRow = dynamic_cast<CompositeModeLayerItem*> (row (1));
+    ASSERT_NE (modeRow, nullptr) << "the layer asks for the mode row";
+    EXPECT_EQ (dynamic_cast<CompositeModeLayerItem*> (row (0)), nullptr);
+    EXPECT_EQ (modeRow->getHeight(), 61);
+    auto* box = modeRow->getModeBox();
+    EXPECT_EQ (box->getName(), "paintComboBox");
+    EXPECT_EQ (box->getNumItems(), 12);
+    EXPECT_EQ (box->getText(), "Multiply");
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (80, 38, 100, 17));
+
+    box->setSelectedId (1, juce::dontSendNotification);
+    modeRow->comboBoxChanged (box);
+    EXPECT_EQ (layer.compositeMode, 0) << "Normal";
+    ASSERT_EQ (layer.changedControls.size(), 1u);
+    EXPECT_EQ (layer.changedControls[0], box);
+}
