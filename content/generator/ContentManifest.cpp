@@ -145,6 +145,9 @@ juce::MemoryBlock drawLayerVisibleDot (uint32_t seed);
 juce::MemoryBlock drawLayerHiddenDot (uint32_t seed);
 juce::MemoryBlock drawLayerLock (uint32_t seed);
 juce::MemoryBlock drawLayerNamePill (uint32_t seed);
+juce::MemoryBlock drawLayerDragShadow (uint32_t seed);
+juce::MemoryBlock drawLayerModeRowSelected (uint32_t seed);
+juce::MemoryBlock drawLayerModeRowNormal (uint32_t seed);
 // The thumbnail chooser's pictures (ImageListArtwork.cpp).
 juce::MemoryBlock drawImageListPlaceholder (uint32_t seed);
 juce::MemoryBlock drawImageListChooserFrame (uint32_t seed);
@@ -301,6 +304,9 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "layerHiddenDot.png", 0u, drawLayerHiddenDot, false },
         { "layerLock.png", 0u, drawLayerLock, false },
         { "layerNamePill.png", 0u, drawLayerNamePill, false },
+        { "layerDragShadow.png", 0u, drawLayerDragShadow, false },
+        { "layerModeRowSelected.png", 0u, drawLayerModeRowSelected, false },
+        { "layerModeRowNormal.png", 0u, drawLayerModeRowNormal, false },
         // The thumbnail chooser.
         { "imageListPlaceholder.png", 0u, drawImageListPlaceholder, false },
         { "imageListChooserFrame.png", 0u, drawImageListChooserFrame, false },
