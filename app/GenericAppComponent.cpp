@@ -1,5 +1,6 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/GenericAppPresetBrowserAnswers.h"
 #include "app/RenderPresetImagePreviewsThread.h"
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
@@ -33,6 +34,18 @@ const char* const switchedWidgets[] = {
     "redoButton", "originalButton", "randomizeButton", "randomizeSpecialButton", "newRecipeButton",
     "randomizeEffectButton", "presetControlComponent", "toolTabController",
 };
+}
+
+namespace
+{
+// The Style Browser keeps its thumbnails and arrows usable while the interface is off.
+void setWidgetEnabled (juce::Component& widget, bool enabled)
+{
+    if (auto* browser = dynamic_cast<PresetManager*> (&widget))
+        browser->setEnabled (enabled);
+    else
+        widget.setEnabled (enabled);
+}
 }
 
 GenericAppComponent::GenericAppComponent()
@@ -204,6 +217,8 @@ void GenericAppComponent::appHasStarted()
     if (auto* top = getTopLevelComponent())
         top->toFront (true);
     openFilesFromLaunch (std::exchange (launchArguments, {}));
+    if (presetBrowser != nullptr && presetBrowser->getY() >= getHeight())
+        presetBrowser->showPanel();
     if (hasProductTips())
         showProductTips (false);
 }
@@ -376,7 +391,7 @@ void GenericAppComponent::enableInterface()
     interfaceEnabled = true;
     for (auto* name : switchedWidgets)
         if (auto* w = findWidget (name))
-            w->setEnabled (true);
+            setWidgetEnabled (*w, true);
     commandManager->commandStatusChanged();
 }
 
@@ -386,7 +401,7 @@ void GenericAppComponent::disableInterface()
     for (auto* name : switchedWidgets)
         if (juce::String (name) != "getPhotoButton")
             if (auto* w = findWidget (name))
-                w->setEnabled (false);
+                setWidgetEnabled (*w, false);
     commandManager->commandStatusChanged();
 }
 

@@ -1,0 +1,39 @@
+#include "app/GenericAppPresetBrowserAnswers.h"
+#include "app/GenericAppComponent.h"
+#include "layers/Layer.h"
+
+bool GenericAppPresetBrowserAnswers::hasSourceImage() const { return app.getSourceImage() != nullptr; }
+void GenericAppPresetBrowserAnswers::showSavePresetDialog() { app.showSavePresetDialog(); }
+bool GenericAppPresetBrowserAnswers::isHost (int type) const { return app.isHost (type); }
+juce::String GenericAppPresetBrowserAnswers::getProjectExtension() const { return app.getProjectExtension(); }
+bool GenericAppPresetBrowserAnswers::isRendering() { return app.isRendering(); }
+void GenericAppPresetBrowserAnswers::presetChosen (const juce::String& path) { app.loadPresetFile (path); }
+void GenericAppPresetBrowserAnswers::presetDeleted (const juce::String&) { app.presetDeleted(); }
+void GenericAppPresetBrowserAnswers::randomize() { app.randomizeSelectedLayer(); }
+void GenericAppPresetBrowserAnswers::effectChosen (int index) { app.layerTypeChosen (index); }
+
+juce::StringArray GenericAppPresetBrowserAnswers::getCurrentGroupTypeNames() const
+{
+    juce::StringArray names;
+    if (const auto* group = app.getCurrentLayerGroup())
+        for (const auto* prototype : group->prototypes)
+            names.add (prototype->getTypeName());
+    return names;
+}
+
+juce::StringArray GenericAppPresetBrowserAnswers::getCurrentGroupPresetFolderNames() const
+{
+    juce::StringArray names;
+    if (const auto* group = app.getCurrentLayerGroup())
+        for (const auto* prototype : group->prototypes)
+            names.add (prototype->getPresetFolderName());
+    return names;
+}
+
+juce::StringArray GenericAppPresetBrowserAnswers::getGroupNames()
+{
+    juce::StringArray names;
+    for (const auto& group : app.getLayerGroups())
+        names.add (group.name);
+    return names;
+}

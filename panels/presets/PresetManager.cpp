@@ -1,0 +1,444 @@
+#include "panels/presets/PresetManager.h"
+#include "foundation/data/PresetFolders.h"
+#include "panels/presets/PresetBrowserHost.h"
+#include "toolkit/core/BoundsExpression.h"
+#include "toolkit/core/SxComponent.h"
+#include "toolkit/core/ToolkitHost.h"
+#include "toolkit/widgets/SxColorComponent.h"
+#include "toolkit/widgets/SxImageButton.h"
+#include "toolkit/widgets/SxImageComponent.h"
+#include "toolkit/widgets/SxLabel.h"
+#include "toolkit/widgets/SxScroller.h"
+
+#include <content/BinaryData.h>
+
+namespace
+{
+juce::Image picture (const char* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+
+const juce::String strip (PresetManager::stripHeight);
+}
+
+PresetManager::PresetManager (PresetBrowserHost& hostToUse) : host (hostToUse)
+{
+}
+
+PresetManager::~PresetManager()
+{
+    for (int id : { (int) hiddenTimerId, (int) shownTimerId, (int) effectChoiceTimerId, (int) groupChoiceTimerId })
+        stopTimer (id);
+    animator.cancelAllAnimations (false);
+    deleteAllChildren();
+}
+
+//==============================================================================
+juce::ImageButton* PresetManager::addButton (juce::Component& parent, const char* name, const char* bounds, const char* tooltip,
+                                             const juce::Image& normal, const juce::Image& pressed)
+{
+    auto* button = new SxImageButton (name);
+    const auto clear = juce::Colours::transparentBlack;
+    button->setImages (false, true, true, normal, 1.0f, clear, normal, 1.0f, clear, pressed, 1.0f, clear);
+    if (tooltip != nullptr)
+        button->setTooltip (tooltip);
+    button->addListener (this);
+    parent.addAndMakeVisible (button);
+    setBoundsExpression (*button, bounds);
+    return button;
+}
+
+void PresetManager::buildPanel()
+{
+    if (list != nullptr && effectStrip != nullptr)
+    {
+        const int selected = effectStrip->getSelectedIndex();
+        const auto folders = host.getCurrentGroupPresetFolderNames();
+        if (selected >= 0 && selected < folders.size())
+            list->folderName = folders[selected];
+        list->buildList();
+        return;
+    }
+
+    background = new SxColorComponent();
+    background->setFillColour (0x4D4D4DFFu);
+    addAndMakeVisible (background);
+    setBoundsExpression (*background, "0, 0, left + parent.width, top + parent.height");
+
+    mainInside = new SxComponent ({});
+    mainInside->setComponentID ("mainInsideComponent");
+    addAndMakeVisible (mainInside);
+    setBoundsExpression (*mainInside, "0, 0, left + parent.width, top + parent.height");
+
+    stripArea = new SxComponent ({});
+    stripArea->setComponentID ("scrollerParent");
+    mainInside->addAndMakeVisible (stripArea);
+    setBoundsExpression (*stripArea, "60, 0, left + parent.width-60-110, top + " + strip);
+
+    effectScroller = new SxScroller ("PresetScroller");
+    effectScroller->setComponentID ("PresetScrollerComponent");
+    effectScroller->setInterceptsMouseClicks (true, true);
+    stripArea->addAndMakeVisible (effectScroller);
+    setBoundsExpression (*effectScroller, "0, 0, left + parent.width, top + " + strip);
+    effectScroller->setScrollBarsShown (false, true);
+    effectScroller->setScrollBarThickness (0);
+    effectScroller->horizontal = true;
+    effectScroller->wheelScrollsHorizontally = true;
+    effectScroller->scrollerCallback = this;
+
+    holder = new juce::Component();
+    holder->setBounds (0, 0, 32, stripHeight);
+    holder->setVisible (true);
+
+    auto* tabBar = new SxImageComponent ({});
+    tabBar->setComponentID ("presetTabBarBackground");
+    tabBar->setImage (picture (BinaryData::presetTabBar_png, BinaryData::presetTabBar_pngSize), juce::RectanglePlacement::stretchToFit);
+    tabBar->setInterceptsMouseClicks (false, false);
+    mainInside->addAndMakeVisible (tabBar);
+    setBoundsExpression (*tabBar, "0, 0, left + parent.width, top + " + strip);
+
+    const auto left = picture (BinaryData::presetArrowLeft_png, BinaryData::presetArrowLeft_pngSize);
+    const auto right = picture (BinaryData::presetArrowRight_png, BinaryData::presetArrowRight_pngSize);
+    leftArrow = addButton (*mainInside, "leftArrowButton", ("scrollerParent.left - 30, 0, left + 30, top + " + strip).toRawUTF8(),
+                           nullptr, left, picture (BinaryData::presetArrowLeftPressed_png, BinaryData::presetArrowLeftPressed_pngSize));
+    leftArrow->setVisible (false);
+    rightArrow = addButton (*mainInside, "rightArrowButton", ("scrollerParent.right, 0, left + 30, top + " + strip).toRawUTF8(),
+                            nullptr, right, picture (BinaryData::presetArrowRightPressed_png, BinaryData::presetArrowRightPressed_pngSize));
+
+    list = new PresetImageList (host, {}, false);
+    list->setName ("presetImageList");
+    list->callback = this;
+    list->setOpaque (true);
+    mainInside->addAndMakeVisible (list);
+    setBoundsExpression (*list, "0, " + strip + ", left + parent.width, top + " + juce::String (listHeight));
+    list->buildList();
+
+    rebuildEffectStrip();
+    effectScroller->setViewedComponent (holder, true);
+    effectScroller->setAlwaysOnTop (true);
+    stripArea->setAlwaysOnTop (true);
+    holder->addMouseListener (effectScroller, true);
+    updateArrows();
+
+    if (host.usesLayerStackPresets())
+    {
+        // One folder for every preset: the tabs stay built but hidden, and so do their arrows.
+        stripArea->setVisible (false);
+        auto* title = new SxLabel ({}, {});
+        title->setFont (juce::Font (15.0f));
+        title->setColour (juce::Label::textColourId, juce::Colour (67, 67, 67));
+        title->setJustificationType (juce::Justification::centred);
+        title->setText ("PRESETS", juce::dontSendNotification);
+        title->setInterceptsMouseClicks (false, false);
+        mainInside->addAndMakeVisible (title);
+        setBoundsExpression (*title, "parent.width / 2 - 40, 0, left + 80, 30");
+        updateArrows();
+    }
+
+    const auto down = picture (BinaryData::presetArrowDown_png, BinaryData::presetArrowDown_pngSize);
+    addButton (*this, "presetArrowDownButton", "0, -1, left + 41, top + 30", "Click to hide the Style Browser.", down, down);
+
+    const auto up = picture (BinaryData::presetArrowUp_png, BinaryData::presetArrowUp_pngSize);
+    upArrow = std::make_unique<SxImageButton> ("upArrowButton");
+    const auto clear = juce::Colours::transparentBlack;
+    upArrow->setImages (false, true, true, up, 1.0f, clear, up, 1.0f, clear, up, 1.0f, clear);
+    upArrow->setTooltip ("Click to show the Style Browser.");
+    upArrow->setAlpha (1.0f);
+    upArrow->addListener (this);
+    if (auto* main = getParentComponent())
+    {
+        main->addAndMakeVisible (*upArrow);
+        upArrow->toFront (false);
+        setBoundsExpression (*upArrow, "0, parent.height - 33, left + 41, top + 30");
+    }
+
+    addPresetButton = addButton (*this, "addPresetButton", "parent.width - 103, -8, left + 44, top + 44",
+                                 "Save Preset. This saves the current settings to a file located in the 'Style Browser' and allows you to apply the settings to future projects.",
+                                 picture (BinaryData::presetAdd_png, BinaryData::presetAdd_pngSize),
+                                 picture (BinaryData::presetAddPressed_png, BinaryData::presetAddPressed_pngSize));
+    removePresetButton = addButton (*this, "removePresetButton", "parent.width - 55, -8, left + 44, top + 44",
+                                    "Blue delete icons will appear on the preset thumbnails in the 'Style Browser'- use them to delete. If you delete a default preset (one that came with the app), go to the File menu in Preferences and choose 'Rebuild Default Presets'.",
+                                    picture (BinaryData::presetRemove_png, BinaryData::presetRemove_pngSize),
+                                    picture (BinaryData::presetRemovePressed_png, BinaryData::presetRemovePressed_pngSize));
+    randomizeButton = addButton (*this, "randomizeEffectButton", "parent.width - 150, -8, left + 44, top + 44",
+                                 "Randomizes the settings. This feature keeps the chosen 'Style' and varies the adjust settings.",
+                                 picture (BinaryData::presetRandomize_png, BinaryData::presetRandomize_pngSize),
+                                 picture (BinaryData::presetRandomizePressed_png, BinaryData::presetRandomizePressed_pngSize));
+    randomizeButton->setAlwaysOnTop (true);
+    randomizeButton->setVisible (false);
+    setEnabled (enabled);
+}
+
+//==============================================================================
+juce::StringArray PresetManager::getEffectNames() const
+{
+    return host.getCurrentGroupTypeNames();
+}
+
+void PresetManager::rebuildEffectStrip()
+{
+    if (holder == nullptr)
+        return;
+    delete std::exchange (effectStrip, nullptr);
+    effectStrip = new PresetSegmentController (true);
+    effectStrip->setName ("presetSegmentController");
+    holder->addAndMakeVisible (effectStrip);
+    setBoundsExpression (*effectStrip, "0, 0, left + parent.width, top + parent.height");
+    effectStrip->callback = this;
+
+    const auto names = getEffectNames();
+    const auto inner = picture (BinaryData::presetTab_png, BinaryData::presetTab_pngSize);
+    const auto innerSelected = picture (BinaryData::presetTabSelected_png, BinaryData::presetTabSelected_pngSize);
+    const auto last = picture (BinaryData::presetTabLast_png, BinaryData::presetTabLast_pngSize);
+    const auto lastSelected = picture (BinaryData::presetTabLastSelected_png, BinaryData::presetTabLastSelected_pngSize);
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const bool isLast = i == names.size() - 1;
+        effectStrip->addSegment (isLast ? last : inner, isLast ? last : inner, isLast ? lastSelected : innerSelected, names[i]);
+    }
+    effectStrip->buildTiles();
+    effectStrip->setAlwaysOnTop (true);
+    effectStrip->setEnabled (enabled);
+    holder->setSize (effectStrip->defaultSegmentWidth * names.size(), stripHeight);
+    placeEffectScroller();
+}
+
+void PresetManager::placeEffectScroller()
+{
+    if (effectScroller == nullptr || holder == nullptr || stripArea == nullptr)
+        return;
+    const juce::String h (effectScroller->getHeight() > 0 ? effectScroller->getHeight() : stripHeight);
+    if (holder->getWidth() < stripArea->getWidth())
+        setBoundsExpression (*effectScroller, "(parent.width - " + juce::String (holder->getWidth()) + ") / 2, 0, left + "
+                                                  + juce::String (holder->getWidth()) + ", top + " + h);
+    else
+        setBoundsExpression (*effectScroller, "0, 0, left + parent.width, top + " + h);
+}
+
+void PresetManager::updateArrows()
+{
+    if (leftArrow == nullptr || rightArrow == nullptr || effectScroller == nullptr || holder == nullptr)
+        return;
+    const bool areaShown = stripArea == nullptr || stripArea->isVisible();
+    const int overflow = holder->getWidth() - effectScroller->getViewWidth();
+    const int x = effectScroller->getViewPositionX();
+    leftArrow->setVisible (areaShown && overflow > 0 && x > 0);
+    rightArrow->setVisible (areaShown && overflow > 0 && x < overflow);
+}
+
+void PresetManager::resized()
+{
+    placeEffectScroller();
+    updateArrows();
+}
+
+void PresetManager::scrollerMoved (SxScroller* sender, const juce::Rectangle<int>&)
+{
+    if (sender == effectScroller)
+        updateArrows();
+}
+
+void PresetManager::scrollStripArrow (bool right)
+{
+    if (effectScroller == nullptr || holder == nullptr)
+        return;
+    const int view = effectScroller->getViewWidth();
+    const int step = juce::jmax (60, (4 * view) / 5);
+    const int overflow = juce::jmax (0, holder->getWidth() - view);
+    const int x = juce::jlimit (0, overflow, effectScroller->getViewPositionX() + (right ? step : -step));
+    effectScroller->scrollToAnimated ({ x, effectScroller->getViewPositionY() }, false, true);
+}
+
+//==============================================================================
+void PresetManager::showFolderNamed (const juce::String& name)
+{
+    if (effectStrip == nullptr)
+        return;
+    const auto names = getEffectNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].equalsIgnoreCase (name))
+            showFolder (i);
+}
+
+void PresetManager::showFolder (int index)
+{
+    if (list == nullptr || effectStrip == nullptr)
+        buildPanel();
+    if (juce::isPositiveAndBelow (index, effectStrip->getSegments().size()))
+        effectStrip->selectSegment (index);
+    const auto folders = host.getCurrentGroupPresetFolderNames();
+    if (juce::isPositiveAndBelow (index, folders.size()))
+        list->folderName = folders[index];
+    list->buildList();
+}
+
+juce::String PresetManager::getRootPresetFolder() const
+{
+    return ::getPresetFolder (PresetFolder::effectPresets).getFullPathName() + "/";
+}
+
+juce::String PresetManager::getPresetFolder() const
+{
+    if (host.usesLayerStackPresets() || list == nullptr || list->folderName.isEmpty())
+        return getRootPresetFolder();
+    return getRootPresetFolder() + list->folderName + "/";
+}
+
+juce::String PresetManager::getLayerPresetFolder() const
+{
+    return ::getPresetFolder (PresetFolder::layerPresets).getFullPathName() + "/";
+}
+
+void PresetManager::setRenderedPreview (const juce::String& path, const SxImageRgbaBytes& image)
+{
+    if (list != nullptr)
+        list->setRenderedPreview (path, image);
+}
+
+void PresetManager::forgetRenderedPreview (const juce::String& path)
+{
+    if (list != nullptr)
+        list->forgetRenderedPreview (path);
+}
+
+void PresetManager::clearPresetList()
+{
+    if (list != nullptr)
+        list->clearTiles();
+}
+
+void PresetManager::setEnabled (bool flag)
+{
+    enabled = flag;
+    for (juce::Component* c : { (juce::Component*) addPresetButton, (juce::Component*) removePresetButton, (juce::Component*) randomizeButton })
+        if (c != nullptr)
+            c->setEnabled (flag);
+    if (effectStrip != nullptr)
+        effectStrip->setEnabled (flag);
+}
+
+//==============================================================================
+void PresetManager::presetChosen (const juce::String& path)
+{
+    loadPreset (path);
+}
+
+void PresetManager::presetDeleted (const juce::String& path)
+{
+    if (callback != nullptr)
+        callback->presetDeleted (path);
+}
+
+void PresetManager::loadPreset (const juce::String& path)
+{
+    if (host.hasSourceImage() && callback != nullptr)
+        callback->presetChosen (path);
+}
+
+void PresetManager::segmentClicked (int index, PresetSegmentController* sender, juce::Button* tab)
+{
+    if (! enabled || sender == nullptr || sender != effectStrip || tab == nullptr || effectScroller == nullptr)
+        return;
+    const int x = (int) ((float) tab->getWidth() * 0.5f + (float) tab->getX() - (float) effectScroller->getViewWidth() * 0.5f);
+    stopTimer (effectChoiceTimerId);
+    if (! effectScroller->scrollToAnimated ({ x, effectScroller->getViewPositionY() }, false, true))
+    {
+        if (callback != nullptr)
+            callback->effectChosen (index);
+        return;
+    }
+    keptEffectIndex = index;
+    startTimer (effectChoiceTimerId, stripChoiceMilliseconds);
+}
+
+void PresetManager::handleButton (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+    const auto name = button->getName();
+    if (name == "presetArrowDownButton")
+        hidePanel();
+    else if (name == "upArrowButton")
+        showPanel();
+    else if (name == "addPresetButton")
+        host.showSavePresetDialog();
+    else if (name == "removePresetButton")
+    {
+        if (list != nullptr)
+        {
+            list->deleteOnly = true;
+            list->toggleEditMode();
+        }
+    }
+    else if (name == "randomizeEffectButton")
+    {
+        if (callback != nullptr)
+            callback->randomize();
+    }
+    else if (name == "leftArrowButton" || name == "rightArrowButton")
+        scrollStripArrow (name == "rightArrowButton");
+}
+
+//==============================================================================
+void PresetManager::slide (bool show)
+{
+    if (animator.isAnimating (this))
+        return;
+    const auto from = getBounds();
+    const auto to = from.translated (0, show ? -(from.getHeight() + 1) : from.getHeight() + 1);
+    setPositioner (nullptr);
+    animator.animateComponent (this, to, slideMilliseconds, false, show ? 1 : 0, 1.0f, 0.5, 0.5);
+    stopTimer (show ? hiddenTimerId : shownTimerId);
+    startTimer (show ? shownTimerId : hiddenTimerId, slideMilliseconds);
+    panelShown = show;
+    if (upArrow != nullptr)
+    {
+        // Transparent over the first tile's label while the browser is up: it must not
+        // take that tile's clicks either.
+        upArrow->setAlpha (show ? 0.0f : 1.0f);
+        upArrow->setInterceptsMouseClicks (! show, false);
+    }
+}
+
+void PresetManager::showPanel()
+{
+    if (panelShown)
+        return;
+    slide (true);
+}
+
+void PresetManager::hidePanel()
+{
+    if (! panelShown)
+        return;
+    slide (false);
+}
+
+void PresetManager::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    switch (timerId)
+    {
+        case shownTimerId:
+        case hiddenTimerId:
+        {
+            const bool shown = timerId == shownTimerId;
+            animator.cancelAnimation (this, true);
+            const juce::String h (getHeight());
+            setBoundsExpression (*this, (shown ? "0, parent.height - " + h : juce::String ("0, parent.height")) + ", left + parent.width, top + " + h);
+            if (auto* settings = ToolkitHost::get().applicationProperties().getUserSettings())
+            {
+                settings->setValue (openedKey, shown);
+                settings->saveIfNeeded();
+            }
+            break;
+        }
+        case effectChoiceTimerId:
+            if (callback != nullptr)
+                callback->effectChosen (keptEffectIndex);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "panels/presets/PresetImageList.h"
+#include "panels/presets/PresetSegmentController.h"
+#include "toolkit/core/EaseComponentAnimator.h"
+#include "toolkit/core/SxCallbackInterfaces.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class PresetBrowserHost;
+class SxColorComponent;
+class SxComponent;
+class SxImageRgbaBytes;
+class SxScroller;
+
+// What the Style Browser asks of the main component, which applies, deletes and renders.
+class PresetManagerCallback
+{
+public:
+    // True while the main component renders.
+    virtual bool isRendering() = 0;
+    // Applies the preset (or ignores the choice while a render runs).
+    virtual void presetChosen (const juce::String& path) = 0;
+    // The preset file is gone: preset previews start again later.
+    virtual void presetDeleted (const juce::String& path) = 0;
+    // Randomises the current settings, with an undo step.
+    virtual void randomize() = 0;
+    // Makes that layer type of the current group the working effect.
+    virtual void effectChosen (int index) = 0;
+    virtual juce::Array<juce::Image> getGroupIcons() { return {}; }
+    // The layer groups' names, in group order.
+    virtual juce::StringArray getGroupNames() = 0;
+    virtual void selectGroupByName (const juce::String& /*name*/, int /*tabIndex*/, bool /*flag*/) {}
+    virtual void selectGroupByIndex (int /*group*/, int /*tabIndex*/, bool /*flag*/) {}
+    virtual void presetFolderChanged() {}
+};
+
+// The Style Browser: the strip of preset thumbnails at the bottom of the main window, its
+// header (a "PRESETS" title or a strip of layer-type tabs, the save and delete buttons), a
+// down arrow that slides it out of view and an up arrow, on the main component, that slides
+// it back. It reads no preset: every choice goes to the callback.
+//
+// Set-up by the main component: callback, component ID and parked bounds, buildPanel; when
+// the application has started, showPanel. Message thread only.
+class PresetManager : public juce::Component,
+                      public PresetImageListCallback,
+                      public PresetSegmentControllerCallback,
+                      public juce::Button::Listener,
+                      public juce::MultiTimer,
+                      public SxScrollerCallback
+{
+public:
+    enum TimerIds
+    {
+        hiddenTimerId = 200,
+        shownTimerId = 201,
+        effectChoiceTimerId = 350,
+        groupChoiceTimerId = 351
+    };
+    static constexpr int slideMilliseconds = 150;
+    static constexpr int stripChoiceMilliseconds = 400;
+    static constexpr int stripHeight = 28;
+    static constexpr int listHeight = 128;
+    static constexpr const char* openedKey = "PresetManagerOpened";
+
+    explicit PresetManager (PresetBrowserHost& host);
+    ~PresetManager() override;
+
+    // The first call builds every child; later calls point the list at the selected
+    // tab's folder and rebuild it (the preset files changed).
+    virtual void buildPanel();
+    virtual void showPanel();
+    virtual void hidePanel();
+    virtual void showFolderNamed (const juce::String& name);
+    virtual void showFolder (int index);
+    virtual void rebuildEffectStrip();
+    virtual juce::StringArray getEffectNames() const;
+    void setPanelTitle (const juce::String&) {}
+
+    // The folder presets are read from and saved to, with a trailing separator.
+    virtual juce::String getRootPresetFolder() const;
+    virtual juce::String getPresetFolder() const;
+    virtual juce::String getLayerPresetFolder() const;
+
+    virtual void setRenderedPreview (const juce::String& path, const SxImageRgbaBytes& image);
+    // A saved preset's old rendered preview must not stay on its new tile.
+    void forgetRenderedPreview (const juce::String& path);
+    // Forgets the rendered previews and the chosen preset (a new project).
+    void clearPresetList();
+    // The header's buttons and strips follow flag; the list and the arrows stay usable.
+    void setEnabled (bool flag);
+    bool isBrowserEnabled() const noexcept { return enabled; }
+
+    void presetChosen (const juce::String& path) override;
+    void presetDeleted (const juce::String& path) override;
+    virtual void loadPreset (const juce::String& path);
+    void segmentClicked (int index, PresetSegmentController* strip, juce::Button* tab) override;
+    void scrollerMoved (SxScroller* sender, const juce::Rectangle<int>& visibleArea) override;
+    void buttonClicked (juce::Button* button) override { handleButton (button); }
+    virtual void handleButton (juce::Button* button);
+    void timerCallback (int timerId) override;
+    void resized() override;
+    void inputAttemptWhenModal() override { hidePanel(); }
+
+    // Shown, or sliding into view.
+    bool isPanelShown() const noexcept { return panelShown; }
+    PresetImageList* getList() const noexcept { return list; }
+    PresetSegmentController* getEffectStrip() const noexcept { return effectStrip; }
+    juce::Button* getUpArrow() const noexcept { return upArrow.get(); }
+    juce::Component* getStripArea() const noexcept { return stripArea; }
+    EaseComponentAnimator& getAnimator() noexcept { return animator; }
+    PresetManagerCallback* callback = nullptr;
+
+private:
+    juce::ImageButton* addButton (juce::Component& parent, const char* name, const char* bounds, const char* tooltip,
+                                  const juce::Image& normal, const juce::Image& pressed);
+    void updateArrows();
+    void placeEffectScroller();
+    void scrollStripArrow (bool right);
+    void slide (bool show);
+
+    PresetBrowserHost& host;
+    SxColorComponent* background = nullptr;
+    SxComponent* mainInside = nullptr;
+    SxComponent* stripArea = nullptr;
+    SxScroller* effectScroller = nullptr;
+    juce::Component* holder = nullptr;
+    juce::Button* leftArrow = nullptr;
+    juce::Button* rightArrow = nullptr;
+    PresetImageList* list = nullptr;
+    PresetSegmentController* effectStrip = nullptr;
+    // A child of the main component, which keeps it while the browser lives.
+    std::unique_ptr<juce::ImageButton> upArrow;
+    juce::Button* addPresetButton = nullptr;
+    juce::Button* removePresetButton = nullptr;
+    juce::Button* randomizeButton = nullptr;
+    EaseComponentAnimator animator;
+    bool enabled = true;
+    bool panelShown = false;
+    int keptEffectIndex = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};
