@@ -23,16 +23,18 @@ start_with_photo() {
     exit 1
 }
 
-# The window's menu bar above the main component, and the top bar and tool row inside it.
+# The window's menu bar above the main component, and the top bar and tool row inside it;
+# the Style Browser along the bottom once it has slid in.
 menu_height=24
 bars_height=63
+browser_height=155
 
 # document_stats <screenshot>: of window win's document area (left of the 256-pixel right
 # panel) sets mean and spread of a 40 x 40 block at the centre, and weave, the spread of a
 # 20 x 20 block a quarter in from the top left, where the photo is a smooth gradient.
 document_stats() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    local top=$(( Y + menu_height + bars_height )) height=$(( HEIGHT - menu_height - bars_height ))
+    local top=$(( Y + menu_height + bars_height )) height=$(( HEIGHT - menu_height - bars_height - browser_height ))
     local cx=$(( X + (WIDTH - 256) / 2 )) cy=$(( top + height / 2 )) stats
     local qx=$(( X + 30 + (WIDTH - 316) / 4 )) qy=$(( top + (height - 200) / 4 ))
     stats="$(convert "$1" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"

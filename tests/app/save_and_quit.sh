@@ -30,7 +30,8 @@ done
 
 # The first painting: the centre of the document area stops being the flat disc.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-cx=$(( X + (WIDTH - 256) / 2 )); cy=$(( Y + 63 + (HEIGHT - 63) / 2 ))
+# The Style Browser takes the bottom 155 pixels.
+cx=$(( X + (WIDTH - 256) / 2 )); cy=$(( Y + 63 + (HEIGHT - 63 - 155) / 2 ))
 painted=""
 for _ in $(seq 1 90); do
     import -window root "$HOME/shot.png"
