@@ -61,11 +61,8 @@ juce::MemoryBlock drawHeaderButton (HeaderMark mark, bool pressed)
         switch (mark)
         {
             case HeaderMark::add:
-                g.fillRoundedRectangle (c.x - arm, c.y - thick / 2.0f, 2.0f * arm, thick, 2.0f);
-                g.fillRoundedRectangle (c.x - thick / 2.0f, c.y - arm, thick, 2.0f * arm, 2.0f);
-                break;
             case HeaderMark::remove:
-                g.fillRoundedRectangle (c.x - arm, c.y - thick / 2.0f, 2.0f * arm, thick, 2.0f);
+                fillPlusMark (g, c, arm, thick, mark == HeaderMark::add);
                 break;
             case HeaderMark::randomize:
             {

@@ -61,20 +61,29 @@ void PresetManager::buildPanel()
         return;
     }
 
+    const bool modal = isModalPresentation();
+    const bool groups = hasGroupStrip();
     background = new SxColorComponent();
-    background->setFillColour (0x4D4D4DFFu);
+    background->setFillColour (modal ? 0x343434FFu : 0x4D4D4DFFu);
     addAndMakeVisible (background);
     setBoundsExpression (*background, "0, 0, left + parent.width, top + parent.height");
+    if (groups)
+    {
+        auto* groupBar = new SxColorComponent();
+        groupBar->setFillColour (0x414141FFu);
+        background->addAndMakeVisible (groupBar);
+        setBoundsExpression (*groupBar, "0, 0, left + parent.width, top + 30");
+    }
 
     mainInside = new SxComponent ({});
     mainInside->setComponentID ("mainInsideComponent");
     addAndMakeVisible (mainInside);
-    setBoundsExpression (*mainInside, "0, 0, left + parent.width, top + parent.height");
+    setBoundsExpression (*mainInside, groups ? "0, 30, left + parent.width, top + parent.height" : "0, 0, left + parent.width, top + parent.height");
 
     stripArea = new SxComponent ({});
     stripArea->setComponentID ("scrollerParent");
     mainInside->addAndMakeVisible (stripArea);
-    setBoundsExpression (*stripArea, "60, 0, left + parent.width-60-110, top + " + strip);
+    setBoundsExpression (*stripArea, (groups ? "0, 0, left + parent.width, top + " : "60, 0, left + parent.width-60-110, top + ") + strip);
 
     effectScroller = new SxScroller ("PresetScroller");
     effectScroller->setComponentID ("PresetScrollerComponent");
@@ -137,7 +146,10 @@ void PresetManager::buildPanel()
     }
 
     const auto down = picture (BinaryData::presetArrowDown_png, BinaryData::presetArrowDown_pngSize);
-    addButton (*this, "presetArrowDownButton", "0, -1, left + 41, top + 30", "Click to hide the Style Browser.", down, down);
+    addButton (*this, "presetArrowDownButton", groups ? "0, 0, left + 41, top + 30" : "0, -1, left + 41, top + 30",
+               "Click to hide the Style Browser.", down, down);
+    if (groups)
+        buildGroupStrip();
 
     const auto up = picture (BinaryData::presetArrowUp_png, BinaryData::presetArrowUp_pngSize);
     upArrow = std::make_unique<SxImageButton> ("upArrowButton");
@@ -168,6 +180,74 @@ void PresetManager::buildPanel()
     randomizeButton->setAlwaysOnTop (true);
     randomizeButton->setVisible (false);
     setEnabled (enabled);
+}
+
+bool PresetManager::isModalPresentation() const
+{
+    return host.isHost (7);
+}
+
+bool PresetManager::hasGroupStrip() const
+{
+    return ! isModalPresentation() && callback != nullptr && callback->getGroupNames().size() > 1
+        && ! host.isHost (2) && ! host.isHost (9) && ! host.isHost (10);
+}
+
+void PresetManager::buildGroupStrip()
+{
+    groupArea = new SxColorComponent();
+    groupArea->setFillColour (0x4D4D4DFFu);
+    groupArea->setComponentID ("appSelectionScrollerParent");
+    background->addAndMakeVisible (groupArea);
+    setBoundsExpression (*groupArea, "60, 0, left + parent.width-60-110, top + 30");
+
+    groupScroller = new SxScroller ("appSelectionScroller");
+    groupScroller->setComponentID ("appSelectionScrollerParent");
+    groupArea->addAndMakeVisible (groupScroller);
+    setBoundsExpression (*groupScroller, "0, 0, left + parent.width, top + 30");
+    groupScroller->setScrollBarsShown (false, true);
+    groupScroller->setScrollBarThickness (0);
+    groupScroller->horizontal = true;
+    groupScroller->scrollerCallback = this;
+
+    const auto names = callback->getGroupNames();
+    groupStrip = new PresetSegmentController (true);
+    groupStrip->setName ("appSelectionSegmentController");
+    groupStrip->labelColour = juce::Colours::white;
+    groupStrip->selectedLabelColour = juce::Colours::black;
+    groupStrip->callback = this;
+    const auto tab = picture (BinaryData::presetTab_png, BinaryData::presetTab_pngSize);
+    const auto selected = picture (BinaryData::presetTabSelected_png, BinaryData::presetTabSelected_pngSize);
+    const auto last = picture (BinaryData::presetTabLast_png, BinaryData::presetTabLast_pngSize);
+    const auto lastSelected = picture (BinaryData::presetTabLastSelected_png, BinaryData::presetTabLastSelected_pngSize);
+    groupStrip->setSize (tab.getWidth() / 2 * names.size(), 30);
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const bool isLast = i == names.size() - 1;
+        groupStrip->addSegment (isLast ? last : tab, isLast ? last : tab, isLast ? lastSelected : selected, names[i]);
+    }
+    groupStrip->buildTiles();
+    groupStrip->setAlwaysOnTop (true);
+    groupScroller->setViewedComponent (groupStrip, true);
+    groupScroller->setAlwaysOnTop (true);
+    groupArea->setAlwaysOnTop (true);
+    groupStrip->addMouseListener (groupScroller, true);
+    placeEffectScroller();
+}
+
+void PresetManager::selectGroup (int index)
+{
+    if (groupStrip == nullptr || ! juce::isPositiveAndBelow (index, groupStrip->getSegments().size()))
+        return;
+    groupStrip->selectSegment (index);
+    rebuildEffectStrip();
+    centreTab (*groupScroller, *groupStrip->getSegments()[index]);
+}
+
+bool PresetManager::centreTab (SxScroller& scroller, juce::Button& tab)
+{
+    const int x = (int) ((float) tab.getWidth() * 0.5f + (float) tab.getX() - (float) scroller.getViewWidth() * 0.5f);
+    return scroller.scrollToAnimated ({ x, scroller.getViewPositionY() }, false, true);
 }
 
 //==============================================================================
@@ -206,14 +286,21 @@ void PresetManager::rebuildEffectStrip()
 
 void PresetManager::placeEffectScroller()
 {
-    if (effectScroller == nullptr || holder == nullptr || stripArea == nullptr)
-        return;
-    const juce::String h (effectScroller->getHeight() > 0 ? effectScroller->getHeight() : stripHeight);
-    if (holder->getWidth() < stripArea->getWidth())
-        setBoundsExpression (*effectScroller, "(parent.width - " + juce::String (holder->getWidth()) + ") / 2, 0, left + "
-                                                  + juce::String (holder->getWidth()) + ", top + " + h);
+    if (effectScroller != nullptr && holder != nullptr && stripArea != nullptr)
+        placeStripScroller (*effectScroller, holder->getWidth(), stripArea->getWidth());
+    if (groupScroller != nullptr && groupStrip != nullptr && groupArea != nullptr)
+        placeStripScroller (*groupScroller, groupStrip->getWidth(), groupArea->getWidth());
+}
+
+void PresetManager::placeStripScroller (SxScroller& scroller, int stripWidth, int areaWidth)
+{
+    // A strip narrower than its area is centred in it; a wider one scrolls.
+    const juce::String h (scroller.getHeight() > 0 ? scroller.getHeight() : stripHeight);
+    if (stripWidth < areaWidth)
+        setBoundsExpression (scroller, "(parent.width - " + juce::String (stripWidth) + ") / 2, 0, left + "
+                                           + juce::String (stripWidth) + ", top + " + h);
     else
-        setBoundsExpression (*effectScroller, "0, 0, left + parent.width, top + " + h);
+        setBoundsExpression (scroller, "0, 0, left + parent.width, top + " + h);
 }
 
 void PresetManager::updateArrows()
@@ -314,8 +401,9 @@ void PresetManager::setEnabled (bool flag)
     for (juce::Component* c : { (juce::Component*) addPresetButton, (juce::Component*) removePresetButton, (juce::Component*) randomizeButton })
         if (c != nullptr)
             c->setEnabled (flag);
-    if (effectStrip != nullptr)
-        effectStrip->setEnabled (flag);
+    for (auto* tabs : { effectStrip, groupStrip })
+        if (tabs != nullptr)
+            tabs->setEnabled (flag);
 }
 
 //==============================================================================
@@ -338,18 +426,32 @@ void PresetManager::loadPreset (const juce::String& path)
 
 void PresetManager::segmentClicked (int index, PresetSegmentController* sender, juce::Button* tab)
 {
-    if (! enabled || sender == nullptr || sender != effectStrip || tab == nullptr || effectScroller == nullptr)
+    if (! enabled || sender == nullptr || tab == nullptr || callback == nullptr)
         return;
-    const int x = (int) ((float) tab->getWidth() * 0.5f + (float) tab->getX() - (float) effectScroller->getViewWidth() * 0.5f);
-    stopTimer (effectChoiceTimerId);
-    if (! effectScroller->scrollToAnimated ({ x, effectScroller->getViewPositionY() }, false, true))
+    if (sender == effectStrip && effectScroller != nullptr)
     {
-        if (callback != nullptr)
+        stopTimer (effectChoiceTimerId);
+        if (! centreTab (*effectScroller, *tab))
             callback->effectChosen (index);
-        return;
+        else
+        {
+            keptEffectIndex = index;
+            startTimer (effectChoiceTimerId, stripChoiceMilliseconds);
+        }
     }
-    keptEffectIndex = index;
-    startTimer (effectChoiceTimerId, stripChoiceMilliseconds);
+    else if (sender == groupStrip && groupScroller != nullptr)
+    {
+        // Another group's tabs replace the effect strip: its pending report is dropped.
+        stopTimer (effectChoiceTimerId);
+        stopTimer (groupChoiceTimerId);
+        if (! centreTab (*groupScroller, *tab))
+            callback->selectGroupByIndex (index, 0, true);
+        else
+        {
+            keptGroupIndex = index;
+            startTimer (groupChoiceTimerId, stripChoiceMilliseconds);
+        }
+    }
 }
 
 void PresetManager::handleButton (juce::Button* button)
@@ -392,6 +494,13 @@ void PresetManager::slide (bool show)
     stopTimer (show ? hiddenTimerId : shownTimerId);
     startTimer (show ? shownTimerId : hiddenTimerId, slideMilliseconds);
     panelShown = show;
+    if (isModalPresentation())
+    {
+        if (show)
+            ToolkitHost::get().beginModalPanel (this, true);
+        else
+            ToolkitHost::get().endModalPanel (this);
+    }
     if (upArrow != nullptr)
     {
         // Transparent over the first tile's label while the browser is up: it must not
@@ -437,6 +546,10 @@ void PresetManager::timerCallback (int timerId)
         case effectChoiceTimerId:
             if (callback != nullptr)
                 callback->effectChosen (keptEffectIndex);
+            break;
+        case groupChoiceTimerId:
+            if (callback != nullptr)
+                callback->selectGroupByIndex (keptGroupIndex, 0, true);
             break;
         default:
             break;

@@ -71,6 +71,8 @@ public:
     virtual void buildPanel();
     virtual void showPanel();
     virtual void hidePanel();
+    // Selects tab index of the group strip (when there is one) and rebuilds the tabs.
+    virtual void selectGroup (int index);
     virtual void showFolderNamed (const juce::String& name);
     virtual void showFolder (int index);
     virtual void rebuildEffectStrip();
@@ -102,6 +104,11 @@ public:
     void resized() override;
     void inputAttemptWhenModal() override { hidePanel(); }
 
+    // A strip of layer groups above the header: several groups and no plug-in session.
+    bool hasGroupStrip() const;
+    // Shown as a modal panel (host group 7).
+    bool isModalPresentation() const;
+    PresetSegmentController* getGroupStrip() const noexcept { return groupStrip; }
     // Shown, or sliding into view.
     bool isPanelShown() const noexcept { return panelShown; }
     PresetImageList* getList() const noexcept { return list; }
@@ -115,9 +122,14 @@ private:
     juce::ImageButton* addButton (juce::Component& parent, const char* name, const char* bounds, const char* tooltip,
                                   const juce::Image& normal, const juce::Image& pressed);
     void updateArrows();
+    // Centres both strips in their areas or lets them fill them.
     void placeEffectScroller();
+    void placeStripScroller (SxScroller& scroller, int stripWidth, int areaWidth);
     void scrollStripArrow (bool right);
     void slide (bool show);
+    void buildGroupStrip();
+    // Scrolls the strip's view to centre tab; false when it is already there.
+    bool centreTab (SxScroller& scroller, juce::Button& tab);
 
     PresetBrowserHost& host;
     SxColorComponent* background = nullptr;
@@ -129,6 +141,9 @@ private:
     juce::Button* rightArrow = nullptr;
     PresetImageList* list = nullptr;
     PresetSegmentController* effectStrip = nullptr;
+    SxColorComponent* groupArea = nullptr;
+    SxScroller* groupScroller = nullptr;
+    PresetSegmentController* groupStrip = nullptr;
     // A child of the main component, which keeps it while the browser lives.
     std::unique_ptr<juce::ImageButton> upArrow;
     juce::Button* addPresetButton = nullptr;
@@ -138,6 +153,7 @@ private:
     bool enabled = true;
     bool panelShown = false;
     int keptEffectIndex = 0;
+    int keptGroupIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

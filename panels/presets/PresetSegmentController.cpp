@@ -10,6 +10,7 @@ PresetSegmentController::~PresetSegmentController()
     // Tabs and labels go before the row that shows them.
     labels.clear();
     segments.clear();
+    delete row.getComponent();
 }
 
 void PresetSegmentController::showPictures (juce::ImageButton& tab, const Pictures& p)
@@ -72,7 +73,8 @@ void PresetSegmentController::buildTiles()
     }
     const auto total = juce::String (getTotalWidth());
 
-    row = std::make_unique<juce::Component>();
+    delete row.getComponent();
+    row = new juce::Component();
     addAndMakeVisible (*row);
     setBoundsExpression (*row, "0, 0, left + " + total + ", top + parent.height");
 

@@ -42,7 +42,7 @@ public:
 
     int getSelectedIndex() const { return segments.indexOf (selectedSegment); }
     const juce::OwnedArray<juce::ImageButton>& getSegments() const noexcept { return segments; }
-    juce::Component* getRow() const noexcept { return row.get(); }
+    juce::Component* getRow() const noexcept { return row.getComponent(); }
 
     const bool centreRow;
     int defaultSegmentWidth = 0;
@@ -61,7 +61,8 @@ private:
     void showPictures (juce::ImageButton& tab, const Pictures& pictures);
     juce::Label* labelOf (juce::ImageButton& tab) const;
 
-    std::unique_ptr<juce::Component> row;
+    // Deleted here unless a scroller showing the strip deleted it with the strip's children.
+    juce::Component::SafePointer<juce::Component> row;
     juce::OwnedArray<juce::ImageButton> segments;
     juce::OwnedArray<juce::Label> labels;
     juce::StringArray segmentNames;

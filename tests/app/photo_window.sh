@@ -97,3 +97,31 @@ wait_for_finished_painting() {
     echo "the painting never came to rest uncovered"
     return 1
 }
+
+# difference <a> <b> <area>: the mean difference of two screenshots inside a rectangle
+# (w x h + x + y), 0 .. 1.
+difference() {
+    convert "$1" "$2" -compose difference -composite -crop "$3" -format '%[fx:mean]' info:
+}
+
+# press <keys>: keys pressed in window win.
+press() {
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    xdotool key --clearmodifiers "$@"
+}
+
+# copy_beside_archive_with_preset <program> <packer> <manifest> <preset>: copies the
+# program into $HOME/bin beside an archive that also holds the preset in its
+# "Layer_Presets" group (the dice's presets); sets copied to the copy.
+copy_beside_archive_with_preset() {
+    local bin="$HOME/bin" archive base
+    mkdir -p "$bin"
+    cp "$1" "$bin/"
+    archive="$(basename "$(ls "$(dirname "$1")"/*.bin | head -n 1)")"
+    base="$(cd "$(dirname "$3")" && pwd)"
+    awk -F '\t' -v OFS='\t' -v base="$base" '/^#/ || NF != 3 { next } { if (substr($3, 1, 1) != "/") $3 = base "/" $3; print }' \
+        "$3" > "$HOME/manifest.txt"
+    printf 'Layer_Presets\tLayer_Presets/%s\t%s\n' "$(basename "$4")" "$4" >> "$HOME/manifest.txt"
+    "$2" --masked "$HOME/manifest.txt" "$bin/$archive" >/dev/null || { echo "the archive could not be packed"; return 1; }
+    copied="$bin/$(basename "$1")"
+}

@@ -17,14 +17,6 @@ done
 mkdir -p "$shots"
 pid=""
 source "$(dirname "$0")/photo_window.sh"
-
-difference() {
-    convert "$1" "$2" -compose difference -composite -crop "$3" -format '%[fx:mean]' info:
-}
-press() {
-    xdotool windowfocus --sync "$win" 2>/dev/null
-    xdotool key --clearmodifiers "$@"
-}
 # The browser's thumbnail row (the bottom 155 pixels but its 28-pixel header) and the
 # middle of the first thumbnail of a strip holding one preset (centred).
 strip_area() {
@@ -83,17 +75,9 @@ echo "the saved preset shows in the Style Browser (screenshot $shots/browser-wit
 kill "$pid"; wait "$pid" 2>/dev/null
 
 # The program beside an archive that also holds the preset in "Layer_Presets", for the dice.
-bin="$HOME/bin"
-mkdir -p "$bin"
-cp "$app" "$bin/"
-archive="$(basename "$(ls "$(dirname "$app")"/*.bin | head -n 1)")"
-base="$(cd "$(dirname "$manifest")" && pwd)"
-awk -F '\t' -v OFS='\t' -v base="$base" '/^#/ || NF != 3 { next } { if (substr($3, 1, 1) != "/") $3 = base "/" $3; print }' \
-    "$manifest" > "$HOME/manifest.txt"
-printf 'Layer_Presets\tLayer_Presets/Dusk.pre\t%s\n' "$preset" >> "$HOME/manifest.txt"
-"$packer" --masked "$HOME/manifest.txt" "$bin/$archive" >/dev/null || { echo "the archive could not be packed"; exit 1; }
+copy_beside_archive_with_preset "$app" "$packer" "$manifest" "$preset" || exit 1
 
-start_with_photo "$bin/$(basename "$app")"
+start_with_photo "$copied"
 wait_for_finished_painting "$HOME/painted.png" || exit 1
 cp "$HOME/painted.png" "$shots/browser-at-start.png"
 browser_shown "$HOME/painted.png" || { echo "the Style Browser did not slide in at the second start"; exit 1; }

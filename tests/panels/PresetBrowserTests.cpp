@@ -19,13 +19,15 @@ public:
     bool hasSourceImage() const override { return photo; }
     bool usesLayerStackPresets() const override { return true; }
     void showSavePresetDialog() override { ++saveDialogs; }
-    juce::StringArray getCurrentGroupTypeNames() const override { return { "Oil" }; }
-    juce::StringArray getCurrentGroupPresetFolderNames() const override { return { "Oil" }; }
-    bool isHost (int type) const override { return type == 0; }
+    juce::StringArray getCurrentGroupTypeNames() const override { return typeNames; }
+    juce::StringArray getCurrentGroupPresetFolderNames() const override { return typeNames; }
+    bool isHost (int type) const override { return type == 7 ? modalHost : type == 0; }
     juce::String getProjectExtension() const override { return "qzpr"; }
 
     bool photo = true;
+    bool modalHost = false;
     int saveDialogs = 0;
+    juce::StringArray typeNames { "Oil" };
 };
 
 class RecordingCallback : public PresetImageListCallback, public PresetManagerCallback
@@ -36,10 +38,12 @@ public:
     void presetDeleted (const juce::String& path) override { deleted.add (path); }
     void randomize() override {}
     void effectChosen (int index) override { effects.add (index); }
-    juce::StringArray getGroupNames() override { return { "Painting" }; }
+    juce::StringArray getGroupNames() override { return groupNames; }
+    void selectGroupByIndex (int group, int, bool) override { groups.add (group); }
 
     juce::StringArray chosen, deleted;
-    juce::Array<int> effects;
+    juce::Array<int> effects, groups;
+    juce::StringArray groupNames { "Painting" };
 };
 
 juce::File effectFolder() { return getPresetFolder (PresetFolder::effectPresets); }
@@ -560,4 +564,42 @@ TEST_F (PresetManagerTest, DisablingLeavesTheListAndArrowsUsable)
     browser->setEnabled (true);
     browser->segmentClicked (0, browser->getEffectStrip(), browser->getEffectStrip()->getSegments()[0]);
     EXPECT_EQ (callback.effects, juce::Array<int> ({ 0 }));
+}
+
+TEST_F (PresetManagerTest, AGroupStripClickDropsAPendingTabReport)
+{
+    callback.groupNames = { "Painting", "Drawing" };
+    for (int i = 0; i < 20; ++i)
+        host.typeNames.add ("Type " + juce::String (i));
+    auto browser = makeBrowser();
+    auto* groups = browser->getGroupStrip();
+    ASSERT_NE (groups, nullptr);
+    EXPECT_EQ (browser->getLocalPoint (browser->getList(), juce::Point<int>()).y, 30 + 28);
+
+    // A far tab scrolls the effect strip first: its report waits.
+    auto* far = browser->getEffectStrip()->getSegments()[15];
+    browser->segmentClicked (15, browser->getEffectStrip(), far);
+    EXPECT_TRUE (browser->isTimerRunning (PresetManager::effectChoiceTimerId));
+    EXPECT_TRUE (callback.effects.isEmpty());
+
+    browser->segmentClicked (1, groups, groups->getSegments()[1]);
+    EXPECT_FALSE (browser->isTimerRunning (PresetManager::effectChoiceTimerId));
+    EXPECT_EQ (callback.groups, juce::Array<int> ({ 1 }));
+    EXPECT_TRUE (callback.effects.isEmpty());
+}
+
+TEST_F (PresetManagerTest, TheModalPresentationHoldsTheWindowWhileShown)
+{
+    host.modalHost = true;
+    auto browser = makeBrowser();
+    EXPECT_EQ (browser->getGroupStrip(), nullptr);
+    browser->showPanel();
+    EXPECT_TRUE (browser->isCurrentlyModal (false));
+    EXPECT_FALSE (toolkit.interfaceEnabled);
+    browser->timerCallback (PresetManager::shownTimerId);
+    // A click outside hides it.
+    browser->inputAttemptWhenModal();
+    EXPECT_FALSE (browser->isPanelShown());
+    EXPECT_FALSE (browser->isCurrentlyModal (false));
+    EXPECT_TRUE (toolkit.interfaceEnabled);
 }
