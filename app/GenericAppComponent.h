@@ -97,6 +97,9 @@ public:
     virtual bool hasLayersPanel() const { return false; }
     virtual bool detectsHost() const { return false; }
     virtual bool hasToolRow() const { return false; }
+    // The Style Browser organised by preset folders, and its "Projects" group.
+    virtual bool usesCategoryBrowser() const { return false; }
+    virtual bool hasProjectGroup() const { return false; }
     virtual bool rendersPreviewAfterHiRes() const { return true; }
     // The menus' questions: project items, the plug-in installer, the start-up tips.
     virtual bool hasProjects() const { return false; }

@@ -2,6 +2,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "app/GenericAppPresetBrowserAnswers.h"
+#include "panels/presets/PresetManagerCategory.h"
 #include "app/MainWindowLayout.h"
 
 #include "content/BinaryData.h"
@@ -189,7 +190,16 @@ void GenericAppComponent::buildInterface()
 
     // The Style Browser, parked below the bottom edge until the application has started.
     presetBrowserAnswers = std::make_unique<GenericAppPresetBrowserAnswers> (*this);
-    presetBrowser = keep (interfaceParts, std::make_unique<PresetManager> (*presetBrowserAnswers));
+    if (usesCategoryBrowser())
+    {
+        auto categories = std::make_unique<PresetManagerCategory> (*presetBrowserAnswers);
+        categories->setProjectsEnabled (hasProjectGroup());
+        presetBrowser = keep (interfaceParts, std::move (categories));
+    }
+    else
+    {
+        presetBrowser = keep (interfaceParts, std::make_unique<PresetManager> (*presetBrowserAnswers));
+    }
     presetBrowser->callback = presetBrowserAnswers.get();
     auto* presetStrip = presetBrowser;
     place (*this, *presetStrip, "presetControlComponent", rowFor ("presetControlComponent")->bounds);

@@ -6,6 +6,7 @@ bool GenericAppPresetBrowserAnswers::hasSourceImage() const { return app.getSour
 void GenericAppPresetBrowserAnswers::showSavePresetDialog() { app.showSavePresetDialog(); }
 bool GenericAppPresetBrowserAnswers::isHost (int type) const { return app.isHost (type); }
 juce::String GenericAppPresetBrowserAnswers::getProjectExtension() const { return app.getProjectExtension(); }
+bool GenericAppPresetBrowserAnswers::hasProjectGroup() const { return app.hasProjectGroup(); }
 bool GenericAppPresetBrowserAnswers::isRendering() { return app.isRendering(); }
 void GenericAppPresetBrowserAnswers::presetChosen (const juce::String& path) { app.loadPresetFile (path); }
 void GenericAppPresetBrowserAnswers::presetDeleted (const juce::String&) { app.presetDeleted(); }

@@ -21,6 +21,7 @@ public:
     juce::StringArray getCurrentGroupPresetFolderNames() const override;
     bool isHost (int type) const override;
     juce::String getProjectExtension() const override;
+    bool hasProjectGroup() const override;
 
     bool isRendering() override;
     void presetChosen (const juce::String& path) override;

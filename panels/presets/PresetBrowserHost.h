@@ -21,6 +21,8 @@ public:
     // The host-session question of the main component (type 0: no host).
     virtual bool isHost (int type) const = 0;
     virtual juce::String getProjectExtension() const = 0;
+    // The category browser offers a "Projects" group.
+    virtual bool hasProjectGroup() const { return false; }
 
 protected:
     ~PresetBrowserHost() = default;

@@ -164,6 +164,9 @@ public:
 
     PresetImageListCallback* callback = nullptr;
 
+protected:
+    PresetBrowserHost& getHost() const noexcept { return host; }
+
 private:
     juce::Image loadTilePicture (const juce::File& preset) const;
     void readFavourites();

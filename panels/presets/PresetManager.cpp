@@ -115,7 +115,7 @@ void PresetManager::buildPanel()
     rightArrow = addButton (*mainInside, "rightArrowButton", ("scrollerParent.right, 0, left + 30, top + " + strip).toRawUTF8(),
                             nullptr, right, picture (BinaryData::presetArrowRightPressed_png, BinaryData::presetArrowRightPressed_pngSize));
 
-    list = new PresetImageList (host, {}, false);
+    list = createList().release();
     list->setName ("presetImageList");
     list->callback = this;
     list->setOpaque (true);
@@ -248,6 +248,11 @@ bool PresetManager::centreTab (SxScroller& scroller, juce::Button& tab)
 {
     const int x = (int) ((float) tab.getWidth() * 0.5f + (float) tab.getX() - (float) scroller.getViewWidth() * 0.5f);
     return scroller.scrollToAnimated ({ x, scroller.getViewPositionY() }, false, true);
+}
+
+std::unique_ptr<PresetImageList> PresetManager::createList()
+{
+    return std::make_unique<PresetImageList> (host, juce::String(), false);
 }
 
 //==============================================================================

@@ -118,6 +118,11 @@ public:
     EaseComponentAnimator& getAnimator() noexcept { return animator; }
     PresetManagerCallback* callback = nullptr;
 
+protected:
+    // The thumbnail list the first build places.
+    virtual std::unique_ptr<PresetImageList> createList();
+    PresetBrowserHost& host;
+
 private:
     juce::ImageButton* addButton (juce::Component& parent, const char* name, const char* bounds, const char* tooltip,
                                   const juce::Image& normal, const juce::Image& pressed);
@@ -131,7 +136,6 @@ private:
     // Scrolls the strip's view to centre tab; false when it is already there.
     bool centreTab (SxScroller& scroller, juce::Button& tab);
 
-    PresetBrowserHost& host;
     SxColorComponent* background = nullptr;
     SxComponent* mainInside = nullptr;
     SxComponent* stripArea = nullptr;

@@ -4,6 +4,7 @@
 #include "panels/presets/PresetBrowserHost.h"
 #include "panels/presets/PresetImageList.h"
 #include "panels/presets/PresetManager.h"
+#include "panels/presets/PresetManagerCategory.h"
 #include "panels/presets/PresetSegmentController.h"
 #include "support/TestHome.h"
 #include "toolkit/FakeToolkitHost.h"
@@ -602,4 +603,74 @@ TEST_F (PresetManagerTest, TheModalPresentationHoldsTheWindowWhileShown)
     EXPECT_FALSE (browser->isPanelShown());
     EXPECT_FALSE (browser->isCurrentlyModal (false));
     EXPECT_TRUE (toolkit.interfaceEnabled);
+}
+
+//==============================================================================
+namespace
+{
+class ProjectHost : public FakeBrowserHost
+{
+public:
+    bool hasProjectGroup() const override { return true; }
+};
+}
+
+TEST_F (PresetManagerTest, CategoryFoldersComeFromTheTreeAndItsSignature)
+{
+    const auto root = effectFolder();
+    for (auto* path : { "Oil", "Pencil", ".hidden" })
+        root.getChildFile (path).createDirectory();
+    PresetManagerCategory browser (host);
+    browser.callback = &callback;
+    browser.scanFolders();
+    EXPECT_EQ (browser.getSignature(), "|Oil/|Pencil/|");
+    EXPECT_TRUE (browser.getGroups().isEmpty());
+    EXPECT_EQ (browser.getCurrentGroup(), -1);
+    ASSERT_EQ (browser.getCategories().size(), 2);
+    EXPECT_EQ (browser.getEffectNames(), juce::StringArray ({ "Oil", "Pencil" }));
+
+    // One sub-folder anywhere makes every top folder a group.
+    root.getChildFile ("Pencil/Graphite 10").createDirectory();
+    root.getChildFile ("Pencil/Graphite 9").createDirectory();
+    browser.scanFolders();
+    EXPECT_EQ (browser.getSignature(), "|Oil/|Pencil/Graphite 9:Graphite 10:|");
+    EXPECT_EQ (browser.getGroups().size(), 2);
+    EXPECT_EQ (browser.getCurrentGroup(), 0);
+    EXPECT_TRUE (browser.getCategories().isEmpty());
+
+    EXPECT_EQ (browser.findFolderForPreset ("EffectPresets/Pencil/Graphite 9"), root.getChildFile ("Pencil/Graphite 9"));
+    EXPECT_EQ (browser.findFolderForPreset ("  Graphite 10 "), root.getChildFile ("Pencil/Graphite 10"));
+    EXPECT_EQ (browser.findFolderForPreset ("Oil"), root.getChildFile ("Oil"));
+    for (auto* nothing : { "", "Charcoal", "../..", "/tmp" })
+        EXPECT_EQ (browser.findFolderForPreset (nothing), juce::File()) << nothing;
+    EXPECT_EQ (browser.getRelativeFolder (root.getChildFile ("Pencil/Graphite 9")), "Pencil/Graphite 9");
+    EXPECT_EQ (browser.getRelativeFolder (root), "");
+    EXPECT_EQ (browser.getRelativeFolder (root.getParentDirectory()), "");
+}
+
+TEST_F (PresetManagerTest, ProjectsComeFirstAndListTheirProjects)
+{
+    ProjectHost projectHost;
+    const auto root = effectFolder();
+    root.getChildFile ("Oil").createDirectory();
+    root.getChildFile ("projects").createDirectory();
+    PresetManagerCategory browser (projectHost);
+    browser.callback = &callback;
+    browser.setProjectsEnabled (true);
+    browser.scanFolders();
+    EXPECT_EQ (browser.getSignature(), "|Projects/|Oil/|");
+    EXPECT_TRUE (root.getChildFile ("Projects").isDirectory());
+
+    writePreset (root.getChildFile ("Projects"), "Dusk.pre");
+    root.getChildFile ("Projects/Harbour.qzpr").replaceWithText ("project");
+    main.addAndMakeVisible (browser);
+    browser.setBounds (0, 800, 1200, 155);
+    browser.buildPanel();
+    ASSERT_NE (browser.getList(), nullptr);
+    EXPECT_EQ (browser.getList()->folderName, "Projects");
+    EXPECT_EQ (browser.getPresetFolder(), root.getChildFile ("Projects").getFullPathName() + "/");
+    const auto& files = browser.getList()->getPresetFiles();
+    ASSERT_EQ (files.size(), 2);
+    EXPECT_EQ (files[0].getFileName(), "Dusk.pre"); // sorted with the presets
+    EXPECT_EQ (files[1].getFileName(), "Harbour.qzpr");
 }
