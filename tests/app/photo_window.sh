@@ -125,3 +125,24 @@ copy_beside_archive_with_preset() {
     "$2" --masked "$HOME/manifest.txt" "$bin/$archive" >/dev/null || { echo "the archive could not be packed"; return 1; }
     copied="$bin/$(basename "$1")"
 }
+
+# click_until_painting_changes <x> <y> <before> <after>: clicks at x, y, up to three
+# times, until the finished painting (screenshot in <after>) differs from <before> in the
+# document area; the pointer then rests at the document's left edge, so that nothing it
+# hovers covers the painting. Sets changed to yes when the painting changed.
+click_until_painting_changes() {
+    local area
+    area="$(document_area)"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    changed=""
+    for _ in 1 2 3; do
+        xdotool mousemove --sync "$1" "$2" click 1
+        sleep 1
+        xdotool mousemove --sync $(( X + 20 )) $(( Y + HEIGHT / 2 ))
+        wait_for_finished_painting "$4" || return 1
+        if awk -v d="$(difference "$3" "$4" "$area")" 'BEGIN { exit !(d > 0.01) }'; then
+            changed=yes
+            return 0
+        fi
+    done
+}

@@ -81,30 +81,12 @@ start_with_photo "$copied"
 wait_for_finished_painting "$HOME/painted.png" || exit 1
 cp "$HOME/painted.png" "$shots/browser-at-start.png"
 browser_shown "$HOME/painted.png" || { echo "the Style Browser did not slide in at the second start"; exit 1; }
-document="$(document_area)"
 eval "$(xdotool getwindowgeometry --shell "$win")"
-rolled=""
-for _ in 1 2 3; do
-    xdotool mousemove --sync $(( X + WIDTH - 43 )) $(( Y + menu_height + 16 )) click 1
-    sleep 1
-    wait_for_finished_painting "$HOME/rolled.png" || exit 1
-    if awk -v d="$(difference "$HOME/painted.png" "$HOME/rolled.png" "$document")" 'BEGIN { exit !(d > 0.01) }'; then
-        rolled=yes; break
-    fi
-done
-[ -n "$rolled" ] || { echo "the dice did not change the painting"; exit 1; }
+click_until_painting_changes $(( X + WIDTH - 43 )) $(( Y + menu_height + 16 )) "$HOME/painted.png" "$HOME/rolled.png" || exit 1
+[ -n "$changed" ] || { echo "the dice did not change the painting"; exit 1; }
 
 read -r tx ty <<< "$(first_tile_centre)"
-applied=""
-for _ in 1 2 3; do
-    xdotool mousemove --sync "$tx" "$ty" click 1
-    sleep 1
-    xdotool mousemove --sync $(( X + 20 )) $(( Y + HEIGHT / 2 ))
-    wait_for_finished_painting "$HOME/applied.png" || exit 1
-    if awk -v d="$(difference "$HOME/rolled.png" "$HOME/applied.png" "$document")" 'BEGIN { exit !(d > 0.01) }'; then
-        applied=yes; break
-    fi
-done
+click_until_painting_changes "$tx" "$ty" "$HOME/rolled.png" "$HOME/applied.png" || exit 1
 cp "$HOME/applied.png" "$shots/preset-applied.png"
-[ -n "$applied" ] || { echo "a click on the thumbnail did not change the painting"; exit 1; }
+[ -n "$changed" ] || { echo "a click on the thumbnail did not change the painting"; exit 1; }
 echo "a click on the thumbnail applied the preset (screenshots in $shots)"

@@ -62,17 +62,8 @@ echo "started again beside the archive holding Dusk.pre"
 start_with_photo "$copied"
 wait_for_finished_painting "$HOME/painted.png" || exit 1
 cp "$HOME/painted.png" "$shots/dice-before.png"
-document="$(document_area)"
 eval "$(xdotool getwindowgeometry --shell "$win")"
-changed=""
-for _ in 1 2 3; do
-    xdotool mousemove --sync $(( X + WIDTH - 43 )) $(( Y + menu_height + 16 )) click 1
-    sleep 1
-    wait_for_finished_painting "$HOME/rolled.png" || exit 1
-    if awk -v d="$(difference "$HOME/painted.png" "$HOME/rolled.png" "$document")" 'BEGIN { exit !(d > 0.01) }'; then
-        changed=yes; break
-    fi
-done
+click_until_painting_changes $(( X + WIDTH - 43 )) $(( Y + menu_height + 16 )) "$HOME/painted.png" "$HOME/rolled.png" || exit 1
 cp "$HOME/rolled.png" "$shots/dice-after.png"
 [ -n "$changed" ] || { echo "the dice did not change the painting"; exit 1; }
 echo "the dice changed the painting (screenshots in $shots)"
