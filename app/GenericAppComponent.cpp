@@ -408,6 +408,8 @@ void GenericAppComponent::disableInterface()
 void GenericAppComponent::beginModalPanel (juce::Component* panel, bool allowAlertSound)
 {
     modalBeepAllowed = allowAlertSound;
+    if (presetBrowser != nullptr)
+        presetBrowser->collapseOnOutsideClick (panel);
     if (panel != nullptr)
         panel->enterModalState (false, nullptr, false);
     disableInterface();

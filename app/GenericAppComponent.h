@@ -99,6 +99,8 @@ public:
     virtual bool hasToolRow() const { return false; }
     // The Style Browser organised by preset folders, and its "Projects" group.
     virtual bool usesCategoryBrowser() const { return false; }
+    // The Style Browser docked, with a tab that expands it over the document.
+    virtual bool docksPresetBrowser() const { return false; }
     virtual bool hasProjectGroup() const { return false; }
     virtual bool rendersPreviewAfterHiRes() const { return true; }
     // The menus' questions: project items, the plug-in installer, the start-up tips.

@@ -201,7 +201,10 @@ void GenericAppComponent::buildInterface()
         presetBrowser = keep (interfaceParts, std::make_unique<PresetManager> (*presetBrowserAnswers));
     }
     presetBrowser->callback = presetBrowserAnswers.get();
-    auto* presetStrip = presetBrowser;
+    addAndMakeVisible (*presetBrowser);
+    if (docksPresetBrowser())
+        presetBrowser->dockIntoParent();
+    auto* presetStrip = presetBrowser->getDockComponent();
     place (*this, *presetStrip, "presetControlComponent", rowFor ("presetControlComponent")->bounds);
     presetBrowser->buildPanel();
 
@@ -299,6 +302,7 @@ void GenericAppComponent::buildInterface()
     // Document view.
     setBoundsExpression (*document, "0, subToolBarComp.height + subToolBarComp.top, left + effectControlComponent.left - left + 1, top + presetControlComponent.top - top + 1");
     shadow->toFront (false);
+    presetBrowser->bringExpandTabToFront();
 
     // Pan tool: in the tool list, shown by the tool row.
     if (panTool != nullptr)

@@ -28,8 +28,11 @@ PresetManager::PresetManager (PresetBrowserHost& hostToUse) : host (hostToUse)
 
 PresetManager::~PresetManager()
 {
-    for (int id : { (int) hiddenTimerId, (int) shownTimerId, (int) effectChoiceTimerId, (int) groupChoiceTimerId })
+    for (int id : { (int) hiddenTimerId, (int) shownTimerId, (int) effectChoiceTimerId, (int) groupChoiceTimerId,
+                    (int) expansionTimerId, (int) relayoutTimerId, (int) pendingPresetTimerId })
         stopTimer (id);
+    if (dock != nullptr)
+        dock->removeComponentListener (this);
     animator.cancelAllAnimations (false);
     deleteAllChildren();
 }
@@ -414,6 +417,17 @@ void PresetManager::setEnabled (bool flag)
 //==============================================================================
 void PresetManager::presetChosen (const juce::String& path)
 {
+    if (dock != nullptr && (expanded || isTimerRunning (expansionTimerId)))
+    {
+        // The grid collapses first; the preset is applied once it has.
+        pendingPresetPath = path;
+        setExpanded (false, true);
+        if (! isTimerRunning (expansionTimerId) && ! isTimerRunning (pendingPresetTimerId))
+            startTimer (pendingPresetTimerId, 30);
+        return;
+    }
+    pendingPresetPath.clear();
+    stopTimer (pendingPresetTimerId);
     loadPreset (path);
 }
 
@@ -464,7 +478,12 @@ void PresetManager::handleButton (juce::Button* button)
     if (button == nullptr)
         return;
     const auto name = button->getName();
-    if (name == "presetArrowDownButton")
+    if (button == expandTab.get())
+    {
+        if (pendingPresetPath.isEmpty())
+            setExpanded (! expanded, true);
+    }
+    else if (name == "presetArrowDownButton")
         hidePanel();
     else if (name == "upArrowButton")
         showPanel();
@@ -490,12 +509,13 @@ void PresetManager::handleButton (juce::Button* button)
 //==============================================================================
 void PresetManager::slide (bool show)
 {
-    if (animator.isAnimating (this))
+    auto* target = getDockComponent();
+    if (animator.isAnimating (target))
         return;
-    const auto from = getBounds();
+    const auto from = target->getBounds();
     const auto to = from.translated (0, show ? -(from.getHeight() + 1) : from.getHeight() + 1);
-    setPositioner (nullptr);
-    animator.animateComponent (this, to, slideMilliseconds, false, show ? 1 : 0, 1.0f, 0.5, 0.5);
+    target->setPositioner (nullptr);
+    animator.animateComponent (target, to, slideMilliseconds, false, show ? 1 : 0, 1.0f, 0.5, 0.5);
     stopTimer (show ? hiddenTimerId : shownTimerId);
     startTimer (show ? shownTimerId : hiddenTimerId, slideMilliseconds);
     panelShown = show;
@@ -526,6 +546,8 @@ void PresetManager::hidePanel()
 {
     if (! panelShown)
         return;
+    if (dock != nullptr)
+        setExpanded (false, false);
     slide (false);
 }
 
@@ -538,9 +560,10 @@ void PresetManager::timerCallback (int timerId)
         case hiddenTimerId:
         {
             const bool shown = timerId == shownTimerId;
-            animator.cancelAnimation (this, true);
-            const juce::String h (getHeight());
-            setBoundsExpression (*this, (shown ? "0, parent.height - " + h : juce::String ("0, parent.height")) + ", left + parent.width, top + " + h);
+            auto* target = getDockComponent();
+            animator.cancelAnimation (target, true);
+            const juce::String h (target->getHeight());
+            setBoundsExpression (*target, (shown ? "0, parent.height - " + h : juce::String ("0, parent.height")) + ", left + parent.width, top + " + h);
             if (auto* settings = ToolkitHost::get().applicationProperties().getUserSettings())
             {
                 settings->setValue (openedKey, shown);
@@ -552,6 +575,26 @@ void PresetManager::timerCallback (int timerId)
             if (callback != nullptr)
                 callback->effectChosen (keptEffectIndex);
             break;
+        case expansionTimerId:
+            expansionStep();
+            break;
+        case relayoutTimerId:
+            if (animating || (list != nullptr && list->isEditModeShown()))
+                startTimer (relayoutTimerId, 100);
+            else if (expanded)
+            {
+                applyExpandedLayout (true);
+                applyDockedLayout();
+            }
+            else if (expandedLayoutApplied)
+                applyExpandedLayout (false);
+            break;
+        case pendingPresetTimerId:
+            if (animating)
+                startTimer (pendingPresetTimerId, 30);
+            else if (const auto path = std::exchange (pendingPresetPath, {}); path.isNotEmpty())
+                loadPreset (path);
+            break;
         case groupChoiceTimerId:
             if (callback != nullptr)
                 callback->selectGroupByIndex (keptGroupIndex, 0, true);
@@ -559,4 +602,191 @@ void PresetManager::timerCallback (int timerId)
         default:
             break;
     }
+}
+
+//==============================================================================
+void SxExpandTabButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    // Only the top corners show: the bottom ones lie below the bounds.
+    juce::Path tab;
+    tab.addRoundedRectangle (0.0f, 0.0f, w, h + 6.0f, 6.0f);
+    g.setColour (juce::Colour (0xFFE8E8E8).withAlpha (isButtonDown ? 0.15f : isMouseOver ? 0.07f : 0.0f));
+    g.fillPath (tab);
+    const float cx = w / 2.0f, cy = h / 2.0f + 1.0f, tip = pointsUp ? -3.0f : 3.0f;
+    juce::Path chevron;
+    chevron.startNewSubPath (cx - 6.0f, cy - tip);
+    chevron.lineTo (cx, cy + tip);
+    chevron.lineTo (cx + 6.0f, cy - tip);
+    g.setColour (juce::Colour (isEnabled() ? 0xFF4A4A4A : 0xFFA0A0A0));
+    g.strokePath (chevron, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+double PresetManager::now() const
+{
+    return millisecondClock != nullptr ? millisecondClock() : juce::Time::getMillisecondCounterHiRes();
+}
+
+void PresetManager::dockIntoParent()
+{
+    auto* parent = getParentComponent();
+    if (parent == nullptr || dock != nullptr)
+        return;
+    dock = std::make_unique<juce::Component> ("presetBarDock");
+    dock->setInterceptsMouseClicks (false, false);
+    dock->setBounds (getBounds());
+    parent->addAndMakeVisible (*dock);
+    dock->toFront (false);
+    dock->addComponentListener (this);
+    setComponentID ("presetManagerPanel");
+    setPositioner (nullptr);
+    expandTab = std::make_unique<SxExpandTabButton> ("presetExpandTab");
+    expandTab->setWantsKeyboardFocus (true);
+    expandTab->addListener (this);
+    parent->addAndMakeVisible (*expandTab);
+    expandTab->toFront (false);
+    setExpanded (false, false);
+    applyDockedLayout();
+}
+
+void PresetManager::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
+{
+    if (&component != dock.get())
+        return;
+    applyDockedLayout();
+    if (wasResized && expandedLayoutApplied)
+        startTimer (relayoutTimerId, 100);
+}
+
+int PresetManager::getExpandedHeight() const
+{
+    if (dock == nullptr || list == nullptr)
+        return getHeight();
+    int avail = dock->getBottom() - 14;
+    if (auto* document = ToolkitHost::get().documentView(); document != nullptr && document->getParentComponent() == dock->getParentComponent())
+        avail -= document->getY();
+    const int tabs = stripHeight;
+    const int row = PresetImageList::getGridRowHeight (collapsedListHeight);
+    const int top = mainInside != nullptr ? mainInside->getY() : 0;
+    const int n = juce::jmax (1, (avail - top - tabs - 9) / row);
+    const int height = top + tabs + row * juce::jmin (n, 4) + 9;
+    return juce::jlimit (dock->getHeight(), juce::jmax (dock->getHeight(), avail), height);
+}
+
+void PresetManager::applyDockedLayout()
+{
+    if (dock == nullptr)
+        return;
+    const auto d = dock->getBounds();
+    const int e = juce::roundToInt (fraction * (float) (getExpandedHeight() - d.getHeight()));
+    setBounds (d.getX(), d.getY() - e, d.getWidth(), d.getHeight() + e);
+    if (expandTab != nullptr)
+    {
+        expandTab->setBounds (getX() + getWidth() / 2 - 30, getY() - 14, 60, 14);
+        auto* parent = dock->getParentComponent();
+        expandTab->setVisible (parent != nullptr && d.getY() < parent->getHeight());
+    }
+}
+
+void PresetManager::applyExpandedLayout (bool on)
+{
+    if (list == nullptr || mainInside == nullptr)
+        return;
+    if (on && ! expandedLayoutApplied)
+    {
+        collapsedListTop = list->getY();
+        collapsedListHeight = list->getHeight();
+    }
+    expandedLayoutApplied = on;
+    list->gridMode = on;
+    list->gridSize = collapsedListHeight;
+    list->setOpaque (! on);
+    const int rows = stripHeight;
+    if (on)
+        setBoundsExpression (*list, "0, " + juce::String (rows) + ", left + parent.width, top + "
+                                        + juce::String (juce::jmax (collapsedListHeight, getExpandedHeight() - rows - mainInside->getY())));
+    else
+        setBoundsExpression (*list, "0, " + juce::String (collapsedListTop) + ", left + parent.width, top + " + juce::String (collapsedListHeight));
+    list->buildList();
+    list->showSelectedPreset();
+}
+
+void PresetManager::setExpanded (bool expand, bool animate)
+{
+    if (expandTab != nullptr)
+    {
+        expandTab->pointsUp = ! expand;
+        expandTab->setTooltip (expand ? "Show fewer presets" : "Show more presets");
+        expandTab->repaint();
+    }
+    if (expand == expanded && (animate || ! isTimerRunning (expansionTimerId)))
+        return;
+    expanded = expand;
+    duration = expand ? 200.0 : 150.0;
+    if (expand)
+    {
+        applyExpandedLayout (true);
+        toFront (false);
+        if (expandTab != nullptr)
+            expandTab->toFront (false);
+    }
+    startFraction = fraction;
+    startTime = now();
+    animating = true;
+    if (animate)
+    {
+        startTimer (expansionTimerId, 16);
+        return;
+    }
+    stopTimer (expansionTimerId);
+    endExpansion();
+}
+
+void PresetManager::expansionStep()
+{
+    const double t = juce::jlimit (0.0, 1.0, (now() - startTime) / duration);
+    const float target = expanded ? 1.0f : 0.0f;
+    fraction = startFraction + (target - startFraction) * (float) (1.0 - std::pow (1.0 - t, 3.0));
+    applyDockedLayout();
+    if (t >= 1.0)
+        endExpansion();
+    else
+        startTimer (expansionTimerId, 16);
+}
+
+void PresetManager::endExpansion()
+{
+    stopTimer (expansionTimerId);
+    animating = false;
+    fraction = expanded ? 1.0f : 0.0f;
+    applyDockedLayout();
+    if (! expanded && expandedLayoutApplied)
+        applyExpandedLayout (false);
+    if (pendingPresetPath.isNotEmpty())
+        startTimer (pendingPresetTimerId, 30);
+}
+
+void PresetManager::collapseOnOutsideClick (juce::Component* clicked)
+{
+    if (dock == nullptr || ! (expanded || animating) || clicked == nullptr || clicked == this || isParentOf (clicked)
+        || dynamic_cast<juce::CallOutBox*> (clicked) != nullptr)
+        return;
+    stopTimer (expansionTimerId);
+    expanded = animating = false;
+    fraction = 0.0f;
+    if (expandTab != nullptr)
+    {
+        expandTab->pointsUp = true;
+        expandTab->setTooltip ("Show more presets");
+    }
+    applyDockedLayout();
+    startTimer (relayoutTimerId, 1);
+    if (pendingPresetPath.isNotEmpty())
+        startTimer (pendingPresetTimerId, 30);
+}
+
+void PresetManager::bringExpandTabToFront()
+{
+    if (expandTab != nullptr && ! expanded)
+        expandTab->toFront (false);
 }

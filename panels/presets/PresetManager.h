@@ -9,6 +9,17 @@
 
 class PresetBrowserHost;
 class SxColorComponent;
+
+// The tab above a docked Style Browser that expands it into a grid and collapses it: a
+// rounded-top tab, lit while pressed or hovered, with a chevron pointing up or down.
+class SxExpandTabButton : public juce::Button
+{
+public:
+    explicit SxExpandTabButton (const juce::String& name) : juce::Button (name) {}
+    void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
+
+    bool pointsUp = true;
+};
 class SxComponent;
 class SxImageRgbaBytes;
 class SxScroller;
@@ -47,7 +58,8 @@ class PresetManager : public juce::Component,
                       public PresetSegmentControllerCallback,
                       public juce::Button::Listener,
                       public juce::MultiTimer,
-                      public SxScrollerCallback
+                      public SxScrollerCallback,
+                      public juce::ComponentListener
 {
 public:
     enum TimerIds
@@ -55,7 +67,10 @@ public:
         hiddenTimerId = 200,
         shownTimerId = 201,
         effectChoiceTimerId = 350,
-        groupChoiceTimerId = 351
+        groupChoiceTimerId = 351,
+        expansionTimerId = 360,  // one expansion step every 16 ms
+        relayoutTimerId = 361,   // the dock was resized while expanded
+        pendingPresetTimerId = 362 // a preset chosen in the grid, after the collapse
     };
     static constexpr int slideMilliseconds = 150;
     static constexpr int stripChoiceMilliseconds = 400;
@@ -103,12 +118,32 @@ public:
     void timerCallback (int timerId) override;
     void resized() override;
     void inputAttemptWhenModal() override { hidePanel(); }
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
     // A strip of layer groups above the header: several groups and no plug-in session.
     bool hasGroupStrip() const;
     // Shown as a modal panel (host group 7).
     bool isModalPresentation() const;
     PresetSegmentController* getGroupStrip() const noexcept { return groupStrip; }
+    // ---- the docked presentation ----
+    // Puts a dock in the browser's place (the shell then names and places the dock) and
+    // the expand tab above it; the browser follows the dock.
+    void dockIntoParent();
+    // The dock when docked, else the browser.
+    juce::Component* getDockComponent() { return dock != nullptr ? dock.get() : this; }
+    void setExpanded (bool expand, bool animate);
+    bool isExpanded() const noexcept { return expanded; }
+    float getExpansionFraction() const noexcept { return fraction; }
+    int getExpandedHeight() const;
+    // A click outside the expanded browser collapses it at once.
+    void collapseOnOutsideClick (juce::Component* clicked);
+    void bringExpandTabToFront();
+    SxExpandTabButton* getExpandTab() const noexcept { return expandTab.get(); }
+    const juce::String& getPendingPresetPath() const noexcept { return pendingPresetPath; }
+    // The expansion's clock (milliseconds); juce::Time::getMillisecondCounterHiRes unless
+    // replaced (tests).
+    std::function<double()> millisecondClock;
+
     // Shown, or sliding into view.
     bool isPanelShown() const noexcept { return panelShown; }
     PresetImageList* getList() const noexcept { return list; }
@@ -133,6 +168,11 @@ private:
     void scrollStripArrow (bool right);
     void slide (bool show);
     void buildGroupStrip();
+    void applyDockedLayout();
+    void applyExpandedLayout (bool on);
+    void expansionStep();
+    void endExpansion();
+    double now() const;
     // Scrolls the strip's view to centre tab; false when it is already there.
     bool centreTab (SxScroller& scroller, juce::Button& tab);
 
@@ -158,6 +198,14 @@ private:
     bool panelShown = false;
     int keptEffectIndex = 0;
     int keptGroupIndex = 0;
+
+    std::unique_ptr<juce::Component> dock;
+    std::unique_ptr<SxExpandTabButton> expandTab;
+    bool expanded = false, expandedLayoutApplied = false, animating = false;
+    float fraction = 0.0f, startFraction = 0.0f;
+    double startTime = 0.0, duration = 200.0;
+    int collapsedListTop = stripHeight, collapsedListHeight = listHeight;
+    juce::String pendingPresetPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

@@ -674,3 +674,72 @@ TEST_F (PresetManagerTest, ProjectsComeFirstAndListTheirProjects)
     EXPECT_EQ (files[0].getFileName(), "Dusk.pre"); // sorted with the presets
     EXPECT_EQ (files[1].getFileName(), "Harbour.qzpr");
 }
+
+TEST_F (PresetManagerTest, TheDockedBrowserExpandsAndAppliesAGridChoiceAfterCollapsing)
+{
+    const auto dusk = writePreset (effectFolder(), "Dusk.pre");
+    auto browser = makeBrowser();
+    double clock = 0.0;
+    browser->millisecondClock = [&clock] { return clock; };
+    browser->dockIntoParent();
+    auto* dock = browser->getDockComponent();
+    ASSERT_NE (dock, browser.get());
+    EXPECT_EQ (browser->getComponentID(), "presetManagerPanel");
+    dock->setBounds (0, 800 - 155, 1200, 155);
+    EXPECT_EQ (browser->getBounds(), dock->getBounds());
+    ASSERT_NE (browser->getExpandTab(), nullptr);
+    EXPECT_EQ (browser->getExpandTab()->getBounds(), juce::Rectangle<int> (600 - 30, 800 - 155 - 14, 60, 14));
+
+    // Four rows of the grid at most: 28 tabs, 115-pixel rows, 9 pixels below.
+    const int expandedHeight = browser->getExpandedHeight();
+    EXPECT_EQ (expandedHeight, 28 + 4 * 115 + 9);
+    browser->handleButton (browser->getExpandTab());
+    EXPECT_TRUE (browser->isTimerRunning (PresetManager::expansionTimerId));
+    EXPECT_TRUE (browser->getList()->gridMode);
+    clock = 100.0;
+    browser->timerCallback (PresetManager::expansionTimerId);
+    EXPECT_FLOAT_EQ (browser->getExpansionFraction(), 0.875f); // 1 - (1 - 0.5)^3
+    clock = 200.0;
+    browser->timerCallback (PresetManager::expansionTimerId);
+    EXPECT_FALSE (browser->isTimerRunning (PresetManager::expansionTimerId));
+    EXPECT_EQ (browser->getHeight(), expandedHeight);
+    EXPECT_EQ (browser->getBottom(), dock->getBottom());
+    EXPECT_EQ (browser->getExpandTab()->getTooltip(), "Show fewer presets");
+
+    // A choice in the grid waits for the collapse, and the tab does nothing meanwhile.
+    browser->getList()->tileClicked (browser->getList()->getTiles()[0]);
+    EXPECT_TRUE (callback.chosen.isEmpty());
+    EXPECT_EQ (browser->getPendingPresetPath(), dusk.getFullPathName());
+    browser->handleButton (browser->getExpandTab());
+    EXPECT_FALSE (browser->isExpanded());
+    browser->timerCallback (PresetManager::pendingPresetTimerId);
+    EXPECT_TRUE (callback.chosen.isEmpty());
+    clock = 400.0;
+    browser->timerCallback (PresetManager::expansionTimerId);
+    EXPECT_EQ (browser->getBounds(), dock->getBounds());
+    EXPECT_FALSE (browser->getList()->gridMode);
+    EXPECT_TRUE (browser->isTimerRunning (PresetManager::pendingPresetTimerId));
+    browser->timerCallback (PresetManager::pendingPresetTimerId);
+    EXPECT_EQ (callback.chosen, juce::StringArray (dusk.getFullPathName()));
+    EXPECT_TRUE (browser->getPendingPresetPath().isEmpty());
+}
+
+TEST_F (PresetManagerTest, AClickOutsideCollapsesTheDockedBrowserAtOnce)
+{
+    writePreset (effectFolder(), "Dusk.pre");
+    auto browser = makeBrowser();
+    browser->dockIntoParent();
+    browser->getDockComponent()->setBounds (0, 800 - 155, 1200, 155);
+    browser->setExpanded (true, false);
+    EXPECT_EQ (browser->getHeight(), browser->getExpandedHeight());
+    // Inside the browser nothing collapses.
+    browser->collapseOnOutsideClick (browser->getList());
+    EXPECT_TRUE (browser->isExpanded());
+    juce::Component elsewhere;
+    browser->collapseOnOutsideClick (&elsewhere);
+    EXPECT_FALSE (browser->isExpanded());
+    EXPECT_EQ (browser->getHeight(), 155);
+    EXPECT_TRUE (browser->isTimerRunning (PresetManager::relayoutTimerId));
+    browser->timerCallback (PresetManager::relayoutTimerId);
+    EXPECT_FALSE (browser->getList()->gridMode);
+}
