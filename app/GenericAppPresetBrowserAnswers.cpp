@@ -13,22 +13,27 @@ void GenericAppPresetBrowserAnswers::presetDeleted (const juce::String&) { app.p
 void GenericAppPresetBrowserAnswers::randomize() { app.randomizeSelectedLayer(); }
 void GenericAppPresetBrowserAnswers::effectChosen (int index) { app.layerTypeChosen (index); }
 
-juce::StringArray GenericAppPresetBrowserAnswers::getCurrentGroupTypeNames() const
+namespace
+{
+// One name of each layer type of the current group, in the group's order.
+juce::StringArray namesOfCurrentTypes (const GenericAppComponent& app, juce::String (Layer::*name)() const)
 {
     juce::StringArray names;
     if (const auto* group = app.getCurrentLayerGroup())
         for (const auto* prototype : group->prototypes)
-            names.add (prototype->getTypeName());
+            names.add ((prototype->*name)());
     return names;
+}
+}
+
+juce::StringArray GenericAppPresetBrowserAnswers::getCurrentGroupTypeNames() const
+{
+    return namesOfCurrentTypes (app, &Layer::getTypeName);
 }
 
 juce::StringArray GenericAppPresetBrowserAnswers::getCurrentGroupPresetFolderNames() const
 {
-    juce::StringArray names;
-    if (const auto* group = app.getCurrentLayerGroup())
-        for (const auto* prototype : group->prototypes)
-            names.add (prototype->getPresetFolderName());
-    return names;
+    return namesOfCurrentTypes (app, &Layer::getPresetFolderName);
 }
 
 juce::StringArray GenericAppPresetBrowserAnswers::getGroupNames()
