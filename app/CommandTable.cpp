@@ -19,6 +19,9 @@ bool always (const Component&) { return true; }
 // Rows whose work belongs to a part of the program not connected yet.
 bool notYet (const Component&) { return false; }
 bool enabled (const Component& c) { return c.isInterfaceEnabled(); }
+// A render's overlay switches the controls off; undo and redo asked for meanwhile are
+// taken when it ends.
+bool enabledOrRendering (const Component& c) { return c.isInterfaceEnabled() || c.isRendering(); }
 bool outsideHosts (const Component& c) { return c.isHost (0); }
 bool hasAddress (const Component& c, ServiceAddress service)
 {
@@ -44,9 +47,10 @@ const std::vector<CommandRow> commandRows = {
     { 0x5002, "New Project", "Start a new workspace", 'n', cmd, 0, outsideHosts },
     { 0x2010, "Preferences", "Preferences", 0, 0, 0, always, [] (Component& c) { c.showPreferences(); } },
     { 0x2012, "Print", "Prints your current photo", 'p', cmd, 0, enabled, [] (Component& c) { c.printImage(); } },
-    { 0x2002, "Undo", "This will revert your last change", 'z', cmd, 0, enabled,
+    { 0x2002, "Undo", "This will revert your last change", 'z', cmd, 0, enabledOrRendering,
       [] (Component& c) { c.stepUndoHistory (false); } },
-    { 0x2003, "Redo", applyBack, 'z', cmd | shift, 0, enabled, [] (Component& c) { c.stepUndoHistory (true); } },
+    { 0x2003, "Redo", applyBack, 'z', cmd | shift, 0, enabledOrRendering,
+      [] (Component& c) { c.stepUndoHistory (true); } },
     { 0x2004, "Cut", applyBack, 'x', cmd, 0, enabled },
     { 0x2005, "Copy", applyBack, 'c', cmd, 0, enabled },
     { 0x2006, "Paste", applyBack, 'v', cmd, 0, enabled },

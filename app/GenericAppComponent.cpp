@@ -21,6 +21,7 @@
 #include "platform/SupportFolders.h"
 #include "platform/SystemLog.h"
 #include "platform/UpdateChecker.h"
+#include "platform/UserDefaults.h"
 
 namespace
 {
@@ -84,6 +85,7 @@ GenericAppComponent::~GenericAppComponent()
     preferencePanel.reset();
     finishPreviewRender();
     hideActivityOverlay();
+    cropCallOut.reset();
     undoController.reset();
     if (toolSwitch != nullptr)
         toolSwitch->setCurrentTool (nullptr);
@@ -132,7 +134,9 @@ void GenericAppComponent::openSettingsFiles()
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     // The process ends without destructors, so every change is written at once.
     options.millisecondsBeforeSaving = 0;
-    // JUCE's reader hangs on some damaged files: both are checked before it opens them.
+    // JUCE's reader hangs on some damaged files: all three are checked before it opens them
+    // (the image chooser's defaults on every read, as the file is shared between instances).
+    platform::setSettingsFileCheck (&prepareSettingsFile);
     prepareSettingsFile (options.getDefaultFile());
     appProperties.setStorageParameters (options);
 
@@ -504,6 +508,8 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
     const auto name = sender->getName();
     if (name == "getPhotoButton")
         (new CallbackFileChooserStart (*this))->post();
+    else if (name == "cropButton")
+        openCropPanel (*sender);
     else if (name == "leftArrowButton")
         showRightPanel();
     else if (name == "arrowRightButton" && rightPanelComponent != nullptr)

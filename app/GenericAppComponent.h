@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/image/SxSmartPtr.h"
+#include "app/CropCallOut.h"
 #include "app/LayerMenuGroup.h"
+#include "app/SxGlobalRandomizeHintGlow.h"
 #include "app/ServiceAddresses.h"
 #include "document/GenericAppDocumentHost.h"
 #include "panels/layers/LayerControllerDelegate.h"
@@ -195,7 +197,8 @@ public:
     // ---- commands (the rows are in app/CommandTable.cpp) ----
     // Whether the document view shows a picture.
     bool showsImage() const;
-    // One step back (or forward) through the undo history; never while a render runs.
+    // One step back (or forward) through the undo history: now, or once the running render
+    // has ended.
     void stepUndoHistory (bool forward);
     // Every visible layer of the layers panel becomes selected (nothing without one).
     virtual void selectAll() {}
@@ -231,6 +234,8 @@ public:
     // Shows the layer's settings pages under "ADJUST : <type>" and its tools in the tool
     // row; null only clears the tool row.
     void layerSelected (Layer* layer) override;
+    // The glow over the control that shows a layer added with nothing showing.
+    const SxGlobalRandomizeHintGlow* getRevealHint() const noexcept { return revealHint.get(); }
     // Slides the right panel in from the right edge.
     void showRightPanel();
     // The split of the right panel from the settings (negative proportions); damaged values
@@ -322,6 +327,7 @@ public:
     void showRenderResult();
     // Hands an image to the document view; it becomes the displayed image.
     virtual void showResultImage (SxImageRgbaBytes* image);
+    // Ends a render's bookkeeping and takes the undo and redo steps asked for meanwhile.
     void renderComplete();
     // Renders the stack over the full photo under the modal overlay, which shows status,
     // and returns the result (shared with hiResResult); null when the render gave nothing.
@@ -482,6 +488,10 @@ protected:
     // Whether keys may reach the tools and the space bar may pick the pan tool: never while a
     // text editor has the focus or is under the pointer.
     bool takesToolKeys() const;
+    // The crop button: the crop panel over the photo before editing; an applied crop
+    // starts a new project from the cut photo.
+    void openCropPanel (juce::Button& cropButton);
+    CropCallOut* getCropCallOut() const noexcept { return cropCallOut.get(); }
     // The preferences panel slides up and timer 601 closes it; nothing while it moves.
     void slidePreferencesAway();
     void closePreferences();
@@ -503,6 +513,8 @@ protected:
     std::unique_ptr<GenericAppDocument> document;
     std::unique_ptr<DocumentToolSwitch> toolSwitch;
     std::unique_ptr<SxPanTool> panTool;
+    CropCallOut::LastCrop lastCrop;
+    std::unique_ptr<CropCallOut> cropCallOut;
     std::function<void()> afterRenderAction;
     std::vector<LayerMenuGroup> layerMenuGroups;
 
@@ -585,6 +597,13 @@ protected:
     bool changedDuringFullSizeRender = false;
     bool changedDuringPreview = false;
     bool renderFailureReported = false;
+    // Undo and redo presses that came while a render ran: negative steps back.
+    int pendingHistorySteps = 0;
+    std::unique_ptr<SxGlobalRandomizeHintGlow> revealHint;
+    // Compared only, never used: the layer last hinted at.
+    const Layer* revealHintLayer = nullptr;
+    void showRevealHint (Layer& layer);
+    void takePendingHistorySteps();
 
 private:
     // The full-size render for a file or a page, under status.

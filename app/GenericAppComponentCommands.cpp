@@ -99,8 +99,15 @@ bool GenericAppComponent::showsImage() const
 
 void GenericAppComponent::stepUndoHistory (bool forward)
 {
-    if (undoController == nullptr || renderInProgress)
+    if (undoController == nullptr)
         return;
+    // A restore while the stack renders would pull the layers from under the render: the
+    // step waits for its end instead of being dropped, so every press counts.
+    if (renderInProgress)
+    {
+        pendingHistorySteps += forward ? 1 : -1;
+        return;
+    }
     if (forward)
         undoController->redo();
     else

@@ -123,6 +123,16 @@ bool GenericAppComponent::loadImage (const juce::String& path, bool fitLater)
     return true;
 }
 
+void GenericAppComponent::openCropPanel (juce::Button& cropButton)
+{
+    if (cropCallOut == nullptr)
+        cropCallOut = std::make_unique<CropCallOut> (*this, lastCrop, [this] (SxRef<SxImageRgbaBytes> cut) {
+            fullPhoto = std::move (cut);
+            newProject (true);
+        });
+    cropCallOut->open (cropButton);
+}
+
 void GenericAppComponent::loadPendingImage()
 {
     if (renderInProgress || pendingLoadPath.isEmpty())

@@ -296,7 +296,7 @@ void GenericAppComponent::buildInterface()
         toolInside->setVisible (true);
         toolTab = keep (interfaceParts, std::make_unique<SxToolTabController> (layerManager.get()));
         toolTab->setName ("toolTabController");
-        place (*toolInside, *toolTab, {}, "4, 0, left + parent.width, top + parent.height");
+        place (*toolInside, *toolTab, {}, "4, 0, parent.width, top + parent.height");
     }
 
     // Document view.
@@ -447,4 +447,19 @@ void GenericAppComponent::layerSelected (Layer* layer)
             toolTab->buildToolStrip (true, true);
     }
     layer->settingsShown();
+    showRevealHint (*layer);
+}
+
+void GenericAppComponent::showRevealHint (Layer& layer)
+{
+    // A layer that comes in showing nothing (a background paint waits for its mask) draws
+    // the eye, once, to the control that makes it show.
+    auto* control = layer.getRevealControl();
+    if (control == nullptr || &layer == revealHintLayer)
+        return;
+    revealHintLayer = &layer;
+    if (revealHint == nullptr)
+        revealHint = std::make_unique<SxGlobalRandomizeHintGlow>();
+    control->getProperties().set ("randomizeHintFillColour", juce::Colour (0xff00edff).toString());
+    revealHint->startOn (control);
 }

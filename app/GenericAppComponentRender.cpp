@@ -246,6 +246,21 @@ void GenericAppComponent::renderRegion (const SxRect& region)
 void GenericAppComponent::renderComplete()
 {
     stopStopwatch ("Render Complete");
+    takePendingHistorySteps();
+}
+
+void GenericAppComponent::takePendingHistorySteps()
+{
+    if (undoController == nullptr || renderInProgress)
+        return;
+    // Steps back and forward cancel out; what is left is taken at once.
+    for (int steps = std::exchange (pendingHistorySteps, 0); steps != 0; steps += steps < 0 ? 1 : -1)
+    {
+        if (steps < 0)
+            undoController->undo();
+        else
+            undoController->redo();
+    }
 }
 
 void GenericAppComponent::reportRenderFailure (const juce::String& reason)

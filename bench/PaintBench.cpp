@@ -1,23 +1,34 @@
-// Paints a photo with the default stack (canvas, then the "Alla Prima" layer) at the working
-// size and at full size (or a given long side) with fixed settings and seed, prints where
-// the time goes, and writes both paintings as PNG files into the current folder.
+// Paints a photo with the default stack (canvas with its painted edge, then the "Alla Prima"
+// layer) at the working size and at full size (or a given long side). Every setting of
+// every layer is fixed and nothing is drawn from the system generator, so two runs write
+// the same bytes. Prints where the time goes and writes, into the current folder:
+// NAME-photo.png (the photo at the working size), NAME-working.png (the preview),
+// NAME-export.png (the full-size render), NAME-strip.png (photo | preview | export scaled
+// down), NAME-crop.png (a 100 % crop of the photo beside the same crop of the preview) and
+// NAME-styles.png (the same crop painted with every brush style and every variant).
 //
-//     bench_PaintBench [photo] [long side]
+//     bench_PaintBench [--no-edge] [--style N] [photo] [long side]
 //
-// Without arguments it paints ../shared/photos/lake.jpg beside the project. With gmic on
-// the path it also times gmic's brush filter on the same working image for comparison. The
-// last line is for scripts:
+// --no-edge paints without the painted edge (the painting alone, for measuring); --style N
+// picks the painting layer's brush style. Without a photo it paints ../shared/photos/lake.jpg
+// beside the project. With ../shared/tools/paint_metrics.py beside the project it prints its
+// figures for the preview and the export. With gmic on the path it also times gmic's brush
+// filter on the working-size photo for comparison. The last line is for scripts:
 // PaintBench working=<W>x<H> <s>s full=<W>x<H> <s>s stamps=<n> gmic=<s or none>
 
+#include "effects/painting/GardenQuellaroEffect.h"
+#include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/QuellaroEffect.h"
+#include "effects/painting/SmudgeEffect.h"
 #include "effects/finishing/CanvasEffectV2.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/image/ImageFiles.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -27,6 +38,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace
 {
@@ -52,23 +64,60 @@ public:
     }
 };
 
-juce::File defaultPhoto()
+// A file of the shared folder beside the project (or beside the current folder).
+juce::File sharedFile (const juce::String& path)
 {
-    const auto project = juce::File (__FILE__).getParentDirectory().getParentDirectory();
-    const juce::File candidates[] = { project.getSiblingFile ("shared").getChildFile ("photos/lake.jpg"),
-                                      juce::File::getCurrentWorkingDirectory().getChildFile ("../shared/photos/lake.jpg") };
+    // The bench runs from <project>/<build>/bench/.
+    const auto project = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                             .getParentDirectory().getParentDirectory().getParentDirectory();
+    // A worktree lies one folder deeper than the main checkout.
+    const juce::File candidates[] = { project.getSiblingFile ("shared").getChildFile (path),
+                                      project.getParentDirectory().getSiblingFile ("shared").getChildFile (path),
+                                      juce::File::getCurrentWorkingDirectory().getChildFile ("../shared/" + path) };
     for (const auto& file : candidates)
         if (file.existsAsFile())
             return file;
     return {};
 }
 
-void fixSettings (QuellaroEffect& layer)
+struct BenchOptions
+{
+    bool edge = true;
+    int brushStyle = 1;
+    juce::File photo;
+    int longSide = 0;   // 0: the photo's own
+};
+
+// Flags first or anywhere; the photo and the long side in that order.
+bool parseOptions (int argc, char** argv, BenchOptions& options)
+{
+    juce::StringArray positional;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (arg == "--no-edge")
+            options.edge = false;
+        else if (arg == "--style" && i + 1 < argc)
+            options.brushStyle = juce::jlimit (0, 10, juce::String (argv[++i]).getIntValue());
+        else if (arg.startsWith ("--"))
+            return false;
+        else
+            positional.add (arg);
+    }
+    options.photo = positional.size() > 0 ? juce::File::getCurrentWorkingDirectory().getChildFile (positional[0])
+                                          : sharedFile ("photos/lake.jpg");
+    options.longSide = positional.size() > 1 ? positional[1].getIntValue() : 0;
+    return true;
+}
+
+// Every setting of a painting layer, at the values the application starts with (the middle
+// of its randomised ranges), so that nothing depends on the system generator.
+void fixSettings (QuellaroEffect& layer, int brushStyle)
 {
     layer.seed = 42.0f;
     layer.mBrushSize = 0.3f;
     layer.brushThickness = 0.75f;
-    layer.brushStyle = 1;
+    layer.brushStyle = brushStyle;
     layer.mVariation = 0.3f;
     layer.canvasDepth = 0.25f;
     layer.overlayStrength = 0.0f;
@@ -80,6 +129,50 @@ void fixSettings (QuellaroEffect& layer)
     layer.spill = 0.35f;
     layer.detailBrushSize = 0.15f;
     layer.initialFill = true;
+}
+
+// The variants at the middle of the ranges they start with.
+void fixTache (ImpressionEffect& layer)
+{
+    fixSettings (layer, 8);
+    layer.mBrushSize = 0.825f;
+    layer.brushThickness = 0.85f;
+    layer.canvasDepth = 0.625f;
+    layer.bristleDepth = 0.75f;
+    layer.bristleStrength = 0.75f;
+    layer.strokeAngleAdjust = 0.0f;
+}
+
+void fixEnPleinAir (GardenQuellaroEffect& layer)
+{
+    fixSettings (layer, 1);
+    layer.effectStyle = 0;
+    layer.overlayStrength = 0.5f;
+    layer.choosePalette (1);
+}
+
+// Every setting of the canvas layer; without an edge the painting is framed by nothing.
+void fixCanvasSettings (CanvasEffectV2& canvas, bool edge)
+{
+    canvas.canvasDepth = 0.5f;
+    canvas.canvasScale = 0.5f;
+    canvas.canvasStyle = 0;
+    canvas.canvasColor[0] = canvas.canvasColor[1] = canvas.canvasColor[2] = canvas.canvasColor[3] = 255;
+    canvas.canvasColorStrength = 1.0f;
+    canvas.artisticEdge = 0.75f;
+    canvas.paintedEdgeStrength = edge ? 0.75f : 0.0f;
+    canvas.strokeSizeStrength = 0.75f;
+    canvas.canvasBlendStrength = 0.75f;
+    canvas.paintedEdgeStyleMode = CanvasEffectV2::artisticEdgeStyle;
+    // The first edge of the archive (by name), or none.
+    canvas.edgeImageName = "aNone";
+    if (edge)
+    {
+        auto names = getResourceNames (archiveGroups::edges, false);
+        names.sort (true);
+        if (! names.isEmpty())
+            canvas.edgeImageName = names[0];
+    }
 }
 
 SxRef<SxImageRgbaBytes> scaledCopy (const SxImageRgbaBytes& photo, int longSide)
@@ -107,13 +200,24 @@ struct Painted
     int width = 0, height = 0;
     double seconds = 0.0;
     size_t stamps = 0;
+    QuellaroEffect::RenderTimes times;
+    SxRef<SxImageRgbaBytes> image;
 };
 
-// The stack the application starts with: the photo, the canvas layer, the painting layer.
+using PaintingFactory = std::function<std::unique_ptr<QuellaroEffect>()>;
+
+std::unique_ptr<QuellaroEffect> allaPrima (int brushStyle)
+{
+    auto layer = std::make_unique<QuellaroEffect>();
+    fixSettings (*layer, brushStyle);
+    return layer;
+}
+
+// The stack the application starts with: the photo, the canvas layer, a painting layer.
 class BenchStack : public LayerManagerCallback
 {
 public:
-    explicit BenchStack (const SxImageRgbaBytes& photo)
+    BenchStack (const SxImageRgbaBytes& photo, bool edge, std::unique_ptr<QuellaroEffect> paintingLayer)
         : factor ((float) std::max (photo.width, photo.height) / 1024.0f)
     {
         manager.setCallback (this);
@@ -122,16 +226,9 @@ public:
         manager.appendLayer (std::move (base));
         auto canvasLayer = std::make_unique<CanvasEffectV2>();
         canvas = canvasLayer.get();
-        canvas->canvasDepth = 0.5f;
-        canvas->canvasScale = 0.5f;
-        canvas->canvasStyle = 0;
-        canvas->paintedEdgeStrength = 0.0f;
-        canvas->strokeSizeStrength = 0.75f;
-        canvas->canvasBlendStrength = 0.75f;
+        fixCanvasSettings (*canvas, edge);
         manager.appendLayer (std::move (canvasLayer));
-        auto paintingLayer = std::make_unique<QuellaroEffect>();
         painting = paintingLayer.get();
-        fixSettings (*painting);
         manager.appendLayer (std::move (paintingLayer));
     }
     float getResolutionFactor() override { return factor; }
@@ -142,16 +239,25 @@ public:
     float factor;
 };
 
-Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const juce::File& output)
+Painted render (const SxImageRgbaBytes& photo, bool fullSize, bool edge, std::unique_ptr<QuellaroEffect> layer)
 {
-    Painted result { photo.width, photo.height };
-    BenchStack stack (photo);
+    Painted result;
+    result.width = photo.width;
+    result.height = photo.height;
+    BenchStack stack (photo, edge, std::move (layer));
     stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();
-    const SxRef<SxImageRgbaBytes> painting = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    result.image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
     result.seconds = secondsSince (start);
-    const auto& t = stack.painting->getLastRenderTimes();
-    result.stamps = t.stamps;
+    result.times = stack.painting->getLastRenderTimes();
+    result.stamps = result.times.stamps;
+    return result;
+}
+
+Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
+    const Painted result = render (photo, fullSize, options.edge, allaPrima (options.brushStyle));
+    const auto& t = result.times;
     std::printf ("%s %d x %d: %.3f s for the stack (painting: colours %.3f, generation %.3f, draw %.3f, depth %.3f, "
                  "relief %.3f); %zu stamps (+%zu depth), %.0f stamps/s drawn\n",
                  fullSize ? "full" : "working", photo.width, photo.height, result.seconds, t.colours, t.generation,
@@ -178,17 +284,141 @@ Painted paint (const SxImageRgbaBytes& photo, bool fullSize, const juce::File& o
             glDeleteFramebuffers (1, &framebuffer);
     }
 
-    if (painting != nullptr && writePng (*painting, output))
+    if (result.image != nullptr && writePng (*result.image, output))
         std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
     else
         std::printf ("  could not write %s\n", output.getFullPathName().toRawUTF8());
     return result;
 }
 
-// gmic's brush filter on the working painting's photo, as an outside yardstick.
-juce::String timeGmic (const juce::File& working, const juce::File& output)
+//==============================================================================
+// The pictures to look at.
+
+SxRef<SxImageRgbaBytes> fittedCopy (const SxImageRgbaBytes& image, int width, int height)
 {
-    juce::StringArray command { "gmic", working.getFullPathName(), "40,40", "gaussian[-1]", "10,4", "spread[-1]",
+    auto copy = image.clone();
+    copy->resize (width, height, SxImageRgbaBytes::Resampling::boxAverage);
+    return copy;
+}
+
+// Pictures side by side on white, each fitted to the given height.
+SxRef<SxImageRgbaBytes> sideBySide (const std::vector<const SxImageRgbaBytes*>& pictures, int height)
+{
+    const int gap = 8;
+    std::vector<SxRef<SxImageRgbaBytes>> fitted;
+    int width = 0;
+    for (const auto* picture : pictures)
+    {
+        const int w = std::max (1, (int) std::lround ((double) picture->width * height / std::max (1, picture->height)));
+        fitted.push_back (fittedCopy (*picture, w, height));
+        width += w + gap;
+    }
+    auto strip = makeSxRef<SxImageRgbaBytes> (std::max (1, width - gap), height);
+    strip->fill (packColour (255, 255, 255, 255));
+    float x = 0.0f;
+    for (const auto& picture : fitted)
+    {
+        const SxRect whole (0.0f, 0.0f, (float) picture->width - 1.0f, (float) picture->height - 1.0f);
+        strip->copyImage (*picture, whole, SxPoint (x, 0.0f));
+        x += (float) (picture->width + gap);
+    }
+    return strip;
+}
+
+// A square of the image at 100 %, centred on a point given as fractions of its size.
+SxRef<SxImageRgbaBytes> cropOf (const SxImageRgbaBytes& image, float fx, float fy, int edge)
+{
+    const int w = std::min (edge, image.width), h = std::min (edge, image.height);
+    const int x0 = juce::jlimit (0, image.width - w, (int) (fx * (float) image.width) - w / 2);
+    const int y0 = juce::jlimit (0, image.height - h, (int) (fy * (float) image.height) - h / 2);
+    auto crop = makeSxRef<SxImageRgbaBytes> (w, h);
+    crop->copyImage (image, SxRect ((float) x0, (float) y0, (float) (x0 + w - 1), (float) (y0 + h - 1)), SxPoint (0.0f, 0.0f));
+    return crop;
+}
+
+// Where the crops are taken: a little off centre, where the photos have both flat and busy parts.
+constexpr float cropX = 0.45f, cropY = 0.6f;
+constexpr int cropEdge = 480;
+
+void writePicture (const SxImageRgbaBytes& image, const juce::File& file)
+{
+    std::printf ("  %s %s\n", writePng (image, file) ? "wrote" : "could not write", file.getFullPathName().toRawUTF8());
+}
+
+void writeComparisons (const SxImageRgbaBytes& photo, const Painted& working, const Painted& full, const juce::File& folder,
+                       const juce::String& name)
+{
+    if (working.image == nullptr || full.image == nullptr)
+        return;
+    const auto exportScaled = fittedCopy (*full.image, working.width, working.height);
+    writePicture (*sideBySide ({ &photo, working.image.get(), exportScaled.get() }, 600), folder.getChildFile (name + "-strip.png"));
+    const auto photoCrop = cropOf (photo, cropX, cropY, cropEdge);
+    const auto paintingCrop = cropOf (*working.image, cropX, cropY, cropEdge);
+    writePicture (*sideBySide ({ photoCrop.get(), paintingCrop.get() }, cropEdge), folder.getChildFile (name + "-crop.png"));
+}
+
+// The same crop painted with every brush style and then with each variant, in two rows.
+void writeStyleStrip (const SxImageRgbaBytes& photo, const BenchOptions& options, const juce::File& file)
+{
+    std::vector<std::pair<juce::String, PaintingFactory>> paintings;
+    for (int style = 0; style <= 10; ++style)
+        paintings.push_back ({ "style " + juce::String (style), [style] { return allaPrima (style); } });
+    paintings.push_back ({ "Background Paint", []
+                           {
+                               auto layer = std::make_unique<SmudgeEffect>();
+                               fixSettings (*layer, 1);
+                               return std::unique_ptr<QuellaroEffect> (std::move (layer));
+                           } });
+    paintings.push_back ({ "Tache", []
+                           {
+                               auto layer = std::make_unique<ImpressionEffect>();
+                               fixTache (*layer);
+                               return std::unique_ptr<QuellaroEffect> (std::move (layer));
+                           } });
+    paintings.push_back ({ "En Plein Air", []
+                           {
+                               auto layer = std::make_unique<GardenQuellaroEffect>();
+                               fixEnPleinAir (*layer);
+                               return std::unique_ptr<QuellaroEffect> (std::move (layer));
+                           } });
+
+    const int edge = 320, gap = 8, perRow = 7;
+    const int rows = ((int) paintings.size() + perRow - 1) / perRow;
+    SxImageRgbaBytes strip (perRow * (edge + gap) - gap, rows * (edge + gap) - gap);
+    strip.fill (packColour (255, 255, 255, 255));
+    for (size_t i = 0; i < paintings.size(); ++i)
+    {
+        const Painted painted = render (photo, false, options.edge, paintings[i].second());
+        std::printf ("  %s: %.3f s, %zu stamps\n", paintings[i].first.toRawUTF8(), painted.seconds, painted.stamps);
+        if (painted.image == nullptr)
+            continue;
+        const auto crop = cropOf (*painted.image, cropX, cropY, edge);
+        const int col = (int) i % perRow, row = (int) i / perRow;
+        strip.copyImage (*crop, SxRect (0.0f, 0.0f, (float) crop->width - 1.0f, (float) crop->height - 1.0f),
+                         SxPoint ((float) (col * (edge + gap)), (float) (row * (edge + gap))));
+    }
+    writePicture (strip, file);
+}
+
+// The quality figures of paint_metrics.py, when it lies beside the project.
+void printMetrics (const juce::File& reference, const juce::File& painting, const char* label)
+{
+    const auto script = sharedFile ("tools/paint_metrics.py");
+    if (! script.existsAsFile())
+        return;
+    juce::ChildProcess metrics;
+    if (! metrics.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), reference.getFullPathName(),
+                                             painting.getFullPathName() }))
+        return;
+    const auto text = metrics.readAllProcessOutput().trim();
+    metrics.waitForProcessToFinish (120000);
+    std::printf ("%s: %s\n", label, text.toRawUTF8());
+}
+
+// gmic's brush filter on the working-size photo, as an outside yardstick.
+juce::String timeGmic (const juce::File& photo, const juce::File& output)
+{
+    juce::StringArray command { "gmic", photo.getFullPathName(), "40,40", "gaussian[-1]", "10,4", "spread[-1]",
                                 "10,0", "brushify[0]", "[1],1", "rm[1]", "o", output.getFullPathName() };
     juce::ChildProcess gmic;
     const auto start = std::chrono::steady_clock::now();
@@ -204,16 +434,21 @@ juce::String timeGmic (const juce::File& working, const juce::File& output)
 
 int main (int argc, char** argv)
 {
-    juce::File photoFile = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]) : defaultPhoto();
-    if (argc <= 1 && ! photoFile.existsAsFile())
+    BenchOptions options;
+    if (! parseOptions (argc, argv, options))
+    {
+        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [photo] [long side]\n");
+        return 2;
+    }
+    if (argc <= 1 && ! options.photo.existsAsFile())
     {
         std::printf ("PaintBench: no photo given and ../shared/photos/lake.jpg is not beside the project; nothing to do\n");
         return 0;
     }
-    const LoadedImage loaded = loadImageFile (photoFile.getFullPathName());
+    const LoadedImage loaded = loadImageFile (options.photo.getFullPathName());
     if (loaded.image == nullptr || loaded.status.failed())
     {
-        std::printf ("PaintBench: cannot read %s: %s\n", photoFile.getFullPathName().toRawUTF8(),
+        std::printf ("PaintBench: cannot read %s: %s\n", options.photo.getFullPathName().toRawUTF8(),
                      loaded.status.getErrorMessage().toRawUTF8());
         return 1;
     }
@@ -229,7 +464,7 @@ int main (int argc, char** argv)
     getPaintingLinks() = PaintingLinks();
 
     const SxImageRgbaBytes& original = *loaded.image;
-    const int longSide = argc > 2 ? juce::String (argv[2]).getIntValue() : std::max (original.width, original.height);
+    const int longSide = options.longSide > 0 ? options.longSide : std::max (original.width, original.height);
     auto full = scaledCopy (original, std::max (16, longSide));
     auto working = scaledCopy (original, std::min (2000, std::max (original.width, original.height)));
 
@@ -237,16 +472,26 @@ int main (int argc, char** argv)
     setPhotoTensorField (computeTensorField (*full, false, 1.75f, 1.0f));
     std::printf ("field of %d x %d: %.3f s\n", full->width, full->height, secondsSince (start));
 
-    const juce::String name = photoFile.getFileNameWithoutExtension();
+    const juce::String name = options.photo.getFileNameWithoutExtension();
     const auto folder = juce::File::getCurrentWorkingDirectory();
+    const auto photoFile = folder.getChildFile (name + "-photo.png");
     const auto workingFile = folder.getChildFile (name + "-working.png");
-    const Painted w = paint (*working, false, workingFile);
-    const Painted f = paint (*full, true, folder.getChildFile (name + "-full.png"));
+    const auto exportFile = folder.getChildFile (name + "-export.png");
+    writePicture (*working, photoFile);
+    const Painted w = paint (*working, false, options, workingFile);
+    const Painted f = paint (*full, true, options, exportFile);
+    writeComparisons (*working, w, f, folder, name);
+    writeStyleStrip (*working, options, folder.getChildFile (name + "-styles.png"));
+
+    printMetrics (photoFile, photoFile, "photo against itself");
+    printMetrics (photoFile, workingFile, "preview");
+    printMetrics (photoFile, exportFile, "export");
+    printMetrics (exportFile, workingFile, "export scaled down against the preview");
 
     juce::String gmic = "none";
-    if (workingFile.existsAsFile())
+    if (photoFile.existsAsFile())
     {
-        gmic = timeGmic (workingFile, folder.getChildFile (name + "-gmic.png"));
+        gmic = timeGmic (photoFile, folder.getChildFile (name + "-gmic.png"));
         if (gmic != "none")
             std::printf ("gmic brushify: %s s (%.2f x the working painting)\n", gmic.toRawUTF8(),
                          gmic.getDoubleValue() / std::max (w.seconds, 1e-9));

@@ -806,8 +806,12 @@ void GenericAppDocument::zoomAboutPoint (float z, const SxPoint* viewPoint, bool
 
 void GenericAppDocument::fitInWindow (bool animate)
 {
-    // A view without area would give zoom 0, which later steps divide by.
-    if (! hasPixels (image) || getWidth() <= 0 || getHeight() <= 0)
+    if (! hasPixels (image))
+        return;
+    // A view without area would give zoom 0, which later steps divide by: the fit waits
+    // for the view's first size, so that the picture is never first shown unfitted.
+    fitWhenSized = getWidth() <= 0 || getHeight() <= 0;
+    if (fitWhenSized)
         return;
 
     const float w = (float) getWidth(), h = (float) getHeight();
@@ -881,15 +885,40 @@ void GenericAppDocument::clampOffsetToView()
     clampAxis (offsetY, (float) getHeight(), ih);
 }
 
+bool GenericAppDocument::showsFittedAt (juce::Point<float> viewSize) const
+{
+    if (! hasPixels (image) || viewSize.x <= 0.0f || viewSize.y <= 0.0f)
+        return false;
+    const float iw = (float) image->width, ih = (float) image->height;
+    const float z = std::min (0.95f * viewSize.x / iw, 0.95f * viewSize.y / ih);
+    // Half a view pixel either way still reads as fitted: offsets are whole pixels after an
+    // animated fit.
+    return std::abs (zoom - z) <= 1.0e-4f * z && std::abs (offsetX - (viewSize.x - iw * z) / 2.0f) <= 0.5f
+        && std::abs (offsetY - (viewSize.y - ih * z) / 2.0f) <= 0.5f;
+}
+
 void GenericAppDocument::resized()
 {
     const juce::Point<float> size ((float) getWidth(), (float) getHeight());
-    if (previousSize != juce::Point<float>())
+    const juce::Point<float> before = std::exchange (previousSize, size);
+    if (fitWhenSized)
     {
-        offsetX += (size.x - previousSize.x) / 2.0f;
-        offsetY += (size.y - previousSize.y) / 2.0f;
+        fitInWindow (false);
+        return;
     }
-    previousSize = size;
+    if (before == juce::Point<float>() || before == size)
+        return;
+    // A fitted picture stays fitted; any other view keeps the picture's place about the
+    // view centre, with a part of it left inside the view to pan back by.
+    if (showsFittedAt (before) && ! isTimerRunning (zoomAnimationTimerId))
+    {
+        fitInWindow (false);
+        return;
+    }
+    offsetX += (size.x - before.x) / 2.0f;
+    offsetY += (size.y - before.y) / 2.0f;
+    if (hasPixels (image))
+        clampOffsetToView();
 }
 
 void GenericAppDocument::startZoomAnimation (float targetZoom, float targetOffsetX, float targetOffsetY)

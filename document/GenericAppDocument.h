@@ -202,6 +202,10 @@ private:
     GenericAppDocumentMouseInterceptCallback* mouseInterceptCallback = nullptr;
     GenericAppDocumentPaintCallback* paintCallback = nullptr;
     juce::Point<float> previousSize;
+    // A fit asked for before the view had an area, done when it gets one.
+    bool fitWhenSized = false;
+    // Whether zoom and offset are what fitInWindow gives in a view of that size.
+    bool showsFittedAt (juce::Point<float> viewSize) const;
     std::function<uint32_t()> clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppDocument)

@@ -3,9 +3,8 @@
 // in the layout the decoder's tests use).
 //   fuzz_seed_writer <folder>
 
-#include "effects/finishing/CanvasEffect.h"
+#include "effects/LayerKinds.h"
 #include "effects/painting/MaskStrokes.h"
-#include "effects/painting/QuellaroEffect.h"
 #include "foundation/data/ImageStore.h"
 #include "foundation/data/PresetContainer.h"
 #include "foundation/data/ResourceArchiveWriter.h"
@@ -17,8 +16,13 @@
 #include "foundation/image/TempImageFile.h"
 #include "gpu/Sprite.h"
 #include "integration/HostRequestWriter.h"
+#include "integration/ExchangePaths.h"
+#include "integration/HostResult.h"
 #include "layers/LayerManager.h"
+#include "layers/StaticImageLayer.h"
+#include "platform/ImageChooser.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserDefaults.h"
 
 #include <OpenImageIO/imageio.h>
 #include <OpenImageIO/tiffutils.h>
@@ -224,12 +228,27 @@ void spriteSeeds()
         writeSeed ("fuzz_sprite", "sprite-" + juce::String (255 + version), withPrefix (version, out.getMemoryBlock()));
 }
 
+// Sets every declared number of the layer to the low or the high end of its range.
+void pushToRangeEnds (Layer& layer, bool high)
+{
+    for (const auto& row : layer.getSettingsTable().getRows())
+    {
+        if (! row.hasRange)
+            continue;
+        const double v = high ? row.rangeMax : row.rangeMin;
+        if (row.kind == LayerSettingRow::Kind::number)
+            *row.floatField = (float) v;
+        else if (row.kind == LayerSettingRow::Kind::integer)
+            *row.intField = (int) v;
+    }
+}
+
 void layerSeeds()
 {
     LayerManager manager;
-    manager.appendLayer (std::make_unique<QuellaroEffect>());
-    manager.appendLayer (std::make_unique<CanvasEffectV2>());
-    manager.appendLayer (std::make_unique<CanvasEffect>());
+    manager.appendLayer (std::make_unique<StaticImageLayer>());
+    for (auto& layer : makeEveryLayerKind())
+        manager.appendLayer (std::move (layer));
     SxPropertySet stack;
     manager.saveLayers (stack, LayerSettingsContext());
     writeSeed ("fuzz_layer_stack", "stack", record (stack, true));
@@ -247,6 +266,23 @@ void layerSeeds()
     state << record (stack, false);
     writeSeed ("fuzz_preset_container", "ver2.state", state.getMemoryBlock());
     writeSeed ("fuzz_preset_container", "older.pre", stack.createXml ("plist")->toString());
+    // Each kind alone with its settings at the ends of their ranges: the largest strokes,
+    // the densest grids, every flag of the brush styles.
+    for (bool high : { false, true })
+    {
+        int k = 0;
+        for (auto& layer : makeEveryLayerKind())
+        {
+            LayerManager one;
+            one.appendLayer (std::make_unique<StaticImageLayer>());
+            pushToRangeEnds (*layer, high);
+            one.appendLayer (std::move (layer));
+            SxPropertySet extreme;
+            one.saveLayers (extreme, LayerSettingsContext());
+            writeSeed ("fuzz_layer_stack", juce::String ("kind") + juce::String (k++) + (high ? "-high" : "-low"),
+                       record (extreme, false));
+        }
+    }
 
     std::vector<MaskStroke> strokes (2);
     strokes[0].points = { { 1.0f, 2.0f }, { 30.5f, 40.25f }, { 80.0f, 12.0f } };
@@ -256,6 +292,19 @@ void layerSeeds()
     SxPropertySet masks;
     saveMaskStrokes (masks, strokes);
     writeSeed ("fuzz_mask_strokes", "strokes", record (masks, false));
+
+    // Strokes at the ends of what a hand paints: the largest brush, many dabs, no opacity.
+    std::vector<MaskStroke> wide (1);
+    for (int i = 0; i < 200; ++i)
+        wide[0].points.push_back ({ (float) (i % 64), (float) (i % 48) });
+    wide[0].brushSize = 500.0f;
+    wide[0].brushOpacity = 1.0f;
+    wide.push_back (wide[0]);
+    wide[1].remove = true;
+    wide[1].brushOpacity = 0.0f;
+    SxPropertySet wideMasks;
+    saveMaskStrokes (wideMasks, wide);
+    writeSeed ("fuzz_mask_strokes", "wide-strokes", record (wideMasks, false));
 }
 
 // Image files through OpenImageIO's writers, small and in the layouts the decoder reads.
@@ -404,6 +453,21 @@ void shellSeeds()
     file.loadFileAsData (written);
     file.deleteFile();
     writeSeed ("fuzz_settings_file", "settings", written);
+
+    // The image chooser's defaults, as its own writer leaves them.
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    {
+        platform::UserDefaults defaults ("Quellaro Pro");
+        defaults.getFile().deleteFile();
+        platform::rememberImageChooserFolder (defaults, home.getChildFile (juce::String::fromUTF8 ("Bilder \xc3\xa9t\xc3\xa9/x.jpg")));
+        juce::MemoryBlock chooser;
+        if (defaults.getFile().loadFileAsData (chooser))
+            writeSeed ("fuzz_user_defaults", "last-directory", chooser);
+        defaults.setString ("Other", "<value & more>");
+        if (defaults.getFile().loadFileAsData (chooser))
+            writeSeed ("fuzz_user_defaults", "two-keys", chooser);
+        defaults.getFile().deleteFile();
+    }
 }
 
 // A store of three pictures, made in a home of its own so that nothing of the developer's
@@ -463,6 +527,37 @@ void exchangeSeeds()
     }
 }
 
+// Results as the application writes them for the plug-in, each after the four bytes of the
+// pixel block the plug-in expects: with and without a recorded text, and one expecting more.
+void pluginResultSeeds()
+{
+    const auto folder = juce::File::createTempFile ("plugin-result-seeds");
+    folder.createDirectory();
+    int index = 0;
+    for (const char* text : { "", "<plist><key>EffectName</key></plist>" })
+        for (int rows : { 1, 3 })
+        {
+            PluginImageInfo info;
+            info.inRect = { 0, 0, 5, (int16_t) rows };
+            info.inRowBytes = 17;
+            info.result.setSize ((size_t) (rows * info.inRowBytes));
+            for (size_t i = 0; i < info.result.getSize(); ++i)
+                static_cast<uint8_t*> (info.result.getData())[i] = (uint8_t) (i * 29 + 3);
+            if (writeHostResult (folder, "Quellaro Pro", text, info).failed())
+                continue;
+            juce::MemoryBlock record;
+            getExchangeFile (folder, exchangeFiles::request).loadFileAsData (record);
+            for (uint32_t expected : { (uint32_t) info.result.getSize(), (uint32_t) info.result.getSize() + 17 })
+            {
+                juce::MemoryOutputStream seed;
+                seed.writeInt ((int) expected);
+                seed << record;
+                writeSeed ("fuzz_plugin_result", "result-" + juce::String (index++), seed.getMemoryBlock());
+            }
+        }
+    folder.deleteRecursively();
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -482,6 +577,7 @@ int main (int argc, char** argv)
     imageWriterSeeds();
     shellSeeds();
     exchangeSeeds();
+    pluginResultSeeds();
     imageStoreSeeds();
     return 0;
 }

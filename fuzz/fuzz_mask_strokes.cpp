@@ -1,5 +1,6 @@
 // Stored mask strokes and point lists (six-float, two-float and XML forms) inside a
-// property-set record. Strokes that load must save and load back to the same points.
+// property-set record. Strokes that load must save and load back to the same points, and
+// the layer mask is built from them as a painting layer builds it.
 
 #include "FuzzSupport.h"
 #include "effects/painting/MaskStrokes.h"
@@ -19,6 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     std::vector<MaskStroke> strokes;
     loadMaskStrokes (set, strokes, 1.0f, 1.0f);
+    for (const auto& stroke : strokes)
+    {
+        FUZZ_CHECK (stroke.brushOpacity >= 0.0f && stroke.brushOpacity <= 1.0f);
+        for (const auto& p : stroke.points)
+            FUZZ_CHECK (p.z >= 0.0f && p.z <= 1.0f);
+    }
+    SxImageAlphaByte mask (64, 48);
+    buildStrokeMask (mask, strokes, (size & 1) != 0);
 
     SxPropertySet saved;
     saveMaskStrokes (saved, strokes);

@@ -1,4 +1,5 @@
 #include "gpu/SpriteRenderer.h"
+#include "foundation/data/CheckedNumbers.h"
 
 #include "foundation/geometry/SxTransform.h"
 #include "foundation/image/SxImageRgbaBytes.h"
@@ -310,7 +311,7 @@ SxRect SpriteRenderer::stampBounds (const std::vector<Sprite*>& sprites, const P
         SxTransform box;
         box.center = SxPoint (sprite->position.x + pass.offset.x + (sprite->size.x + 1.0f) / 2.0f,
                               sprite->position.y + pass.offset.y + (sprite->size.y + 1.0f) / 2.0f);
-        box.scale = SxPoint ((float) (int) (sprite->size.x + 1.0f), (float) (int) (sprite->size.y + 1.0f));
+        box.scale = SxPoint ((float) checkedInt (sprite->size.x + 1.0f), (float) checkedInt (sprite->size.y + 1.0f));
         box.orientation = sprite->rotation;
         box.update();
         const SxRect b = box.getBoundingBox();

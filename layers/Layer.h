@@ -82,6 +82,9 @@ public:
     // Drops the tools (they belong to the interface being rebuilt), then createSettingsPages.
     virtual void buildSettingsInterface();
     virtual void settingsShown() {}
+    // While the layer shows nothing until the user acts (an empty mask), the shown control
+    // that makes it show; null otherwise.
+    virtual juce::Component* getRevealControl() { return nullptr; }
     virtual bool settingsPageLayoutFlag() const { return false; }
     // At least one page, named "0", "1", ..., bounds 0, 0, 256, 1000, only the first visible.
     virtual void createSettingsPages();

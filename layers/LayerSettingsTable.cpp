@@ -1,7 +1,10 @@
 #include "layers/LayerSettingsTable.h"
 
+#include "foundation/data/CheckedNumbers.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/paint/StrokeRandom.h"
+
+#include <cmath>
 
 namespace
 {
@@ -26,6 +29,23 @@ void assignPlainValue (const LayerSettingRow& row, double value, const juce::Str
         case LayerSettingRow::Kind::text:    *row.textField = text; break;
         default: break;
     }
+}
+
+// A stored number as the user could have set it: NaN reads as the row's missing value, and
+// anything beyond the declared range (infinities too) is held to it. A row without a range
+// reads a value that is not finite as missing.
+float storedNumber (const LayerSettingRow& row, double value)
+{
+    if (row.hasRange)
+        return (float) limitNumber (value, row.rangeMin, row.rangeMax, row.missingValue);
+    return std::isfinite (value) && std::abs (value) <= 3.0e38 ? (float) value : (float) row.missingValue;
+}
+
+int storedInteger (const LayerSettingRow& row, int value)
+{
+    if (! row.hasRange)
+        return value;
+    return checkedInt (value, checkedInt (row.rangeMin), checkedInt (row.rangeMax), value);
 }
 }
 
@@ -209,8 +229,8 @@ void LayerSettingsTable::load (const SxPropertySet& set, const LayerSettingsCont
 
         switch (row.kind)
         {
-            case LayerSettingRow::Kind::integer: *row.intField = set.getIntValue (row.key); break;
-            case LayerSettingRow::Kind::number:  *row.floatField = set.getFloatValue (row.key); break;
+            case LayerSettingRow::Kind::integer: *row.intField = storedInteger (row, set.getIntValue (row.key)); break;
+            case LayerSettingRow::Kind::number:  *row.floatField = storedNumber (row, set.getDoubleValue (row.key)); break;
             case LayerSettingRow::Kind::flag:    *row.flagField = set.getIntValue (row.key) != 0; break;
             case LayerSettingRow::Kind::text:    *row.textField = set.getValue (row.key); break;
             default: break;

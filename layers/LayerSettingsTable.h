@@ -83,6 +83,10 @@ public:
                          std::function<void (const SxPropertySet&, const LayerSettingsContext&)> load);
 
     void save (SxPropertySet& set, const LayerSettingsContext& context) const;
+    // Stored sets come from other machines: a number that is not a number reads as the row's
+    // missing value, and integers and numbers are held to the row's range (a number of a row
+    // without a range that is not finite reads as missing), so every loaded value is one the
+    // user could have set.
     void load (const SxPropertySet& set, const LayerSettingsContext& context);
     // Sets every row marked with a reset value.
     void reset();

@@ -1,4 +1,5 @@
 #include "platform/ImageDecoder.h"
+#include "platform/Utf8Text.h"
 
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -178,9 +180,24 @@ std::vector<uint8_t> reoriented (const std::vector<uint8_t>& stored, int w, int 
     return upright;
 }
 
+// A reader's message as one line, cut to a length an alert and a log line can show: a
+// damaged file can make a reader repeat one complaint for every record it declares.
 juce::String oneLine (const std::string& text)
 {
-    return juce::String (text).trim().replaceCharacters ("\r\n", "  ");
+    constexpr size_t longest = 300;
+    // Cut at the start of a UTF-8 sequence; a message that is not UTF-8 keeps its ASCII.
+    size_t n = std::min (text.size(), longest * 4);
+    while (n > 0 && n < text.size() && ((uint8_t) text[n] & 0xc0) == 0x80)
+        --n;
+    std::string kept (text, 0, n);
+    if (! isWellFormedUtf8 (kept.data(), kept.size()))
+        for (auto& c : kept)
+            c = ((uint8_t) c < 0x80 && c != 0) ? c : '?';
+    const bool cut = n < text.size();
+    auto line = juce::String::fromUTF8 (kept.data(), (int) kept.size()).trim().replaceCharacters ("\r\n", "  ");
+    if (cut || line.length() > (int) longest)
+        line = line.substring (0, (int) longest).trimEnd() + juce::String::fromUTF8 (" \xe2\x80\xa6");
+    return line;
 }
 
 // Where the bytes come from: a file by its path, or memory through a proxy (the name then
@@ -246,10 +263,35 @@ juce::String checkPsdSections (juce::InputStream& in, juce::int64 length)
     };
 
     for (const auto& [bytes, what] : { std::pair<int, const char*> { 4, "colour data" },
-                                       std::pair<int, const char*> { 4, "image resources" },
-                                       std::pair<int, const char*> { version == 2 ? 8 : 4, "layer and mask data" } })
+                                       std::pair<int, const char*> { 4, "image resources" } })
         if (auto why = skipSection (bytes, what); why.isNotEmpty())
             return why;
+
+    // The reader walks every layer record the count declares, reporting one error each when
+    // they are not there (seconds and megabytes for a small damaged file): the count must fit
+    // in the layer information's length, each record at least its fixed fields.
+    const int lengthBytes = version == 2 ? 8 : 4;
+    const auto layersStart = position;
+    if (auto why = skipSection (lengthBytes, "layer and mask data"); why.isNotEmpty())
+        return why;
+    const auto sectionLength = position - layersStart - lengthBytes;
+    if (sectionLength >= lengthBytes + 2 && in.setPosition (layersStart + lengthBytes))
+    {
+        uint8_t field[10] = {};
+        if (in.read (field, lengthBytes + 2) != lengthBytes + 2)
+            return "the Photoshop file ends inside its layer information.";
+        juce::uint64 infoLength = bigEndian32 (field + lengthBytes - 4);
+        if (lengthBytes == 8)
+            infoLength |= (juce::uint64) bigEndian32 (field) << 32;
+        const int count = std::abs ((int) (int16_t) ((field[lengthBytes] << 8) | field[lengthBytes + 1]));
+        constexpr juce::uint64 recordBytes = 34; // a record without channels or extra data
+        if (infoLength > (juce::uint64) (sectionLength - lengthBytes))
+            return "the Photoshop file declares layer information of " + juce::String ((juce::int64) infoLength)
+                 + " bytes in a layer section of " + juce::String (sectionLength) + ".";
+        if (infoLength >= 2 && (juce::uint64) count * recordBytes > infoLength - 2)
+            return "the Photoshop file declares " + juce::String (count) + " layers in " + juce::String ((juce::int64) infoLength)
+                 + " bytes of layer information.";
+    }
     return {};
 }
 

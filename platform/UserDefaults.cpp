@@ -3,6 +3,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <memory>
 
 namespace platform
@@ -16,13 +17,23 @@ juce::CriticalSection& fileLock()
     return lock;
 }
 
+std::atomic<SettingsFileCheck> settingsFileCheck { nullptr };
+
+// The file as JUCE reads it, after the installed check.
 std::unique_ptr<juce::PropertiesFile> openFile (const juce::File& file)
 {
+    if (const auto check = settingsFileCheck.load())
+        check (file);
     juce::PropertiesFile::Options options;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = -1; // written explicitly, at once
     return std::make_unique<juce::PropertiesFile> (file, options);
 }
+}
+
+void setSettingsFileCheck (SettingsFileCheck check)
+{
+    settingsFileCheck.store (check);
 }
 
 UserDefaults::UserDefaults (const juce::String& productName)

@@ -4,6 +4,13 @@
 
 namespace platform
 {
+// Readies a settings file before JUCE's reader opens it, setting a damaged one aside (JUCE's
+// reader hangs or reads past its buffer on some damaged files); returns the reason when it
+// did. The XML checks live above this folder, so the program installs its check
+// (prepareSettingsFile) at start-up, before any defaults are read.
+using SettingsFileCheck = juce::String (*) (const juce::File&);
+void setSettingsFileCheck (SettingsFileCheck check);
+
 // The user's defaults: a few text values under keys such as "LastDirectory", kept in a
 // properties file in the product's folder. The file is the only copy: every read sees
 // what any other instance last wrote, and every change is written at once.

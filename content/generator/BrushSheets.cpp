@@ -63,10 +63,10 @@ SheetStyle styleOf (int sheet)
         case 6: return { 36, 0.0f, f, { 140, 220 }, { 0.4f, 0.6f }, { 7, 11 }, { 0.45f, 0.56f }, { 0.8f, 1.0f }, { 0.6f, 0.8f }, { 0.35f, 0.55f }, { 0, 0 }, { 0.8f, 1.2f }, { 0.05f, 0.1f }, { 0, 0 }, { -0.1f, 0.1f }, { 0.2f, 0.3f }, { 0.4f, 0.55f }, { 0.92f, 1.0f } };
         case 7: return { 36, 1.0f, f, { 140, 220 }, { 0.42f, 0.62f }, { 8, 12 }, { 0.45f, 0.56f }, { 0.8f, 1.0f }, { 0.6f, 0.8f }, { 0.35f, 0.55f }, { 0, 0 }, { 0.7f, 1.1f }, { 0.04f, 0.08f }, { 0, 0 }, { -0.05f, 0.05f }, { 0.0f, 0.08f }, { 0.35f, 0.5f }, { 0.92f, 1.0f } };
         // Irregular knife patches.
-        case 8: return { 28, 0.0f, StampShape::knife, { 200, 340 }, { 0.55f, 0.95f }, { 6, 12 }, { 0.1f, 0.2f }, { 0.6f, 0.9f }, { 0.4f, 0.7f }, { 0.3f, 0.7f }, { 0.2f, 0.5f }, { 1.5f, 3.0f }, { 0, 0 }, { 0.5f, 0.9f }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0.95f, 1.0f } };
+        case 8: return { 28, 0.0f, StampShape::knife, { 200, 340 }, { 0.3f, 0.65f }, { 6, 12 }, { 0.1f, 0.2f }, { 0.6f, 0.9f }, { 0.4f, 0.7f }, { 0.3f, 0.7f }, { 0.2f, 0.5f }, { 1.5f, 3.0f }, { 0, 0 }, { 0.5f, 0.9f }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0.95f, 1.0f } };
         // Short comma-shaped touches: a fuller curl, then a stubbier, bristlier one.
-        case 9: return { 32, 0.0f, StampShape::comma, { 140, 240 }, { 0.3f, 0.55f }, { 7, 12 }, { 0.42f, 0.54f }, { 0.8f, 1.0f }, { 0.5f, 0.65f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.03f, 0.07f }, { 0, 0 }, { 0.25f, 0.45f }, { 0.3f, 0.9f }, { 0.35f, 0.6f }, { 0.93f, 1.0f } };
-        case 10: return { 32, 0.0f, StampShape::comma, { 130, 200 }, { 0.32f, 0.55f }, { 8, 13 }, { 0.4f, 0.52f }, { 0.9f, 1.0f }, { 0.45f, 0.6f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 1.8f }, { 0.05f, 0.1f }, { 0, 0 }, { 0.15f, 0.35f }, { 0.3f, 0.9f }, { 0.3f, 0.55f }, { 0.9f, 1.0f } };
+        case 9: return { 32, 0.0f, StampShape::comma, { 140, 240 }, { 0.3f, 0.55f }, { 7, 12 }, { 0.42f, 0.54f }, { 0.8f, 1.0f }, { 0.5f, 0.65f }, { 0.3f, 0.5f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.03f, 0.07f }, { 0, 0 }, { 0.15f, 0.6f }, { 0.3f, 0.9f }, { 0.35f, 0.6f }, { 0.93f, 1.0f } };
+        case 10: return { 32, 0.0f, StampShape::comma, { 130, 200 }, { 0.32f, 0.55f }, { 8, 13 }, { 0.4f, 0.52f }, { 0.9f, 1.0f }, { 0.45f, 0.6f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 1.8f }, { 0.05f, 0.1f }, { 0, 0 }, { 0.1f, 0.5f }, { 0.3f, 0.9f }, { 0.3f, 0.55f }, { 0.9f, 1.0f } };
         // The depth sheet: soft stamps whose height carries deep bristle ridges.
         default: return { 30, 0.4f, f, { 220, 360 }, { 0.42f, 0.55f }, { 10, 16 }, { 0.3f, 0.45f }, { 1.0f, 1.0f }, { 0.6f, 0.8f }, { 0.4f, 0.6f }, { 0, 0 }, { 1.0f, 2.0f }, { 0.08f, 0.15f }, { 0, 0.2f }, { -0.1f, 0.1f }, { 0.2f, 0.35f }, { 0.35f, 0.5f }, { 0.85f, 0.95f } };
     }
@@ -96,9 +96,17 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // Lengths run evenly through the range, so every sheet has short and long stamps.
         const float t = ((float) i + random.nextFloat()) / (float) style.stampCount;
         r.length = (int) (style.length.low + (style.length.high - style.length.low) * t);
-        r.width = std::max (24, (int) ((float) r.length * draw (style.aspect)));
+        // A little broader than the style's aspect: the stroke grid is set by the lines'
+        // frames below, and broader stamps cover the ground between them. Commas keep their
+        // own proportions, which tell one curl from the next.
+        const float broader = r.shape == StampShape::comma ? 1.0f : 1.15f;
+        r.width = std::max (24, (int) ((float) r.length * draw (style.aspect) * broader));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
-        r.bristles = draw (style.bristles);
+        // The painting shows a stamp five to ten times smaller than it is drawn here: the
+        // bristle counts of a real brush would put a groove in every image pixel, where it
+        // reads as hatching rather than as grooves along the stroke. A comma is a short
+        // touch whose many fine bristle marks tell one curl from the next.
+        r.bristles = draw (style.bristles) * (r.shape == StampShape::comma ? 1.0f : 0.4f);
         r.streakContrast = draw (style.streakContrast);
         r.relief = draw (style.relief);
         r.dryStart = draw (style.dryStart);
@@ -129,7 +137,7 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         {
             r.bend += random.nextRange (-0.2f, 0.2f);
             r.belly = random.nextRange (-1.0f, 1.0f);
-            r.taper = std::clamp (r.taper + random.nextRange (-0.15f, 0.3f), 0.0f, 0.85f);
+            r.taper = std::clamp (r.taper + random.nextRange (-0.15f, 0.15f), 0.0f, 0.6f);
         }
 
         // Loading and tail: fully loaded and ending blunt, running out to a point, or
@@ -141,22 +149,34 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
                 r.dryStart = std::min (0.9f, r.dryStart + 0.15f);
                 break;
             case 1:
-                r.taper = std::min (0.9f, r.taper + 0.3f);
+                r.taper = std::min (0.6f, r.taper + 0.15f);
                 r.tailRag *= 0.7f;
                 break;
             default:
-                r.tailRag = std::max (r.tailRag * 2.0f, 0.15f);
-                r.dryness = std::min (0.95f, r.dryness + 0.2f);
-                r.dryStart = std::max (0.2f, r.dryStart - 0.15f);
-                r.skip = std::min (0.6f, r.skip + 0.1f);
+                // Starved: a comma may break up, being short; a long stroke only thins.
+                if (r.shape == StampShape::comma)
+                {
+                    r.tailRag = std::max (r.tailRag * 2.0f, 0.15f);
+                    r.dryness = std::min (0.95f, r.dryness + 0.2f);
+                    r.dryStart = std::max (0.2f, r.dryStart - 0.15f);
+                    r.skip = std::min (0.6f, r.skip + 0.1f);
+                }
+                else
+                {
+                    r.tailRag = std::max (r.tailRag * 1.4f, 0.15f);
+                    r.dryness = std::min (0.95f, r.dryness + 0.1f);
+                    r.dryStart = std::max (0.3f, r.dryStart - 0.1f);
+                }
                 break;
         }
 
-        // A line: long and a few bristles wide, in a frame as wide as the style's narrowest
-        // ordinary stamps, so the painting's stroke grid (set by the narrowest frame) stays.
+        // A line: long and a few bristles wide, in a frame a little narrower than the style's
+        // narrowest ordinary stamps. The narrowest frame sets the painting's stroke grid:
+        // this one makes it dense enough that the stamps overlap everywhere and no ground
+        // shows between them.
         if (thinEvery > 0 && i % thinEvery == thinEvery / 2)
         {
-            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low);
+            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low * 0.85f);
             r.width = std::max (8, (int) ((float) r.length * random.nextRange (0.05f, 0.1f)));
             r.ragged = std::min (r.ragged, 1.0f);
             // A line drawn by hand curves by a few of its own widths.

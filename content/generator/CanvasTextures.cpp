@@ -1,9 +1,11 @@
-// Height maps of the two grounds the painting layers press into their strokes: a coarse
-// cotton canvas and a finer, less regular linen whose threads thicken and thin (slubs).
-// Both tile seamlessly. The painting shows them about six times smaller than they are, so
-// their threads are drawn broad and their contrast soft: between the threads the ground
-// stays at a middle height (primed canvas has no pits), and a thread top stands only a
-// little above it.
+// Height maps of the two grounds the painting layers press into their strokes: a cotton
+// canvas and a finer, less regular linen whose threads thicken and thin (slubs). Both tile
+// seamlessly. The layers show a map at the weave scale X x (0.25 x "Canvas Scale" + 0.125),
+// X the resolution factor (long side / 1024): 0.49 at the 2000-pixel working size and the
+// default scale, so a thread of 8 map pixels lands at about 4 image pixels, the thread of a
+// 50 cm canvas seen 2000 pixels wide. Between the threads the ground stays at a middle
+// height (primed canvas has no pits) and a thread top stands only a little above it: the
+// coverage of a thin stroke takes the weave as a quiet tooth.
 
 #include "content/generator/PaintKit.h"
 
@@ -40,7 +42,7 @@ juce::MemoryBlock drawHeightMap (int size, float threadSpacing, float irregulari
             const float slub = slubs * (smoothStep (0.55f, 0.95f, warpSlub) + smoothStep (0.55f, 0.95f, weftSlub) - 0.25f);
             const float h = std::clamp (weave.at (x, y) * (1.0f - irregularity * 0.5f) + irregularity * (cloud - 0.5f)
                                         + irregularity * 0.25f + slub * weave.at (x, y), 0.0f, 1.0f);
-            const float soft = 0.36f + 0.32f * std::pow (h, 0.85f);
+            const float soft = 0.38f + 0.25f * std::pow (h, 0.85f);
             const auto level = (uint8_t) std::lround (soft * 255.0f);
             bits.setPixelColour (x, y, juce::Colour (level, level, level));
         }
@@ -49,12 +51,15 @@ juce::MemoryBlock drawHeightMap (int size, float threadSpacing, float irregulari
 }
 }
 
+// Map pixels per thread: about 3.9 and 3.4 image pixels at the working size.
+constexpr float largeThreadSpacing = 8.0f, mediumThreadSpacing = 7.0f;
+
 juce::MemoryBlock drawCanvasLarge (uint32_t seed)
 {
-    return drawHeightMap (1024, 30.0f, 0.12f, 0.14f, seed);
+    return drawHeightMap (1024, largeThreadSpacing, 0.12f, 0.14f, seed);
 }
 
 juce::MemoryBlock drawCanvasMedium (uint32_t seed)
 {
-    return drawHeightMap (1024, 17.0f, 0.14f, 0.3f, seed);
+    return drawHeightMap (1024, mediumThreadSpacing, 0.14f, 0.3f, seed);
 }

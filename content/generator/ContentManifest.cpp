@@ -106,6 +106,17 @@ juce::MemoryBlock drawResizerBar (uint32_t seed);
 juce::MemoryBlock drawGripDot (uint32_t seed);
 juce::MemoryBlock drawPanToolNormal (uint32_t seed);
 juce::MemoryBlock drawPanToolActive (uint32_t seed);
+juce::MemoryBlock drawPlacementToolNormal (uint32_t seed);
+juce::MemoryBlock drawPlacementToolDown (uint32_t seed);
+juce::MemoryBlock drawResetPlacement (uint32_t seed);
+juce::MemoryBlock drawInverseEdgeNormal (uint32_t seed);
+juce::MemoryBlock drawInverseEdgeInverted (uint32_t seed);
+juce::MemoryBlock drawCropApplyNormal (uint32_t seed);
+juce::MemoryBlock drawCropApplyDown (uint32_t seed);
+juce::MemoryBlock drawCropCornerTopLeft (uint32_t seed);
+juce::MemoryBlock drawCropCornerTopRight (uint32_t seed);
+juce::MemoryBlock drawCropCornerBottomLeft (uint32_t seed);
+juce::MemoryBlock drawCropCornerBottomRight (uint32_t seed);
 juce::MemoryBlock drawLinkLinked (uint32_t seed);
 juce::MemoryBlock drawLinkUnlinked (uint32_t seed);
 juce::MemoryBlock drawBrushOnNormal (uint32_t seed);
@@ -270,6 +281,17 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "shellGripDot.png",          0u, drawGripDot, false },
         { "panToolNormal.png",             0u, drawPanToolNormal, false },
         { "panToolActive.png",             0u, drawPanToolActive, false },
+        { "placementToolNormal.png", 0u, drawPlacementToolNormal, false },
+        { "placementToolDown.png", 0u, drawPlacementToolDown, false },
+        { "resetPlacement.png", 0u, drawResetPlacement, false },
+        { "inverseEdgeNormal.png", 0u, drawInverseEdgeNormal, false },
+        { "inverseEdgeInverted.png", 0u, drawInverseEdgeInverted, false },
+        { "cropApplyNormal.png", 0u, drawCropApplyNormal, false },
+        { "cropApplyDown.png", 0u, drawCropApplyDown, false },
+        { "cropCornerTopLeft.png", 0u, drawCropCornerTopLeft, false },
+        { "cropCornerTopRight.png", 0u, drawCropCornerTopRight, false },
+        { "cropCornerBottomLeft.png", 0u, drawCropCornerBottomLeft, false },
+        { "cropCornerBottomRight.png", 0u, drawCropCornerBottomRight, false },
         { "linkLinked.png",               0u, drawLinkLinked, false },
         { "linkUnlinked.png",             0u, drawLinkUnlinked, false },
         { "brushOnNormal.png",            0u, drawBrushOnNormal, false },

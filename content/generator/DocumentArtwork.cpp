@@ -167,3 +167,99 @@ juce::MemoryBlock drawPanToolActive (uint32_t /*seed*/)
 {
     return drawPanArrow (juce::Colour (0, 214, 240));
 }
+
+// ---- the placement tool, the canvas edge buttons and the crop panel (double density) ----
+//
+// The placement tool: a frame with corner dots and a four-way arrow at its centre, grey,
+// cyan when down. Reset: a frame with a circular arrow. Invert: a square half filled,
+// its halves swapped in the second state. The crop panel's Apply button: a rounded dark
+// bar with a light rim, lighter when down. Corner marks: a white L with a dark rim,
+// turned for each corner.
+namespace
+{
+const juce::Colour toolGrey (0xffc8c8c8), toolCyan (0xff35c9d6);
+
+juce::MemoryBlock drawPlacementTool (bool down)
+{
+    return drawPng (100, 54, [down] (juce::Graphics& g, float w, float h)
+    {
+        const juce::Colour c = down ? toolCyan : toolGrey;
+        const juce::Rectangle<float> frame (w / 2.0f - 30.0f, h / 2.0f - 18.0f, 60.0f, 36.0f);
+        g.setColour (c);
+        g.drawRect (frame, 2.5f);
+        for (auto p : { frame.getTopLeft(), frame.getTopRight(), frame.getBottomLeft(), frame.getBottomRight() })
+            g.fillEllipse (p.x - 4.5f, p.y - 4.5f, 9.0f, 9.0f);
+        juce::Path arrow = fourWayArrow (26.0f);
+        g.fillPath (arrow, juce::AffineTransform::translation (w / 2.0f - 13.0f, h / 2.0f - 13.0f));
+    });
+}
+
+juce::MemoryBlock drawInverseButton (bool inverted)
+{
+    return drawPng (48, 48, [inverted] (juce::Graphics& g, float w, float h)
+    {
+        const juce::Rectangle<float> box (8.0f, 8.0f, w - 16.0f, h - 16.0f);
+        g.setColour (toolGrey);
+        g.fillRect (inverted ? box.withTrimmedLeft (box.getWidth() / 2.0f) : box.withTrimmedRight (box.getWidth() / 2.0f));
+        g.drawRect (box, 2.5f);
+    });
+}
+
+juce::MemoryBlock drawCropApply (bool down)
+{
+    return drawPng (184, 62, [down] (juce::Graphics& g, float w, float h)
+    {
+        const auto bar = juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (3.0f);
+        g.setColour (down ? juce::Colour (0xff5a5a5a) : juce::Colour (0xff3c3c3c));
+        g.fillRoundedRectangle (bar, 10.0f);
+        g.setColour (juce::Colour (0xffa0a0a0));
+        g.drawRoundedRectangle (bar, 10.0f, 2.5f);
+    });
+}
+
+// k: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+juce::MemoryBlock drawCropCorner (int k)
+{
+    return drawPng (40, 40, [k] (juce::Graphics& g, float w, float h)
+    {
+        juce::Path mark;
+        mark.startNewSubPath (20.0f, 34.0f);
+        mark.lineTo (20.0f, 20.0f);
+        mark.lineTo (34.0f, 20.0f);
+        const bool right = k == 1 || k == 3, bottom = k == 2 || k == 3;
+        const auto flip = juce::AffineTransform::scale (right ? -1.0f : 1.0f, bottom ? -1.0f : 1.0f, w / 2.0f, h / 2.0f);
+        g.setColour (juce::Colour (0xb0000000));
+        g.strokePath (mark, juce::PathStrokeType (9.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square), flip);
+        g.setColour (juce::Colours::white);
+        g.strokePath (mark, juce::PathStrokeType (5.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square), flip);
+    });
+}
+}
+
+juce::MemoryBlock drawPlacementToolNormal (uint32_t) { return drawPlacementTool (false); }
+juce::MemoryBlock drawPlacementToolDown (uint32_t) { return drawPlacementTool (true); }
+
+juce::MemoryBlock drawResetPlacement (uint32_t)
+{
+    return drawPng (48, 48, [] (juce::Graphics& g, float w, float h)
+    {
+        g.setColour (toolGrey);
+        juce::Path turn;
+        turn.addCentredArc (w / 2.0f, h / 2.0f, 14.0f, 14.0f, 0.0f, 0.5f, 5.6f, true);
+        g.strokePath (turn, juce::PathStrokeType (3.0f));
+        // The arrow head at the arc's end.
+        const float ax = w / 2.0f + 14.0f * std::sin (5.6f), ay = h / 2.0f - 14.0f * std::cos (5.6f);
+        juce::Path head;
+        head.addTriangle (ax - 6.0f, ay - 6.0f, ax + 6.0f, ay - 2.0f, ax - 1.0f, ay + 7.0f);
+        g.fillPath (head);
+    });
+}
+
+juce::MemoryBlock drawInverseEdgeNormal (uint32_t) { return drawInverseButton (false); }
+juce::MemoryBlock drawInverseEdgeInverted (uint32_t) { return drawInverseButton (true); }
+juce::MemoryBlock drawCropApplyNormal (uint32_t) { return drawCropApply (false); }
+juce::MemoryBlock drawCropApplyDown (uint32_t) { return drawCropApply (true); }
+juce::MemoryBlock drawCropCornerTopLeft (uint32_t) { return drawCropCorner (0); }
+juce::MemoryBlock drawCropCornerTopRight (uint32_t) { return drawCropCorner (1); }
+juce::MemoryBlock drawCropCornerBottomLeft (uint32_t) { return drawCropCorner (2); }
+juce::MemoryBlock drawCropCornerBottomRight (uint32_t) { return drawCropCorner (3); }

@@ -61,6 +61,18 @@ float bristleStreaks (uint32_t seed, float b, float v) noexcept
     return smoothStep (0.18f, 0.82f, 0.55f * clump + 0.3f * fine + 0.15f * broad);
 }
 
+// Coverage as the paint lays it: thinned paint still covers most of the ground, so partial
+// coverage is pushed toward full. Slits between neighbouring stamps and dry patches would
+// otherwise show the ground as light flecks wherever a few thin places meet.
+namespace
+{
+float paintCoverage (float alpha) noexcept
+{
+    const float a = clamp01 (alpha);
+    return 1.0f - (1.0f - a) * (1.0f - a);
+}
+}
+
 void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
 {
     const float halfWidth = (float) r.width * 0.5f;
@@ -175,9 +187,11 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 // A parted brush: a gap from the head narrowing down to where it closes.
                 float fSplit = 1.0e6f;
                 if (r.head == HeadShape::split)
-                    fSplit = std::abs (dx - splitAt) - 0.09f * (float) r.width * (1.0f - smoothStep (0.0f, splitLength, v)) + 0.6f;
+                    fSplit = std::abs (dx - splitAt) - 0.04f * (float) r.width * (1.0f - smoothStep (0.0f, splitLength, v)) + 0.6f;
                 // Tail: every bristle runs out at its own length and fades as it goes.
-                const float tailJag = r.tailRag * length * noise (s + 31u, b * 1.3f, 0.5f);
+                // Only the last stretch of a tail is ragged: long ragged tails leave slits
+                // between the stamps that show the ground.
+                const float tailJag = 0.5f * r.tailRag * length * noise (s + 31u, b * 1.3f, 0.5f);
                 const float fTail = length - tailJag - yy;
                 // The softening itself varies along the edge, as a brush's edge does.
                 const float soft = edge * (0.6f + 0.8f * noise (s + 33u, yy / 23.0f, dx / 17.0f));
@@ -188,7 +202,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
 
                 const float streaks = bristleStreaks (s + 40u, b, v);
 
-                float threshold = r.dryness * smoothStep (r.dryStart, 1.0f, v);
+                // A dry tail thins rather than breaks up: a hole through every stamp at one
+                // place would show the ground as a fleck.
+                float threshold = 0.6f * r.dryness * smoothStep (r.dryStart, 1.0f, v);
                 if (r.skip > 0.0f)
                     threshold = std::max (threshold, r.skip * smoothStep (0.05f, 0.5f, v)
                                                       * smoothStep (0.3f, 0.8f, noise (s + 50u, b * 0.8f, v * 2.5f)));
@@ -198,10 +214,12 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 // Furrows are narrow, ridges broad; they run the whole stroke, the loaded
                 // head showing them a little less.
                 const float groove = (1.0f - streaks) * (1.0f - streaks);
-                const float furrows = 1.0f - r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
+                // The furrows thin the paint only a little: they show by the light of the
+                // relief, and deep ones would let the ground through every stamp.
+                const float furrows = 1.0f - 0.6f * r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
                 const float loadVariation = 1.0f - 0.1f * noise (s + 60u, u * 1.5f, v * 2.0f);
                 // The outer bristles carry less paint than the middle of the brush.
-                const float sides = 0.75f + 0.25f * smoothStep (0.0f, 0.3f * halfWidth, fLat);
+                const float sides = 0.88f + 0.12f * smoothStep (0.0f, 0.3f * halfWidth, fLat);
                 float alpha = shape * dry * furrows * loadVariation * sides * r.load;
 
                 float rimTerm = 0.0f;
@@ -214,7 +232,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float head = r.headFullness * (1.0f - smoothStep (0.0f, 0.5f, v));
                 const float h = 0.5f + r.relief * 0.7f * (streaks - 0.5f) + 0.3f * head + 0.4f * r.rim * rimTerm - 0.15f * (1.0f - dry);
 
-                stamp.alpha.at (x, y) = clamp01 (alpha);
+                // A comma's touch is short and dense already; its thin places are what
+                // tell one comma from the next.
+                stamp.alpha.at (x, y) = r.shape == StampShape::comma ? clamp01 (alpha) : paintCoverage (alpha);
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
@@ -241,7 +261,8 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
     for (int i = 0; i < corners; ++i)
     {
         const float a = start + 2.0f * pi * ((float) i + random.nextRange (-0.3f, 0.3f)) / (float) corners;
-        const float k = random.nextRange (0.72f, 1.0f);
+        // Corners near the ellipse: deep notches between patches would show the ground.
+        const float k = random.nextRange (0.86f, 1.0f);
         polygon.push_back ({ cx + std::cos (a) * rx * k, cy + std::sin (a) * ry * k });
     }
     const uint32_t s = r.seed * 104729u;
@@ -265,9 +286,9 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
                 // Drag marks along the knife's path and the thinly scraped trailing part.
                 const float b = px / ((float) r.width / r.bristles);
                 const float drag = smoothStep (0.2f, 0.8f, 0.6f * noise (s + 2u, b, v * 1.5f) + 0.4f * noise (s + 3u, b * 2.7f, v * 3.0f));
-                const float thin = r.dryness * smoothStep (r.dryStart, 1.1f, v);
+                const float thin = 0.6f * r.dryness * smoothStep (r.dryStart, 1.1f, v);
                 const float scrape = 1.0f - thin * (1.0f - 0.75f * drag);
-                const float holes = 1.0f - r.skip * smoothStep (0.7f, 0.85f, noise (s + 4u, px / 4.0f, py / 70.0f)) * smoothStep (0.2f, 0.7f, v);
+                const float holes = 1.0f - 0.5f * r.skip * smoothStep (0.7f, 0.85f, noise (s + 4u, px / 4.0f, py / 70.0f)) * smoothStep (0.2f, 0.7f, v);
                 const float alpha = shape * r.load * scrape * holes * (1.0f - r.streakContrast * (1.0f - drag) * (1.0f - drag));
 
                 // Paint piles up along the rim the knife pushed it to.
@@ -275,7 +296,7 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
                 const float ridge = r.rim * rimStrength * std::exp (-std::max (f, 0.0f) / 3.5f);
                 const float h = 0.55f + r.relief * 0.3f * (drag - 0.5f) + 0.4f * ridge - 0.2f * thin;
 
-                stamp.alpha.at (x, y) = clamp01 (std::max (alpha, ridge * shape));
+                stamp.alpha.at (x, y) = paintCoverage (std::max (alpha, ridge * shape));
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }

@@ -79,7 +79,14 @@ CanvasEffectV2::CanvasEffectV2()
     CanvasEffectV2::resetToDefaults();
 }
 
-CanvasEffectV2::~CanvasEffectV2() = default;
+CanvasEffectV2::~CanvasEffectV2()
+{
+    // The base deletes the tools after this layer's callback parts are gone: the tool must
+    // not report to them then.
+    if (auto* tool = placementTool.getComponent())
+        tool->placementCallback = nullptr;
+    clearPreviewOverlay();
+}
 
 std::unique_ptr<Layer> CanvasEffectV2::clone() const
 {
@@ -90,11 +97,6 @@ void CanvasEffectV2::imageListItemChosen (GenericImageList*, int index)
 {
     // The edge thumbnails are the layer's only image list.
     chooseEdgeImage (index);
-}
-
-void CanvasEffectV2::destroyControls()
-{
-    Layer::destroyControls();
 }
 
 void CanvasEffectV2::resetToDefaults()
@@ -126,7 +128,13 @@ void CanvasEffectV2::controlChanged (juce::Component* control)
         manager->markAllNeedRender();
     publishSharedSettings (true);
 
-    if (name == "resetImageToolButton")
+    if (name == "canvasColorPicker")
+    {
+        canvasColor[1] = packedRed (pickedColour);
+        canvasColor[2] = packedGreen (pickedColour);
+        canvasColor[3] = packedBlue (pickedColour);
+    }
+    else if (name == "resetImageToolButton")
     {
         resetPlacement();
     }
@@ -137,9 +145,15 @@ void CanvasEffectV2::controlChanged (juce::Component* control)
     else if (name == "styleComboBox")
     {
         auto* box = dynamic_cast<juce::ComboBox*> (control);
-        if (box == nullptr || ! setEdgeStyle (box->getSelectedId() - 1))
+        const int wanted = box != nullptr ? box->getSelectedId() - 1 : paintedEdgeStyleMode;
+        const bool changes = wanted != paintedEdgeStyleMode;
+        if (box == nullptr || ! setEdgeStyle (wanted))
         {
-            refreshControls();
+            // Custom without a picture asks for one first; nothing is recorded or rendered.
+            if (changes && wanted == customEdgeStyle && customEdge == nullptr && customImageComponent != nullptr)
+                customImageComponent->openImageDialog();
+            else
+                refreshControls();
             return;
         }
     }
@@ -208,23 +222,6 @@ void CanvasEffectV2::customEdgeRemoved()
     if (customEdge == nullptr)
         paintedEdgeStyleMode = artisticEdgeStyle;
     refreshControls();
-}
-
-void CanvasEffectV2::placementChanged (bool finished)
-{
-    // The live preview over the document belongs to the placement tool, which is not built
-    // yet; a finished move renders the edge where it now lies.
-    if (! finished)
-        return;
-    refreshControls();
-    recordUndoState();
-    notifyChanged();
-}
-
-std::vector<SxPlacement*> CanvasEffectV2::getPlacements()
-{
-    fitPlacementTo (getImageSize());
-    return { &edgePlacement };
 }
 
 void CanvasEffectV2::saveCustomEdge (SxPropertySet& set, const LayerSettingsContext& context) const
@@ -378,6 +375,10 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
     if (renderBuffer == nullptr)
         return;
     prepareEdgeMask (info);
+
+    // The moved edge is rendered now: its preview goes. Before the GPU lock, since taking
+    // the preview off waits for the message thread.
+    clearPreviewOverlay();
 
     const ScopedGpuRender gpu;
     buildPaintedEdge (info);

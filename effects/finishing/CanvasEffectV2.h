@@ -2,16 +2,27 @@
 
 #include "layers/Layer.h"
 
+#include "document/SxPlacementTool.h"
+#include "toolkit/widgets/SxCustomImageComponent.h"
+
 #include "foundation/geometry/SxPlacement.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+
+#include <atomic>
+
+class GenericAppDocument;
+class GenericImageList;
+class SxLabelComboBox;
 
 // The canvas layer: the ground the painting lies on, a colour lit by a canvas or linen weave,
 // and the painted edge through which the finished picture is laid onto that ground. Its own
 // render buffer stays transparent, so the layers above paint over transparency; the ground
 // reaches the picture only in the final-image step. It also publishes its canvas style and
 // scale to the manager's shared settings, where the painting layers find their texture.
-class CanvasEffectV2 : public Layer
+// Its Adjust page edits ground and edge; its placement tool moves the edge, with a half-size
+// preview over the document while it is dragged (CanvasEffectControls.cpp).
+class CanvasEffectV2 : public Layer, public SxPlacementToolCallback, public SxCustomImageComponentCallback
 {
 public:
     enum EdgeStyle { artisticEdgeStyle = 0, squareEdgeStyle = 1, customEdgeStyle = 2 };
@@ -21,6 +32,7 @@ public:
 
     void imageListItemChosen (GenericImageList* list, int index) override;
     std::unique_ptr<Layer> clone() const override;
+    // Forgets the pages' controls and takes the edge preview off the document.
     void destroyControls() override;
     // White ground at full strength and the fixed values, then random canvas and edge settings.
     void resetToDefaults() override;
@@ -28,7 +40,11 @@ public:
     juce::String getTypeName() const override { return "Canvas"; }
     juce::String getPresetFolderName() const override { return "Canvas"; }
     int getSettingsPageCount() const override { return 1; }
+    void buildToolsInterface() override;
     void controlChanged (juce::Component* control) override;
+    // Shows the edge image, the custom picture, the style and the invert controls, then
+    // the edge rows for the style (animated).
+    void refreshControls() override;
     void loadSettings (const SxPropertySet& set, const LayerSettingsContext& context) override;
     void releaseRenderCaches (const SxImageRgbaBytes* newSource = nullptr) override;
     void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
@@ -43,14 +59,32 @@ public:
     // The custom image was removed from its slot: without a held image the style falls back
     // to Artistic Edge.
     virtual void customEdgeRemoved();
-    // The placement tool moved the edge; finished at the end of a drag.
-    virtual void placementChanged (bool finished);
+    // The placement tool moved the edge: while dragging a half-size preview of the edge
+    // over the document; finished, the edge renders where it now lies.
+    void placementChanged (SxPlacementTool* tool, SxPlacement* placement, const SxPlacement& before,
+                           bool finished) override;
     // The edge placement in the source image's pixels, as the placement tool edits it.
-    virtual std::vector<SxPlacement*> getPlacements();
+    std::vector<SxPlacement*> getPlacements (SxPlacementTool* tool = nullptr) override;
     // Builds the unplaced edge of the current style when it is missing.
     virtual void prepareEdgeMask (const LayerRenderInfo& info);
     // Places the edge and mixes brush strokes into it; needs the GPU lock held.
     virtual void buildPaintedEdge (const LayerRenderInfo& info);
+
+    // ---- the custom edge slot ----
+    // A picture is the custom edge; none removes it.
+    void customImageChosen (SxImageRgbaBytes* image, const juce::String& path) override;
+    // The chooser closed without a picture: the controls show the unchanged style again.
+    void customImageCancelled() override;
+
+    // Shows the edge rows the style asks for: at once, or animated over 400 ms.
+    void updateEdgeControlVisibility (bool animated);
+    // Draws the edge through a copy of placement with centre and size halved into preview:
+    // black at alpha round(m x 100 / 255) inside the quad, m the mask byte there.
+    static void drawPlacementPreview (SxImageRgbaBytes& preview, const SxImageAlphaByte& mask, const SxPlacement& placement);
+
+    SxPlacementTool* getPlacementTool() const noexcept { return placementTool.getComponent(); }
+    const SxImageRgbaBytes* getPlacementPreview() const noexcept { return placementPreview.get(); }
+    SxCustomImageComponent* getCustomImageComponent() const noexcept { return customImageComponent.getComponent(); }
 
     // ---- the operations behind the edge controls ----
     // The index-th entry of the edge thumbnails becomes the edge.
@@ -83,7 +117,12 @@ public:
     juce::String customEdgeName;
     SxPlacement edgePlacement;
 
+protected:
+    std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
+
 private:
+    // Takes the placement preview off the document it was shown on.
+    void clearPreviewOverlay();
     void saveCustomEdge (SxPropertySet& set, const LayerSettingsContext& context) const;
     void loadCustomEdge (const SxPropertySet& set, const LayerSettingsContext& context);
     void publishSharedSettings (bool withArtisticEdge);
@@ -107,6 +146,25 @@ private:
     SxRef<SxImageAlphaByte> finishedEdge;  // placed and brushed, render-buffer size
     SxRef<SxImageAlphaByte> customEdge;
     SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
+    SxRef<SxImageRgbaBytes> placementPreview;  // half the render size, while the edge is dragged
+    // The document showing the preview; written on the message thread, read by renders.
+    std::atomic<GenericAppDocument*> previewDocument { nullptr };
+    // The chip's packed copy of canvasColor.
+    uint32_t pickedColour = 0xffffffffu;
+
+    // The pages' and the tool bar's controls; owned by their pages and the tool, watched
+    // because the tools go whenever the settings are built again.
+    template <typename T> using Watched = juce::Component::SafePointer<T>;
+    Watched<SxMainTabComponent> adjustPage;
+    Watched<SxPlacementTool> placementTool;
+    Watched<GenericImageList> edgeImageList;
+    Watched<juce::Component> edgeImageListRow;
+    Watched<SxCustomImageComponent> customImageComponent;
+    Watched<SxLabelComboBox> styleComboBox;
+    Watched<juce::Component> paintedEdgeSlider;
+    Watched<juce::Component> strokeSizeRow;
+    Watched<juce::Component> inverseButton;
+    Watched<juce::Component> inverseLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanvasEffectV2)
 };

@@ -1,5 +1,6 @@
 #include "effects/painting/MaskStrokes.h"
 
+#include "foundation/data/CheckedNumbers.h"
 #include "foundation/data/StoredText.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/data/XmlParsing.h"
@@ -8,6 +9,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/paint/BrushStamping.h"
 #include "foundation/paint/SxBrush.h"
+#include "platform/SystemLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,12 @@ int countPairs (const SxPropertySet& set) noexcept
 void appendFloat32 (juce::MemoryOutputStream& out, float value)
 {
     out.writeFloat (value);   // JUCE streams write little-endian
+}
+
+// A stored pen pressure: 0 .. 1, and full pressure when not a number.
+float storedPressure (float z) noexcept
+{
+    return (float) limitNumber (z, 0.0, 1.0, 1.0);
 }
 
 // The older XML form: a property set with "Count" and "Item=<i>ValueX" / "Item=<i>ValueY".
@@ -87,7 +95,7 @@ juce::Result readBlockPointList (std::vector<SxPoint>& points, const juce::Memor
             auto& point = points[(size_t) i];
             point.x = readFloat32 (p);
             point.y = readFloat32 (p + 4);
-            point.z = readFloat32 (p + 8);
+            point.z = storedPressure (readFloat32 (p + 8));
             point.extra1 = readFloat32 (p + 12);
             point.extra2 = readFloat32 (p + 16);
             point.extra3 = readFloat32 (p + 20);
@@ -186,8 +194,11 @@ void loadMaskStrokes (const SxPropertySet& set, std::vector<MaskStroke>& strokes
             p.y *= scaleY;
         }
         stroke.remove = set.getIntValue ("shouldRemove" + n, 0) != 0;
+        // Sizes are held to the image when the mask is built; opacities are 0 .. 1 here.
         stroke.brushSize = set.getFloatValue ("brushSize" + n, 0.0f) * scaleX;
-        stroke.brushOpacity = set.getFloatValue ("brushOpacity" + n, 0.5f);
+        if (std::isnan (stroke.brushSize))
+            stroke.brushSize = 0.0f;
+        stroke.brushOpacity = (float) limitNumber (set.getFloatValue ("brushOpacity" + n, 0.5f), 0.0, 1.0, 0.5);
         strokes.push_back (std::move (stroke));
     }
 }
@@ -208,11 +219,25 @@ void buildStrokeMask (SxImageAlphaByte& mask, const std::vector<MaskStroke>& str
 
     SxImageAlphaByte scratch (mask.width, mask.height);
     const SxRect bounds (0.0f, 0.0f, (float) mask.width - 1.0f, (float) mask.height - 1.0f);
-    for (const auto& stroke : strokes)
+    // Stored strokes may ask for any number of dabs of any size: the dab pixels laid are held
+    // to a fixed number per mask pixel, and strokes beyond it are left out and logged.
+    int64_t budget = maskDabPixelsPerPixel * (int64_t) mask.width * (int64_t) mask.height;
+    for (size_t k = 0; k < strokes.size(); ++k)
     {
+        const auto& stroke = strokes[k];
         if (stroke.points.empty())
             continue;
         const float size = limitMaskBrushSize (stroke.brushSize, mask.width, mask.height);
+        // A dab never lays more pixels than the mask holds.
+        const int64_t side = (int64_t) size + 1;
+        budget -= (int64_t) stroke.points.size() * std::min<int64_t> (side, mask.width) * std::min<int64_t> (side, mask.height);
+        if (budget < 0)
+        {
+            platform::writeToSystemLog ("Mask: the strokes ask for more brush dabs than the mask allows; "
+                                        + juce::String ((int) (strokes.size() - k)) + " of "
+                                        + juce::String ((int) strokes.size()) + " strokes left out");
+            break;
+        }
         SxBrush brush ((float) (int) size, 1.0f, 1.0f);
         const float reach = size / 2.0f + 3.0f;
         SxRect box;
@@ -230,7 +255,7 @@ void buildStrokeMask (SxImageAlphaByte& mask, const std::vector<MaskStroke>& str
             continue;
         }
 
-        const float opacity = stroke.brushOpacity;
+        const float opacity = (float) limitNumber (stroke.brushOpacity, 0.0, 1.0, 0.5);
         forEachPixel (box, [&] (int x, int y) {
             uint8_t& s = scratch.getRow (y)[x];
             s = limitByte ((int) ((float) s * opacity));

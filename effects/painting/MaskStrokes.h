@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <vector>
 
 class SxImageRgbaBytes;
@@ -52,7 +53,10 @@ float limitMaskBrushSize (float size, int imageWidth, int imageHeight) noexcept;
 
 // Fills mask with 255 (initialFill) or 0, then lays every stroke over it in order: its dabs
 // at full strength scaled by its opacity, added (m + s (255 - m) / 255) or, for a brush-off
-// stroke, taken away (m x (255 - s) / 255), within the stroke's box.
+// stroke, taken away (m x (255 - s) / 255), within the stroke's box. The dab pixels laid
+// (each dab counted as its square, at most the mask) are held to maskDabPixelsPerPixel per
+// mask pixel: the strokes beyond are left out and logged.
+constexpr int64_t maskDabPixelsPerPixel = 1024;
 void buildStrokeMask (SxImageAlphaByte& mask, const std::vector<MaskStroke>& strokes, bool initialFill);
 
 // Commits the line held in the live mask: scales it by opacity and adds it to the mask

@@ -1,6 +1,7 @@
 #include "effects/painting/PaintingPictures.h"
 
 #include "content/BinaryData.h"
+#include "toolkit/widgets/SxMainTabComponent.h"
 
 namespace paintingPictures
 {
@@ -32,5 +33,12 @@ void setButtonPicture (juce::ImageButton& button, Picture picture)
     const juce::Image image = get (picture);
     button.setImages (false, true, true, image, 1.0f, {}, image, 1.0f, {}, image, 0.7f, {});
     button.setSize (image.getWidth() / 2, image.getHeight() / 2);
+}
+
+void makeAdjustPage (SxMainTabComponent& page)
+{
+    page.pageTitle = "Adjust";
+    page.setTabImages (get (Picture::adjustTabNormal), get (Picture::adjustTabSelected), get (Picture::adjustTabSelected));
+    page.setSize (256, 1000);
 }
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class SxMainTabComponent;
+
 // The painting layers' built-in pictures (double density), decoded once and shared.
 namespace paintingPictures
 {
@@ -16,4 +18,7 @@ juce::Image get (Picture picture);
 
 // Shows picture on the button in every state (the pressed state dimmed), at half size.
 void setButtonPicture (juce::ImageButton& button, Picture picture);
+
+// Makes a layer's first page the "Adjust" tab: its title, tab pictures and page size.
+void makeAdjustPage (SxMainTabComponent& page);
 }

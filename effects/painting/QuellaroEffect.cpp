@@ -1,4 +1,5 @@
 #include "effects/painting/QuellaroEffect.h"
+#include "foundation/data/CheckedNumbers.h"
 
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PaintingPictures.h"
@@ -47,6 +48,18 @@ juce::String ellipseKey (int key, int index)
 float usableSeed (float seed)
 {
     return std::isfinite (seed) && std::fabs (seed) <= 2147483520.0f ? seed : 0.0f;
+}
+
+// A linked strength shared by the painting layers: 0 .. 1 like the sliders it stands for.
+float storedStrength (const SxPropertySet& set, const char* key)
+{
+    return (float) limitNumber (set.getFloatValue (key, 0.0f), 0.0, 1.0, 0.0);
+}
+
+// An ellipse centre in the stored frame: a number, and far enough out to miss any image.
+float storedCoordinate (const SxPropertySet& set, const juce::String& key)
+{
+    return (float) limitNumber (set.getFloatValue (key, 0.0f), -1.0e6, 1.0e6, 0.0);
 }
 
 bool hasSize (const SxImageRgbaBytes* image)
@@ -181,9 +194,9 @@ void QuellaroEffect::loadLinks (const SxPropertySet& set, const LayerSettingsCon
     links.canvasStrengthLinked = set.getIntValue ("canvasStrengthLinked", 0) != 0;
     links.colorEnhanceLinked = set.getIntValue ("colorEnhanceLinked", 0) != 0;
     links.artisticFinishLinked = set.getIntValue ("artisticFinishLinked", 0) != 0;
-    links.canvasStrength = set.getFloatValue ("canvasStrengthGlobal", 0.0f);
-    links.colorEnhanceStrength = set.getFloatValue ("colorEnhanceStrengthGlobal", 0.0f);
-    links.artisticFinishStrength = set.getFloatValue ("artisticFinishStrengthGlobal", 0.0f);
+    links.canvasStrength = storedStrength (set, "canvasStrengthGlobal");
+    links.colorEnhanceStrength = storedStrength (set, "colorEnhanceStrengthGlobal");
+    links.artisticFinishStrength = storedStrength (set, "artisticFinishStrengthGlobal");
     links.artisticFinishFilename = trimTextureName (set.getValue ("artisticFinishFilenameGlobal", "Artistic_01"));
 }
 
@@ -228,7 +241,7 @@ void QuellaroEffect::loadEllipses (const SxPropertySet& set)
         if (! SxEllipse::hasUsableRadii (rx, ry) || (int) loaded.size() >= maxEllipses)
             return;
         SxEllipse e;
-        e.center = SxPoint (set.getFloatValue (ellipseKey (0, index), 0.0f), set.getFloatValue (ellipseKey (1, index), 0.0f));
+        e.center = SxPoint (storedCoordinate (set, ellipseKey (0, index)), storedCoordinate (set, ellipseKey (1, index)));
         e.radii = SxPoint (rx, ry);
         const float angle = set.getFloatValue (ellipseKey (4, index), 0.0f);
         e.angle = std::isfinite (angle) ? angle : 0.0;
@@ -271,13 +284,13 @@ void QuellaroEffect::loadSettings (const SxPropertySet& set, const LayerSettings
         // The thumbnail shows the preset as it was stored, linked values included.
         if (set.getIntValue ("artisticFinishLinked", 0) != 0)
         {
-            overlayStrength = set.getFloatValue ("artisticFinishStrengthGlobal", 0.0f);
+            overlayStrength = storedStrength (set, "artisticFinishStrengthGlobal");
             overlayTextureFileName = trimTextureName (set.getValue ("artisticFinishFilenameGlobal", {}));
         }
         if (set.getIntValue ("canvasStrengthLinked", 0) != 0)
-            canvasDepth = set.getFloatValue ("canvasStrengthGlobal", 0.0f);
+            canvasDepth = storedStrength (set, "canvasStrengthGlobal");
         if (set.getIntValue ("colorEnhanceLinked", 0) != 0)
-            saturation = set.getFloatValue ("colorEnhanceStrengthGlobal", 0.0f);
+            saturation = storedStrength (set, "colorEnhanceStrengthGlobal");
     }
 
     if (! settingsPages.empty())
@@ -832,15 +845,9 @@ void QuellaroEffect::removeSelectedEllipses()
 
 //==============================================================================
 SxLabelSlider* QuellaroEffect::makeSlider (const juce::String& name, const juce::String& label, float* field,
-                                           const juce::String& tip, double maximum)
+                                           const juce::String& tip, double maximum, bool singleLine)
 {
-    auto* slider = new SxLabelSlider (name, nullptr, label, false);
-    slider->slider->setRange (0.0, maximum, maximum > 1.0 ? 0.0 : 0.01);
-    slider->setValuePointer (field);
-    slider->slider->updateFromModel();
-    slider->addListener (this);
-    slider->slider->setTooltip (tip);
-    return slider;
+    return SxLabelSlider::makeBound (name, label, field, tip, this, maximum, singleLine);
 }
 
 std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int index, bool layoutFlag)
@@ -848,11 +855,7 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     auto page = Layer::createSettingsPage (index, layoutFlag);
     if (index != 0)
         return page;
-    page->pageTitle = "Adjust";
-    page->setTabImages (paintingPictures::get (paintingPictures::Picture::adjustTabNormal),
-                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected),
-                        paintingPictures::get (paintingPictures::Picture::adjustTabSelected));
-    page->setSize (256, 1000);
+    paintingPictures::makeAdjustPage (*page);
     auto shown = [this] (const char* name) { return pageShowsControl (name); };
 
     page->addRow (makeSlider ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers"), false);
@@ -983,7 +986,6 @@ void QuellaroEffect::destroyControls()
         remembered = MaskBrushSettings::Tool::ellipse;
     if (ellipseTool != nullptr && getLayerCallback() != nullptr)
         getLayerCallback()->setCurrentTool (nullptr);
-    ellipseControls.reset();
     canvasStrengthControl = {};
     colorEnhanceControl = {};
     artisticFinishControl = {};
@@ -1027,6 +1029,17 @@ void QuellaroEffect::refreshMaskTools()
         brushOffOpacitySlider->slider->setValue (brush.brushOffOpacity, juce::dontSendNotification);
 }
 
+juce::Component* QuellaroEffect::getRevealControl()
+{
+    if (initialFill || ! copyMaskStrokes().empty())
+        return nullptr;
+    const bool removing = brushOffTool != nullptr && brushOffTool->isSelected();
+    auto* tool = removing ? brushOffTool.getComponent() : brushOnTool.getComponent();
+    if (tool == nullptr || tool->getOptionsComponent() == nullptr)
+        return nullptr;
+    return tool->getOptionsComponent()->findChildWithID (removing ? "fillButton2" : "fillButton1");
+}
+
 void QuellaroEffect::refreshEllipseButtons()
 {
     const size_t count = copyEllipses().size();
@@ -1042,7 +1055,6 @@ void QuellaroEffect::buildToolsInterface()
 {
     if (hasTools())
         deleteTools();
-    ellipseControls.reset();
     Layer::buildToolsInterface();
     auto& brush = getMaskBrushSettings();
 
@@ -1117,25 +1129,43 @@ void QuellaroEffect::buildToolsInterface()
         toolsPanel->addAndMakeVisible (tool.get());
         addTool (std::move (tool), false);
 
+        // The options row, left to right: add, remove, the detail size, Apply.
+        auto* bar = ellipseTool->getOptionsComponent();
+        auto caption = [bar] (const juce::String& name, const juce::String& text, const juce::String& bounds)
+        {
+            auto* label = new SxLabel (name, text);
+            label->setComponentID (name);
+            label->setFont (juce::Font (12.0f));
+            label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+            setBoundsExpression (*label, bounds);
+            bar->addAndMakeVisible (label);
+        };
+        caption ("addDetailLabel", "Add Detail:", "0, 3, left + 66, top + 23");
         auto* add = new SxImageButton ("addEllipseTool");
+        add->setComponentID (add->getName());
         paintingPictures::setButtonPicture (*add, paintingPictures::Picture::addEllipse);
         add->setTooltip ("Add a detail tool ellipse or several. Move and resize each ellipse to the area where fine detail "
                          "or focus is needed.");
         add->addListener (this);
+        setBoundsExpression (*add, "addDetailLabel.right + 2, 2, left + 24, top + 24");
+        bar->addAndMakeVisible (add);
+        caption ("deleteDetailLabel", "Delete Detail:", "addEllipseTool.right + 10, 3, left + 80, top + 23");
         auto* remove = new SxImageButton ("removeEllipseTool");
+        remove->setComponentID (remove->getName());
         paintingPictures::setButtonPicture (*remove, paintingPictures::Picture::removeEllipse);
         remove->setTooltip ("Use this to delete the detail tool ellipse(s)");
         remove->addListener (this);
+        setBoundsExpression (*remove, "deleteDetailLabel.right + 2, 2, left + 24, top + 24");
+        bar->addAndMakeVisible (remove);
         auto* detail = makeSlider ("detailBrushSizeSlider", "Detail Size:", &detailBrushSize,
-                                   "Change the brush size on the area inside the ellipse");
-        auto* apply = maskButton ("applyEllipseButton", "Apply",
-                                  "Apply your ellipse changes to the image. You can also see the changes by changing any "
-                                  "other control in the adjust area.",
-                                  "0, 0, left + 80, top + 22", this).release();
-        ellipseControls = std::make_unique<SxComponent> ("ellipseControls");
-        for (juce::Component* c : std::initializer_list<juce::Component*> { add, remove, detail, apply })
-            ellipseControls->addAndMakeVisible (c);
-        toolsPanel->addAndMakeVisible (ellipseControls.get());
+                                   "Change the brush size on the area inside the ellipse", 1.0, true);
+        detail->setComponentID (detail->getName());
+        setBoundsExpression (*detail, "removeEllipseTool.right + 12, 0, left + 200, top + 27");
+        bar->addAndMakeVisible (detail);
+        bar->addAndMakeVisible (maskButton ("applyEllipseButton", "Apply",
+                                            "Apply your ellipse changes to the image. You can also see the changes by "
+                                            "changing any other control in the adjust area.",
+                                            "detailBrushSizeSlider.right + 8, 5, left + 65, top+20", this).release());
         addEllipseButton = add;
         removeEllipseButton = remove;
         detailSizeSlider = detail;

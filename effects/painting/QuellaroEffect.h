@@ -114,6 +114,8 @@ public:
     // tool, its add and remove buttons, the detail size slider and "Apply". The tool
     // remembered from the last pages becomes current.
     void buildToolsInterface() override;
+    // With an empty mask (no fill, no strokes): the Fill button of the mask tool in use.
+    juce::Component* getRevealControl() override;
     // The brush-style list chooses the style, the finish list the finish texture.
     void imageListItemChosen (GenericImageList* list, int index) override;
 
@@ -178,7 +180,7 @@ public:
     struct RenderTimes
     {
         double colours = 0.0, generation = 0.0, draw = 0.0, depth = 0.0, relief = 0.0;
-        size_t stamps = 0, depthStamps = 0;
+        size_t stamps = 0, detailStamps = 0, depthStamps = 0;
     };
     const RenderTimes& getLastRenderTimes() const noexcept { return lastRenderTimes; }
 
@@ -239,7 +241,6 @@ protected:
     juce::Component::SafePointer<class SxSlider> brushOnOpacitySlider, brushOffOpacitySlider;
     juce::Component::SafePointer<juce::Button> addEllipseButton, removeEllipseButton;
     juce::Component::SafePointer<class SxLabelSlider> detailSizeSlider;
-    std::unique_ptr<SxComponent> ellipseControls;
     juce::Component::SafePointer<class SxLabelImageList> brushStyleList;
     juce::Component::SafePointer<class GenericImageList> finishList;
     // Sets both tools' sizes and opacities and both pairs of sliders from the shared values.
@@ -258,9 +259,10 @@ protected:
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
     virtual bool pageShowsControl (const juce::String& /*name*/) const { return true; }
     virtual void appendPageRows (class SxLayoutComponent& /*page*/) {}
-    // A labelled slider bound to field, reporting to this layer.
+    // A labelled slider bound to field, reporting to this layer; a single-line one has its
+    // caption beside the track (for an options row).
     class SxLabelSlider* makeSlider (const juce::String& name, const juce::String& label, float* field,
-                                     const juce::String& tip, double maximum = 1.0);
+                                     const juce::String& tip, double maximum = 1.0, bool singleLine = false);
 
 private:
     void declareSettings();

@@ -151,6 +151,7 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     StrokeStamps stamps = generateStrokeStamps (input, getStrokeRandomSource());
     lastRenderTimes.generation = secondsSince (ticks);
     lastRenderTimes.stamps = stamps.pass1.size() + stamps.pass2.size();
+    lastRenderTimes.detailStamps = stamps.pass2.size();
 
     // The canvas the stamps lie on, as the canvas layer publishes it.
     int canvasStyle = 0;

@@ -1,10 +1,12 @@
 #include "effects/painting/StrokeGeneration.h"
+#include "foundation/data/CheckedNumbers.h"
 
 #include "foundation/image/ColourConversion.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "gpu/SpriteSheet.h"
+#include "platform/SystemLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,14 +81,21 @@ struct Grid
     int top (int j) const { return (int) ((float) j * cellHeight); }
 };
 
-// Grid counts come from float quotients that are huge for a tiny extent; a count is held
-// to a size no render can draw anyway.
-int gridCount (float cells)
+// Grid counts come from float quotients that are huge for a tiny extent or a damaged
+// setting. A layer places at most one cell per output pixel along each side (so at most
+// (w + 2) x (h + 2) stamps a pass); a count beyond that is held to it and logged.
+int gridCount (float cells, int side)
 {
-    constexpr float most = 20000.0f;
     if (! (cells > 0.0f))
         return 2;
-    return (int) std::min (cells, most) + 2;
+    const int most = std::max (1, side);
+    if (! (cells <= (float) most))
+    {
+        platform::writeToSystemLog ("Strokes: " + juce::String (cells) + " cells asked for along a side of "
+                                    + juce::String (side) + " pixels; held to " + juce::String (most));
+        return most + 2;
+    }
+    return (int) cells + 2;
 }
 
 bool hasFrames (const SpriteSheet* sheet)
@@ -132,8 +141,8 @@ bool makeColourStamp (Sprite& stamp, const ColourStampDraws& d, const StrokeGene
     const float grow = 1.0f + 0.2f * d.r5 * in.settings.variation;
     stamp.setSize (frameSize.x * grow, frameSize.y * grow);
 
-    const int x = (int) ((float) x0 + s * d.r1 - s / 2.0f);
-    const int y = (int) ((float) y0 + s * d.r2 - s / 2.0f);
+    const int x = checkedInt ((float) x0 + s * d.r1 - s / 2.0f);
+    const int y = checkedInt ((float) y0 + s * d.r2 - s / 2.0f);
     stamp.setPosition ((float) x - stamp.size.x / 2.0f, (float) y - stamp.size.y / 2.0f);
 
     ColourSample sample = sampleColour (in.colourImage, in.sampleScale, x, y);
@@ -237,8 +246,8 @@ std::vector<Sprite> generateFirstPass (const StrokeGenerationInput& in, StrokeRa
     random.setSeed (strokeSeedFor (st.seed));
     const float density = 0.25f * b + 1.2f;
     const Grid grid (in.canvasWidth, in.canvasHeight,
-                     gridCount ((float) in.canvasWidth / e * density * t),
-                     gridCount ((float) in.canvasHeight / e * density * t));
+                     gridCount ((float) in.canvasWidth / e * density * t, in.canvasWidth),
+                     gridCount ((float) in.canvasHeight / e * density * t, in.canvasHeight));
     const FieldAngles angles (in.field, in.canvasWidth, in.canvasHeight);
 
     stamps.reserve ((size_t) grid.columns * (size_t) grid.rows);
@@ -277,8 +286,8 @@ std::vector<Sprite> generateDetailPass (const StrokeGenerationInput& in, StrokeR
     const float dsize = (15.0f * st.detailBrushSize + 8.0f) * in.resolutionFactor
                         * (st.brushStyle >= 3 ? in.multipliers.size : 1.0f);
     const float e2 = sheet.getSmallestFrameExtent (SxPoint (dsize, dsize));
-    const Grid grid (in.canvasWidth, in.canvasHeight, gridCount ((float) in.canvasWidth / e2 * t),
-                     gridCount ((float) in.canvasHeight / e2 * t));
+    const Grid grid (in.canvasWidth, in.canvasHeight, gridCount ((float) in.canvasWidth / e2 * t, in.canvasWidth),
+                     gridCount ((float) in.canvasHeight / e2 * t, in.canvasHeight));
     const FieldAngles angles (in.field, in.canvasWidth, in.canvasHeight);
 
     Sprite stamp;
@@ -309,20 +318,21 @@ std::vector<Sprite> generateDepthStamps (const StrokeGenerationInput& in, Stroke
     const float z = in.depthFactors.size * in.resolutionFactor * (20.0f * st.brushSize + 35.0f);
     const float e3 = sheet.getSmallestFrameExtent (SxPoint (z, z));
     const float g = in.depthFactors.grid * (in.thumbnail ? 0.65f : 1.0f);
-    const Grid grid (in.canvasWidth, in.canvasHeight, gridCount (g * (float) in.canvasWidth / e3 * 1.65f),
-                     gridCount (g * (float) in.canvasHeight / e3 * 1.65f));
+    const Grid grid (in.canvasWidth, in.canvasHeight, gridCount (g * (float) in.canvasWidth / e3 * 1.65f, in.canvasWidth),
+                     gridCount (g * (float) in.canvasHeight / e3 * 1.65f, in.canvasHeight));
     const FieldAngles angles (in.field, in.canvasWidth, in.canvasHeight);
 
     Sprite stamp;
     for (int j = 0; j < grid.rows; ++j)
         for (int i = 0; i < grid.columns; ++i)
         {
+            // A cell whose centre falls outside the canvas takes only its two position draws.
             const float r1 = random.nextFloat(), r2 = random.nextFloat();
-            const float r3 = random.nextFloat(), r4 = random.nextFloat(), r5 = random.nextFloat();
-            const int x = (int) ((float) grid.left (i) + z * r1 - z / 2.0f);
-            const int y = (int) (z * r2 - z / 2.0f + (float) grid.top (j));
+            const int x = checkedInt ((float) grid.left (i) + z * r1 - z / 2.0f);
+            const int y = checkedInt (z * r2 - z / 2.0f + (float) grid.top (j));
             if (x < 0 || x >= in.canvasWidth || y < 0 || y >= in.canvasHeight)
                 continue;
+            const float r3 = random.nextFloat(), r4 = random.nextFloat(), r5 = random.nextFloat();
 
             stamp = Sprite();
             stamp.setCanvasStrength (0.0f);
@@ -367,8 +377,8 @@ namespace
 // The variants' grid: the cell size divides by the truncated count, held at one cell.
 Grid variantGrid (int w, int h, float cellsX, float cellsY)
 {
-    const int nx = std::max (1, gridCount (cellsX) - 2);
-    const int ny = std::max (1, gridCount (cellsY) - 2);
+    const int nx = std::max (1, gridCount (cellsX, w) - 2);
+    const int ny = std::max (1, gridCount (cellsY, h) - 2);
     Grid grid (w, h, nx, ny);
     grid.columns = nx + 2;
     grid.rows = ny + 2;
@@ -428,8 +438,8 @@ std::vector<Sprite> generateBackgroundStamps (const StrokeGenerationInput& in, S
             stamp.setCanvasStrength (0.0f);
             const int frame = frameFor (random.nextFloat(), sheet);
             const float grow = 1.0f + random.nextFloat() * 0.2f * st.variation;
-            const int x = (int) ((float) grid.left (i) + rx * size - size / 2.0f);
-            const int y = (int) ((float) grid.top (j) + ry * size - size / 2.0f);
+            const int x = checkedInt ((float) grid.left (i) + rx * size - size / 2.0f);
+            const int y = checkedInt ((float) grid.top (j) + ry * size - size / 2.0f);
             placeStamp (stamp, sheet, frame, size, grow, x, y);
             stamp.colour = sampleColour (in.colourImage, in.sampleScale, x, y).colour;
             stamp.setOpacity (1.0f);
@@ -469,8 +479,8 @@ std::vector<Sprite> generateTacheDepthStamps (const StrokeGenerationInput& in, s
             // shift the stamps of the cells after it.
             const float rx = random.nextFloat(), ry = random.nextFloat();
             const float frameDraw = random.nextFloat(), growDraw = random.nextFloat(), grey = greyDraw (random);
-            const int x = (int) ((float) grid.left (i) + rx * size - size / 2.0f);
-            const int y = (int) (ry * size - size / 2.0f + (float) grid.top (j));
+            const int x = checkedInt ((float) grid.left (i) + rx * size - size / 2.0f);
+            const int y = checkedInt (ry * size - size / 2.0f + (float) grid.top (j));
             if (x < 0 || x >= in.canvasWidth || y < 0 || y >= in.canvasHeight)
                 continue;
             Sprite stamp;
@@ -512,8 +522,8 @@ std::vector<Sprite> generatePaletteStamps (const StrokeGenerationInput& in, cons
             const int frame = frameFor (random.nextFloat(), sheet);
             const float grow = 1.0f + random.nextFloat() * 0.2f * st.variation;
             random.nextFloat();   // a turn the field's angle replaces; stored paintings count it
-            const int x = (int) ((float) grid.left (i) + rx * d - d / 2.0f);
-            const int y = (int) ((float) grid.top (j) + ry * d - d / 2.0f);
+            const int x = checkedInt ((float) grid.left (i) + rx * d - d / 2.0f);
+            const int y = checkedInt ((float) grid.top (j) + ry * d - d / 2.0f);
             placeStamp (stamp, sheet, frame, d, grow, x, y);
             stamp.setOpacity (0.33f);
             stamp.colour = palette[(size_t) std::clamp ((int) (random.nextFloat() * (float) count), 0, count - 1)];

@@ -7,6 +7,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "platform/SystemLog.h"
 
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -183,7 +184,14 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::getXmlValue (juce::StringRef ke
 
 float SxPropertySet::getFloatValue (juce::StringRef key, float defaultValue) const noexcept
 {
-    return (float) getDoubleValue (key, (double) defaultValue);
+    // A double beyond float's range narrows to an infinity, not to an undefined value.
+    const double value = getDoubleValue (key, (double) defaultValue);
+    constexpr double largest = (double) std::numeric_limits<float>::max();
+    if (value > largest)
+        return std::numeric_limits<float>::infinity();
+    if (value < -largest)
+        return -std::numeric_limits<float>::infinity();
+    return (float) value;
 }
 
 void SxPropertySet::addImage (SxImageRgbaBytes* image, const juce::String& path)
@@ -247,8 +255,8 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml (const juce::String&)
     const auto& pairs = copy.getAllProperties();
     for (int i = 0; i < pairs.size(); ++i)
     {
-        dict->createNewChildElement ("key")->addTextElement (pairs.getAllKeys()[i]);
-        dict->createNewChildElement ("string")->addTextElement (pairs.getAllValues()[i]);
+        dict->createNewChildElement ("key")->addTextElement (escapeXmlText (pairs.getAllKeys()[i]));
+        dict->createNewChildElement ("string")->addTextElement (escapeXmlText (pairs.getAllValues()[i]));
     }
     return root;
 }
@@ -265,8 +273,8 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& element)
         for (auto* keyElement = dict->getFirstChildElement(); keyElement != nullptr;)
         {
             auto* valueElement = keyElement->getNextElement();
-            pairs.set (keyElement->getAllSubText(),
-                       valueElement != nullptr ? valueElement->getAllSubText() : juce::String());
+            pairs.set (unescapeXmlText (keyElement->getAllSubText()),
+                       valueElement != nullptr ? unescapeXmlText (valueElement->getAllSubText()) : juce::String());
             keyElement = valueElement != nullptr ? valueElement->getNextElement() : nullptr;
         }
     }

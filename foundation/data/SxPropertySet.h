@@ -63,7 +63,8 @@ public:
 
     // A "plist" element (the tag name is not used) holding one "dict" of "key"/"string"
     // pairs; the images are written into the pairs of a private copy first. Child sets
-    // are not exported.
+    // are not exported. Keys and values go through escapeXmlText, so every text, control
+    // characters and carriage returns included, reads back as written.
     std::unique_ptr<juce::XmlElement> createXml (const juce::String& tagName) const;
     // Replaces the pairs with the element's and adds the images it carries. Images and
     // child sets already held are kept, so restore into a fresh set.

@@ -168,3 +168,64 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::
     const char* utf8 = text.toRawUTF8();
     return parseXmlBytes (utf8, std::strlen (utf8), error);
 }
+
+namespace
+{
+constexpr juce::juce_wchar xmlEscapeLead = 0xe000;
+
+bool needsXmlEscape (juce::juce_wchar c) noexcept
+{
+    if (c < 0x20)
+        return c != '\t' && c != '\n';
+    return c == 0xfffe || c == 0xffff || c == xmlEscapeLead;
+}
+}
+
+juce::String escapeXmlText (const juce::String& text)
+{
+    bool any = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        any = any || needsXmlEscape (*p);
+    if (! any)
+        return text;
+
+    juce::String out;
+    out.preallocateBytes (text.getNumBytesAsUTF8() + 16);
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (needsXmlEscape (c))
+            out << juce::String::charToString (xmlEscapeLead) << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+        else
+            out << juce::String::charToString (c);
+    }
+    return out;
+}
+
+juce::String unescapeXmlText (const juce::String& text)
+{
+    if (! text.containsChar (xmlEscapeLead))
+        return text;
+
+    juce::String out;
+    out.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == xmlEscapeLead)
+        {
+            auto digits = p;
+            juce::String hex;
+            for (int i = 0; i < 4 && juce::CharacterFunctions::getHexDigitValue (*digits) >= 0; ++i)
+                hex << juce::String::charToString (digits.getAndAdvance());
+            if (hex.length() == 4 && hex.getHexValue32() != 0)
+            {
+                out << juce::String::charToString ((juce::juce_wchar) hex.getHexValue32());
+                p = digits;
+                continue;
+            }
+        }
+        out << juce::String::charToString (c);
+    }
+    return out;
+}

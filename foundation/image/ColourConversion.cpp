@@ -1,4 +1,5 @@
 #include "foundation/image/ColourConversion.h"
+#include "foundation/data/CheckedNumbers.h"
 #include "foundation/image/RowBands.h"
 
 #include "foundation/image/PixelArithmetic.h"
@@ -312,7 +313,8 @@ void hslToRgb255 (uint8_t* pixel)
 void shiftPixelHue (uint8_t* pixel, float amount)
 {
     rgbToHsl255 (pixel);
-    pixel[1] = (uint8_t) ((int) (amount * 100.0f + (float) pixel[1]) & 255);
+    // The amount comes from stored settings: a shift beyond int reads as the nearest int.
+    pixel[1] = (uint8_t) (checkedInt (amount * 100.0f + (float) pixel[1], pixel[1]) & 255);
     hslToRgb255 (pixel);
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/paint/BrushStamping.h"
 
+#include "foundation/data/CheckedNumbers.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/PixelArithmetic.h"
 
@@ -76,7 +77,8 @@ void stampBrushColour (SxImageRgbaBytes& destination, const SxImageAlphaByte* mo
     forEachDabPixel (destination.width, destination.height, point, brush, scale, modulation,
                      [&] (int u, int v, uint32_t d)
                      {
-                         const uint32_t w = (uint32_t) (int) ((float) d * z) & 255u;
+                         // A stored pressure can be anything; the byte still wraps as it always has.
+                         const uint32_t w = (uint32_t) checkedInt ((float) d * z) & 255u;
                          sourceOverInt (destination.getRow (v) + (size_t) u * 4, div255 (w * ca), cr, cg, cb);
                      });
 }
@@ -100,7 +102,7 @@ void stampBrushAlpha (SxImageAlphaByte& destination, const SxImageAlphaByte* mod
                      [&] (int u, int v, uint32_t d)
                      {
                          const int s1 = (int) ((float) d / 255.0f * fv) & 255;
-                         const int s = (int) ((float) s1 * z) & 255;
+                         const int s = checkedInt ((float) s1 * z) & 255;
                          uint8_t& b = destination.getRow (v)[u];
                          b = (uint8_t) (b + (s * (255 - b)) / 255);
                      });

@@ -1,6 +1,8 @@
 #include "app/QuellaroAppComponent.h"
 #include "app/TeskMainWindow.h"
 #include "app/WindowRules.h"
+#include "platform/ImageChooser.h"
+#include "platform/UserDefaults.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,21 @@ TEST (Startup, SetupWritesBothSettingsFilesWithTheCurrentVersion)
     second.setup();
     EXPECT_EQ (second.getStoredVersion(), 67618);
     EXPECT_EQ (second.getSettings()->getFile(), settings);
+}
+
+TEST (Startup, TheImageChoosersDefaultsAreCheckedOnceTheProgramHasStarted)
+{
+    // Bytes on which JUCE's reader reads past its buffer: after setup the chooser's file is
+    // checked before it is read, set aside, and the chooser starts at home.
+    const auto home = testing_support::useFreshHome();
+    QuellaroAppComponent component;
+    component.setup();
+    platform::UserDefaults defaults ("Quellaro Pro");
+    const char damaged[] = "<PROPERTIES>\xff";
+    ASSERT_TRUE (defaults.getFile().replaceWithData (damaged, sizeof (damaged) - 1));
+    EXPECT_EQ (platform::getImageChooserStartFolder (defaults), home);
+    EXPECT_FALSE (defaults.getFile().exists());
+    EXPECT_TRUE (defaults.getFile().getSiblingFile ("UserDefaults.settings.damaged").existsAsFile());
 }
 
 TEST (Startup, FactoryPresetsAreWrittenOnFirstStartAndAfterAnOlderVersion)

@@ -1,12 +1,10 @@
-#include "app/QuellaroAppComponent.h"
-#include "effects/painting/QuellaroEffect.h"
-#include "foundation/geometry/ClipRect.h"
-#include "foundation/image/PackedColour.h"
+#include "WholeAppFixture.h"
+
 #include "layers/LayerManager.h"
 #include "layers/LayerUndoController.h"
-#include "support/TestHome.h"
 #include "toolkit/widgets/SegmentController.h"
 #include "toolkit/widgets/SxLabelControls.h"
+#include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxToolTabController.h"
 #include "toolkit/core/SxToolkitModel.h"
 
@@ -14,14 +12,6 @@
 
 namespace
 {
-SxRef<SxImageRgbaBytes> flatPhoto (int w, int h)
-{
-    auto image = makeSxRef<SxImageRgbaBytes> (w, h);
-    SxRect all = imageBoundsRect (w, h);
-    image->fillRect (all, packColour (255, 90, 120, 150));
-    return image;
-}
-
 template <typename Type>
 Type* findNamed (juce::Component& root, const juce::String& name)
 {
@@ -33,27 +23,15 @@ Type* findNamed (juce::Component& root, const juce::String& name)
     return nullptr;
 }
 
-// The full application over a small photo with its default stack: canvas, then the
-// selected painting layer with its pages and tools shown.
-struct UndoRestoreFixture : public ::testing::Test
+// The history starts from one step: the stack as it opened.
+struct UndoRestoreFixture : public WholeAppFixture
 {
     void SetUp() override
     {
-        testing_support::useFreshHome();
-        component = std::make_unique<QuellaroAppComponent>();
-        component->setup();
-        component->buildInterface();
-        component->setSize (1400, 800);
-        component->setPreviewSuppressed (true);
-        component->replacePhotos (flatPhoto (400, 300), flatPhoto (40, 30));
-        component->buildDefaultStack();
-        component->layerStackRestored();
+        openApplication (40, 30);
         component->getUndoController()->reset();
         component->recordUndoState();
     }
-    void TearDown() override { component.reset(); }
-
-    QuellaroEffect* painting() { return dynamic_cast<QuellaroEffect*> (component->getLayerManager()->getSelectedLayer()); }
 
     SxLabelSegmentController* bristles()
     {
@@ -64,7 +42,6 @@ struct UndoRestoreFixture : public ::testing::Test
     }
 
     const SxUndo& history() { return component->getUndoController()->getHistory(); }
-    std::unique_ptr<QuellaroAppComponent> component;
 };
 }
 
@@ -122,4 +99,73 @@ TEST_F (UndoRestoreFixture, UndoAndRedoKeepThePanToolCurrent)
     component->getUndoController()->undo();
     EXPECT_NE (component->getCurrentTool(), nullptr);
     EXPECT_NE (component->getCurrentTool(), pan);
+}
+
+namespace
+{
+juce::MouseEvent sliderEvent (juce::Component& c, float x, bool down)
+{
+    const juce::Point<float> at (x, (float) c.getHeight() / 2.0f);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                             down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &c, &c, juce::Time (1000), at, juce::Time (1000), 1,
+                             false);
+}
+}
+
+// A click on a slider is one step: two clicks and two undos give the value from before.
+TEST_F (UndoRestoreFixture, EachSliderClickIsOneUndoStep)
+{
+    SxLabelSlider* opacity = nullptr;
+    for (auto* page : painting()->getSettingsPages())
+        if (opacity == nullptr)
+            opacity = findNamed<SxLabelSlider> (*page, "layerOpacitySlider");
+    ASSERT_NE (opacity, nullptr);
+    auto* track = opacity->slider;
+    track->setBounds (0, 0, 200, 24);
+    const float original = painting()->opacity;
+    const int before = history().getCurrent();
+
+    auto click = [&] (float x)
+    {
+        track->mouseDown (sliderEvent (*track, x, true));
+        track->mouseUp (sliderEvent (*track, x, false));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    };
+    click (60.0f);
+    const float a = painting()->opacity;
+    click (150.0f);
+    const float b = painting()->opacity;
+    ASSERT_NE (a, original);
+    ASSERT_NE (b, a);
+    EXPECT_EQ (history().getCurrent(), before + 2);
+
+    // Ctrl+Z and Shift+Ctrl+Z as the user presses them, the second of each pair while the
+    // render that the first started is still running.
+    component->setPreviewSuppressed (false);
+    component->enableInterface();
+    const int cmd = juce::ModifierKeys::commandModifier;
+    auto press = [&] (juce::ModifierKeys modifiers)
+    {
+        EXPECT_TRUE (component->getCommandManager().getKeyMappings()->keyPressed (juce::KeyPress ('z', modifiers, 0),
+                                                                               component.get()));
+    };
+    press (juce::ModifierKeys (cmd));
+    EXPECT_FLOAT_EQ (painting()->opacity, a);
+    EXPECT_TRUE (component->isRendering());
+    press (juce::ModifierKeys (cmd));
+    while (component->isPreviewThreadRunning())
+        component->finishPreviewRender();
+    EXPECT_FLOAT_EQ (painting()->opacity, original);
+    EXPECT_EQ (history().getCurrent(), before);
+
+    press (juce::ModifierKeys (cmd | juce::ModifierKeys::shiftModifier));
+    EXPECT_TRUE (component->isRendering());
+    press (juce::ModifierKeys (cmd | juce::ModifierKeys::shiftModifier));
+    while (component->isPreviewThreadRunning())
+        component->finishPreviewRender();
+    EXPECT_FLOAT_EQ (painting()->opacity, b);
+    EXPECT_EQ (history().getCurrent(), before + 2);
 }

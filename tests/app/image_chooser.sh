@@ -23,12 +23,6 @@ xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1300 1150
 sleep 1
 
-shot() { import -window root "$HOME/$1.png"; [ -z "$shots" ] || cp "$HOME/$1.png" "$shots/$1.png"; }
-# mean and standard deviation of a region (WxH+X+Y) of a screenshot
-stats() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean] %[fx:standard_deviation]' info:; }
-saturation() { convert "$HOME/$1.png" -crop "$2" -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
-# true when awk's condition holds for m (mean) and s (spread)
-holds() { local v="$1"; awk -v m="${v% *}" -v s="${v#* }" "BEGIN { exit !($2) }"; }
 
 brushChooser="36x36+1236+543"; finishChooser="36x36+1208+892"
 # Below the grid's four rows: the open panel's plain body; the page's controls when closed.

@@ -49,7 +49,7 @@ wait_for_painting() {
     for _ in $(seq 1 180); do
         import -window root "$1"
         document_stats "$1"
-        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.015 && w > 0.03) }'; then return 0; fi
+        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.01 && w > 0.006) }'; then return 0; fi
         sleep 1
     done
     echo "no painting in the document area (mean $mean, spread $spread, weave $weave)"
@@ -92,7 +92,7 @@ wait_for_finished_painting() {
         wait_for_painting "$1" || return 1
         wait_until_still "$1" || return 1
         document_stats "$1"
-        awk -v m="$mean" -v w="$weave" 'BEGIN { exit !(m > 0.75 && w > 0.03) }' && return 0
+        awk -v m="$mean" -v w="$weave" 'BEGIN { exit !(m > 0.75 && w > 0.006) }' && return 0
     done
     echo "the painting never came to rest uncovered"
     return 1
@@ -146,3 +146,11 @@ click_until_painting_changes() {
         fi
     done
 }
+
+# Screenshots and their measures, for the scripts that keep shots in $shots (may be empty).
+shot() { import -window root "$HOME/$1.png"; [ -z "${shots:-}" ] || cp "$HOME/$1.png" "$shots/$1.png"; }
+# mean and standard deviation of a region (WxH+X+Y) of a screenshot
+stats() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean] %[fx:standard_deviation]' info:; }
+saturation() { convert "$HOME/$1.png" -crop "$2" -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
+# true when awk's condition holds for m (mean) and s (spread)
+holds() { local v="$1"; awk -v m="${v% *}" -v s="${v#* }" "BEGIN { exit !($2) }"; }

@@ -306,6 +306,48 @@ TEST_F (PaintingMaterials, CanvasMapsContinueAcrossTheirSeams)
     }
 }
 
+TEST_F (PaintingMaterials, CanvasThreadsLandAtAFewPixelsAtTheWorkingSize)
+{
+    // The layers show a map at X x (0.25 x "Canvas Scale" + 0.125): at the 2000-pixel working
+    // size (X = 2000 / 1024) and the default scale 0.5 a thread must come to 3 to 5 pixels,
+    // the threads of a real canvas seen at that size.
+    const double weaveScale = 2000.0 / 1024.0 * (0.25 * 0.5 + 0.125);
+    for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
+    {
+        SCOPED_TRACE (name);
+        const auto map = loadResourceAlphaImage ("Canvas", name);
+        ASSERT_NE (map, nullptr);
+        const int w = map->width, h = map->height;
+
+        // Column means keep the warp threads and average the rest away; the strongest
+        // autocorrelation after the central peak is the spacing of the threads.
+        std::vector<double> profile ((size_t) w, 0.0);
+        double mean = 0.0;
+        for (int x = 0; x < w; ++x)
+        {
+            for (int y = 0; y < h; ++y)
+                profile[(size_t) x] += map->pixels[(size_t) y * (size_t) w + (size_t) x];
+            profile[(size_t) x] /= h;
+            mean += profile[(size_t) x] / w;
+        }
+        int period = 0;
+        double best = -1.0e30;
+        for (int lag = 3; lag <= 40; ++lag)
+        {
+            double sum = 0.0;
+            for (int x = 0; x < w; ++x)
+                sum += (profile[(size_t) x] - mean) * (profile[(size_t) ((x + lag) % w)] - mean);
+            if (sum > best)
+            {
+                best = sum;
+                period = lag;
+            }
+        }
+        EXPECT_GE (period * weaveScale, 3.0) << "period " << period;
+        EXPECT_LE (period * weaveScale, 5.0) << "period " << period;
+    }
+}
+
 TEST (PaintingMaterialsBuild, TheArchiveIsTheSameWhenDrawnAgain)
 {
     const juce::File build (QUELLARO_BINARY_DIR);

@@ -161,11 +161,13 @@ TEST_F (ZoomFixture, FitDoesNothingWithoutAPictureOrAnArea)
     document.fitInWindow (false);
     EXPECT_EQ (document.zoom, 2.0f) << "a view without width would get zoom 0";
 
+    // The fit waits for the view's area.
     document.setSize (1000, 800);
+    EXPECT_FLOAT_EQ (document.zoom, 7.6f);
     document.setImage (nullptr);
     document.fitInWindow (false);
     document.actualSize();
-    EXPECT_EQ (document.zoom, 2.0f);
+    EXPECT_FLOAT_EQ (document.zoom, 7.6f);
 }
 
 TEST_F (ZoomFixture, ResizeKeepsThePictureAboutTheCentre)
@@ -175,6 +177,54 @@ TEST_F (ZoomFixture, ResizeKeepsThePictureAboutTheCentre)
     document.setSize (1200, 900);
     EXPECT_EQ (document.offsetX, 110.0f);
     EXPECT_EQ (document.offsetY, 70.0f);
+}
+
+// A fitted picture is fitted again at every new size, smaller or larger; a fit asked for
+// before the view has an area is made when it gets one.
+TEST_F (ZoomFixture, AFittedViewStaysFittedThroughResizes)
+{
+    HeldImage wide { 2000, 1000, opaqueWhite };
+    document.setSize (0, 0);
+    document.setImage (wide.get());
+    document.fitInWindow (false);
+    EXPECT_EQ (document.zoom, 1.0f);
+    for (auto size : { juce::Point<int> (600, 500), juce::Point<int> (1400, 900), juce::Point<int> (1000, 800) })
+    {
+        document.setSize (size.x, size.y);
+        const float z = std::min (0.95f * (float) size.x / 2000.0f, 0.95f * (float) size.y / 1000.0f);
+        EXPECT_FLOAT_EQ (document.zoom, z) << size.x;
+        EXPECT_FLOAT_EQ (document.offsetX, ((float) size.x - 2000.0f * z) / 2.0f) << size.x;
+        EXPECT_FLOAT_EQ (document.offsetY, ((float) size.y - 1000.0f * z) / 2.0f) << size.x;
+    }
+}
+
+// A zoomed view keeps the picture's point at its centre through a resize, and every edge
+// of the picture can still be panned into view.
+TEST_F (ZoomFixture, AZoomedViewKeepsItsCentreAndPansToEveryEdge)
+{
+    HeldImage wide { 2000, 1000, opaqueWhite };
+    document.setImage (wide.get());
+    document.fitInWindow (false);
+    document.setZoom (1.0f, false);
+    const SxPoint centre = document.viewToDocument (SxPoint (500.0f, 400.0f));
+    document.setSize (600, 500);
+    EXPECT_EQ (document.zoom, 2.0f);
+    const SxPoint after = document.viewToDocument (SxPoint (300.0f, 250.0f));
+    EXPECT_NEAR (after.x, centre.x, 0.5f);
+    EXPECT_NEAR (after.y, centre.y, 0.5f);
+
+    const float huge = 100000.0f;
+    for (auto [dx, dy] : { std::pair (huge, 0.0f), std::pair (-huge, 0.0f), std::pair (0.0f, huge), std::pair (0.0f, -huge) })
+    {
+        SxPoint delta (dx, dy);
+        document.panBy (&delta);
+        const SxRect shown = document.getImageViewRect();
+        // Each edge panned toward comes into view.
+        if (dx > 0.0f) { EXPECT_GT (shown.left, 0.0f); }
+        if (dx < 0.0f) { EXPECT_LT (shown.right, 600.0f); }
+        if (dy > 0.0f) { EXPECT_GT (shown.top, 0.0f); }
+        if (dy < 0.0f) { EXPECT_LT (shown.bottom, 500.0f); }
+    }
 }
 
 TEST_F (ZoomFixture, AnimatedFitRunsFourHundredMillisecondsInThirtyMillisecondTicks)

@@ -2,6 +2,7 @@
 
 #include "foundation/data/AppEnvironment.h"
 #include "foundation/data/ResourceArchive.h"
+#include "layers/Layer.h"
 
 #include <juce_core/juce_core.h>
 
@@ -29,3 +30,22 @@ public:
         return stream->openedOk() ? std::move (stream) : nullptr;
     }
 };
+
+// The first component of that name in the tree under root, root included.
+inline juce::Component* findNamed (juce::Component& root, const juce::String& name)
+{
+    if (root.getName() == name)
+        return &root;
+    for (auto* child : root.getChildren())
+        if (auto* found = findNamed (*child, name))
+            return found;
+    return nullptr;
+}
+
+inline juce::Component* findOnPages (Layer& layer, const juce::String& name)
+{
+    for (auto* page : layer.getSettingsPages())
+        if (auto* found = findNamed (*page, name))
+            return found;
+    return nullptr;
+}

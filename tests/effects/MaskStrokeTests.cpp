@@ -207,6 +207,27 @@ TEST (MaskStrokes, FillDecidesTheBaseAndABrushOffLineLeavesItsComplement)
     EXPECT_TRUE (allBytes (restored, 255));
 }
 
+TEST (MaskStrokes, StoredStrokesBeyondTheDabBoundAreLeftOut)
+{
+    // A 40 x 30 mask allows 1024 x 1200 dab pixels; a full-mask brush lays 1200 a dab, so a
+    // stroke of 1024 dabs fits and the brush-off stroke after it does not.
+    SxImageAlphaByte mask (40, 30);
+    MaskStroke fits;
+    fits.points.assign ((size_t) maskDabPixelsPerPixel, SxPoint (20.0f, 15.0f));
+    fits.brushSize = 200.0f;
+    fits.brushOpacity = 1.0f;
+    MaskStroke beyond = fits;
+    beyond.points.resize (1);
+    beyond.remove = true;
+    buildStrokeMask (mask, { fits, beyond }, false);
+    EXPECT_EQ (mask.getRow (15)[20], 255);
+
+    // Within the bound the brush-off stroke is laid as usual.
+    fits.points.resize (10);
+    buildStrokeMask (mask, { fits, beyond }, false);
+    EXPECT_EQ (mask.getRow (15)[20], 0);
+}
+
 TEST (MaskStrokes, LiveLineCommitsAndCompositesAsItsToolDraws)
 {
     // Committing a brush-on line at 0.75 over an empty mask.

@@ -1,3 +1,4 @@
+#include "effects/EffectsTestSupport.h"
 #include "effects/painting/GardenQuellaroEffect.h"
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/QuellaroEffect.h"
@@ -233,27 +234,6 @@ TEST (PaintingControls, PaletteChooserAndRandomButton)
 #include "effects/painting/SmudgeEffect.h"
 #include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxLayoutComponent.h"
-
-namespace
-{
-juce::Component* findNamed (juce::Component& root, const juce::String& name)
-{
-    if (root.getName() == name)
-        return &root;
-    for (auto* child : root.getChildren())
-        if (auto* found = findNamed (*child, name))
-            return found;
-    return nullptr;
-}
-
-juce::Component* findOnPages (Layer& layer, const juce::String& name)
-{
-    for (auto* page : layer.getSettingsPages())
-        if (auto* found = findNamed (*page, name))
-            return found;
-    return nullptr;
-}
-} // namespace
 
 TEST (PaintingPages, TheAdjustPageAndTheVariantsChanges)
 {

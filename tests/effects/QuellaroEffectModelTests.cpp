@@ -301,8 +301,9 @@ TEST (QuellaroEffectModel, UnusableEllipsesAreDroppedAndAtMostFourKept)
 TEST (QuellaroEffectModel, DamagedNumbersLoadSafely)
 {
     FreshLinks links;
-    const std::pair<const char*, float> seeds[] = { { "nan", 0.0f }, { "inf", 0.0f }, { "1e20", 0.0f },
-                                                    { "-3e9", 0.0f }, { "42.5", 42.5f } };
+    // Not a number reads as the missing value; anything else is held to the slider's range.
+    const std::pair<const char*, float> seeds[] = { { "nan", 0.0f }, { "inf", 100.0f }, { "1e20", 100.0f },
+                                                    { "-3e9", 0.0f }, { "-inf", 0.0f }, { "42.5", 42.5f } };
     for (const auto& [text, expected] : seeds)
     {
         QuellaroEffect layer;

@@ -306,3 +306,27 @@ TEST_F (PaintingRender, WithoutASheetTheLayerStaysTransparent)
     ASSERT_NE (painted, nullptr);
     EXPECT_EQ (countDiffering (*painted, scene.below), 0u);
 }
+
+// Textured, Thick and Smooth paint the same strokes differently: the Textured and Thick
+// sheets' treated edges light each stamp as a relief of its own (crisp against soft), and
+// Smooth lays the depth pass's bristle relief instead.
+TEST_F (PaintingRender, TheThreeBristleStylesPaintDifferently)
+{
+    Scene scene;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            scene.photo.setPixel (packColour (255, (uint8_t) (60 + x), (uint8_t) (90 + y), (uint8_t) (150 - x / 2)), x, y);
+    scene.usePhoto();
+    SxRef<SxImageRgbaBytes> painted[3];
+    for (int style = 0; style < 3; ++style)
+    {
+        QuellaroEffect layer;
+        fixSettings (layer);
+        layer.bristleDepth = 0.4f;
+        layer.bristleStyle = style;
+        painted[style] = paint (layer, scene);
+        ASSERT_NE (painted[style], nullptr);
+    }
+    for (auto [a, b] : { std::pair (0, 1), std::pair (0, 2), std::pair (1, 2) })
+        EXPECT_GT ((double) countDiffering (*painted[a], *painted[b]), 0.02 * W * H) << a << " vs " << b;
+}

@@ -39,12 +39,12 @@ const GoldenStamp pass2Golden[] = {
     { 2, 6.08590603f, 4.86872482f, 23.9570465f, 19.5656376f, -0.832981229f, { 255, 98, 143, 77 }, 0.0991929322f, 0.509018898f, 1.0f },
     { 1, 4.71351385f, 2.35675693f, 41.6432419f, 49.8216209f, 3.1970911f, { 255, 185, 242, 175 }, 0.12501277f, 0.883863151f, 1.0f },
 };
-// depth: grid 42 x 29, 1161 stamps
+// depth: grid 42 x 29, 1153 stamps
 const GoldenStamp depthGolden[] = {
-    { 2, 12.3498201f, 9.87985611f, 48.8250885f, 54.0600739f, 3.02671623f, { 255, 86, 86, 86 }, 0.0f, 0.0f, 0.4f },
-    { 2, 12.7279959f, 10.1823969f, 78.6360016f, 35.908802f, 2.05527425f, { 255, 119, 119, 119 }, 0.0f, 0.0f, 0.4f },
-    { 1, 10.0857124f, 5.04285622f, 13.9571438f, 11.4785719f, -0.694738269f, { 255, 146, 146, 146 }, 0.0f, 0.0f, 0.4f },
-    { 2, 12.5942478f, 10.0753984f, -6.29712391f, 8.96230125f, -0.906750083f, { 255, 108, 108, 108 }, 0.0f, 0.0f, 0.4f },
+    { 2, 12.4069815f, 9.92558479f, 45.7965088f, 18.0372086f, 0.291456819f, { 255, 89, 89, 89 }, 0.0f, 0.0f, 0.4f },
+    { 0, 5.07777452f, 10.155549f, 6.46111298f, 3.92222548f, -0.71235764f, { 255, 161, 161, 161 }, 0.0f, 0.0f, 0.4f },
+    { 1, 10.3105316f, 5.15526581f, 50.8447342f, 7.4223671f, 0.223476648f, { 255, 139, 139, 139 }, 0.0f, 0.0f, 0.4f },
+    { 0, 5.00875664f, 10.0175133f, 33.4956207f, 35.9912415f, 3.60524035f, { 255, 120, 120, 120 }, 0.0f, 0.0f, 0.4f },
 };
 
 // The generator's fixture: the same numbers as in stroke_golden.py.
@@ -145,7 +145,7 @@ TEST (StrokeGeneration, MatchesTheIndependentGoldenValuesOfAllThreePasses)
     const StrokeStamps stamps = generateStrokeStamps (fx.input, random);
     expectGolden (stamps.pass1, 704, pass1Golden, "pass 1");
     expectGolden (stamps.pass2, 786, pass2Golden, "pass 2");
-    expectGolden (stamps.depth, 1161, depthGolden, "depth");
+    expectGolden (stamps.depth, 1153, depthGolden, "depth");
 
     // The same inputs give the same stamps in the same order.
     const StrokeStamps again = generateStrokeStamps (fx.input, random);
@@ -386,4 +386,34 @@ TEST (StrokeGeneration, DepthHeightsRiseWithTheStampsCoverage)
     ASSERT_EQ (heights.width, 4);
     for (int x = 0; x < 4; ++x)
         EXPECT_NEAR ((int) heights.getRow (0)[x], 200 * alphas[x] / 255, 1) << alphas[x];
+}
+
+TEST (StrokeGeneration, EveryPassIsBoundedByTheCanvasWhateverTheSettingsAsk)
+{
+    // A tiny extent asks for millions of cells a side (once 57.6 GB of stamps reserved); the
+    // grid is held to one cell per canvas pixel a side. Settings that are not numbers, or
+    // huge, reach the stroke positions and the colour shift as defined integers.
+    const float values[] = { 1.0f, std::nanf (""), INFINITY, -INFINITY, 1.0e30f, -1.0e30f };
+    for (float value : values)
+    {
+        SCOPED_TRACE (value);
+        Fixture f;
+        f.input.resolutionFactor = 1.0e-6f;
+        auto& s = f.input.settings;
+        s.brushThickness = value;
+        s.bristleStrength = value;
+        s.strokeColorShift = value;
+        s.detailBrushSize = value;
+        StrokeRandomSource random;
+        const auto stamps = generateStrokeStamps (f.input, random);
+        const size_t most = (size_t) (f.input.canvasWidth + 2) * (size_t) (f.input.canvasHeight + 2);
+        EXPECT_LE (stamps.pass1.size(), most);
+        EXPECT_LE (stamps.pass2.size(), most);
+        EXPECT_LE (stamps.depth.size(), most);
+        EXPECT_LE (generateBackgroundStamps (f.input, random).size(), most);
+
+        s.brushSize = value;
+        f.input.resolutionFactor = 1.0f;
+        EXPECT_LE (generateStrokeStamps (f.input, random).pass1.size(), most);
+    }
 }

@@ -179,11 +179,13 @@ def depth():
     half = f(z / c(2.0))
     for j in range(ny):
         for i in range(nx):
-            r1, r2, r3, r4, r5 = (rnd.next_float() for _ in range(5))
+            # a cell whose centre falls outside takes only its two position draws
+            r1, r2 = rnd.next_float(), rnd.next_float()
             x = trunc(f(f(trunc(f(i * cwid)) + f(z * r1)) - half))
             y = trunc(f(f(f(z * r2) - half) + trunc(f(j * chgt))))
             if not (0 <= x < CW and 0 <= y < CH):
                 continue
+            r3, r4, r5 = (rnd.next_float() for _ in range(3))
             frame = min(trunc(f(r3 * len(FRAMES))), len(FRAMES) - 1)
             w, h = frame_size(frame, z)
             grow = f(c(1.0) + f(f(c(0.2) * r4) * VARIATION))

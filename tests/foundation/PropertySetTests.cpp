@@ -1,4 +1,5 @@
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/data/XmlParsing.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
@@ -271,4 +272,34 @@ TEST (PropertySet, XmlImagesThatCannotBeRebuiltAreSkipped)
     plain.setIntValue ("a", 1);
     EXPECT_EQ (plain.createXml ("x")->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
                "<plist><dict><key>a</key><string>1</string></dict></plist>");
+}
+
+TEST (PropertySet, XmlTextsReadBackAsWrittenWhateverCharactersTheyHold)
+{
+    // XML 1.0 forbids most control characters and U+FFFE / U+FFFF, and readers turn a
+    // carriage return into a line feed; keys and values still come back unchanged.
+    const auto ch = [] (juce::juce_wchar c) { return juce::String::charToString (c); };
+    const juce::String texts[] = {
+        "plain & <marked> \"quoted\"",
+        "a" + ch (4) + "b" + ch (1) + ch (0x1f) + ch (0x0b) + ch (0x0c),
+        "line\r\nnext\rlast\n\ttab",
+        ch (0xfffe) + ch (0xffff) + ch (0xe000) + "E000" + ch (0xe000) + "00" + ch (0xe000),
+        juce::String::fromUTF8 ("\xc3\xa9t\xc3\xa9 \xe2\x82\xac"),
+    };
+    SxPropertySet set;
+    for (int i = 0; i < (int) std::size (texts); ++i)
+        set.setStringValue ("key" + texts[i] + juce::String (i), texts[i]);
+
+    const auto xml = set.createXml ("plist")->toString();
+    auto parsed = parseXmlText (xml);
+    ASSERT_NE (parsed, nullptr) << xml;
+    SxPropertySet restored;
+    restored.restoreFromXml (*parsed);
+    EXPECT_EQ (restored.getAllProperties(), set.getAllProperties());
+    for (int i = 0; i < (int) std::size (texts); ++i)
+        EXPECT_EQ (restored.getValue ("key" + texts[i] + juce::String (i)), texts[i]) << i;
+
+    // Texts without such characters are written as they are.
+    EXPECT_EQ (escapeXmlText (texts[0]), texts[0]);
+    EXPECT_EQ (unescapeXmlText (escapeXmlText (texts[3])), texts[3]);
 }

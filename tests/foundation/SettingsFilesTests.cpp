@@ -3,6 +3,8 @@
 // what our parser reads into JUCE's own form and set the rest aside.
 
 #include "foundation/data/SettingsFiles.h"
+#include "platform/ImageChooser.h"
+#include "platform/UserDefaults.h"
 #include "support/TestHome.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -112,4 +114,40 @@ TEST (SettingsFiles, UnreadableFilesAreSetAsideAndTheProgramStartsWithDefaults)
         EXPECT_EQ (settings.getAllProperties().size(), 0) << name;
         EXPECT_EQ (settings.getIntValue ("lastVersionNumber", 3), 3) << name;
     }
+}
+
+TEST (SettingsFiles, TheImageChoosersDamagedDefaultsAreSetAsideAndItStartsAtHome)
+{
+    const auto home = testing_support::useFreshHome();
+    platform::setSettingsFileCheck (&prepareSettingsFile);
+    // "<PROPERTIES>" and one 0xFF byte once made JUCE's reader read past its buffer; the
+    // other damaged settings fixtures hang or crash it.
+    // The processing-instruction files are readable once rewritten, so they are kept.
+    const std::pair<const char*, bool> cases[] = { { "user-defaults-properties-then-ff.settings", true },
+                                                   { "xml-cut-entity.xml", true },
+                                                   { "xml-stray-lead-byte.xml", true },
+                                                   { "settings-value-text-before-element.settings", true },
+                                                   { "settings-value-cut-entity.settings", true },
+                                                   { "settings-value-processing-instruction.settings", false },
+                                                   { "settings-processing-instruction-in-text.settings", false } };
+    for (const auto& [name, damaged] : cases)
+    {
+        SCOPED_TRACE (name);
+        platform::UserDefaults defaults ("Quellaro Pro");
+        const auto aside = defaults.getFile().getSiblingFile (defaults.getFile().getFileName() + ".damaged");
+        aside.deleteFile();
+        ASSERT_TRUE (fixture (name).copyFileTo (defaults.getFile()));
+
+        EXPECT_EQ (platform::getImageChooserStartFolder (defaults), home);
+        EXPECT_EQ (aside.existsAsFile(), damaged);
+        if (damaged)
+        {
+            EXPECT_EQ (contents (aside), contents (fixture (name)));
+        }
+        // The folder chosen next is remembered as usual.
+        ASSERT_TRUE (platform::rememberImageChooserFolder (defaults, home.getChildFile ("photo.jpg")));
+        EXPECT_EQ (platform::getImageChooserStartFolder (defaults), home);
+        EXPECT_TRUE (defaults.getString (platform::lastDirectoryKey).startsWith ("file:///"));
+    }
+    platform::setSettingsFileCheck (nullptr);
 }

@@ -72,6 +72,30 @@ TEST (LayerSettings, MissingKeysGiveTheirDefaultsOrKeepTheField)
     EXPECT_TRUE (layer.needsRender());
 }
 
+TEST (LayerSettings, StoredNumbersLoadAsValuesTheUserCouldHaveSet)
+{
+    // Not a number reads as the missing value; infinities and values beyond the range are
+    // held to it (stored stacks come from other machines).
+    struct Case { const char* stored; float strength; int mode; };
+    const Case cases[] = { { "nan", 0.25f, 0 },       { "inf", 1.0f, 0 },      { "-inf", 0.0f, 0 },
+                           { "1e30", 1.0f, 1 },       { "-1e30", 0.0f, 0 },    { "0.5", 0.5f, 0 },
+                           { "2575", 1.0f, 5 },       { "-7", 0.0f, 0 },       { "3", 1.0f, 3 } };
+    for (const auto& c : cases)
+    {
+        SxPropertySet set;
+        set.setValue ("fillStrength", juce::String (c.stored));
+        set.setValue ("fillMode", juce::String (c.stored));
+        set.setValue ("layerOpacity", juce::String (c.stored));
+        set.setValue ("compositeMode", "1000000");
+        FillTestLayer layer;
+        layer.loadSettings (set, {});
+        EXPECT_EQ (layer.strength, c.strength) << c.stored;
+        EXPECT_EQ (layer.mode, c.mode) << c.stored;
+        EXPECT_TRUE (layer.opacity >= 0.0f && layer.opacity <= 1.0f) << c.stored;
+        EXPECT_EQ (layer.compositeMode, (int) layer.getSettingsTable().find ("compositeMode")->rangeMax);
+    }
+}
+
 TEST (LayerSettings, VisibleIsReadAsAnInteger)
 {
     struct Case { const char* stored; bool visible; };

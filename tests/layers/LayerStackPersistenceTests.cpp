@@ -95,6 +95,27 @@ TEST (LayerStackPersistence, RoundTripNestedAndAsXmlText)
     }
 }
 
+TEST (LayerStackPersistence, LayerNamesWithControlCharactersAndReturnsReloadAsWritten)
+{
+    // A name with U+0004 was written as "&#4;", which the reader refuses (the stack of two
+    // reloaded as one); a carriage return came back as a line feed.
+    const juce::String names[] = { juce::String ("before") + juce::String::charToString (4) + "after",
+                                   "first line\r\nsecond\rthird",
+                                   juce::String::charToString (0xe000) + "E000 " + juce::String::charToString (0xfffe)
+                                       + juce::String::charToString (0x1f) + "\t\n" };
+    StackFixture source;
+    for (const auto& name : names)
+        appendTestLayer<PlainTestLayer> (source.manager)->layerName = name;
+    SxPropertySet set;
+    source.manager.saveLayers (set, {});
+
+    StackFixture target;
+    target.manager.loadLayers (set, nullptr, {}, false);
+    ASSERT_EQ (target.manager.getNumLayers(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (target.manager.getLayer (i + 1)->layerName, names[i]) << i;
+}
+
 TEST (LayerStackPersistence, DamagedEntriesAreSkipped)
 {
     StackFixture source;

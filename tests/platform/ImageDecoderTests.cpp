@@ -528,6 +528,8 @@ TEST (ImageDecoder, CraftedFilesFailBeforeAnyHugeAllocation)
         { "tiff-tile-height-587202576.tif", "tiles of 16 x 587202576 pixels" },
         { "psd-colour-data-4gb.psd", "colour data of 4294967280 bytes" },
         { "psd-rgb-with-one-channel.psd", "1 channels; its colour mode needs at least 3" },
+        // Once 2-4 s and megabytes of one read error a declared layer.
+        { "psd-declares-32767-layers.psd", "declares 32767 layers in 44 bytes" },
         { "png-declares-16384-square.png", "too short (80 bytes) for the 16384 x 16384 pixels" },
         { "bmp-pixel-offset-outside-file.bmp", "the BMP file" },
         { "bmp-os2-signature-167772155-rle-rows.bmp", "the BMP file declares 9 x 167772155 pixels" },
@@ -548,6 +550,9 @@ TEST (ImageDecoder, CraftedFilesFailBeforeAnyHugeAllocation)
         EXPECT_TRUE (decoded.image.isEmpty());
         EXPECT_TRUE (decoded.error.contains (c.file)) << decoded.error;
         EXPECT_TRUE (decoded.error.contains (c.reason)) << decoded.error;
+        // What the alert and the log show stays one short line.
+        EXPECT_LT (decoded.error.length(), 400) << decoded.error;
+        EXPECT_FALSE (decoded.error.containsAnyOf ("\r\n")) << decoded.error;
 
         juce::MemoryBlock bytes;
         ASSERT_TRUE (file.loadFileAsData (bytes));

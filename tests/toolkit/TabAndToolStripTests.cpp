@@ -224,7 +224,10 @@ TEST (SxToolTabController, PositionsAndCurrentToolRules)
     EXPECT_EQ (f.brush.button->getBounds(), juce::Rectangle<int> (39, 3, 24, 24));
     EXPECT_EQ (f.eraser.button->getBounds(), juce::Rectangle<int> (78, 3, 24, 24));
     EXPECT_EQ (f.strip.getSeparator()->getBounds(), juce::Rectangle<int> (120, 3, 2, 23));
-    EXPECT_EQ (f.strip.getOptionsArea()->getBounds(), juce::Rectangle<int> (140, 0, 400, 27));
+    // The options take the rest of the strip, the area in its scroller as wide as that.
+    EXPECT_EQ (f.strip.getOptionsScroller()->getBounds(), juce::Rectangle<int> (140, 0, 260, 30));
+    EXPECT_EQ (f.strip.getOptionsScroller()->getViewedComponent(), f.strip.getOptionsArea());
+    EXPECT_EQ (f.strip.getOptionsArea()->getBounds(), juce::Rectangle<int> (0, 0, 260, 30));
     EXPECT_EQ (f.strip.getOptionsArea()->getName(), "toolInsideUIComponent");
     EXPECT_EQ (f.pan.getToolCallback (0), &f.strip);
 
@@ -301,4 +304,31 @@ TEST (SxToolTabController, OverlaySelectionAndOwnership)
     EXPECT_EQ (button->getParentComponent(), nullptr);
     f->strip.buildToolStrip (true, true); // the fixture's strip takes them back
     f.reset();
+}
+
+// A row of options wider than the room beside the tools scrolls sideways to its last
+// control; one that fits does not scroll.
+TEST (SxToolTabController, AnOptionsRowWiderThanTheStripScrolls)
+{
+    StripFixture f;
+    f.layer.activeTool = &f.brush;
+    juce::Component last ("last");
+    f.brush.options->addAndMakeVisible (last);
+    last.setBounds (560, 4, 40, 20);
+    f.strip.buildToolStrip (true, true);
+
+    auto* scroller = f.strip.getOptionsScroller();
+    ASSERT_EQ (scroller->getWidth(), 260);
+    EXPECT_EQ (f.strip.getOptionsArea()->getWidth(), 600);
+    EXPECT_TRUE (scroller->canScrollHorizontally());
+    EXPECT_TRUE (scroller->getHorizontalScrollBar().isVisible());
+    // The row is not squeezed under the bar: every control keeps its height.
+    EXPECT_GE (f.strip.getOptionsArea()->getHeight(), 24);
+    scroller->setViewPosition (10000, 0);
+    EXPECT_EQ (scroller->getViewArea().getRight(), last.getRight());
+
+    // The strip widens: the row fits and the bar goes.
+    f.strip.setSize (800, 30);
+    EXPECT_EQ (f.strip.getOptionsArea()->getWidth(), scroller->getWidth());
+    EXPECT_FALSE (scroller->canScrollHorizontally());
 }

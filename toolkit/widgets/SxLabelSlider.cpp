@@ -19,6 +19,20 @@ SxLabelSlider::SxLabelSlider (const juce::String& name, juce::Component* popupHo
                                              : juce::String ("5, 10, left + parent.width - 5, top + 34"));
 }
 
+SxLabelSlider* SxLabelSlider::makeBound (const juce::String& name, const juce::String& labelText, float* field,
+                                        const juce::String& tooltip, juce::Slider::Listener* listener, double maximum,
+                                        bool singleLine)
+{
+    auto* bound = new SxLabelSlider (name, nullptr, labelText, singleLine);
+    bound->slider->setRange (0.0, maximum, maximum > 1.0 ? 0.0 : 0.01);
+    bound->setValuePointer (field);
+    bound->slider->updateFromModel();
+    if (listener != nullptr)
+        bound->addListener (listener);
+    bound->slider->setTooltip (tooltip);
+    return bound;
+}
+
 SxNegativeToOneLabelSlider::SxNegativeToOneLabelSlider (const juce::String& name, juce::Component* popupHost,
                                                         const juce::String& leftText, const juce::String& rightText)
     : SxSlider (name, popupHost)

@@ -13,6 +13,13 @@ public:
     SxLabelSlider (const juce::String& name, juce::Component* popupHost, const juce::String& labelText,
                    bool singleLine);
 
+    // A layer page's slider over 0 to maximum (steps of 0.01 up to 1, free above), bound
+    // to field and reporting to listener (its caption beside the track when singleLine);
+    // owned by whoever adds it.
+    static SxLabelSlider* makeBound (const juce::String& name, const juce::String& labelText, float* field,
+                                     const juce::String& tooltip, juce::Slider::Listener* listener, double maximum = 1.0,
+                                     bool singleLine = false);
+
     SxLabel* label = nullptr;
     bool singleLine;
 

@@ -5,18 +5,60 @@
 #include "toolkit/widgets/SxImageComponent.h"
 #include "toolkit/widgets/ToolkitPictures.h"
 
+// Holds the options area. The area is as wide as the furthest right edge of the options'
+// controls, at least as wide as the scroller; wider, a thin bar under the row scrolls it.
+class SxToolTabController::OptionsScroller : public juce::Viewport
+{
+public:
+    OptionsScroller() : juce::Viewport ("toolOptionsScroller")
+    {
+        setScrollBarsShown (false, true);
+        setScrollBarThickness (barThickness);
+    }
+
+    void resized() override
+    {
+        juce::Viewport::resized();
+        fitArea();
+    }
+
+    void fitArea()
+    {
+        auto* area = getViewedComponent();
+        if (area == nullptr)
+            return;
+        int rowRight = 0;
+        for (auto* options : area->getChildren())
+            for (auto* control : options->getChildren())
+                if (control->isVisible())
+                    rowRight = juce::jmax (rowRight, options->getX() + control->getRight());
+        const bool scrolls = rowRight > getWidth();
+        area->setSize (juce::jmax (getWidth(), rowRight), juce::jmax (0, getHeight() - (scrolls ? barThickness : 0)));
+    }
+
+private:
+    static constexpr int barThickness = 3;
+};
+
 SxToolTabController::SxToolTabController (SxToolkitLayerSelection* selection)
-    : SxComponent ({}), layerSelection (selection)
+    : SxComponent ({}), layerSelection (selection), optionsScroller (std::make_unique<OptionsScroller>())
 {
 }
 
 SxToolTabController::~SxToolTabController()
 {
     releaseToolComponents();
+    // The scroller never owns the area: it is the strip's to delete.
+    optionsScroller->setViewedComponent (nullptr, false);
     if (separator != nullptr && separator->getParentComponent() == nullptr)
         delete separator;
     if (optionsArea != nullptr && optionsArea->getParentComponent() == nullptr)
         delete optionsArea;
+}
+
+juce::Viewport* SxToolTabController::getOptionsScroller() const noexcept
+{
+    return optionsScroller.get();
 }
 
 SxToolkitLayerSelection* SxToolTabController::getSelection() const
@@ -31,7 +73,7 @@ void SxToolTabController::releaseToolComponents()
     for (int i = getNumChildComponents(); --i >= 0;)
     {
         auto* child = getChildComponent (i);
-        if (child != separator && child != optionsArea && child != blockingOverlay)
+        if (child != separator && child != optionsScroller.get() && child != blockingOverlay)
             removeChildComponent (child);
     }
 }
@@ -45,9 +87,19 @@ void SxToolTabController::toolSelected (SxToolkitTool* tool, bool selected)
 
     if (ToolkitHost::get().appTools().contains (tool))
         currentTool = tool;
-    if (optionsArea != nullptr)
-        if (auto* options = tool->getOptionsComponent())
-            optionsArea->addAndMakeVisible (options);
+    showOptions (tool->getOptionsComponent());
+}
+
+void SxToolTabController::showOptions (juce::Component* options)
+{
+    if (optionsArea == nullptr || options == nullptr)
+        return;
+    optionsArea->addAndMakeVisible (options);
+    // The options fill the area as wide as the scroller first, so that their controls are
+    // placed, then the area takes the row's width.
+    optionsArea->setSize (optionsScroller->getWidth(), optionsScroller->getHeight());
+    optionsScroller->fitArea();
+    optionsScroller->setViewPosition (0, 0);
 }
 
 void SxToolTabController::buildToolStrip (bool includeLayerTools, bool showOptionsArea)
@@ -111,19 +163,21 @@ void SxToolTabController::buildToolStrip (bool includeLayerTools, bool showOptio
     addAndMakeVisible (separator);
     setBoundsExpression (*separator, juce::String (x + 3) + ", 3, left + 2, top + 23");
 
+    optionsScroller->setViewedComponent (nullptr, false);
     if (optionsArea != nullptr)
         optionsArea->removeAllChildren();
     delete optionsArea;
     optionsArea = new SxComponent ("toolInsideUIComponent");
-    setBoundsExpression (*optionsArea, juce::String (x + 23) + ", 0, left + parent.width, top + 24 + 3");
-    addChildComponent (optionsArea);
+    optionsScroller->setViewedComponent (optionsArea, false);
     optionsArea->setVisible (showOptionsArea);
+    setBoundsExpression (*optionsScroller, juce::String (x + 23) + ", 0, parent.width, top + parent.height");
+    addChildComponent (optionsScroller.get());
+    optionsScroller->setVisible (showOptionsArea);
 
     if (currentTool != nullptr)
     {
         host.setCurrentTool (currentTool);
-        if (auto* options = currentTool->getOptionsComponent())
-            optionsArea->addAndMakeVisible (options);
+        showOptions (currentTool->getOptionsComponent());
     }
 
     if (blockingOverlay != nullptr)

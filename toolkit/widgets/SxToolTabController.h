@@ -2,6 +2,8 @@
 
 #include "toolkit/core/SxComponent.h"
 
+#include <memory>
+
 class SxImageComponent;
 class SxToolkitLayerSelection;
 class SxToolkitTool;
@@ -30,7 +32,10 @@ public:
     void setComponentEnabled (bool shouldBeEnabled) override;
 
     SxToolkitTool* getCurrentTool() const noexcept { return currentTool; }
+    // The current tool's options; it lies in the scroller, as wide as its row needs.
     SxComponent* getOptionsArea() const noexcept { return optionsArea; }
+    // From the separator to the strip's right edge: a row wider than that scrolls sideways.
+    juce::Viewport* getOptionsScroller() const noexcept;
     SxComponent* getBlockingOverlay() const noexcept { return blockingOverlay; }
     SxImageComponent* getSeparator() const noexcept { return separator; }
 
@@ -38,12 +43,16 @@ private:
     SxToolkitLayerSelection* getSelection() const;
     // Takes out every child that is not the strip's own.
     void releaseToolComponents();
+    // Shows options in the options area and sizes the area to the row they make.
+    void showOptions (juce::Component* options);
 
     SxToolkitLayerSelection* layerSelection;
     SxToolkitTool* currentTool = nullptr;
     SxComponent* optionsArea = nullptr;
     SxComponent* blockingOverlay = nullptr;
     SxImageComponent* separator = nullptr;
+    class OptionsScroller;
+    std::unique_ptr<OptionsScroller> optionsScroller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxToolTabController)
 };
