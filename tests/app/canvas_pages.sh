@@ -22,6 +22,11 @@ start_with_photo "$app"
 xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1300 1150
 sleep 1
+# The Style Browser slides down out of the way (its arrow at the bottom-left corner), so
+# that the document and the right panel reach the window's bottom.
+sleep 2
+xdotool mousemove --window "$win" 20 $(( 1150 - 155 + 14 )) click 1
+sleep 2
 
 mean() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean]' info:; }
 # Width over height of the picture in the document area (the grey around it trimmed).
