@@ -1,5 +1,6 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/GenericAppPresetBrowserAnswers.h"
 #include "app/RenderPresetImagePreviewsThread.h"
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
@@ -38,6 +39,18 @@ const char* const switchedWidgets[] = {
     "redoButton", "originalButton", "randomizeButton", "randomizeSpecialButton", "newRecipeButton",
     "randomizeEffectButton", "presetControlComponent", "toolTabController",
 };
+}
+
+namespace
+{
+// The Style Browser keeps its thumbnails and arrows usable while the interface is off.
+void setWidgetEnabled (juce::Component& widget, bool enabled)
+{
+    if (auto* browser = dynamic_cast<PresetManager*> (&widget))
+        browser->setEnabled (enabled);
+    else
+        widget.setEnabled (enabled);
+}
 }
 
 GenericAppComponent::GenericAppComponent()
@@ -234,6 +247,8 @@ void GenericAppComponent::appHasStarted()
         }
         startTimer (8300, 325);
     }
+    if (presetBrowser != nullptr && presetBrowser->getY() >= getHeight())
+        presetBrowser->showPanel();
     if (hasProductTips())
         showProductTips (false);
 }
@@ -411,7 +426,7 @@ void GenericAppComponent::enableInterface()
     interfaceEnabled = true;
     for (auto* name : switchedWidgets)
         if (auto* w = findWidget (name))
-            w->setEnabled (true);
+            setWidgetEnabled (*w, true);
     commandManager->commandStatusChanged();
 }
 
@@ -421,13 +436,15 @@ void GenericAppComponent::disableInterface()
     for (auto* name : switchedWidgets)
         if (juce::String (name) != "getPhotoButton")
             if (auto* w = findWidget (name))
-                w->setEnabled (false);
+                setWidgetEnabled (*w, false);
     commandManager->commandStatusChanged();
 }
 
 void GenericAppComponent::beginModalPanel (juce::Component* panel, bool allowAlertSound)
 {
     modalBeepAllowed = allowAlertSound;
+    if (presetBrowser != nullptr)
+        presetBrowser->collapseOnOutsideClick (panel);
     if (panel != nullptr)
         panel->enterModalState (false, nullptr, false);
     disableInterface();

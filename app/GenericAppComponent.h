@@ -40,6 +40,8 @@ class SxTabSegmentController;
 class SxToolTabController;
 class GenericAppComponentStretchableLayoutResizerBar;
 class GenericAppDocument;
+class GenericAppPresetBrowserAnswers;
+class PresetManager;
 class LayerController;
 class SxPanTool;
 class LayerManager;
@@ -103,6 +105,11 @@ public:
     virtual bool hasLayersPanel() const { return false; }
     virtual bool detectsHost() const { return false; }
     virtual bool hasToolRow() const { return false; }
+    // The Style Browser organised by preset folders, and its "Projects" group.
+    virtual bool usesCategoryBrowser() const { return false; }
+    // The Style Browser docked, with a tab that expands it over the document.
+    virtual bool docksPresetBrowser() const { return false; }
+    virtual bool hasProjectGroup() const { return false; }
     virtual bool rendersPreviewAfterHiRes() const { return true; }
     // The menus' questions: project items, the plug-in installer, the start-up tips.
     virtual bool hasProjects() const { return false; }
@@ -480,7 +487,9 @@ public:
     virtual juce::StringArray getPresetPreviewFiles() const { return {}; }
     virtual juce::StringArray getRenderedPresetPreviews() const { return {}; }
     // A thumbnail rendered by the preview thread, on the message thread.
-    virtual void presetPreviewRendered (const juce::String& /*path*/, const SxImageRgbaBytes& /*image*/) {}
+    virtual void presetPreviewRendered (const juce::String& path, const SxImageRgbaBytes& image);
+    // The Style Browser (null before the interface is built).
+    PresetManager* getPresetBrowser() const noexcept { return presetBrowser; }
     // Writes the program's preset files; force rewrites existing ones.
     virtual void installFactoryPresets (bool /*force*/) {}
     void reinstallFactoryPresets();
@@ -556,9 +565,12 @@ protected:
     std::function<void()> afterRenderAction;
     std::vector<LayerMenuGroup> layerMenuGroups;
 
+    // Outlives the widgets: the Style Browser asks it until it goes.
+    std::unique_ptr<GenericAppPresetBrowserAnswers> presetBrowserAnswers;
     // Widgets of the main window: children of this component or of the right panel,
     // deleted with them (the owned list keeps them).
     juce::OwnedArray<juce::Component> interfaceParts;
+    PresetManager* presetBrowser = nullptr;
     SxColorComponent* rightPanelComponent = nullptr;
     SxComponent* settingsArea = nullptr;
     juce::Component* layersArea = nullptr;
@@ -597,7 +609,7 @@ protected:
     bool applyPresetSettings (const SxPropertySet& settings, bool appending, bool randomizeAll);
     virtual void showLayerLimitAlert();
     // Timer 500: the preset list changed (the browser rebuilds it).
-    virtual void presetListChanged() {}
+    virtual void presetListChanged();
     void presetPreviewTimer();
     // Timers 300, 500 and 3005; false for the others.
     bool presetTimerCallback (int timerId);

@@ -1,6 +1,7 @@
 // Opening photos: the dialog, drops, launch arguments, the working photo and a new project.
 #include "app/GenericAppComponent.h"
 #include "app/PhotoRules.h"
+#include "panels/presets/PresetManager.h"
 
 #include "document/GenericAppDocument.h"
 #include "foundation/geometry/ClipRect.h"
@@ -162,6 +163,8 @@ void GenericAppComponent::newProject (bool afterCrop)
 
     resetUndoHistory();
     layerStackReplaced();
+    if (presetBrowser != nullptr)
+        presetBrowser->clearPresetList();
     if (document != nullptr)
         document->fitInWindow (false);
     if (! std::exchange (interfaceMadeReady, true))

@@ -42,11 +42,8 @@ void drawMark (juce::Graphics& g, juce::Rectangle<float> area, Mark mark, juce::
     switch (mark)
     {
         case Mark::plus:
-            g.fillRoundedRectangle (c.x - arm, c.y - thick / 2.0f, 2.0f * arm, thick, 2.0f);
-            g.fillRoundedRectangle (c.x - thick / 2.0f, c.y - arm, thick, 2.0f * arm, 2.0f);
-            break;
         case Mark::minus:
-            g.fillRoundedRectangle (c.x - arm, c.y - thick / 2.0f, 2.0f * arm, thick, 2.0f);
+            fillPlusMark (g, c, arm, thick, mark == Mark::plus);
             break;
         case Mark::duplicate:
             g.drawRoundedRectangle (c.x - 16.0f, c.y - 16.0f, 22.0f, 22.0f, 3.0f, 4.0f);

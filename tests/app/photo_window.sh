@@ -23,16 +23,18 @@ start_with_photo() {
     exit 1
 }
 
-# The window's menu bar above the main component, and the top bar and tool row inside it.
+# The window's menu bar above the main component, and the top bar and tool row inside it;
+# the Style Browser along the bottom once it has slid in.
 menu_height=24
 bars_height=63
+browser_height=155
 
 # document_stats <screenshot>: of window win's document area (left of the 256-pixel right
 # panel) sets mean and spread of a 40 x 40 block at the centre, and weave, the spread of a
 # 20 x 20 block a quarter in from the top left, where the photo is a smooth gradient.
 document_stats() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    local top=$(( Y + menu_height + bars_height )) height=$(( HEIGHT - menu_height - bars_height ))
+    local top=$(( Y + menu_height + bars_height )) height=$(( HEIGHT - menu_height - bars_height - browser_height ))
     local cx=$(( X + (WIDTH - 256) / 2 )) cy=$(( top + height / 2 )) stats
     local qx=$(( X + 30 + (WIDTH - 316) / 4 )) qy=$(( top + (height - 200) / 4 ))
     stats="$(convert "$1" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"
@@ -95,6 +97,56 @@ wait_for_finished_painting() {
     echo "the painting never came to rest uncovered"
     return 1
 }
+
+# difference <a> <b> <area>: the mean difference of two screenshots inside a rectangle
+# (w x h + x + y), 0 .. 1.
+difference() {
+    convert "$1" "$2" -compose difference -composite -crop "$3" -format '%[fx:mean]' info:
+}
+
+# press <keys>: keys pressed in window win.
+press() {
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    xdotool key --clearmodifiers "$@"
+}
+
+# copy_beside_archive_with_preset <program> <packer> <manifest> <preset>: copies the
+# program into $HOME/bin beside an archive that also holds the preset in its
+# "Layer_Presets" group (the dice's presets); sets copied to the copy.
+copy_beside_archive_with_preset() {
+    local bin="$HOME/bin" archive base
+    mkdir -p "$bin"
+    cp "$1" "$bin/"
+    archive="$(basename "$(ls "$(dirname "$1")"/*.bin | head -n 1)")"
+    base="$(cd "$(dirname "$3")" && pwd)"
+    awk -F '\t' -v OFS='\t' -v base="$base" '/^#/ || NF != 3 { next } { if (substr($3, 1, 1) != "/") $3 = base "/" $3; print }' \
+        "$3" > "$HOME/manifest.txt"
+    printf 'Layer_Presets\tLayer_Presets/%s\t%s\n' "$(basename "$4")" "$4" >> "$HOME/manifest.txt"
+    "$2" --masked "$HOME/manifest.txt" "$bin/$archive" >/dev/null || { echo "the archive could not be packed"; return 1; }
+    copied="$bin/$(basename "$1")"
+}
+
+# click_until_painting_changes <x> <y> <before> <after>: clicks at x, y, up to three
+# times, until the finished painting (screenshot in <after>) differs from <before> in the
+# document area; the pointer then rests at the document's left edge, so that nothing it
+# hovers covers the painting. Sets changed to yes when the painting changed.
+click_until_painting_changes() {
+    local area
+    area="$(document_area)"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    changed=""
+    for _ in 1 2 3; do
+        xdotool mousemove --sync "$1" "$2" click 1
+        sleep 1
+        xdotool mousemove --sync $(( X + 20 )) $(( Y + HEIGHT / 2 ))
+        wait_for_finished_painting "$4" || return 1
+        if awk -v d="$(difference "$3" "$4" "$area")" 'BEGIN { exit !(d > 0.01) }'; then
+            changed=yes
+            return 0
+        fi
+    done
+}
+
 # Screenshots and their measures, for the scripts that keep shots in $shots (may be empty).
 shot() { import -window root "$HOME/$1.png"; [ -z "${shots:-}" ] || cp "$HOME/$1.png" "$shots/$1.png"; }
 # mean and standard deviation of a region (WxH+X+Y) of a screenshot

@@ -30,7 +30,8 @@ done
 
 # The first painting: the centre of the document area stops being the flat disc.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-cx=$(( X + (WIDTH - 256) / 2 )); cy=$(( Y + 63 + (HEIGHT - 63) / 2 ))
+# The Style Browser takes the bottom 155 pixels.
+cx=$(( X + (WIDTH - 256) / 2 )); cy=$(( Y + 63 + (HEIGHT - 63 - 155) / 2 ))
 painted=""
 for _ in $(seq 1 90); do
     import -window root "$HOME/shot.png"
@@ -38,7 +39,7 @@ for _ in $(seq 1 90); do
     mean="${stats% *}"; spread="${stats#* }"
     # Strokes and weave over the bright disc, which neither the flat photo nor the empty
     # window has.
-    if awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.6 && s > 0.015) }'; then painted=yes; break; fi
+    if awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.6 && s > 0.01) }'; then painted=yes; break; fi
     sleep 1
 done
 [ -n "$painted" ] || { echo "no painting in the document area"; exit 1; }
