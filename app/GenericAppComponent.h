@@ -101,6 +101,8 @@ public:
     // The menus' questions: project items, the plug-in installer, the start-up tips.
     virtual bool hasProjects() const { return false; }
     virtual bool hasPluginInstaller() const { return false; }
+    // Installs or locates the included plug-in in the host folders (products with the installer).
+    virtual void installPlugin() {}
     virtual bool hasProductTips() const { return false; }
     // The address of the update feed: the "updateFeedURL" setting (empty: no check).
     virtual juce::String getUpdateFeedAddress();
