@@ -558,6 +558,12 @@ void pluginResultSeeds()
     folder.deleteRecursively();
 }
 
+// The plug-in's own Info.plist, as the installer finds it in an installed copy.
+void pluginPlistSeeds()
+{
+    writeSeed ("fuzz_plugin_plist", "Info.plist", juce::File (QUELLARO_PLUGIN_INFO_PLIST).loadFileAsString());
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -578,6 +584,7 @@ int main (int argc, char** argv)
     shellSeeds();
     exchangeSeeds();
     pluginResultSeeds();
+    pluginPlistSeeds();
     imageStoreSeeds();
     return 0;
 }

@@ -418,6 +418,8 @@ TEST (PluginInstallerBuiltPlugin, TheTestHostRunsAnInstalledCopy)
     InstallerError error;
     const auto folder = root.getChildFile ("Plug-Ins");
     ASSERT_TRUE (installer.copyPluginBundle (info, bundle, folder, error)) << error.description;
+    // The built Info.plist passes the identity check: the copy is replaced.
+    ASSERT_TRUE (installer.copyPluginBundle (info, bundle, folder, error)) << error.description;
 
     const auto image = root.getChildFile ("in.png");
     {
