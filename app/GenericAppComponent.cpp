@@ -2,6 +2,7 @@
 
 #include "app/RenderPresetImagePreviewsThread.h"
 #include "app/RenderThread.h"
+#include "app/SendToWindows.h"
 #include "app/ThreadedActivityWindow.h"
 #include "document/DocumentToolSwitch.h"
 #include "document/GenericAppDocument.h"
@@ -208,6 +209,11 @@ void GenericAppComponent::appHasStarted()
     if (auto* top = getTopLevelComponent())
         top->toFront (true);
     openFilesFromLaunch (std::exchange (launchArguments, {}));
+    if (sendToController == nullptr)
+    {
+        sendToWindows = std::make_unique<SendToWindows> (*this);
+        sendToController = sendToWindows->makeController();
+    }
     if (hasProductTips())
         showProductTips (false);
 }

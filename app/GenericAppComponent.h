@@ -47,6 +47,8 @@ class RenderHiResActivityThread;
 class RenderPresetImagePreviewsThread;
 class SxNamingDialog;
 class ThreadedActivityWindow;
+class SendToWindows;
+class SxProShareSendToAppController;
 
 namespace platform
 {
@@ -595,7 +597,14 @@ protected:
     void showRevealHint (Layer& layer);
     void takePendingHistorySteps();
 
+public:
+    // The "Send To..." programs and sending to them; made once the application has started.
+    SxProShareSendToAppController* getSendToController() const noexcept { return sendToController.get(); }
+
 private:
+    std::unique_ptr<SendToWindows> sendToWindows;
+    std::unique_ptr<SxProShareSendToAppController> sendToController;
+    friend class SendToWindows;
     // The full-size render for a file or a page, under status.
     PlatformImage renderForExport (const juce::String& status);
     // Around saving or printing: a quit asked for meanwhile is asked again at the end.
