@@ -205,6 +205,8 @@ TEST_F (CommandFixture, ActiveStatesFollowTheInterfaceThePictureAndTheHost)
         EXPECT_EQ (isActive (0x2001), c.savePhoto) << label;
         EXPECT_EQ (isActive (0x5001), c.saveProject) << label;
         EXPECT_EQ (isActive (0x11101), c.penGesture) << label;
+        // The plug-in installer: this product has it, outside host sessions.
+        EXPECT_EQ (isActive (0x4100), c.host == 0) << label;
         EXPECT_EQ (infoOf (0x2001).shortName, c.saveText) << label;
     }
     component->setHostType (4);
