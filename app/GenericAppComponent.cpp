@@ -3,6 +3,7 @@
 #include "app/GenericAppPresetBrowserAnswers.h"
 #include "app/RenderPresetImagePreviewsThread.h"
 #include "app/RenderThread.h"
+#include "app/SendToWindows.h"
 #include "app/ThreadedActivityWindow.h"
 #include "document/DocumentToolSwitch.h"
 #include "document/GenericAppDocument.h"
@@ -249,6 +250,11 @@ void GenericAppComponent::appHasStarted()
     }
     if (presetBrowser != nullptr && presetBrowser->getY() >= getHeight())
         presetBrowser->showPanel();
+    if (sendToController == nullptr)
+    {
+        sendToWindows = std::make_unique<SendToWindows> (*this);
+        sendToController = sendToWindows->makeController();
+    }
     if (hasProductTips())
         showProductTips (false);
 }

@@ -53,6 +53,8 @@ class SxNamingDialog;
 class SxPluginAlertComponent;
 class ThreadedActivityWindow;
 struct PluginImageInfo;
+class SendToWindows;
+class SxProShareSendToAppController;
 
 namespace platform
 {
@@ -114,6 +116,8 @@ public:
     // The menus' questions: project items, the plug-in installer, the start-up tips.
     virtual bool hasProjects() const { return false; }
     virtual bool hasPluginInstaller() const { return false; }
+    // Installs or locates the included plug-in in the host folders (products with the installer).
+    virtual void installPlugin() {}
     virtual bool hasProductTips() const { return false; }
     // The address of the update feed: the "updateFeedURL" setting (empty: no check).
     virtual juce::String getUpdateFeedAddress();
@@ -654,6 +658,10 @@ protected:
     void showRevealHint (Layer& layer);
     void takePendingHistorySteps();
 
+public:
+    // The "Send To..." programs and sending to them; made once the application has started.
+    SxProShareSendToAppController* getSendToController() const noexcept { return sendToController.get(); }
+
 private:
     // Apply in the sessions of the exchange hosts and of the file hosts.
     void applyToExchangeHost();
@@ -672,6 +680,9 @@ private:
     bool replayingHostAction = false;
     SxPluginAlertComponent* quitAlert = nullptr; // deletes itself when cancelled
 
+    std::unique_ptr<SendToWindows> sendToWindows;
+    std::unique_ptr<SxProShareSendToAppController> sendToController;
+    friend class SendToWindows;
     // The full-size render for a file or a page, under status.
     PlatformImage renderForExport (const juce::String& status);
     // Around saving or printing: a quit asked for meanwhile is asked again at the end.

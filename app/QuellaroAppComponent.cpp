@@ -1,5 +1,7 @@
 #include "app/QuellaroAppComponent.h"
 
+#include "app/PluginInstallerWindows.h"
+
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/GardenQuellaroEffect.h"
@@ -119,4 +121,15 @@ void QuellaroAppComponent::imageLoaded()
         firstImageShown = true;
         showProductTips (false);
     }
+}
+
+void QuellaroAppComponent::installPlugin()
+{
+    auto info = makeQuellaroInstallerInfo();
+    const auto source = PluginInstaller::findIncludedPlugin (info.bundleFileName);
+    PluginInstallerWindows windows (getProductName());
+    // The folder holding the plug-ins is the application's bundle: nothing is installed into it.
+    PluginInstaller installer (windows, { juce::File ("/"), juce::File::getSpecialLocation (juce::File::userHomeDirectory) }, source,
+                               source.getParentDirectory().getParentDirectory());
+    installer.showPluginInstallerAlert (info);
 }

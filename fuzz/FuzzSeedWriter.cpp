@@ -627,6 +627,14 @@ void pluginResultSeeds()
     folder.deleteRecursively();
 }
 
+// The plug-in's own Info.plist, as the installer finds it in an installed copy, and the
+// program's own desktop entry, as the send-to search reads it.
+void pluginPlistSeeds()
+{
+    writeSeed ("fuzz_plugin_plist", "Info.plist", juce::File (QUELLARO_PLUGIN_INFO_PLIST).loadFileAsString());
+    writeSeed ("fuzz_desktop_entry", "entry.desktop", juce::File (QUELLARO_DESKTOP_ENTRY).loadFileAsString());
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -647,6 +655,7 @@ int main (int argc, char** argv)
     shellSeeds();
     exchangeSeeds();
     pluginResultSeeds();
+    pluginPlistSeeds();
     imageStoreSeeds();
     return 0;
 }
