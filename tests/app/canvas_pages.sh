@@ -22,16 +22,7 @@ start_with_photo "$app"
 xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1300 1150
 sleep 1
-# The Style Browser slides down out of the way (its arrow at the bottom-left corner), so
-# that the document and the right panel reach the window's bottom.
-for _ in $(seq 1 10); do
-    xdotool mousemove 20 $(( 1150 - 155 + 14 )) click 1
-    sleep 1
-    shot parked
-    # The document's grey (0x78) in place of the browser's darker list.
-    holds "$(stats parked "200x10+300+1120")" "m > 0.4" && break
-done
-sleep 1
+park_style_browser 1150
 
 mean() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean]' info:; }
 # Width over height of the picture in the document area (the grey around it trimmed).

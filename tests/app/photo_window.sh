@@ -154,3 +154,17 @@ stats() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean] %[fx:standard_de
 saturation() { convert "$HOME/$1.png" -crop "$2" -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
 # true when awk's condition holds for m (mean) and s (spread)
 holds() { local v="$1"; awk -v m="${v% *}" -v s="${v#* }" "BEGIN { exit !($2) }"; }
+
+# park_style_browser <window height>: slides the Style Browser down out of the way (its arrow
+# at the bottom-left corner of a window at 0, 0), so that the document and the right panel
+# reach the window's bottom, as the scripts' fixed coordinates expect.
+park_style_browser() {
+    for _ in $(seq 1 10); do
+        xdotool mousemove 20 $(( $1 - 155 + 14 )) click 1
+        sleep 1
+        shot parked
+        # The document's grey (0x78) in place of the browser's darker list.
+        holds "$(stats parked "200x10+300+$(( $1 - 30 ))")" "m > 0.4" && break
+    done
+    sleep 1
+}

@@ -20,6 +20,7 @@ start_with_photo "$app"
 xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1300 1150
 sleep 1
+park_style_browser 1150
 wait_for_finished_painting "$HOME/shot.png" || exit 1
 cp "$HOME/shot.png" "$HOME/painted.png"
 
