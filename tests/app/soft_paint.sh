@@ -20,8 +20,10 @@ start_with_photo "$app"
 xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1300 1150
 sleep 1
-park_style_browser 1150
 wait_for_finished_painting "$HOME/shot.png" || exit 1
+# The page's rows sit where this script looks with the Style Browser slid away.
+park_style_browser 1150
+wait_until_still "$HOME/shot.png" || exit 1
 cp "$HOME/shot.png" "$HOME/painted.png"
 
 # The add-layer button of the layers panel, then "Soft Paint", the fourth entry.
