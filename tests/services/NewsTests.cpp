@@ -109,7 +109,8 @@ TEST (NewsNames, NumbersAndCacheNamesOfListLines)
     EXPECT_EQ (serviceFiles::leadingNumber ("news"), 0);
     EXPECT_EQ (serviceFiles::leadingNumber ("99999999999"), 0);
     EXPECT_EQ (serviceFiles::leadingNumber ("2147483647"), 2147483647);
-    for (const auto* bad : { "", ".", "..", "a\x01", std::string (201, 'a').c_str() })
+    const std::string tooLong (201, 'a');
+    for (const auto* bad : { "", ".", "..", "a\x01", tooLong.c_str() })
         EXPECT_FALSE (serviceFiles::isPlainFileName (bad)) << bad;
 
     const auto lines = parseNewsList ("https://h/1.xml\r\n\r\nfile:///etc/2.xml\rgopher://h/3.xml\nhttps://h/..\nhttps://h/4.xml");
