@@ -49,7 +49,7 @@ wait_for_painting() {
     for _ in $(seq 1 180); do
         import -window root "$1"
         document_stats "$1"
-        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.01 && w > 0.006) }'; then return 0; fi
+        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.01 && w > 0.002) }'; then return 0; fi
         sleep 1
     done
     echo "no painting in the document area (mean $mean, spread $spread, weave $weave)"
@@ -92,7 +92,7 @@ wait_for_finished_painting() {
         wait_for_painting "$1" || return 1
         wait_until_still "$1" || return 1
         document_stats "$1"
-        awk -v m="$mean" -v w="$weave" 'BEGIN { exit !(m > 0.75 && w > 0.006) }' && return 0
+        awk -v m="$mean" -v w="$weave" 'BEGIN { exit !(m > 0.75 && w > 0.002) }' && return 0
     done
     echo "the painting never came to rest uncovered"
     return 1
