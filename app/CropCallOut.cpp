@@ -6,14 +6,9 @@
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/widgets/SxCallOutBox.h"
 
-namespace
-{
-const char* const photoBeforeEditingFile = "origBeforeEdit.tmp";
-}
-
-CropCallOut::CropCallOut (juce::Component& mainComponent, LastCrop& last,
+CropCallOut::CropCallOut (juce::Component& mainComponent, LastCrop& last, const juce::String& photoFileName,
                           std::function<void (SxRef<SxImageRgbaBytes>)> onApplied)
-    : owner (mainComponent), lastCrop (last), applied (std::move (onApplied))
+    : owner (mainComponent), lastCrop (last), photoBeforeEditingFile (photoFileName), applied (std::move (onApplied))
 {
 }
 
@@ -41,7 +36,7 @@ bool CropCallOut::open (juce::Button& button, const SxImageRgbaBytes* photoBefor
     }
     else if (! source->readFromTempFile (photoBeforeEditingFile) || source->width < 1 || source->height < 1)
     {
-        platform::writeToSystemLog ("crop: the photo before editing could not be read from " + juce::String (photoBeforeEditingFile));
+        platform::writeToSystemLog ("crop: the photo before editing could not be read from " + photoBeforeEditingFile);
         source.reset();
         return false;
     }

@@ -28,7 +28,9 @@ public:
         int mode = 0;
     };
 
-    CropCallOut (juce::Component& mainComponent, LastCrop& last, std::function<void (SxRef<SxImageRgbaBytes>)> onApplied);
+    // photoFileName: the temporary file of the photo before editing (the main component's).
+    CropCallOut (juce::Component& mainComponent, LastCrop& last, const juce::String& photoFileName,
+                 std::function<void (SxRef<SxImageRgbaBytes>)> onApplied);
     ~CropCallOut();
 
     // Opens the panel pointing at button; false when the photo before editing cannot be read.
@@ -50,6 +52,7 @@ private:
 
     juce::Component& owner;
     LastCrop& lastCrop;
+    juce::String photoBeforeEditingFile;
     std::function<void (SxRef<SxImageRgbaBytes>)> applied;
     SxRef<SxImageRgbaBytes> source;
     std::unique_ptr<CropController> controller;

@@ -1,12 +1,15 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/GenericAppPresetBrowserAnswers.h"
 #include "app/RenderPresetImagePreviewsThread.h"
 #include "app/RenderThread.h"
+#include "app/SendToWindows.h"
 #include "app/ThreadedActivityWindow.h"
 #include "document/DocumentToolSwitch.h"
 #include "document/GenericAppDocument.h"
 #include "document/SxPanTool.h"
 #include "toolkit/core/EaseComponentAnimator.h"
+#include "toolkit/widgets/SxAlertComponents.h"
 #include "toolkit/widgets/SxColorComponent.h"
 #include "toolkit/widgets/SxPreferenceComponent.h"
 #include "toolkit/core/BoundsExpression.h"
@@ -14,6 +17,9 @@
 #include "foundation/image/TempImageFile.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "app/HostDetection.h"
+#include "integration/ExchangePaths.h"
+#include "integration/PluginImageInfo.h"
 #include "platform/Launcher.h"
 #include "platform/PhotoExport.h"
 #include "platform/ProductNames.h"
@@ -34,6 +40,18 @@ const char* const switchedWidgets[] = {
     "redoButton", "originalButton", "randomizeButton", "randomizeSpecialButton", "newRecipeButton",
     "randomizeEffectButton", "presetControlComponent", "toolTabController",
 };
+}
+
+namespace
+{
+// The Style Browser keeps its thumbnails and arrows usable while the interface is off.
+void setWidgetEnabled (juce::Component& widget, bool enabled)
+{
+    if (auto* browser = dynamic_cast<PresetManager*> (&widget))
+        browser->setEnabled (enabled);
+    else
+        widget.setEnabled (enabled);
+}
 }
 
 GenericAppComponent::GenericAppComponent()
@@ -64,7 +82,8 @@ GenericAppComponent::~GenericAppComponent()
     for (int i = getNumChildComponents(); --i >= 0;)
         if (auto* wizard = dynamic_cast<SxInfoWizardController*> (getChildComponent (i)))
             delete wizard;
-    for (int id : { 300, 500, 601, 1000, 3005, overlayDelayTimerId })
+    delete std::exchange (quitAlert, nullptr);
+    for (int id : { 300, 304, 500, 601, 1000, 3005, 8300, overlayDelayTimerId })
         stopTimer (id);
     setApplicationCommandManagerToWatch (nullptr);
     stopPresetPreviewRender();
@@ -165,6 +184,13 @@ void GenericAppComponent::setup()
 
     // The feed address is a setting, so the check starts once the settings are open.
     startUpdateCheck();
+
+    // The host was found before the window (the application's start-up); its files now.
+    if (detectsHost())
+    {
+        setupHostExchangePaths();
+        readHostRequestHeader();
+    }
 }
 
 void GenericAppComponent::startUpdateCheck()
@@ -209,7 +235,28 @@ void GenericAppComponent::appHasStarted()
         grabKeyboardFocus();
     if (auto* top = getTopLevelComponent())
         top->toFront (true);
-    openFilesFromLaunch (std::exchange (launchArguments, {}));
+    const auto arguments = std::exchange (launchArguments, {});
+    // A started Photos session has its files already (its state file is no photo).
+    if (! openFilesFromHost (arguments))
+        openFilesFromLaunch (arguments);
+    if (hostTypes::usesExchangeFiles (hostType) && hostRequest != nullptr)
+    {
+        const auto requestFile = getExchangeFile (hostExchangeFolder, exchangeFiles::request);
+        if (! juce::FileInputStream (requestFile).openedOk())
+        {
+            platform::writeToSystemLog ("The host's request went away: " + requestFile.getFullPathName());
+            endProcess (174);
+            return;
+        }
+        startTimer (8300, 325);
+    }
+    if (presetBrowser != nullptr && presetBrowser->getY() >= getHeight())
+        presetBrowser->showPanel();
+    if (sendToController == nullptr)
+    {
+        sendToWindows = std::make_unique<SendToWindows> (*this);
+        sendToController = sendToWindows->makeController();
+    }
     if (hasProductTips())
         showProductTips (false);
 }
@@ -231,6 +278,13 @@ void GenericAppComponent::openURL (const juce::String& address)
 
 bool GenericAppComponent::confirmQuit()
 {
+    // A host session ends by applying, or by the sheet's "Quit"; one sheet at a time.
+    if (isHost (hostTypes::any))
+    {
+        if (quitAlert == nullptr)
+            showQuitOrApply();
+        return false;
+    }
     // A save under way would be lost: quit once its file is queued.
     if (exportWorkRunning)
     {
@@ -272,7 +326,7 @@ bool GenericAppComponent::confirmQuit()
         return false;
     }
     quitting = true;
-    deleteTempImageFile ("origBeforeEdit.tmp");
+    deleteTempImageFile (getTempPhotoName());
     return true;
 }
 
@@ -302,6 +356,10 @@ void GenericAppComponent::timerCallback (int timerId)
         return;
     if (timerId == 1000)
         GenericAppComponent::appHasStarted();
+    else if (timerId == 8300)
+        reloadHostImage();
+    else if (timerId == 304)
+        loadPhotosState();
     else if (timerId == 8200 && document != nullptr)
         document->fitInWindow (false);
     else if (timerId == 4001)
@@ -335,13 +393,7 @@ void GenericAppComponent::refreshDocumentRegion (const SxRect& region, bool)
 
 bool GenericAppComponent::isHost (int type) const
 {
-    switch (type)
-    {
-        case 0: return hostType == 0;
-        case 1: return hostType != 0;
-        case 7: return hostType >= 5 && hostType <= 7;
-        default: return hostType == type;
-    }
+    return hostTypes::matchesKind (hostType, type);
 }
 
 int GenericAppComponent::getIntSetting (const juce::String& key, int defaultValue) const
@@ -384,7 +436,7 @@ void GenericAppComponent::enableInterface()
     interfaceEnabled = true;
     for (auto* name : switchedWidgets)
         if (auto* w = findWidget (name))
-            w->setEnabled (true);
+            setWidgetEnabled (*w, true);
     commandManager->commandStatusChanged();
 }
 
@@ -394,13 +446,15 @@ void GenericAppComponent::disableInterface()
     for (auto* name : switchedWidgets)
         if (juce::String (name) != "getPhotoButton")
             if (auto* w = findWidget (name))
-                w->setEnabled (false);
+                setWidgetEnabled (*w, false);
     commandManager->commandStatusChanged();
 }
 
 void GenericAppComponent::beginModalPanel (juce::Component* panel, bool allowAlertSound)
 {
     modalBeepAllowed = allowAlertSound;
+    if (presetBrowser != nullptr)
+        presetBrowser->collapseOnOutsideClick (panel);
     if (panel != nullptr)
         panel->enterModalState (false, nullptr, false);
     disableInterface();
@@ -511,6 +565,8 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         sender->setEnabled (false);
         startTimer (100, 150);
     }
+    else if (name == "newsButton" && newsController != nullptr)
+        newsController->controlChanged (sender);
     else if (name == "infoButton")
     {
         if (hasProductTips())

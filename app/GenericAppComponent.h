@@ -16,6 +16,8 @@
 #include "platform/ImageWriter.h"
 #include "platform/PrintService.h"
 #include "services/SxInfoWizardController.h"
+#include "services/SxAdvertisementClass.h"
+#include "services/SxNewsController.h"
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/lookandfeel/SxMainLookAndFeel.h"
@@ -38,6 +40,8 @@ class SxTabSegmentController;
 class SxToolTabController;
 class GenericAppComponentStretchableLayoutResizerBar;
 class GenericAppDocument;
+class GenericAppPresetBrowserAnswers;
+class PresetManager;
 class LayerController;
 class SxPanTool;
 class LayerManager;
@@ -46,7 +50,11 @@ class RenderThread;
 class RenderHiResActivityThread;
 class RenderPresetImagePreviewsThread;
 class SxNamingDialog;
+class SxPluginAlertComponent;
 class ThreadedActivityWindow;
+struct PluginImageInfo;
+class SendToWindows;
+class SxProShareSendToAppController;
 
 namespace platform
 {
@@ -74,7 +82,9 @@ class GenericAppComponent : public juce::ImageComponent,
                             public LayerControllerDelegate,
                             public LayerControllerHost,
                             public SxInfoWizardHost,
-                            public SxNamingDialogCallback
+                            public SxNamingDialogCallback,
+                            public SxNewsControllerCallback,
+                            public SxAdvertisementCallback
 {
 public:
     GenericAppComponent();
@@ -97,10 +107,17 @@ public:
     virtual bool hasLayersPanel() const { return false; }
     virtual bool detectsHost() const { return false; }
     virtual bool hasToolRow() const { return false; }
+    // The Style Browser organised by preset folders, and its "Projects" group.
+    virtual bool usesCategoryBrowser() const { return false; }
+    // The Style Browser docked, with a tab that expands it over the document.
+    virtual bool docksPresetBrowser() const { return false; }
+    virtual bool hasProjectGroup() const { return false; }
     virtual bool rendersPreviewAfterHiRes() const { return true; }
     // The menus' questions: project items, the plug-in installer, the start-up tips.
     virtual bool hasProjects() const { return false; }
     virtual bool hasPluginInstaller() const { return false; }
+    // Installs or locates the included plug-in in the host folders (products with the installer).
+    virtual void installPlugin() {}
     virtual bool hasProductTips() const { return false; }
     // The address of the update feed: the "updateFeedURL" setting (empty: no check).
     virtual juce::String getUpdateFeedAddress();
@@ -130,8 +147,20 @@ public:
     // Opens a web or mail address in the user's programs; an empty one is only logged.
     void openURL (const juce::String& address) override;
 
+    // ---- the maker's online services (none without their addresses) ----
+    // Made once the interface is built: the news controller, then the news fetch.
+    void startOnlineServices();
+    void startNewsFetch();
+    // The pushed notification, once "currentSaveCount_v2" is above 5.
+    void startNotificationFetch();
+    // Shows the news button while there is news, its badge the unviewed count.
+    void newsCountChanged (int count, int unviewed) override;
+    SxNewsController* getNewsController() const noexcept { return newsController.get(); }
+    SxAdvertisementClass* getAdvertisement() const noexcept { return advertisement.get(); }
+
     // ---- quitting ----
-    // Whether the application may quit now. A save under way (its panel, its full-size
+    // Whether the application may quit now. A host session refuses and shows "Quit or
+    // Apply?" (once, however often it is asked). A save under way (its panel, its full-size
     // render) defers the quit until its file is queued; files still being written are
     // waited for under "Saving..."; changes since the last save ask "Quit without
     // saving?" first. Each of those refuses now and asks to quit again (requestQuit) when
@@ -352,6 +381,35 @@ public:
     // null outside such sessions.
     void setWorkingHostMask (SxRef<SxImageAlphaByte> mask) { workingHostMask = std::move (mask); }
     void setHostType (int type) noexcept { hostType = type; }
+    int getHostType() const noexcept { return hostType; }
+
+    // ---- host sessions (GenericAppComponentHost.cpp) ----
+    // The exchange folder of the session and its four files.
+    void setupHostExchangePaths();
+    // At set-up, for the exchange hosts: the request flag and the request must open and the
+    // request must read whole, else the process ends with status 174 before any window.
+    void readHostRequestHeader();
+    // Timer 8300: the kept request becomes the session's image; the request file goes.
+    void reloadHostImage();
+    // A new project on the host's image (mask at its size), or the replay of the recorded
+    // parameters, which applies at once.
+    void startHostSession (SxRef<SxImageRgbaBytes> image, SxRef<SxImageAlphaByte> mask);
+    // Files handed over by the system (launch paths first): a Photos path starts its session.
+    // False when no Photos session started.
+    bool openFilesFromHost (const juce::StringArray& paths);
+    void startPhotosSession();
+    // Ends the process with status, after removing the pre-edit photo file.
+    void endProcess (int status);
+    // The pre-edit photo file's name: one a process in host sessions, which run beside an
+    // ordinary one.
+    juce::String getTempPhotoName() const;
+    // The quit-or-apply sheet while it is shown.
+    SxPluginAlertComponent* getQuitAlert() const noexcept { return quitAlert; }
+    bool isReplayingHostAction() const noexcept { return replayingHostAction; }
+    const juce::File& getHostExchangeFolder() const noexcept { return hostExchangeFolder; }
+    const juce::File& getPhotosStateFile() const noexcept { return photosStateFile; }
+    // The sheet's buttons.
+    void controlChanged (juce::Component* sender) override;
 
     // ---- the activity overlay ----
     void showActivityOverlay (const juce::String& text, bool spinning, bool show);
@@ -440,7 +498,9 @@ public:
     virtual juce::StringArray getPresetPreviewFiles() const { return {}; }
     virtual juce::StringArray getRenderedPresetPreviews() const { return {}; }
     // A thumbnail rendered by the preview thread, on the message thread.
-    virtual void presetPreviewRendered (const juce::String& /*path*/, const SxImageRgbaBytes& /*image*/) {}
+    virtual void presetPreviewRendered (const juce::String& path, const SxImageRgbaBytes& image);
+    // The Style Browser (null before the interface is built).
+    PresetManager* getPresetBrowser() const noexcept { return presetBrowser; }
     // Writes the program's preset files; force rewrites existing ones.
     virtual void installFactoryPresets (bool /*force*/) {}
     void reinstallFactoryPresets();
@@ -516,9 +576,12 @@ protected:
     std::function<void()> afterRenderAction;
     std::vector<LayerMenuGroup> layerMenuGroups;
 
+    // Outlives the widgets: the Style Browser asks it until it goes.
+    std::unique_ptr<GenericAppPresetBrowserAnswers> presetBrowserAnswers;
     // Widgets of the main window: children of this component or of the right panel,
     // deleted with them (the owned list keeps them).
     juce::OwnedArray<juce::Component> interfaceParts;
+    PresetManager* presetBrowser = nullptr;
     SxColorComponent* rightPanelComponent = nullptr;
     SxComponent* settingsArea = nullptr;
     juce::Component* layersArea = nullptr;
@@ -557,7 +620,7 @@ protected:
     bool applyPresetSettings (const SxPropertySet& settings, bool appending, bool randomizeAll);
     virtual void showLayerLimitAlert();
     // Timer 500: the preset list changed (the browser rebuilds it).
-    virtual void presetListChanged() {}
+    virtual void presetListChanged();
     void presetPreviewTimer();
     // Timers 300, 500 and 3005; false for the others.
     bool presetTimerCallback (int timerId);
@@ -568,6 +631,8 @@ protected:
     std::unique_ptr<juce::PropertiesFile> defaultLayerSettings;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<platform::UpdateChecker> updateChecker;
+    std::unique_ptr<SxNewsController> newsController;
+    std::unique_ptr<SxAdvertisementClass> advertisement;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<platform::ImageWriterQueue> exportQueue { std::make_unique<platform::ImageWriterQueue>() };
     platform::PrintSystem cupsPrinting;
@@ -602,7 +667,31 @@ protected:
     void showRevealHint (Layer& layer);
     void takePendingHistorySteps();
 
+public:
+    // The "Send To..." programs and sending to them; made once the application has started.
+    SxProShareSendToAppController* getSendToController() const noexcept { return sendToController.get(); }
+
 private:
+    // Apply in the sessions of the exchange hosts and of the file hosts.
+    void applyToExchangeHost();
+    void applyToFileHost();
+    void showQuitOrApply();
+    void loadPhotosState();
+    // The host's mask resized to the working photo (after every new project on its image).
+    void passWorkingHostMask();
+
+    juce::File hostExchangeFolder;
+    std::unique_ptr<PluginImageInfo> hostRequest;
+    SxRef<SxImageAlphaByte> hostMask;
+    juce::File photosStateFile;
+    bool photosSessionStarted = false;
+    bool photosFirstRenderDone = false;
+    bool replayingHostAction = false;
+    SxPluginAlertComponent* quitAlert = nullptr; // deletes itself when cancelled
+
+    std::unique_ptr<SendToWindows> sendToWindows;
+    std::unique_ptr<SxProShareSendToAppController> sendToController;
+    friend class SendToWindows;
     // The full-size render for a file or a page, under status.
     PlatformImage renderForExport (const juce::String& status);
     // Around saving or printing: a quit asked for meanwhile is asked again at the end.

@@ -2,8 +2,12 @@
 // and export queue, or to its print dialog.
 
 #include "app/GenericAppComponent.h"
+#include "app/HostDetection.h"
 
+#include "foundation/data/PresetContainer.h"
+#include "layers/LayerManager.h"
 #include "platform/PhotoExport.h"
+#include "platform/SystemLog.h"
 
 namespace
 {
@@ -47,8 +51,17 @@ PlatformImage GenericAppComponent::renderForExport (const juce::String& status)
 
 void GenericAppComponent::saveOrApplyPhoto()
 {
-    // Host sessions hand the painting back to the host instead; that path is the host
-    // session's.
+    // Host sessions hand the painting back to the host instead.
+    if (hostTypes::usesExchangeFiles (hostType) || hostTypes::isFileHost (hostType))
+    {
+        // No second layer manager renders beside the full-size render.
+        stopPresetPreviewRender();
+        if (hostTypes::usesExchangeFiles (hostType))
+            applyToExchangeHost();
+        else
+            applyToFileHost();
+        return;
+    }
     if (hostType != 0)
         return;
 
@@ -103,6 +116,51 @@ void GenericAppComponent::saveOrApplyPhoto()
                 self->enableToolTips();
             self->endExportWork();
         });
+}
+
+void GenericAppComponent::applyToFileHost()
+{
+    // A file named by its extension goes back in that format; any other in its own, when
+    // there is a writer for it. Nothing is written over a file that cannot be written back.
+    const auto type = platform::imageFileTypeForWriteBack (photoFile);
+    if (! type)
+    {
+        showAlert ("Cannot Apply", "\"" + photoFile.getFileName() + "\" cannot be written back in its format.");
+        return;
+    }
+    const SxRef<SxImageRgbaBytes> painted = renderHiRes();
+    PlatformImage image = toPlatformImage (painted.get());
+    hiResResult = nullptr;
+    if (image.isEmpty())
+        return;
+
+    platform::ImageWriteProperties properties;
+    properties.horizontalResolution = dotsPerInchOr72 (horizontalResolution);
+    properties.verticalResolution = dotsPerInchOr72 (verticalResolution);
+    properties.exif = photoExif;
+    properties.iccProfile = photoIccProfile;
+    const auto written = platform::ImageWriter (*type, photoFile, properties).write (image);
+    if (written.failed())
+    {
+        platform::writeToSystemLog (written.getErrorMessage());
+        showAlert ("Cannot Apply", written.getErrorMessage());
+        return;
+    }
+
+    if (hostType == hostTypes::photos && photosStateFile != juce::File())
+    {
+        SxPropertySet state;
+        layerManager->saveLayers (state, LayerSettingsContext{});
+        const auto saved = writeStateFile (photosStateFile, state);
+        if (saved.failed())
+        {
+            platform::writeToSystemLog ("Cannot write " + photosStateFile.getFullPathName() + ": " + saved.getErrorMessage());
+            showAlert ("Cannot Apply", "The painting's settings could not be kept for Photos: " + saved.getErrorMessage());
+            return;
+        }
+    }
+    saveSettingsFiles();
+    endProcess (0);
 }
 
 void GenericAppComponent::printImage()

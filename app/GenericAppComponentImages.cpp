@@ -1,6 +1,7 @@
 // Opening photos: the dialog, drops, launch arguments, the working photo and a new project.
 #include "app/GenericAppComponent.h"
 #include "app/PhotoRules.h"
+#include "panels/presets/PresetManager.h"
 
 #include "document/GenericAppDocument.h"
 #include "foundation/geometry/ClipRect.h"
@@ -10,11 +11,6 @@
 #include "platform/ImageChooser.h"
 #include "platform/ImageDecoder.h"
 #include "platform/SystemLog.h"
-
-namespace
-{
-const char* const tempPhotoName = "origBeforeEdit.tmp";
-}
 
 void GenericAppComponent::showAlert (const juce::String& title, const juce::String& message)
 {
@@ -112,8 +108,8 @@ bool GenericAppComponent::loadImage (const juce::String& path, bool fitLater)
     photoIccProfile = loaded.iccProfile;
 
     fullPhoto = loaded.image;
-    if (! fullPhoto->writeToTempFile (tempPhotoName))
-        platform::writeToSystemLog ("Cannot keep the photo before editing in " + juce::String (tempPhotoName));
+    if (! fullPhoto->writeToTempFile (getTempPhotoName()))
+        platform::writeToSystemLog ("Cannot keep the photo before editing in " + getTempPhotoName());
 
     newProject (false);
 
@@ -125,7 +121,7 @@ bool GenericAppComponent::loadImage (const juce::String& path, bool fitLater)
 void GenericAppComponent::openCropPanel (juce::Button& cropButton)
 {
     if (cropCallOut == nullptr)
-        cropCallOut = std::make_unique<CropCallOut> (*this, lastCrop, [this] (SxRef<SxImageRgbaBytes> cut) {
+        cropCallOut = std::make_unique<CropCallOut> (*this, lastCrop, getTempPhotoName(), [this] (SxRef<SxImageRgbaBytes> cut) {
             fullPhoto = std::move (cut);
             newProject (true);
         });
@@ -155,6 +151,7 @@ void GenericAppComponent::newProject (bool afterCrop)
                               imageBoundsRect (size.x, size.y), SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
 
     replacePhotos (fullPhoto, working);
+    passWorkingHostMask();
     showResultImage (workingPhoto.get());
 
     bool restored = false;
@@ -166,11 +163,14 @@ void GenericAppComponent::newProject (bool afterCrop)
 
     resetUndoHistory();
     layerStackReplaced();
+    if (presetBrowser != nullptr)
+        presetBrowser->clearPresetList();
     if (document != nullptr)
         document->fitInWindow (false);
     if (! std::exchange (interfaceMadeReady, true))
         imageLoaded();
     startTimer (3005, 100);
+    startNotificationFetch();
 }
 
 bool GenericAppComponent::restoreStartupLayers (const juce::XmlElement& stored)

@@ -1,6 +1,8 @@
 // The main window's widgets, their layout, the right panel's split and a layer's settings.
 #include "app/GenericAppComponent.h"
 #include "app/GenericAppComponentStretchableLayoutResizerBar.h"
+#include "app/GenericAppPresetBrowserAnswers.h"
+#include "panels/presets/PresetManagerCategory.h"
 #include "app/MainWindowLayout.h"
 
 #include "content/BinaryData.h"
@@ -15,6 +17,7 @@
 #include "toolkit/widgets/SxColorComponent.h"
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxMainMenuButton.h"
+#include "toolkit/widgets/SxNotifyButton.h"
 #include "toolkit/widgets/SxMainTabComponent.h"
 #include "toolkit/widgets/SxMainTabController.h"
 #include "toolkit/widgets/SxTabSegmentController.h"
@@ -176,7 +179,9 @@ void GenericAppComponent::buildInterface()
         const auto* row = rowFor (b.name);
         if (row == nullptr)
             continue;
-        auto* button = keep (interfaceParts, std::make_unique<SxMainMenuButton> (b.name, b.icon(), b.tooltip));
+        auto* button = juce::String (b.name) == "newsButton"
+                           ? keep (interfaceParts, std::make_unique<SxNotifyButton> (b.name, b.icon(), b.tooltip))
+                           : keep (interfaceParts, std::make_unique<SxMainMenuButton> (b.name, b.icon(), b.tooltip));
         button->addListener (this);
         place (*this, *button, b.name, row->bounds, row->visible);
     }
@@ -186,9 +191,25 @@ void GenericAppComponent::buildInterface()
     if (auto* crop = findWidget ("cropButton"))
         crop->setEnabled (false);
 
-    // The preset strip waits for the preset browser; its place keeps every expression whole.
-    auto* presetStrip = keep (interfaceParts, std::make_unique<juce::Component> ("presetControlComponent"));
+    // The Style Browser, parked below the bottom edge until the application has started.
+    presetBrowserAnswers = std::make_unique<GenericAppPresetBrowserAnswers> (*this);
+    if (usesCategoryBrowser())
+    {
+        auto categories = std::make_unique<PresetManagerCategory> (*presetBrowserAnswers);
+        categories->setProjectsEnabled (hasProjectGroup());
+        presetBrowser = keep (interfaceParts, std::move (categories));
+    }
+    else
+    {
+        presetBrowser = keep (interfaceParts, std::make_unique<PresetManager> (*presetBrowserAnswers));
+    }
+    presetBrowser->callback = presetBrowserAnswers.get();
+    addAndMakeVisible (*presetBrowser);
+    if (docksPresetBrowser())
+        presetBrowser->dockIntoParent();
+    auto* presetStrip = presetBrowser->getDockComponent();
     place (*this, *presetStrip, "presetControlComponent", rowFor ("presetControlComponent")->bounds);
+    presetBrowser->buildPanel();
 
     // The right panel, starting outside the window.
     rightPanelComponent = colourBlock (interfaceParts, 0x34, 0x34, 0x34);
@@ -259,6 +280,8 @@ void GenericAppComponent::buildInterface()
                right ? "parent.width - 256 - 33, 33, left + 41, top + 30" : "parent.width - 35, 33, left + 41, top + 30", false);
     }
     presetStrip->toFront (false);
+    if (auto* up = presetBrowser->getUpArrow())
+        up->toFront (false);
 
     // Tool row.
     const juce::String h (topBarHeight);
@@ -282,6 +305,7 @@ void GenericAppComponent::buildInterface()
     // Document view.
     setBoundsExpression (*document, "0, subToolBarComp.height + subToolBarComp.top, left + effectControlComponent.left - left + 1, top + presetControlComponent.top - top + 1");
     shadow->toFront (false);
+    presetBrowser->bringExpandTabToFront();
 
     // Pan tool: in the tool list, shown by the tool row.
     if (panTool != nullptr)
@@ -294,6 +318,7 @@ void GenericAppComponent::buildInterface()
     if (toolTab != nullptr)
         toolTab->buildToolStrip (false, true);
 
+    startOnlineServices();
     disableInterface();
     if (isShowing())
         grabKeyboardFocus();

@@ -3,6 +3,7 @@
 
 #include "app/GenericAppComponent.h"
 
+#include "app/GenericAppPresetBrowserAnswers.h"
 #include "app/RenderPresetImagePreviewsThread.h"
 #include "app/ThreadedActivityWindow.h"
 #include "document/GenericAppDocument.h"
@@ -124,6 +125,9 @@ bool GenericAppComponent::savePreset (const juce::String& name, bool layerPreset
         showAlert ("Preset Not Saved", result.getErrorMessage());
         return false;
     }
+    // The new file's tile must show its own thumbnail, not the old file's rendered one.
+    if (presetBrowser != nullptr)
+        presetBrowser->forgetRenderedPreview (presetFileNamed (name, layerPreset ? layerPresetExtension : effectPresetExtension).getFullPathName());
     startTimer (500, 400);
     startTimer (3005, 2000);
     return true;
@@ -426,6 +430,18 @@ void GenericAppComponent::reinstallFactoryPresets()
 void GenericAppComponent::clearSupportFolder()
 {
     platform::clearFolderContents (getProductFolder());
+}
+
+void GenericAppComponent::presetListChanged()
+{
+    if (presetBrowser != nullptr)
+        presetBrowser->buildPanel();
+}
+
+void GenericAppComponent::presetPreviewRendered (const juce::String& path, const SxImageRgbaBytes& image)
+{
+    if (presetBrowser != nullptr)
+        presetBrowser->setRenderedPreview (path, image);
 }
 
 bool GenericAppComponent::presetTimerCallback (int timerId)

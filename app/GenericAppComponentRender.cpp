@@ -1,6 +1,7 @@
 // Preview and full-size render control of the main component.
 #include "app/ActivityOverlay.h"
 #include "app/GenericAppComponent.h"
+#include "app/HostDetection.h"
 #include "app/RenderThread.h"
 #include "app/ThreadedActivityWindow.h"
 
@@ -192,11 +193,12 @@ void GenericAppComponent::previewThreadFinished (int serial)
     renderThread->waitForThreadToExit (-1);
     stopTimer (overlayDelayTimerId);
 
-    // Abandoned for a change: its layers that did not finish are still marked, the ones
-    // it finished keep their images, and the next render starts now (its overlay, if up,
-    // stays up).
+    // Abandoned for a change, and the next render starts now (its overlay, if up, stays
+    // up). A layer changed while the worker was inside it has had that change's mark
+    // cleared by its render's end: everything is rendered again.
     if (std::exchange (changedDuringPreview, false))
     {
+        layerManager->markAllNeedRender();
         renderThread.reset();
         renderInProgress = false;
         startPreviewRender (true, nullptr);
@@ -234,8 +236,7 @@ void GenericAppComponent::showRenderResult()
 
 void GenericAppComponent::applyHostMask (SxImageRgbaBytes& image, const SxRect* clip)
 {
-    const bool handsOverMask = hostType == 2 || hostType == 9 || hostType == 10 || hostType == 11;
-    if (! handsOverMask || workingHostMask == nullptr || workingPhoto == nullptr)
+    if (! hostTypes::usesExchangeFiles (hostType) || workingHostMask == nullptr || workingPhoto == nullptr)
         return;
     // Only a mask and photo of the picture's own size line up with it.
     if (workingHostMask->width != image.width || workingHostMask->height != image.height
@@ -276,6 +277,9 @@ void GenericAppComponent::renderRegion (const SxRect& region)
 void GenericAppComponent::renderComplete()
 {
     stopStopwatch ("Render Complete");
+    // The Photos session's earlier painting comes back once its photo has rendered.
+    if (hostType == 8 && ! std::exchange (photosFirstRenderDone, true))
+        startTimer (304, 100);
     takePendingHistorySteps();
 }
 

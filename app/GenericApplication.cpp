@@ -1,9 +1,11 @@
 #include "app/GenericApplication.h"
 #include "app/GenericAppComponent.h"
+#include "app/HostDetection.h"
 #include "app/PhotoRules.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "platform/GlxAvailability.h"
 #include "platform/ProcessExit.h"
+#include "platform/ProcessInfo.h"
 #include "platform/SingleInstance.h"
 #include "platform/SupportFolders.h"
 #include "platform/SystemLog.h"
@@ -50,27 +52,39 @@ void GenericApplication::initialise (const juce::String& cmd)
         if (isProjectFile (a, getProjectExtension()))
             std::cerr << getApplicationName() << ": projects cannot be opened yet: " << a << std::endl;
 
+    auto component = createMainComponent();
+
+    // A host session paints the host's one image beside any ordinary instance: it neither
+    // hands over nor takes the single instance, so it is found before either.
+    HostDetection host;
+    host.arguments = arguments;
+    if (component->detectsHost())
+        host = detectHost (arguments, platform::ProcessInfo::get());
+    component->setHostType (host.hostType);
+
     // A later launch gives its arguments to the running instance and ends here.
-    singleInstance = std::make_unique<platform::SingleInstance> (platform::getProductFolder (getApplicationName()));
-    const auto role = singleInstance->start (arguments, [] (const juce::StringArray& received) {
-        juce::MessageManager::callAsync ([received] {
-            if (auto* app = dynamic_cast<GenericApplication*> (juce::JUCEApplication::getInstance()))
-                app->argumentsReceived (received);
-        });
-    });
-    if (role == platform::SingleInstance::Role::handedOver)
+    if (host.hostType == hostTypes::none)
     {
-        platform::ProcessExit::get().exitNow (0);
-        return;
+        singleInstance = std::make_unique<platform::SingleInstance> (platform::getProductFolder (getApplicationName()));
+        const auto role = singleInstance->start (arguments, [] (const juce::StringArray& received) {
+            juce::MessageManager::callAsync ([received] {
+                if (auto* app = dynamic_cast<GenericApplication*> (juce::JUCEApplication::getInstance()))
+                    app->argumentsReceived (received);
+            });
+        });
+        if (role == platform::SingleInstance::Role::handedOver)
+        {
+            platform::ProcessExit::get().exitNow (0);
+            return;
+        }
     }
 
     getMaxTextureSize();
 
-    auto component = createMainComponent();
     mainComponent = component.get();
     mainWindow = std::make_unique<TeskMainWindow> (std::move (component));
     mainWindow->setName (mainComponent->getProductName());
-    mainComponent->setLaunchArguments (arguments);
+    mainComponent->setLaunchArguments (host.arguments);
 
     (new InitializeCompleteMessage())->post();
 }

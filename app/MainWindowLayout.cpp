@@ -1,10 +1,11 @@
 #include "app/MainWindowLayout.h"
+#include "app/HostDetection.h"
 
 namespace
 {
 bool isPluginHost (int hostType)
 {
-    return hostType == 2 || hostType == 9 || hostType == 10 || hostType == 11;
+    return hostTypes::usesExchangeFiles (hostType);
 }
 
 // Outside the plug-in hosts: no session (kind 0) or kinds 5 to 7.

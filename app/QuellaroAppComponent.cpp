@@ -1,8 +1,11 @@
 #include "app/QuellaroAppComponent.h"
 
+#include "app/PluginInstallerWindows.h"
+
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/GardenQuellaroEffect.h"
+#include "effects/finishing/OriginalLayer.h"
 #include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
@@ -39,6 +42,7 @@ const LayerTypes& layerTypes()
         add (std::make_unique<QuellaroEffect>(), true);
         add (std::make_unique<GardenQuellaroEffect>(), true);
         add (std::make_unique<ImpressionEffect>(), true);
+        add (std::make_unique<OriginalLayer>(), true);
         add (std::make_unique<SmudgeEffect>(), true);
         return t;
     }();
@@ -117,4 +121,15 @@ void QuellaroAppComponent::imageLoaded()
         firstImageShown = true;
         showProductTips (false);
     }
+}
+
+void QuellaroAppComponent::installPlugin()
+{
+    auto info = makeQuellaroInstallerInfo();
+    const auto source = PluginInstaller::findIncludedPlugin (info.bundleFileName);
+    PluginInstallerWindows windows (getProductName());
+    // The folder holding the plug-ins is the application's bundle: nothing is installed into it.
+    PluginInstaller installer (windows, { juce::File ("/"), juce::File::getSpecialLocation (juce::File::userHomeDirectory) }, source,
+                               source.getParentDirectory().getParentDirectory());
+    installer.showPluginInstallerAlert (info);
 }

@@ -21,6 +21,7 @@ public:
     bool detectsHost() const override { return true; }
     bool hasToolRow() const override { return true; }
     bool hasPluginInstaller() const override { return true; }
+    void installPlugin() override;
 
     void setup() override;
     void registerLayerPrototypes() override;

@@ -6,6 +6,10 @@ enum class ServiceAddress
 {
     infoPage,
     productsPage,
+    // The maker's servers the program asks itself; without them it makes no request.
+    newsServer,
+    notificationServer,
+    newsletterServer,
 };
 
 struct ServiceAddressRow
@@ -17,6 +21,9 @@ struct ServiceAddressRow
 inline constexpr ServiceAddressRow serviceAddressTable[] = {
     { ServiceAddress::infoPage, "infoPageURL" },
     { ServiceAddress::productsPage, "productsPageURL" },
+    { ServiceAddress::newsServer, "newsServerURL" },
+    { ServiceAddress::notificationServer, "notificationServerURL" },
+    { ServiceAddress::newsletterServer, "newsletterServerURL" },
 };
 
 // The settings key of a service.

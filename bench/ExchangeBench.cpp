@@ -6,7 +6,6 @@
 #include "integration/HostResult.h"
 #include "integration/PluginImageInfo.h"
 
-#include <lcms2.h>
 #include <chrono>
 #include <cstdio>
 
@@ -19,23 +18,6 @@ double secondsSince (std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 }
-
-juce::MemoryBlock gammaProfile()
-{
-    cmsCIExyY white;
-    cmsWhitePointFromTemp (&white, 6504);
-    const cmsCIExyYTRIPLE primaries { { 0.64, 0.33, 1.0 }, { 0.30, 0.60, 1.0 }, { 0.15, 0.06, 1.0 } };
-    auto* gamma = cmsBuildGamma (nullptr, 1.8);
-    cmsToneCurve* curves[3] { gamma, gamma, gamma };
-    auto profile = cmsCreateRGBProfile (&white, &primaries, curves);
-    cmsFreeToneCurve (gamma);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem (profile, nullptr, &size);
-    juce::MemoryBlock block (size);
-    cmsSaveProfileToMem (profile, block.getData(), &size);
-    cmsCloseProfile (profile);
-    return block;
-}
 }
 
 int main()
@@ -43,7 +25,7 @@ int main()
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getNonexistentChildFile ("quellaro-exchange-bench", "", false);
     folder.createDirectory();
-    const auto profile = gammaProfile();
+    const auto profile = makeHostProfile (1.8);
 
     for (int mode : { 3, 11 })
         for (bool withProfile : { false, true })

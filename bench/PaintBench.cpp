@@ -37,6 +37,7 @@
 #include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
 #include "effects/finishing/CanvasEffectV2.h"
+#include "effects/finishing/OriginalLayer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 
@@ -102,6 +103,7 @@ struct BenchOptions
     int brushStyle = 1;
     juce::File photo;
     int longSide = 0;   // 0: the photo's own
+    juce::String layer;   // "softpaint": also the stack with a soft paint layer
 };
 
 // Flags first or anywhere; the photo and the long side in that order.
@@ -115,6 +117,8 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             options.edge = false;
         else if (arg == "--style" && i + 1 < argc)
             options.brushStyle = juce::jlimit (0, 10, juce::String (argv[++i]).getIntValue());
+        else if (arg == "--layer" && i + 1 < argc && juce::String (argv[i + 1]) == "softpaint")
+            options.layer = argv[++i];
         else if (arg.startsWith ("--"))
             return false;
         else
@@ -423,6 +427,31 @@ double peakMegabytes()
     return 0.0;
 }
 
+// The default stack with a filled soft paint layer over it; prints where the layer spent
+// its time and writes the picture. Returns the stack's seconds.
+double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
+    BenchStack stack (photo, options.edge, allaPrima (options.brushStyle));
+    auto soft = std::make_unique<OriginalLayer>();
+    auto* layer = soft.get();
+    layer->canvasDepth = 0.425f;
+    layer->saturation = 0.575f;
+    layer->softPaintStrength = 0.85f;
+    layer->overlayStrength = 0.0f;
+    layer->initialFill = true;
+    stack.manager.appendLayer (std::move (soft));
+    stack.manager.setHighResolution (fullSize);
+    const auto start = std::chrono::steady_clock::now();
+    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    const double seconds = secondsSince (start);
+    const auto& t = layer->getLastRenderTimes();
+    std::printf ("soft paint %s %d x %d: %.3f s for the stack (field %.3f, pass %.3f, composite %.3f)\n",
+                 fullSize ? "full" : "working", photo.width, photo.height, seconds, t.field, t.pass, t.composite);
+    if (image != nullptr && writePng (*image, output))
+        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
+    return seconds;
+}
+
 //==============================================================================
 // The pictures to look at.
 
@@ -569,7 +598,7 @@ int main (int argc, char** argv)
     BenchOptions options;
     if (! parseOptions (argc, argv, options))
     {
-        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [photo] [long side]\n");
+        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--layer softpaint] [photo] [long side]\n");
         return 2;
     }
     if (argc <= 1 && ! options.photo.existsAsFile())
@@ -640,12 +669,20 @@ int main (int argc, char** argv)
                          gmic.getDoubleValue() / std::max (first, 1e-9));
     }
 
+    juce::String softPaint;
+    if (options.layer == "softpaint")
+    {
+        paintSoftPaint (*working, false, options, folder.getChildFile (name + "-softpaint-working.png"));
+        softPaint = " softpaint=" + juce::String (paintSoftPaint (*full, true, options,
+                                                                  folder.getChildFile (name + "-softpaint-full.png")), 3);
+    }
+    // Last: it computes the field of a larger photo.
     const double export24 = timeExport24 (original, options, folder.getChildFile (name + "-export24.jpg"));
 
     std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s first=%.3f rerender=%.3f "
-                 "export24=%.3f peak=%.0f\n",
+                 "export24=%.3f peak=%.0f%s\n",
                  w.width, w.height, w.seconds, f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8(), first,
-                 rerender, export24, peakMegabytes());
+                 rerender, export24, peakMegabytes(), softPaint.toRawUTF8());
     AppEnvironment::install (nullptr);
     return 0;
 }

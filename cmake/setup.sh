@@ -15,6 +15,7 @@ QUELLARO_PACKAGES=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     fonts-dejavu-core fonts-noto-core fonts-noto-cjk
     libsystemd-dev dbus-daemon dbus-bin
+    pkexec libxml2-utils libglib2.0-dev libglib2.0-bin desktop-file-utils shared-mime-info
 )
 
 quellaro_install_packages()

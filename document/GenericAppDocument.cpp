@@ -806,7 +806,7 @@ void GenericAppDocument::zoomAboutPoint (float z, const SxPoint* viewPoint, bool
 
 void GenericAppDocument::fitInWindow (bool animate)
 {
-    if (! hasPixels (image))
+    if (image == nullptr || ! (displayImage.isValid() || hasPixels (image)))
         return;
     // A view without area would give zoom 0, which later steps divide by: the fit waits
     // for the view's first size, so that the picture is never first shown unfitted.
@@ -815,7 +815,9 @@ void GenericAppDocument::fitInWindow (bool animate)
         return;
 
     const float w = (float) getWidth(), h = (float) getHeight();
-    const float iw = (float) image->width, ih = (float) image->height;
+    // The display copy's size where there is one: see showsFittedAt.
+    const float iw = (float) (displayImage.isValid() ? displayImage.getWidth() : image->width);
+    const float ih = (float) (displayImage.isValid() ? displayImage.getHeight() : image->height);
     const float z = std::min (0.95f * w / iw, 0.95f * h / ih);
     const float ox = (w - iw * z) / 2.0f, oy = (h - ih * z) / 2.0f;
 
@@ -873,8 +875,8 @@ void GenericAppDocument::panBy (SxPoint* delta)
 
 void GenericAppDocument::clampOffsetToView()
 {
-    const float iw = image != nullptr ? (float) image->width : 0.0f;
-    const float ih = image != nullptr ? (float) image->height : 0.0f;
+    const float iw = displayImage.isValid() ? (float) displayImage.getWidth() : 0.0f;
+    const float ih = displayImage.isValid() ? (float) displayImage.getHeight() : 0.0f;
     auto clampAxis = [this] (float& offset, float viewSize, float imageSize) {
         if (offset >= viewSize - panMargin)
             offset = viewSize - panMargin;
@@ -887,9 +889,11 @@ void GenericAppDocument::clampOffsetToView()
 
 bool GenericAppDocument::showsFittedAt (juce::Point<float> viewSize) const
 {
-    if (! hasPixels (image) || viewSize.x <= 0.0f || viewSize.y <= 0.0f)
+    // The display copy's size: the picture itself may already have gone with the layer that
+    // rendered it when a resize arrives (its owner keeps it alive only while it is shown).
+    if (image == nullptr || ! displayImage.isValid() || viewSize.x <= 0.0f || viewSize.y <= 0.0f)
         return false;
-    const float iw = (float) image->width, ih = (float) image->height;
+    const float iw = (float) displayImage.getWidth(), ih = (float) displayImage.getHeight();
     const float z = std::min (0.95f * viewSize.x / iw, 0.95f * viewSize.y / ih);
     // Half a view pixel either way still reads as fitted: offsets are whole pixels after an
     // animated fit.
@@ -917,7 +921,7 @@ void GenericAppDocument::resized()
     }
     offsetX += (size.x - before.x) / 2.0f;
     offsetY += (size.y - before.y) / 2.0f;
-    if (hasPixels (image))
+    if (image != nullptr && displayImage.isValid())
         clampOffsetToView();
 }
 

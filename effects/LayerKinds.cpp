@@ -1,6 +1,7 @@
 #include "effects/LayerKinds.h"
 
 #include "effects/finishing/CanvasEffect.h"
+#include "effects/finishing/OriginalLayer.h"
 #include "effects/painting/GardenQuellaroEffect.h"
 #include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/QuellaroEffect.h"
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<Layer>> makeEveryLayerKind()
     kinds.push_back (std::make_unique<QuellaroEffect>());
     kinds.push_back (std::make_unique<GardenQuellaroEffect>());
     kinds.push_back (std::make_unique<ImpressionEffect>());
+    kinds.push_back (std::make_unique<OriginalLayer>());
     kinds.push_back (std::make_unique<SmudgeEffect>());
     return kinds;
 }

@@ -4,6 +4,7 @@
 //   fuzz_seed_writer <folder>
 
 #include "effects/LayerKinds.h"
+#include "effects/finishing/OriginalLayer.h"
 #include "effects/painting/MaskStrokes.h"
 #include "foundation/data/ImageStore.h"
 #include "foundation/data/PresetContainer.h"
@@ -23,6 +24,9 @@
 #include "platform/ImageChooser.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "services/SxAdvertisementClass.h"
+#include "services/SxNewsController.h"
+#include "services/ServiceFiles.h"
 
 #include <OpenImageIO/imageio.h>
 #include <OpenImageIO/tiffutils.h>
@@ -255,6 +259,27 @@ void layerSeeds()
     SxPropertySet preset;
     manager.saveSelectedLayers (preset);
     writeSeed ("fuzz_layer_stack", "preset", record (preset, false));
+    // The parameters an apply hands back, which a replay reads.
+    writeSeed ("fuzz_action_data", "stack", makePluginActionText (stack, "QuellaroEffect"));
+    writeSeed ("fuzz_action_data", "empty-stack", makePluginActionText (SxPropertySet(), {}));
+    {
+        // A soft paint layer with brushed strokes, both kinds, as a document stores them.
+        LayerManager brushed;
+        brushed.appendLayer (std::make_unique<StaticImageLayer>());
+        auto soft = std::make_unique<OriginalLayer>();
+        MaskStroke on, off;
+        on.points = { SxPoint (2.0f, 3.0f), SxPoint (10.0f, 8.0f) };
+        on.brushSize = 12.0f;
+        on.brushOpacity = 0.75f;
+        off.points = { SxPoint (5.0f, 5.0f) };
+        off.brushSize = 6.0f;
+        off.remove = true;
+        soft->setMaskStrokes ({ on, off });
+        brushed.appendLayer (std::move (soft));
+        SxPropertySet softStack;
+        brushed.saveLayers (softStack, LayerSettingsContext());
+        writeSeed ("fuzz_layer_stack", "softpaint", record (softStack, true));
+    }
 
     // The three forms a preset file takes: a "VER3" container with its thumbnail, the
     // "VER2" state file and the older XML property list.
@@ -430,8 +455,52 @@ void shellSeeds()
     const juce::StringArray arguments { "/home/someone/Pictures/été 2026/IMG_0042.JPG", "--new-window", "" };
     writeSeed ("fuzz_instance_message", "arguments", platform::SingleInstance::encode (arguments));
     writeSeed ("fuzz_instance_message", "none", platform::SingleInstance::encode ({}));
+    // /proc/<pid>/cmdline: NUL-separated arguments, the last one NUL-terminated.
+    writeSeed ("fuzz_proc_cmdline", "host", std::string ("/opt/host/com.adobe.lightroom.test\0--flag\0", 42).data(), 42);
+    writeSeed ("fuzz_proc_cmdline", "bare", std::string ("bash\0", 5).data(), 5);
     writeSeed ("fuzz_update_feed", "feed", juce::String ("version=1.9.0\npage=https://tesklab.example/quellaro\n"));
     writeSeed ("fuzz_update_feed", "crlf", juce::String ("page=https://tesklab.example/\r\nversion=2.0.1\r\n"));
+
+    // The news: a list, and an item as the cache keeps it (with its picture) and as the
+    // server sends it (without).
+    writeSeed ("fuzz_news_list", "list", juce::String ("https://news.example/news/12.xml\r\nhttps://news.example/news/7.xml\n\n"
+                                                       "http://127.0.0.1:8080/5.newsObject\rfile:///etc/3.xml\n"));
+    {
+        SxNewsController controller;
+        SxNewsObject item ("https://news.example/news/12.xml", nullptr, &controller);
+        item.newsID = 12;
+        item.imageURL = "https://news.example/news/12.png";
+        item.targetURL = "https://tesklab.example/offer";
+        item.whitelistText = "quellaro, com.tesklab";
+        item.blacklistText = "other,,";
+        juce::Image picture (juce::Image::ARGB, 8, 6, true);
+        picture.clear (picture.getBounds(), juce::Colours::teal);
+        SxPropertySet document;
+        item.saveToPropertySet (document);
+        writeSeed ("fuzz_news_object", "document.xml", document.createXml ("plist")->toString());
+        item.picture = picture;
+        SxPropertySet cached;
+        item.saveToPropertySet (cached);
+        writeSeed ("fuzz_news_object", "cached.newsObject", cached.createXml ("plist")->toString());
+        SxPropertySet flags;
+        flags.setValue ("12Viewed", "1");
+        writeSeed ("fuzz_news_object", "News.plist", flags.createXml ("plist")->toString());
+
+        // The notification: the server's document, a stored one with its picture, the seen flags.
+        SxPropertySet notification;
+        notification.setValue ("notificationID", "summer-2026");
+        notification.setValue ("imageURL", "https://notify.example/summer.png");
+        notification.setValue ("navigateToURL", "https://tesklab.example/summer");
+        notification.setValue ("blacklist", "com.other, quellarolite");
+        writeSeed ("fuzz_notification", "document.xml", notification.createXml ("plist")->toString());
+        notification.setValue ("image", serviceFiles::pictureToStoredText (picture));
+        notification.setValue ("notificationURL", "https://notify.example/notify/MacOS.teskNotification");
+        notification.setValue ("productID", "QuellaroPro");
+        writeSeed ("fuzz_notification", "stored.teskNotification", notification.createXml ("plist")->toString());
+        SxPropertySet seen;
+        seen.setValue ("summer-2026", "1");
+        writeSeed ("fuzz_notification", "notification.plist", seen.createXml ("plist")->toString());
+    }
 
     // The main settings and the stored start-up stack, as JUCE writes them.
     const auto file = juce::File::createTempFile ("settings");
@@ -558,6 +627,14 @@ void pluginResultSeeds()
     folder.deleteRecursively();
 }
 
+// The plug-in's own Info.plist, as the installer finds it in an installed copy, and the
+// program's own desktop entry, as the send-to search reads it.
+void pluginPlistSeeds()
+{
+    writeSeed ("fuzz_plugin_plist", "Info.plist", juce::File (QUELLARO_PLUGIN_INFO_PLIST).loadFileAsString());
+    writeSeed ("fuzz_desktop_entry", "entry.desktop", juce::File (QUELLARO_DESKTOP_ENTRY).loadFileAsString());
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -578,6 +655,7 @@ int main (int argc, char** argv)
     shellSeeds();
     exchangeSeeds();
     pluginResultSeeds();
+    pluginPlistSeeds();
     imageStoreSeeds();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "integration/HostRequestWriter.h"
 #include "integration/ExchangePaths.h"
 
+#include <lcms2.h>
+
 namespace
 {
 void putInt (juce::MemoryOutputStream& out, int32_t v)
@@ -47,4 +49,33 @@ bool writeHostRequestFiles (const juce::File& folder, const HostRequest& request
     juce::MemoryOutputStream flag;
     flag.writeInt (32);
     return getExchangeFile (folder, exchangeFiles::requestFlag).replaceWithData (flag.getData(), flag.getDataSize());
+}
+
+juce::MemoryBlock makeHostProfile (double gamma, bool colour)
+{
+    auto* curve = cmsBuildGamma (nullptr, gamma);
+    cmsHPROFILE profile = nullptr;
+    if (colour)
+    {
+        cmsCIExyY white;
+        cmsWhitePointFromTemp (&white, 6504);
+        const cmsCIExyYTRIPLE primaries { { 0.64, 0.33, 1.0 }, { 0.30, 0.60, 1.0 }, { 0.15, 0.06, 1.0 } };
+        cmsToneCurve* curves[3] { curve, curve, curve };
+        profile = cmsCreateRGBProfile (&white, &primaries, curves);
+    }
+    else
+    {
+        profile = cmsCreateGrayProfile (cmsD50_xyY(), curve);
+    }
+    cmsFreeToneCurve (curve);
+    juce::MemoryBlock block;
+    cmsUInt32Number size = 0;
+    if (profile != nullptr && cmsSaveProfileToMem (profile, nullptr, &size) && size > 0)
+    {
+        block.setSize (size);
+        cmsSaveProfileToMem (profile, block.getData(), &size);
+    }
+    if (profile != nullptr)
+        cmsCloseProfile (profile);
+    return block;
 }

@@ -26,3 +26,7 @@ juce::MemoryBlock writeHostRequest (const HostRequest& request);
 
 // Writes the request file and then the request flag into the folder, as a plug-in does.
 bool writeHostRequestFiles (const juce::File& folder, const HostRequest& request);
+
+// The bytes of a host document's colour profile: sRGB primaries with a plain gamma curve
+// (colour), or a grey one (colour false).
+juce::MemoryBlock makeHostProfile (double gamma, bool colour = true);

@@ -3,6 +3,7 @@
 #include "integration/PluginExchangeFile.h"
 
 #include "foundation/data/SxPropertySet.h"
+#include "foundation/data/XmlParsing.h"
 
 juce::String makePluginActionText (const SxPropertySet& savedStack, const juce::String& effectName)
 {
@@ -10,6 +11,24 @@ juce::String makePluginActionText (const SxPropertySet& savedStack, const juce::
     set.setStringValue ("EffectName", effectName);
     auto xml = set.createXml ("plist");
     return xml != nullptr ? xml->toString (juce::XmlElement::TextFormat()) : juce::String();
+}
+
+juce::Result readPluginActionText (const void* bytes, size_t size, SxPropertySet& savedStack)
+{
+    if (bytes == nullptr || size == 0)
+        return juce::Result::fail ("The recorded parameters are empty.");
+    if (size > maxActionTextBytes)
+        return juce::Result::fail ("The recorded parameters are too long.");
+    juce::String error;
+    const auto xml = parseXmlBytes (bytes, size, &error);
+    if (xml == nullptr)
+        return juce::Result::fail ("The recorded parameters are not readable: " + error);
+    SxPropertySet set;
+    set.restoreFromXml (*xml);
+    if (set.getAllProperties().size() == 0)
+        return juce::Result::fail ("The recorded parameters hold no values.");
+    savedStack = set;
+    return juce::Result::ok();
 }
 
 juce::Result writeHostResult (const juce::File& folder, const juce::String& applicationName,

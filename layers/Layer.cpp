@@ -396,13 +396,16 @@ void Layer::compositeOnto (const LayerRenderInfo& info, const SxImageRgbaBytes* 
     clipRectToBounds (r, imageBoundsRect (layerImage->width, layerImage->height));
 
     // Whole-image modes blend everywhere, so the composite must be fresh everywhere, or the
-    // area outside r is blended a second time over the previous result.
-    if (compositeModeTakesClip (compositeMode))
+    // area outside r is blended a second time over the previous result. A mode outside the
+    // table (a damaged setting) blends nothing and refreshes only r.
+    const bool known = compositeMode >= 0 && compositeMode < numCompositeModes;
+    if (! known || compositeModeTakesClip (compositeMode))
         destination->copyImage (*info.runningComposite, &r);
     else
         destination->copyImage (*info.runningComposite, nullptr);
 
-    compositeLayerImage (*destination, *layerImage, compositeMode, &r);
+    if (known)
+        compositeLayerImage (*destination, *layerImage, compositeMode, &r);
 }
 
 SxImageRgbaBytes* Layer::getRenderedImage (LayerRenderInfo& info)

@@ -284,6 +284,11 @@ const LayerSettingRow* LayerSettingsTable::find (const juce::String& key) const
     return nullptr;
 }
 
+LayerSettingRow* LayerSettingsTable::findRow (const juce::String& key)
+{
+    return const_cast<LayerSettingRow*> (find (key));
+}
+
 float* LayerSettingsTable::findFloat (const juce::String& key) const
 {
     auto* row = find (key);

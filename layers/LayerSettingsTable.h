@@ -94,6 +94,8 @@ public:
     void randomise();
 
     const LayerSettingRow* find (const juce::String& key) const;
+    // The same row to change, for a type that resets an inherited setting its own way.
+    LayerSettingRow* findRow (const juce::String& key);
     float* findFloat (const juce::String& key) const;
     int* findInt (const juce::String& key) const;
     bool* findFlag (const juce::String& key) const;

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -908,6 +909,50 @@ juce::String extensionOf (ImageFileType type)
         case ImageFileType::tiff: return "tiff";
     }
     return "jpg";
+}
+
+std::optional<ImageFileType> imageFileTypeForExtension (const juce::String& extension)
+{
+    const auto e = extension.trimCharactersAtStart (".").toLowerCase();
+    if (e == "jpg" || e == "jpeg")
+        return ImageFileType::jpeg;
+    if (e == "jp2")
+        return ImageFileType::jpeg2000;
+    if (e == "png")
+        return ImageFileType::png;
+    if (e == "tif" || e == "tiff")
+        return ImageFileType::tiff;
+    return std::nullopt;
+}
+
+std::optional<ImageFileType> imageFileTypeOfContent (const void* bytes, size_t size)
+{
+    const auto* b = static_cast<const uint8_t*> (bytes);
+    const auto starts = [&] (std::initializer_list<uint8_t> magic)
+    {
+        return b != nullptr && size >= magic.size() && std::equal (magic.begin(), magic.end(), b);
+    };
+    if (starts ({ 0xFF, 0xD8, 0xFF }))
+        return ImageFileType::jpeg;
+    if (starts ({ 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A }))
+        return ImageFileType::png;
+    if (starts ({ 'I', 'I', 42, 0 }) || starts ({ 'M', 'M', 0, 42 }))
+        return ImageFileType::tiff;
+    if (starts ({ 0, 0, 0, 0x0C, 'j', 'P', ' ', ' ' }) || starts ({ 0xFF, 0x4F, 0xFF, 0x51 }))
+        return ImageFileType::jpeg2000;
+    return std::nullopt;
+}
+
+std::optional<ImageFileType> imageFileTypeForWriteBack (const juce::File& file)
+{
+    if (const auto named = imageFileTypeForExtension (file.getFileExtension()))
+        return named;
+    uint8_t head[12] = {};
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return std::nullopt;
+    const auto n = in.read (head, (int) sizeof (head));
+    return imageFileTypeOfContent (head, n > 0 ? (size_t) n : 0);
 }
 
 std::pair<int, int> jpegDensityFor (double resX, double resY)

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform
@@ -20,6 +21,15 @@ enum class ImageFileType
 
 // The extension written for a type: "jpg", "jp2", "png", "tiff".
 juce::String extensionOf (ImageFileType type);
+
+// The type an extension names, letter case ignored, with or without its dot: "jpg" and
+// "jpeg" JPEG, "jp2" JPEG 2000, "png" PNG, "tif" and "tiff" TIFF; none for any other.
+std::optional<ImageFileType> imageFileTypeForExtension (const juce::String& extension);
+// The type a file's first bytes show (JPEG, PNG, TIFF either byte order, JPEG 2000 file or
+// codestream); none for any other, or too few bytes.
+std::optional<ImageFileType> imageFileTypeOfContent (const void* bytes, size_t size);
+// What a file is written back as: the type of its extension, else of its content, else none.
+std::optional<ImageFileType> imageFileTypeForWriteBack (const juce::File& file);
 
 // A JPEG marker segment copied into a written file: its code (225 for APP1) and its
 // payload, without the marker and length bytes.

@@ -36,16 +36,8 @@ const juce::StringArray& ImageSavePanelModel::formatNames()
 void ImageSavePanelModel::setNameFieldStringValue (const juce::String& newName)
 {
     name = newName;
-    const juce::String extension = juce::File::createFileWithoutCheckingPath ("/" + newName).getFileExtension()
-                                       .fromFirstOccurrenceOf (".", false, false).toLowerCase();
-    if (extension == "jpg" || extension == "jpeg")
-        type = ImageFileType::jpeg;
-    else if (extension == "jp2")
-        type = ImageFileType::jpeg2000;
-    else if (extension == "png")
-        type = ImageFileType::png;
-    else if (extension == "tif" || extension == "tiff")
-        type = ImageFileType::tiff;
+    if (const auto named = imageFileTypeForExtension (juce::File::createFileWithoutCheckingPath ("/" + newName).getFileExtension()))
+        type = *named;
 }
 
 void ImageSavePanelModel::proposeNameFor (const juce::File& photo)

@@ -44,6 +44,11 @@ juce::File getSharedExchangeFolder()
     return folder;
 }
 
+juce::File getContainerDocumentsFolder (const juce::String& identifier)
+{
+    return userHomeFolder().getChildFile ("Library/Containers").getChildFile (identifier).getChildFile ("Data/Documents");
+}
+
 juce::File temporaryFolderFor (const juce::String& cacheHome, const juce::File& home, const juce::String& programName)
 {
     const auto base = juce::File::isAbsolutePath (cacheHome) ? juce::File (cacheHome) : home.getChildFile (".cache");

@@ -17,6 +17,10 @@ juce::File getProductFolder (const juce::String& productName);
 // the way the plug-in builds it, which links no JUCE.
 juce::File getSharedExchangeFolder();
 
+// A sandboxed host's documents folder, where its plug-in puts the exchange files: HOME (as
+// above) + "/Library/Containers/<identifier>/Data/Documents". Not created.
+juce::File getContainerDocumentsFolder (const juce::String& identifier);
+
 // The program's private folder for temporary files (the system's temporary folder is
 // shared with every user): $XDG_CACHE_HOME when it is absolute, else ~/.cache, then the
 // program's file name; created when missing and readable by the user alone.

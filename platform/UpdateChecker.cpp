@@ -1,5 +1,5 @@
 #include "platform/UpdateChecker.h"
-#include "platform/Utf8Text.h"
+#include "platform/Download.h"
 #include "platform/Launcher.h"
 #include "platform/SystemLog.h"
 
@@ -11,27 +11,9 @@ namespace
 {
 bool fetchOverHttps (const juce::URL& feed, juce::String& body, juce::String& error)
 {
-    auto stream = feed.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                              .withConnectionTimeoutMs (10000)
-                                              .withNumRedirectsToFollow (3));
-    if (stream == nullptr)
-    {
-        error = "no connection";
-        return false;
-    }
-    juce::MemoryBlock data;
-    const auto read = stream->readIntoMemoryBlock (data, UpdateChecker::maxFeedBytes + 1);
-    if (read > (size_t) UpdateChecker::maxFeedBytes)
-    {
-        error = "the feed is larger than " + juce::String (UpdateChecker::maxFeedBytes) + " bytes";
-        return false;
-    }
-    if (! textFromExactUtf8 (data.getData(), data.getSize(), body))
-    {
-        error = "the feed is not UTF-8 text";
-        return false;
-    }
-    return true;
+    DownloadLimits limits;
+    limits.maxBytes = (size_t) UpdateChecker::maxFeedBytes;
+    return downloadText (feed, limits, body, error);
 }
 
 bool isDottedNumber (const juce::String& text)

@@ -231,6 +231,18 @@ void DoStart()
     module.requestRowBytes = record.inRowBytes;
 
     const bool replay = ReadActionData() && globals.recordedText != nullptr;
+    // The recorded text only goes into the request: it is let go when the start step ends,
+    // however it ends, instead of staying with the host's handle until the next run.
+    struct ForgetRecordedText
+    {
+        PluginGlobals& g;
+        ~ForgetRecordedText()
+        {
+            std::free (g.recordedText);
+            g.recordedText = nullptr;
+            g.recordedTextLength = 0;
+        }
+    } forgetRecordedText { globals };
     if (replay && globals.recordedTextLength >= (uint64_t) std::numeric_limits<int32_t>::max())
         return fail (record, writErr);
 

@@ -145,6 +145,9 @@ juce::MemoryBlock drawLayerVisibleDot (uint32_t seed);
 juce::MemoryBlock drawLayerHiddenDot (uint32_t seed);
 juce::MemoryBlock drawLayerLock (uint32_t seed);
 juce::MemoryBlock drawLayerNamePill (uint32_t seed);
+juce::MemoryBlock drawLayerDragShadow (uint32_t seed);
+juce::MemoryBlock drawLayerModeRowSelected (uint32_t seed);
+juce::MemoryBlock drawLayerModeRowNormal (uint32_t seed);
 // The thumbnail chooser's pictures (ImageListArtwork.cpp).
 juce::MemoryBlock drawImageListPlaceholder (uint32_t seed);
 juce::MemoryBlock drawImageListChooserFrame (uint32_t seed);
@@ -154,6 +157,25 @@ juce::MemoryBlock drawImageListSelectionFrame (uint32_t seed);
 juce::MemoryBlock drawImageListShadow (uint32_t seed);
 juce::MemoryBlock drawImageListClose (uint32_t seed);
 juce::MemoryBlock drawImageListClosePressed (uint32_t seed);
+// The Style Browser's pictures (PresetBrowserArtwork.cpp).
+juce::MemoryBlock drawPresetTileFrame (uint32_t seed);
+juce::MemoryBlock drawPresetDelete (uint32_t seed);
+juce::MemoryBlock drawPresetFavouriteOn (uint32_t seed);
+juce::MemoryBlock drawPresetFavouriteOff (uint32_t seed);
+juce::MemoryBlock drawPresetLayerBadge (uint32_t seed);
+juce::MemoryBlock drawPresetTab (uint32_t seed);
+juce::MemoryBlock drawPresetTabSelected (uint32_t seed);
+juce::MemoryBlock drawPresetTabLast (uint32_t seed);
+juce::MemoryBlock drawPresetTabLastSelected (uint32_t seed);
+juce::MemoryBlock drawPresetTabBar (uint32_t seed);
+template <bool right, bool pressed> juce::MemoryBlock drawPresetStripArrow (uint32_t seed);
+template <bool up> juce::MemoryBlock drawPresetSlideArrow (uint32_t seed);
+juce::MemoryBlock drawPresetAdd (uint32_t seed);
+juce::MemoryBlock drawPresetAddPressed (uint32_t seed);
+juce::MemoryBlock drawPresetRemove (uint32_t seed);
+juce::MemoryBlock drawPresetRemovePressed (uint32_t seed);
+juce::MemoryBlock drawPresetRandomize (uint32_t seed);
+juce::MemoryBlock drawPresetRandomizePressed (uint32_t seed);
 
 const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
 {
@@ -301,6 +323,9 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "layerHiddenDot.png", 0u, drawLayerHiddenDot, false },
         { "layerLock.png", 0u, drawLayerLock, false },
         { "layerNamePill.png", 0u, drawLayerNamePill, false },
+        { "layerDragShadow.png", 0u, drawLayerDragShadow, false },
+        { "layerModeRowSelected.png", 0u, drawLayerModeRowSelected, false },
+        { "layerModeRowNormal.png", 0u, drawLayerModeRowNormal, false },
         // The thumbnail chooser.
         { "imageListPlaceholder.png", 0u, drawImageListPlaceholder, false },
         { "imageListChooserFrame.png", 0u, drawImageListChooserFrame, false },
@@ -310,6 +335,29 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "imageListShadow.png", 0u, drawImageListShadow, false },
         { "imageListClose.png", 0u, drawImageListClose, false },
         { "imageListClosePressed.png", 0u, drawImageListClosePressed, false },
+        // The Style Browser.
+        { "presetTileFrame.png", 0u, drawPresetTileFrame, false },
+        { "presetDelete.png", 0u, drawPresetDelete, false },
+        { "presetFavouriteOn.png", 0u, drawPresetFavouriteOn, false },
+        { "presetFavouriteOff.png", 0u, drawPresetFavouriteOff, false },
+        { "presetLayerBadge.png", 0u, drawPresetLayerBadge, false },
+        { "presetTab.png", 0u, drawPresetTab, false },
+        { "presetTabSelected.png", 0u, drawPresetTabSelected, false },
+        { "presetTabLast.png", 0u, drawPresetTabLast, false },
+        { "presetTabLastSelected.png", 0u, drawPresetTabLastSelected, false },
+        { "presetTabBar.png", 0u, drawPresetTabBar, false },
+        { "presetArrowLeft.png", 0u, drawPresetStripArrow<false, false>, false },
+        { "presetArrowLeftPressed.png", 0u, drawPresetStripArrow<false, true>, false },
+        { "presetArrowRight.png", 0u, drawPresetStripArrow<true, false>, false },
+        { "presetArrowRightPressed.png", 0u, drawPresetStripArrow<true, true>, false },
+        { "presetArrowDown.png", 0u, drawPresetSlideArrow<false>, false },
+        { "presetArrowUp.png", 0u, drawPresetSlideArrow<true>, false },
+        { "presetAdd.png", 0u, drawPresetAdd, false },
+        { "presetAddPressed.png", 0u, drawPresetAddPressed, false },
+        { "presetRemove.png", 0u, drawPresetRemove, false },
+        { "presetRemovePressed.png", 0u, drawPresetRemovePressed, false },
+        { "presetRandomize.png", 0u, drawPresetRandomize, false },
+        { "presetRandomizePressed.png", 0u, drawPresetRandomizePressed, false },
     };
     return items;
 }

@@ -3,11 +3,15 @@
 //       each embedded picture as a file, and the table that compiles them into the program
 //       (<table folder>/content/BinaryData.h and BinaryData.cpp);
 //   archive <archive folder>
-//       each archive entry as a file and manifest.txt, the packer's list of them.
+//       each archive entry as a file and manifest.txt, the packer's list of them;
+//   icons <theme folder> <icon name>
+//       the program's icon at each size of the desktop's icon theme (<N>x<N>/apps/<name>.png).
 // Files whose bytes are unchanged are left alone, so unchanged pictures are not recompiled.
 
 #include "content/generator/ContentRegistry.h"
 #include "foundation/data/EmbeddedImages.h"
+
+#include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
 #include <atomic>
@@ -209,6 +213,34 @@ int writeArchiveEntries (const juce::File& archiveFolder)
 }
 }
 
+int writeThemeIcons (const juce::File& themeFolder, const juce::String& name)
+{
+    juce::MemoryBlock drawn;
+    for (const auto& item : getEmbeddedPictureItems())
+        if (juce::String (item.fileName) == "icon.png")
+            drawn = item.generate (item.seed);
+    const auto icon = juce::ImageFileFormat::loadFrom (drawn.getData(), drawn.getSize());
+    if (! icon.isValid())
+        return fail ("the program's icon was not drawn");
+    for (const int side : { 16, 24, 32, 48, 64, 128, 256, 512 })
+    {
+        juce::Image scaled (juce::Image::ARGB, side, side, true);
+        {
+            juce::Graphics g (scaled);
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            g.drawImage (icon, juce::Rectangle<float> (0.0f, 0.0f, (float) side, (float) side));
+        }
+        juce::MemoryOutputStream png;
+        if (! juce::PNGImageFormat().writeImageToStream (scaled, png))
+            return fail ("cannot encode the " + juce::String (side) + " pixel icon");
+        const auto relative = juce::String (side) + "x" + juce::String (side) + "/apps/" + name + ".png";
+        bool changed = false;
+        if (! writeIfChanged (themeFolder.getChildFile (relative), png.getData(), png.getDataSize(), changed))
+            return fail ("cannot write " + relative);
+    }
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     const juce::String mode (argc > 1 ? argv[1] : "");
@@ -216,8 +248,11 @@ int main (int argc, char** argv)
         return writePictures (juce::File (juce::String (argv[2])), juce::File (juce::String (argv[3])));
     if (mode == "archive" && argc == 3)
         return writeArchiveEntries (juce::File (juce::String (argv[2])));
+    if (mode == "icons" && argc == 4)
+        return writeThemeIcons (juce::File (juce::String (argv[2])), juce::String (argv[3]));
 
     std::cerr << "usage: " << argv[0] << " pictures <table folder> <picture folder>\n"
-              << "       " << argv[0] << " archive <archive folder>" << std::endl;
+              << "       " << argv[0] << " archive <archive folder>\n"
+              << "       " << argv[0] << " icons <theme folder> <icon name>" << std::endl;
     return 2;
 }

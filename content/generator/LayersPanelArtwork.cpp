@@ -6,7 +6,10 @@
 // Row backgrounds (512 x 82 for a 41-pixel row): turquoise for a selected layer, grey
 // otherwise, with a short row of grip dots centred on the top edge. Dots and lock
 // (40 x 40): a turquoise dot for a visible layer, a grey one for a hidden layer and a
-// padlock for the canvas layer. The name pill (184 x 36): a dark grey rounded pill.
+// padlock for the canvas layer. The name pill (184 x 36): a dark grey rounded pill. The drag
+// shadow (64 x 30 for a 15-pixel strip): black fading from 45 % at the top to clear, stretched
+// under a dragged row. The composite-mode row's backgrounds (512 x 122 for a 61-pixel row):
+// the plain row's two grounds, taller.
 
 #include "content/generator/PaintKit.h"
 
@@ -39,11 +42,8 @@ void drawMark (juce::Graphics& g, juce::Rectangle<float> area, Mark mark, juce::
     switch (mark)
     {
         case Mark::plus:
-            g.fillRoundedRectangle (c.x - arm, c.y - thick / 2.0f, 2.0f * arm, thick, 2.0f);
-            g.fillRoundedRectangle (c.x - thick / 2.0f, c.y - arm, thick, 2.0f * arm, 2.0f);
-            break;
         case Mark::minus:
-            g.fillRoundedRectangle (c.x - arm, c.y - thick / 2.0f, 2.0f * arm, thick, 2.0f);
+            fillPlusMark (g, c, arm, thick, mark == Mark::plus);
             break;
         case Mark::duplicate:
             g.drawRoundedRectangle (c.x - 16.0f, c.y - 16.0f, 22.0f, 22.0f, 3.0f, 4.0f);
@@ -65,9 +65,9 @@ juce::MemoryBlock drawButton (Mark mark, bool pressed)
     });
 }
 
-juce::MemoryBlock drawRowBackground (bool selected)
+juce::MemoryBlock drawRowBackground (bool selected, int height = 82)
 {
-    return drawPicture (512, 82, [=] (juce::Graphics& g, juce::Rectangle<float> r) {
+    return drawPicture (512, height, [=] (juce::Graphics& g, juce::Rectangle<float> r) {
         const juce::Colour base = selected ? juce::Colour (0, 150, 165) : juce::Colour (88, 88, 88);
         g.setGradientFill (juce::ColourGradient (base.brighter (0.12f), 0.0f, 0.0f, base.darker (0.12f), 0.0f, r.getBottom(), false));
         g.fillRect (r);
@@ -103,6 +103,8 @@ juce::MemoryBlock drawLayersAddEffectButton (uint32_t) { return drawButton (Mark
 juce::MemoryBlock drawLayersAddEffectButtonPressed (uint32_t) { return drawButton (Mark::addEffect, true); }
 juce::MemoryBlock drawLayerRowSelected (uint32_t) { return drawRowBackground (true); }
 juce::MemoryBlock drawLayerRowNormal (uint32_t) { return drawRowBackground (false); }
+juce::MemoryBlock drawLayerModeRowSelected (uint32_t) { return drawRowBackground (true, 122); }
+juce::MemoryBlock drawLayerModeRowNormal (uint32_t) { return drawRowBackground (false, 122); }
 juce::MemoryBlock drawLayerVisibleDot (uint32_t) { return drawDot (turquoise); }
 juce::MemoryBlock drawLayerHiddenDot (uint32_t) { return drawDot (juce::Colour (120, 120, 120)); }
 
@@ -128,5 +130,14 @@ juce::MemoryBlock drawLayerNamePill (uint32_t)
         g.fillRoundedRectangle (r.reduced (1.0f), 17.0f);
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         g.drawRoundedRectangle (r.reduced (1.0f), 17.0f, 1.5f);
+    });
+}
+
+juce::MemoryBlock drawLayerDragShadow (uint32_t)
+{
+    return drawPicture (64, 30, [] (juce::Graphics& g, juce::Rectangle<float> r) {
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.45f), 0.0f, 0.0f,
+                                                 juce::Colours::transparentBlack, 0.0f, r.getHeight(), false));
+        g.fillRect (r);
     });
 }

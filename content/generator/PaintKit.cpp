@@ -208,4 +208,11 @@ juce::MemoryBlock drawPng (int w, int h, const std::function<void (juce::Graphic
     }
     return encodePng (image);
 }
+
+void fillPlusMark (juce::Graphics& g, juce::Point<float> c, float arm, float thick, bool plus)
+{
+    g.fillRoundedRectangle (c.x - arm, c.y - thick / 2.0f, 2.0f * arm, thick, 2.0f);
+    if (plus)
+        g.fillRoundedRectangle (c.x - thick / 2.0f, c.y - arm, thick, 2.0f * arm, 2.0f);
+}
 }

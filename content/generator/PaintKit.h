@@ -67,4 +67,8 @@ juce::MemoryBlock encodeJpeg (const juce::Image& image, float quality);
 // A w by h picture, transparent until draw paints it (given the width and height), as PNG
 // bytes.
 juce::MemoryBlock drawPng (int w, int h, const std::function<void (juce::Graphics&, float, float)>& draw);
+
+// A plus (or, without the upright bar, a minus) of two rounded bars, 2 x arm long and
+// thick wide, centred on centre, in the current colour.
+void fillPlusMark (juce::Graphics& g, juce::Point<float> centre, float arm, float thick, bool plus);
 }

@@ -296,6 +296,12 @@ MaskBrushSettings& getMaskBrushSettings()
     return settings;
 }
 
+MaskBrushSettings& getSoftMaskBrushSettings()
+{
+    static MaskBrushSettings settings;
+    return settings;
+}
+
 SxImageAlphaByte gLiveStrokeMask;
 
 SxImageAlphaByte& ensureLiveStrokeMask (int w, int h)
@@ -307,7 +313,7 @@ SxImageAlphaByte& ensureLiveStrokeMask (int w, int h)
 
 void compositeWhileBrushing (SxImageRgbaBytes& destination, const SxImageRgbaBytes& strokeCanvas,
                              const SxImageAlphaByte& mask, const SxImageAlphaByte& live, const SxRect& area,
-                             bool brushOn, float toolOpacity, float layerOpacity)
+                             bool brushOn, float toolOpacity, float layerOpacity, BrushingDivision division)
 {
     const int w = destination.width, h = destination.height;
     if (strokeCanvas.width != w || strokeCanvas.height != h || mask.width != w || mask.height != h
@@ -337,6 +343,13 @@ void compositeWhileBrushing (SxImageRgbaBytes& destination, const SxImageRgbaByt
         const uint32_t below = div255 ((uint32_t) d[0] * (255u - cover));
         const uint32_t sum = cover + below;
         d[0] = (uint8_t) sum;
+        if (division == BrushingDivision::reciprocal)
+        {
+            const float q = getSourceOverReciprocals().values[sum];
+            for (int c = 1; c < 4; ++c)
+                d[c] = (uint8_t) (int) ((float) (s[c] * cover + d[c] * below) * q);
+            return;
+        }
         for (int c = 1; c < 4; ++c)
             d[c] = (uint8_t) ((s[c] * cover + d[c] * below) / sum);
     });

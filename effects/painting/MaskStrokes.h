@@ -63,7 +63,7 @@ void buildStrokeMask (SxImageAlphaByte& mask, const std::vector<MaskStroke>& str
 // (adds) or takes it away; then clears the live mask.
 void commitLiveStrokeMask (SxImageAlphaByte& mask, SxImageAlphaByte& live, float opacity, bool adds);
 
-// The mask-brush values every painting layer shares.
+// The mask-brush values every layer of one type shares.
 struct MaskBrushSettings
 {
     enum class Tool { brushOn, brushOff, ellipse };
@@ -73,7 +73,10 @@ struct MaskBrushSettings
     float brushOffOpacity = 1.0f;
     Tool lastTool = Tool::brushOn;     // the tool active when the pages were last torn down
 };
+// The painting layers' values.
 MaskBrushSettings& getMaskBrushSettings();
+// The soft paint layer's own: the same start values, kept apart.
+MaskBrushSettings& getSoftMaskBrushSettings();
 
 // The dabs of the line being drawn, shared by every masked layer (only one line is drawn at
 // a time). ensureLiveStrokeMask makes it w x h, cleared, when it is missing or of another size.
@@ -82,7 +85,11 @@ SxImageAlphaByte& ensureLiveStrokeMask (int w, int h);
 
 // Lays the stroke canvas over destination within area while a line is being drawn: the
 // layer mask with the live line blended in as the tool draws it (brushOn adds, else takes
-// away at the tool's opacity), times the layer opacity.
+// away at the tool's opacity), times the layer opacity. Each colour channel is the weighted
+// sum divided by the new alpha in integers, or (reciprocal) multiplied by the single-precision
+// reciprocal of the new alpha and truncated, as the soft paint layer blends.
+enum class BrushingDivision { integer, reciprocal };
 void compositeWhileBrushing (SxImageRgbaBytes& destination, const SxImageRgbaBytes& strokeCanvas,
                              const SxImageAlphaByte& mask, const SxImageAlphaByte& live, const SxRect& area,
-                             bool brushOn, float toolOpacity, float layerOpacity);
+                             bool brushOn, float toolOpacity, float layerOpacity,
+                             BrushingDivision division = BrushingDivision::integer);

@@ -1,6 +1,7 @@
 #include "effects/painting/QuellaroEffect.h"
 #include "foundation/data/CheckedNumbers.h"
 
+#include "effects/painting/LinkedRows.h"
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PaintingPictures.h"
 
@@ -50,12 +51,6 @@ float usableSeed (float seed)
     return std::isfinite (seed) && std::fabs (seed) <= 2147483520.0f ? seed : 0.0f;
 }
 
-// A linked strength shared by the painting layers: 0 .. 1 like the sliders it stands for.
-float storedStrength (const SxPropertySet& set, const char* key)
-{
-    return (float) limitNumber (set.getFloatValue (key, 0.0f), 0.0, 1.0, 0.0);
-}
-
 // An ellipse centre in the stored frame: a number, and far enough out to miss any image.
 float storedCoordinate (const SxPropertySet& set, const juce::String& key)
 {
@@ -69,6 +64,8 @@ bool hasSize (const SxImageRgbaBytes* image)
 } // namespace
 
 QuellaroEffect::QuellaroEffect()
+    : maskTools (*this, getMaskBrushSettings(), {}, maskStrokes, listLock, initialFill),
+      linked (canvasDepth, saturation, overlayStrength, overlayTextureFileName, {})
 {
     opacityControl = false;
     dependsOnBelow = false;
@@ -89,8 +86,8 @@ void QuellaroEffect::declareSettings()
     // Randomised by hand: its draw depends on a second draw.
     settings.addFloat ("overlayStrength", overlayStrength, 0.0f).resetTo (0.0).range (0.0, 1.0).withLabel ("Artistic Finish");
     settings.addText ("overlayTextureFileName", overlayTextureFileName, "Artistic_01").resetToText ("Artistic_01");
-    settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { saveLinks (set); },
-                             [this] (const SxPropertySet& set, const LayerSettingsContext& context) { loadLinks (set, context); });
+    settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { linked.save (set, true); },
+                             [this] (const SxPropertySet& set, const LayerSettingsContext& context) { linked.load (set, context); });
     settings.addFloat ("mVariation", mVariation, 0.0f).resetTo (0.125).randomise (0.25, 0.6).range (0.0, 1.0);
     settings.addFloat ("canvasDepth", canvasDepth, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0)
         .withLabel ("Canvas Strength");
@@ -104,32 +101,7 @@ void QuellaroEffect::declareSettings()
     settings.addInt ("bristleStyle", bristleStyle, 2).resetTo (0.0).range (0.0, 2.0).withLabel ("Bristle Style");
     settings.addFloat ("spill", spill, 0.1f).resetTo (0.0).randomise (0.2, 0.6).range (0.0, 1.0).withLabel ("Conform Strokes");
     settings.addFlag ("initialFill", initialFill, false);
-    settings.addHandWritten (
-        [this] (SxPropertySet& set, const LayerSettingsContext&)
-        {
-            float w = 0.0f, h = 0.0f;
-            getDocumentSize (w, h);
-            set.setFloatValue ("docSize.x", w);
-            set.setFloatValue ("docSize.y", h);
-            saveMaskStrokes (set, copyMaskStrokes());
-        },
-        [this] (const SxPropertySet& set, const LayerSettingsContext&)
-        {
-            storedDocWidth = set.getFloatValue ("docSize.x", 0.0f);
-            storedDocHeight = set.getFloatValue ("docSize.y", 0.0f);
-            float w = 0.0f, h = 0.0f;
-            // Points of a set without a usable document size stay as stored.
-            float sx = 1.0f, sy = 1.0f;
-            if (getDocumentSize (w, h) && std::isfinite (storedDocWidth) && std::isfinite (storedDocHeight)
-                && storedDocWidth > 0.0f && storedDocHeight > 0.0f)
-            {
-                sx = w / storedDocWidth;
-                sy = h / storedDocHeight;
-            }
-            std::vector<MaskStroke> strokes;
-            loadMaskStrokes (set, strokes, sx, sy);
-            setMaskStrokes (std::move (strokes));
-        });
+    maskTools.addStrokeRow (settings);
     settings.addFloat ("detailBrushSize", detailBrushSize, 0.15f).resetTo (0.15).randomise (0.05, 0.4).range (0.0, 1.0)
         .withLabel ("Detail Size:");
     settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { saveEllipses (set); },
@@ -151,55 +123,13 @@ void QuellaroEffect::randomizeSettings()
     // the order of the draws cannot be seen.
     Layer::randomizeSettings();
 
-    const float p = randomFloat();
-    const int n = getResourceGroupCount (archiveGroups::artisticOverlay);
-    if (! getPaintingLinks().artisticFinishLinked && n > 0)
-    {
-        const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
-        const int index = std::clamp ((int) (p * (float) n), 0, names.size() - 1);
-        if (index >= 0 && index < names.size())
-            overlayTextureFileName = names[index];
-    }
-
-    overlayStrength = 0.3f * randomFloat() + 0.2f;
-    if (! (randomFloat() > 0.7f))
-        overlayStrength = 0.0f;
+    linked.randomiseFinish();
 
     if (! settingsPages.empty())
         refreshControls();
 }
 
 //==============================================================================
-void QuellaroEffect::saveLinks (SxPropertySet& set) const
-{
-    const auto& links = getPaintingLinks();
-    set.setStringValue ("artisticFinishFilenameGlobal", links.artisticFinishFilename);
-    set.setBoolValue ("canvasStrengthLinked", links.canvasStrengthLinked);
-    set.setBoolValue ("colorEnhanceLinked", links.colorEnhanceLinked);
-    set.setBoolValue ("artisticFinishLinked", links.artisticFinishLinked);
-    set.setFloatValue ("canvasStrengthGlobal", links.canvasStrength);
-    set.setFloatValue ("colorEnhanceStrengthGlobal", links.colorEnhanceStrength);
-    set.setFloatValue ("artisticFinishStrengthGlobal", links.artisticFinishStrength);
-    // Written a second time as stored sets have it; the key keeps its first place.
-    set.setStringValue ("artisticFinishFilenameGlobal", links.artisticFinishFilename);
-}
-
-void QuellaroEffect::loadLinks (const SxPropertySet& set, const LayerSettingsContext& context)
-{
-    // A preset thumbnail takes the stored values into this layer after the table is read
-    // (loadSettings); the document's links stay as they are.
-    if (context.thumbnailRender)
-        return;
-    auto& links = getPaintingLinks();
-    links.canvasStrengthLinked = set.getIntValue ("canvasStrengthLinked", 0) != 0;
-    links.colorEnhanceLinked = set.getIntValue ("colorEnhanceLinked", 0) != 0;
-    links.artisticFinishLinked = set.getIntValue ("artisticFinishLinked", 0) != 0;
-    links.canvasStrength = storedStrength (set, "canvasStrengthGlobal");
-    links.colorEnhanceStrength = storedStrength (set, "colorEnhanceStrengthGlobal");
-    links.artisticFinishStrength = storedStrength (set, "artisticFinishStrengthGlobal");
-    links.artisticFinishFilename = trimTextureName (set.getValue ("artisticFinishFilenameGlobal", "Artistic_01"));
-}
-
 void QuellaroEffect::saveEllipses (SxPropertySet& set) const
 {
     auto stored = copyEllipses();
@@ -278,20 +208,7 @@ void QuellaroEffect::loadSettings (const SxPropertySet& set, const LayerSettings
     bristleStyle = std::clamp (bristleStyle, 0, 2);
     seed = usableSeed (seed);
 
-    linksIgnored = context.thumbnailRender;
-    if (context.thumbnailRender)
-    {
-        // The thumbnail shows the preset as it was stored, linked values included.
-        if (set.getIntValue ("artisticFinishLinked", 0) != 0)
-        {
-            overlayStrength = storedStrength (set, "artisticFinishStrengthGlobal");
-            overlayTextureFileName = trimTextureName (set.getValue ("artisticFinishFilenameGlobal", {}));
-        }
-        if (set.getIntValue ("canvasStrengthLinked", 0) != 0)
-            canvasDepth = storedStrength (set, "canvasStrengthGlobal");
-        if (set.getIntValue ("colorEnhanceLinked", 0) != 0)
-            saturation = storedStrength (set, "colorEnhanceStrengthGlobal");
-    }
+    linked.loadForThumbnail (set, context);
 
     if (! settingsPages.empty())
         refreshControls();
@@ -300,26 +217,22 @@ void QuellaroEffect::loadSettings (const SxPropertySet& set, const LayerSettings
 //==============================================================================
 float QuellaroEffect::getCanvasStrength() const
 {
-    const auto& links = getPaintingLinks();
-    return links.canvasStrengthLinked && ! linksIgnored ? links.canvasStrength : canvasDepth;
+    return linked.getCanvasStrength();
 }
 
 float QuellaroEffect::getColorEnhance() const
 {
-    const auto& links = getPaintingLinks();
-    return links.colorEnhanceLinked && ! linksIgnored ? links.colorEnhanceStrength : saturation;
+    return linked.getColorEnhance();
 }
 
 float QuellaroEffect::getArtisticFinishStrength() const
 {
-    const auto& links = getPaintingLinks();
-    return links.artisticFinishLinked && ! linksIgnored ? links.artisticFinishStrength : overlayStrength;
+    return linked.getArtisticFinishStrength();
 }
 
 juce::String QuellaroEffect::getArtisticFinishName() const
 {
-    const auto& links = getPaintingLinks();
-    return links.artisticFinishLinked && ! linksIgnored ? links.artisticFinishFilename : overlayTextureFileName;
+    return linked.getArtisticFinishName();
 }
 
 StrokeSettings QuellaroEffect::getStrokeSettings() const
@@ -366,17 +279,7 @@ void QuellaroEffect::setMaskStrokes (std::vector<MaskStroke> newStrokes)
 
 bool QuellaroEffect::getDocumentSize (float& w, float& h) const
 {
-    const SxImageRgbaBytes* source = getLayerCallback() != nullptr ? getLayerCallback()->getSourceImage() : nullptr;
-    if (! hasSize (source))
-        source = renderBuffer;
-    if (! hasSize (source))
-    {
-        w = h = 0.0f;
-        return false;
-    }
-    w = (float) source->width;
-    h = (float) source->height;
-    return true;
+    return maskTools.getDocumentSize (w, h);
 }
 
 void QuellaroEffect::deselectEllipses()
@@ -410,21 +313,10 @@ void QuellaroEffect::releaseRenderBuffers()
 
 void QuellaroEffect::rescaleLists (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
 {
-    maskBrush.reset();
+    maskTools.rescaleStrokes (from, to);
     if (! hasSize (from) || ! hasSize (to))
         return;
-    const float sx = (float) to->width / (float) from->width;
-    const float sy = (float) to->height / (float) from->height;
     std::lock_guard<std::mutex> hold (listLock);
-    for (auto& stroke : maskStrokes)
-    {
-        stroke.brushSize *= sx;
-        for (auto& p : stroke.points)
-        {
-            p.x *= sx;
-            p.y *= sy;
-        }
-    }
     for (auto& e : ellipses)
     {
         e.updateRotation();
@@ -447,10 +339,7 @@ void QuellaroEffect::restoreScaleForImage (const SxImageRgbaBytes* from, const S
 //==============================================================================
 void QuellaroEffect::invertMaskStrokes()
 {
-    initialFill = ! initialFill;
-    std::lock_guard<std::mutex> hold (listLock);
-    for (auto& stroke : maskStrokes)
-        stroke.remove = ! stroke.remove;
+    maskTools.invertStrokes();
 }
 
 void QuellaroEffect::buildMask (SxImageAlphaByte& mask, const LayerRenderInfo&)
@@ -460,75 +349,27 @@ void QuellaroEffect::buildMask (SxImageAlphaByte& mask, const LayerRenderInfo&)
 
 void QuellaroEffect::fillMask()
 {
-    if (layerMask != nullptr)
-        std::fill (layerMask->pixels, layerMask->pixels + layerMask->getNumBytes(), (uint8_t) 255);
-    initialFill = true;
-    setMaskStrokes ({});
-    repaintAll();
-    recordUndoState();
+    maskTools.fill();
 }
 
 void QuellaroEffect::invertMask()
 {
-    if (layerMask != nullptr)
-        for (size_t i = 0; i < layerMask->getNumBytes(); ++i)
-            layerMask->pixels[i] = (uint8_t) (255 - layerMask->pixels[i]);
-    invertMaskStrokes();
-    repaintAll();
-    recordUndoState();
+    maskTools.invert ([this] { invertMaskStrokes(); });
 }
 
 void QuellaroEffect::clearMask()
 {
-    if (layerMask != nullptr)
-        std::fill (layerMask->pixels, layerMask->pixels + layerMask->getNumBytes(), (uint8_t) 0);
-    initialFill = false;
-    setMaskStrokes ({});
-    repaintAll();
-    recordUndoState();
+    maskTools.clear();
 }
 
 void QuellaroEffect::paintMaskDab (const SxPoint& point, bool brushOnTool)
 {
-    if (! hasSize (renderBuffer))
-        return;
-    const int w = renderBuffer->width, h = renderBuffer->height;
-    auto& live = ensureLiveStrokeMask (w, h);
-    if (layerMask == nullptr || layerMask->width != w || layerMask->height != h)
-        layerMask = std::make_unique<SxImageAlphaByte> (w, h);
-    const float size = limitMaskBrushSize (getMaskBrushSettings().size, w, h);
-    if (maskBrush == nullptr)
-        maskBrush = std::make_unique<SxBrush> ((float) (int) size, 1.0f, 1.0f);
-    stampBrushAlpha (live, point, 255, *maskBrush);
-    brushing = true;
-    brushingWithBrushOn = brushOnTool;
-
-    const float half = size / 2.0f;
-    SxRect region (point.x - half, point.y - half, point.x + half, point.y + half);
-    if (clipRectToBounds (region, SxRect (0.0f, 0.0f, (float) w - 1.0f, (float) h - 1.0f)) && getLayerCallback() != nullptr)
-        getLayerCallback()->renderRegion (region);
+    maskTools.paintDab (renderBuffer, point, brushOnTool);
 }
 
 void QuellaroEffect::commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool)
 {
-    brushing = false;
-    const auto& brush = getMaskBrushSettings();
-    const float opacityOfTool = brushOnTool ? brush.brushOnOpacity : brush.brushOffOpacity;
-    MaskStroke stroke;
-    stroke.points = points;
-    stroke.brushSize = brush.size;
-    stroke.brushOpacity = opacityOfTool;
-    stroke.remove = ! brushOnTool;
-    {
-        std::lock_guard<std::mutex> hold (listLock);
-        maskStrokes.push_back (std::move (stroke));
-    }
-    if (layerMask != nullptr)
-        commitLiveStrokeMask (*layerMask, ensureLiveStrokeMask (layerMask->width, layerMask->height), opacityOfTool, brushOnTool);
-    else if (gLiveStrokeMask.pixels != nullptr)
-        std::fill (gLiveStrokeMask.pixels, gLiveStrokeMask.pixels + gLiveStrokeMask.getNumBytes(), (uint8_t) 0);
-    maskBrush.reset();
-    recordUndoState();
+    maskTools.commitStroke (points, brushOnTool);
 }
 
 void QuellaroEffect::ellipsesChanged()
@@ -543,16 +384,9 @@ void QuellaroEffect::paintDab (SxBrushLineTool*, const SxPoint& dab, const SxPoi
 
 void QuellaroEffect::strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points)
 {
-    const bool brushOn = tool != nullptr ? ! tool->isRemoveMode() : brushingWithBrushOn;
     if (points.empty())
-    {
-        // A line cut short before its first dab leaves nothing to keep.
-        brushing = false;
-        if (gLiveStrokeMask.pixels != nullptr)
-            std::fill (gLiveStrokeMask.pixels, gLiveStrokeMask.pixels + gLiveStrokeMask.getNumBytes(), (uint8_t) 0);
-        return;
-    }
-    commitMaskStroke (points, brushOn);
+        return maskTools.abandonStroke();
+    commitMaskStroke (points, maskTools.drewWithBrushOn (tool));
 }
 
 void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& area)
@@ -586,25 +420,6 @@ void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& 
 }
 
 //==============================================================================
-namespace
-{
-// The value of a slider control of either kind; false for anything else.
-bool readSliderValue (juce::Component* control, float& value)
-{
-    if (auto* slider = dynamic_cast<juce::Slider*> (control))
-    {
-        value = (float) slider->getValue();
-        return true;
-    }
-    if (auto* slider = dynamic_cast<SxSlider*> (control); slider != nullptr && slider->slider != nullptr)
-    {
-        value = (float) slider->slider->getValue();
-        return true;
-    }
-    return false;
-}
-} // namespace
-
 void QuellaroEffect::commitControlChange()
 {
     refreshControls();
@@ -614,53 +429,29 @@ void QuellaroEffect::commitControlChange()
 
 float* QuellaroEffect::getCanvasStrengthField()
 {
-    auto& links = getPaintingLinks();
-    return links.canvasStrengthLinked && ! linksIgnored ? &links.canvasStrength : &canvasDepth;
+    return linked.getCanvasStrengthField();
 }
 
 float* QuellaroEffect::getColorEnhanceField()
 {
-    auto& links = getPaintingLinks();
-    return links.colorEnhanceLinked && ! linksIgnored ? &links.colorEnhanceStrength : &saturation;
+    return linked.getColorEnhanceField();
 }
 
 float* QuellaroEffect::getArtisticFinishStrengthField()
 {
-    auto& links = getPaintingLinks();
-    return links.artisticFinishLinked && ! linksIgnored ? &links.artisticFinishStrength : &overlayStrength;
+    return linked.getArtisticFinishStrengthField();
 }
 
 void QuellaroEffect::controlChanged (juce::Component* control)
 {
     Layer::controlChanged (control);
     const juce::String name = control != nullptr ? control->getName() : juce::String();
-    auto& brush = getMaskBrushSettings();
     auto& links = getPaintingLinks();
     auto* manager = getLayerManager();
     auto renderAll = [manager] { if (manager != nullptr) manager->markAllNeedRender(); };
-    float value = 0.0f;
 
-    if (name == "manualBrushSizeSlider")
-    {
-        if (readSliderValue (control, value))
-            brush.size = std::clamp (value, minMaskBrushSize, maxMaskBrushSize);
-        maskBrush.reset();
-        refreshMaskTools();
+    if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
         return;
-    }
-    if (name == "manualBrushOpacitySliderPaintOn" || name == "manualBrushOpacitySliderPaintOff")
-    {
-        if (readSliderValue (control, value))
-            (name.endsWith ("On") ? brush.brushOnOpacity : brush.brushOffOpacity) = std::clamp (value, 0.0f, 1.0f);
-        refreshMaskTools();
-        return;
-    }
-    if (name == "fillButton1" || name == "fillButton2")
-        return fillMask();
-    if (name == "invertButton1" || name == "invertButton2")
-        return invertMask();
-    if (name == "clearButton1" || name == "clearButton2")
-        return clearMask();
     if (name == "layerOpacitySlider")
     {
         repaintAll();
@@ -673,28 +464,8 @@ void QuellaroEffect::controlChanged (juce::Component* control)
     {
         renderAll();
     }
-    else if (name == "canvasStrengthLinkButton")
+    else if (linked.toggleLink (name))
     {
-        links.canvasStrengthLinked = ! links.canvasStrengthLinked;
-        if (links.canvasStrengthLinked)
-            links.canvasStrength = canvasDepth;
-        renderAll();
-    }
-    else if (name == "colorEnhanceLinkButton")
-    {
-        links.colorEnhanceLinked = ! links.colorEnhanceLinked;
-        if (links.colorEnhanceLinked)
-            links.colorEnhanceStrength = saturation;
-        renderAll();
-    }
-    else if (name == "artisticFinishLinkButton")
-    {
-        links.artisticFinishLinked = ! links.artisticFinishLinked;
-        if (links.artisticFinishLinked)
-        {
-            links.artisticFinishStrength = overlayStrength;
-            links.artisticFinishFilename = overlayTextureFileName;
-        }
         renderAll();
     }
     else if (name == "addEllipseTool")
@@ -732,35 +503,7 @@ void QuellaroEffect::controlChanged (juce::Component* control)
 
 bool QuellaroEffect::keyPressed (const juce::KeyPress& key)
 {
-    if (brushing)
-        return false;
-    const juce::juce_wchar c = key.getTextCharacter();
-    if (c == ']' || c == '[')
-    {
-        auto& brush = getMaskBrushSettings();
-        const float step = (float) (int) (maxMaskBrushSize * 0.05f);
-        if (c == ']' && brush.size != maxMaskBrushSize)
-            brush.size = std::min (brush.size + step, maxMaskBrushSize);
-        else if (c == '[' && brush.size != minMaskBrushSize)
-            brush.size = std::max (brush.size - step, minMaskBrushSize);
-        maskBrush.reset();
-        refreshMaskTools();
-        refreshControls();
-        recordUndoState();
-        return true;
-    }
-    // B, E and D switch tools and let the key go on.
-    const juce::juce_wchar upper = juce::CharacterFunctions::toUpperCase (c);
-    SxToolkitTool* tool = nullptr;
-    if (upper == 'B')
-        tool = brushOnTool.getComponent();
-    else if (upper == 'E')
-        tool = brushOffTool.getComponent();
-    else if (upper == 'D')
-        tool = ellipseTool.getComponent();
-    if (tool != nullptr && ! tool->isSelected())
-        makeToolCurrent (tool);
-    return false;
+    return maskTools.keyPressed (key, ellipseTool.getComponent());
 }
 
 void QuellaroEffect::imageListItemChosen (GenericImageList* list, int index)
@@ -785,22 +528,11 @@ void QuellaroEffect::chooseBrushStyle (int index)
 
 void QuellaroEffect::chooseFinishTexture (int index)
 {
-    // The list shows the thumbnails; the name is taken from the full-size group, and an
-    // index that group does not have is ignored rather than read past its end.
-    const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
-    if (! juce::isPositiveAndBelow (index, names.size()))
+    bool reachesAll = false;
+    if (! linked.chooseFinishTexture (index, reachesAll))
         return;
-    auto& links = getPaintingLinks();
-    if (links.artisticFinishLinked && ! linksIgnored)
-    {
-        links.artisticFinishFilename = names[index];
-        if (auto* manager = getLayerManager())
-            manager->markAllNeedRender();
-    }
-    else
-    {
-        overlayTextureFileName = names[index];
-    }
+    if (auto* manager = getLayerManager(); manager != nullptr && reachesAll)
+        manager->markAllNeedRender();
     recordUndoState();
     notifyChanged();
 }
@@ -881,43 +613,12 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     brushStyleList = styles;
     page->addRow (styles, false);
 
-    // A linked slider and its link button in a holder (all three holders share one name).
     auto linkedRow = [this, &page] (const char* sliderName, const char* label, const char* linkName, float* field,
                                     const char* tip, LinkedControl& control, bool finish)
     {
-        auto* holder = new SxComponent ("canvasStrengthHolder");
-        setBoundsExpression (*holder, finish ? "0, 0, parent.width, 52" : "0, 0, parent.width, 48");
-        holder->setSize (256, finish ? 52 : 48);
-        // Expressions are set once the control has its holder, which they are read against.
-        auto* slider = makeSlider (sliderName, label, field, tip);
-        holder->addAndMakeVisible (slider);
-        setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");
-        auto* link = new SxImageButton (linkName);
-        link->setClickingTogglesState (false);
-        paintingPictures::setButtonPicture (*link, paintingPictures::Picture::linkUnlinked);
-        link->setTooltip ("Link all layers to this setting");
-        link->addListener (this);
-        holder->addAndMakeVisible (link);
-        setBoundsExpression (*link, "parent.width - 24, 16, left + 20, top + 20");
-        if (finish)
-        {
-            auto* list = new GenericImageList (false, false, {}, false);
-            list->setName ("artisticFinishImageList");
-            list->callback = this;
-            list->setSource (archiveGroups::artisticOverlayThumbnails, {});
-            holder->addAndMakeVisible (list);
-            setBoundsExpression (*list, "parent.width - 82, 2, left + 50, top + 50");
-            list->setColumns (3);
-            list->setPanelOwned (true);
-            list->setPanelTitle ("Artistic Finish");
-            list->refreshPanel();
-            list->selectItemByName (getArtisticFinishName());
-            list->setChooserTooltip ("Change Finish");
-            finishList = list;
-        }
-        control.slider = slider;
-        control.link = link;
-        page->addRow (holder, false);
+        page->addRow (makeLinkedRow (*this, sliderName, label, linkName, field, tip, control,
+                                     finish ? &finishList : nullptr, getArtisticFinishName()),
+                      false);
     };
     linkedRow ("canvasStrengthSlider", "Canvas Strength", "canvasStrengthLinkButton", getCanvasStrengthField(),
                "Adjust the amount of canvas seen in the paint", canvasStrengthControl, false);
@@ -952,38 +653,16 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
 
 void QuellaroEffect::refreshControls()
 {
-    const auto& links = getPaintingLinks();
-    auto rebind = [] (LinkedControl& control, float* field, bool linked)
-    {
-        if (control.slider != nullptr)
-            control.slider->setValuePointer (field);
-        if (auto* button = dynamic_cast<juce::ImageButton*> (control.link.getComponent()))
-        {
-            button->setToggleState (linked, juce::dontSendNotification);
-            paintingPictures::setButtonPicture (*button, linked ? paintingPictures::Picture::linkLinked
-                                                                : paintingPictures::Picture::linkUnlinked);
-        }
-    };
-    rebind (canvasStrengthControl, getCanvasStrengthField(), links.canvasStrengthLinked);
-    rebind (colorEnhanceControl, getColorEnhanceField(), links.colorEnhanceLinked);
-    rebind (artisticFinishControl, getArtisticFinishStrengthField(), links.artisticFinishLinked);
+    refreshLinkedControls (canvasStrengthControl, colorEnhanceControl, artisticFinishControl, linked, finishList);
     if (brushStyleList != nullptr)
         brushStyleList->selectItem (brushStyle);
-    if (finishList != nullptr)
-        finishList->selectItemByName (getArtisticFinishName());
     Layer::refreshControls();
 }
 
 void QuellaroEffect::destroyControls()
 {
-    auto& remembered = getMaskBrushSettings().lastTool;
-    auto* current = getLayerCallback() != nullptr ? getLayerCallback()->getCurrentTool() : nullptr;
-    if (brushOnTool != nullptr && current == brushOnTool.getComponent())
-        remembered = MaskBrushSettings::Tool::brushOn;
-    else if (brushOffTool != nullptr && current == brushOffTool.getComponent())
-        remembered = MaskBrushSettings::Tool::brushOff;
-    else if (ellipseTool != nullptr && current == ellipseTool.getComponent())
-        remembered = MaskBrushSettings::Tool::ellipse;
+    maskTools.rememberTool (getLayerCallback() != nullptr ? getLayerCallback()->getCurrentTool() : nullptr,
+                            ellipseTool.getComponent());
     if (ellipseTool != nullptr && getLayerCallback() != nullptr)
         getLayerCallback()->setCurrentTool (nullptr);
     canvasStrengthControl = {};
@@ -993,18 +672,6 @@ void QuellaroEffect::destroyControls()
 }
 
 //==============================================================================
-namespace
-{
-std::unique_ptr<SxRoundRectangleButton> maskButton (const juce::String& name, const juce::String& text, const juce::String& tip,
-                                                    const juce::String& bounds, juce::Button::Listener* listener)
-{
-    auto button = std::make_unique<SxRoundRectangleButton> (name, text, tip, 4, 0xffa0a0a0u, 0xffffffffu, 0xff3a3a3au, 0xff5a5a5au);
-    setBoundsExpression (*button, bounds);
-    button->addListener (listener);
-    return button;
-}
-} // namespace
-
 void QuellaroEffect::makeToolCurrent (SxToolkitTool* tool)
 {
     if (tool != nullptr)
@@ -1013,31 +680,12 @@ void QuellaroEffect::makeToolCurrent (SxToolkitTool* tool)
 
 void QuellaroEffect::refreshMaskTools()
 {
-    const auto& brush = getMaskBrushSettings();
-    for (auto* tool : { brushOnTool.getComponent(), brushOffTool.getComponent() })
-        if (tool != nullptr)
-        {
-            tool->setBrushSize (brush.size);
-            tool->setBrushOpacity (tool->isRemoveMode() ? brush.brushOffOpacity : brush.brushOnOpacity);
-        }
-    for (auto* slider : { brushOnSizeSlider.getComponent(), brushOffSizeSlider.getComponent() })
-        if (slider != nullptr)
-            slider->slider->setValue (brush.size, juce::dontSendNotification);
-    if (brushOnOpacitySlider != nullptr)
-        brushOnOpacitySlider->slider->setValue (brush.brushOnOpacity, juce::dontSendNotification);
-    if (brushOffOpacitySlider != nullptr)
-        brushOffOpacitySlider->slider->setValue (brush.brushOffOpacity, juce::dontSendNotification);
+    maskTools.refresh();
 }
 
 juce::Component* QuellaroEffect::getRevealControl()
 {
-    if (initialFill || ! copyMaskStrokes().empty())
-        return nullptr;
-    const bool removing = brushOffTool != nullptr && brushOffTool->isSelected();
-    auto* tool = removing ? brushOffTool.getComponent() : brushOnTool.getComponent();
-    if (tool == nullptr || tool->getOptionsComponent() == nullptr)
-        return nullptr;
-    return tool->getOptionsComponent()->findChildWithID (removing ? "fillButton2" : "fillButton1");
+    return maskTools.getRevealControl();
 }
 
 void QuellaroEffect::refreshEllipseButtons()
@@ -1056,66 +704,7 @@ void QuellaroEffect::buildToolsInterface()
     if (hasTools())
         deleteTools();
     Layer::buildToolsInterface();
-    auto& brush = getMaskBrushSettings();
-
-    auto makeMaskTool = [this, &brush] (bool removes)
-    {
-        const juce::String suffix = removes ? "2" : "1";
-        const juce::String which = removes ? "PaintOff" : "PaintOn";
-        using paintingPictures::Picture;
-        const juce::Image normal = paintingPictures::get (removes ? Picture::brushOffNormal : Picture::brushOnNormal);
-        const juce::Image down = paintingPictures::get (removes ? Picture::brushOffDown : Picture::brushOnDown);
-        auto tool = std::make_unique<SxBrushLineTool> (removes ? "brushOffTool" : "brushOnTool", normal, down, down,
-                                                      removes ? 1 : 0);
-        tool->lineCallback = this;
-        tool->setBrushHardness (0.2f);
-        tool->setTooltip (removes ? "Remove the effect on specific parts of the image (E)"
-                                  : "Add back in the effect that was removed (B)");
-        setBoundsExpression (*tool, removes ? "48, 0, left + 50, top + 27" : "0, 0, left + 50, top + 27");
-
-        auto* bar = tool->getOptionsComponent();
-        // Bounds expressions find their siblings by component ID, so each control named in
-        // another's expression carries its name as its ID too.
-        auto named = [] (auto* component) { component->setComponentID (component->getName()); return component; };
-        auto* sizeLabel = new SxLabel ("brushSize", "Brush Size:");
-        sizeLabel->setFont (juce::Font (12.0f));
-        sizeLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-        setBoundsExpression (*sizeLabel, "0, 4, left + 190, top + 23");
-        bar->addAndMakeVisible (sizeLabel);
-        auto* size = new SxBrushSizeSlider ("manualBrushSizeSlider");
-        size->slider->setRange (minMaskBrushSize, maxMaskBrushSize, 1.0);
-        size->slider->setValue (brush.size, juce::dontSendNotification);
-        size->slider->setTooltip ("Changes the diameter of the brush");
-        size->addListener (this);
-        setBoundsExpression (*size, "65, 6, left + 150, top + 21");
-        bar->addAndMakeVisible (size);
-        auto* opacityLabel = named (new SxLabel ("brushOpacityLabel" + suffix, "Opacity:"));
-        setBoundsExpression (*opacityLabel, "220, 3, left + 50, top + 23");
-        bar->addAndMakeVisible (opacityLabel);
-        auto* opacitySlider = named (new SxSlider ("manualBrushOpacitySlider" + which, nullptr));
-        opacitySlider->slider->setRange (0.0, 1.0, 0.01);
-        opacitySlider->slider->setTooltip ("Changes the opacity of the brush");
-        setBoundsExpression (*opacitySlider, "brushOpacityLabel" + suffix + ".right + 5, 6, left + 150, top + 21");
-        opacitySlider->addListener (this);
-        bar->addAndMakeVisible (opacitySlider);
-        auto* strokesLabel = named (new SxLabel ("strokesLabel" + suffix, "Mask:"));
-        setBoundsExpression (*strokesLabel, "manualBrushOpacitySlider" + which + ".right + 5, 3, left + 42, top + 23");
-        bar->addAndMakeVisible (strokesLabel);
-        bar->addAndMakeVisible (maskButton ("fillButton" + suffix, "Fill", "Fills in the entire image",
-                                            "strokesLabel" + suffix + ".right + 1, 5, left + 65, top+20", this).release());
-        bar->addAndMakeVisible (maskButton ("clearButton" + suffix, "Clear", "Clears entire image",
-                                            "fillButton" + suffix + ".right + 7, 5, left + 55, top+20", this).release());
-        bar->addAndMakeVisible (maskButton ("invertButton" + suffix, "Invert", "Changes fill or brushed areas to the opposite",
-                                            "clearButton" + suffix + ".right + 7, 5, left + 55, top+20", this).release());
-
-        (removes ? brushOffSizeSlider : brushOnSizeSlider) = size;
-        (removes ? brushOffOpacitySlider : brushOnOpacitySlider) = opacitySlider;
-        (removes ? brushOffTool : brushOnTool) = tool.get();
-        toolsPanel->addAndMakeVisible (tool.get());
-        addTool (std::move (tool), false);
-    };
-    makeMaskTool (false);
-    makeMaskTool (true);
+    maskTools.buildTools (this);
 
     if (usesDetailEllipses())
     {
@@ -1162,7 +751,7 @@ void QuellaroEffect::buildToolsInterface()
         detail->setComponentID (detail->getName());
         setBoundsExpression (*detail, "removeEllipseTool.right + 12, 0, left + 200, top + 27");
         bar->addAndMakeVisible (detail);
-        bar->addAndMakeVisible (maskButton ("applyEllipseButton", "Apply",
+        bar->addAndMakeVisible (makeMaskButton ("applyEllipseButton", "Apply",
                                             "Apply your ellipse changes to the image. You can also see the changes by "
                                             "changing any other control in the adjust area.",
                                             "detailBrushSizeSlider.right + 8, 5, left + 65, top+20", this).release());
@@ -1173,11 +762,5 @@ void QuellaroEffect::buildToolsInterface()
     }
 
     refreshMaskTools();
-    makeToolCurrent (brushOnTool.getComponent());
-    switch (brush.lastTool)
-    {
-        case MaskBrushSettings::Tool::brushOff: makeToolCurrent (brushOffTool.getComponent()); break;
-        case MaskBrushSettings::Tool::ellipse:  makeToolCurrent (ellipseTool.getComponent()); break;
-        case MaskBrushSettings::Tool::brushOn:  break;
-    }
+    maskTools.restoreTool (ellipseTool.getComponent());
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "effects/painting/BrushStyles.h"
+#include "effects/painting/LinkedRows.h"
+#include "effects/painting/MaskBrushTools.h"
 #include "effects/painting/MaskStrokes.h"
+#include "effects/painting/PaintingLinks.h"
 #include "effects/painting/StrokeGeneration.h"
 
 #include "document/SxBrushToolCallback.h"
@@ -149,8 +152,8 @@ public:
     // Removes the selected ellipses; the first left becomes selected.
     void removeSelectedEllipses();
 
-    static constexpr float minMaskBrushSize = 10.0f;
-    static constexpr float maxMaskBrushSize = 400.0f;
+    static constexpr float minMaskBrushSize = MaskBrushTools::minBrushSize;
+    static constexpr float maxMaskBrushSize = MaskBrushTools::maxBrushSize;
 
     // ---- the values the render and the pages show ----
     // Each is the process-wide value while its link is on (unless this layer was loaded for
@@ -160,7 +163,7 @@ public:
     float getColorEnhance() const;
     float getArtisticFinishStrength() const;
     juce::String getArtisticFinishName() const;
-    bool ignoresLinks() const noexcept { return linksIgnored; }
+    bool ignoresLinks() const noexcept { return linked.ignoresLinks(); }
 
     StrokeSettings getStrokeSettings() const;
     // The generator's input that every pass shares: the layer's settings, the photo's
@@ -217,28 +220,22 @@ protected:
     // Held briefly by every edit of the two lists and by the copies a render takes.
     mutable std::mutex listLock;
 
-    std::unique_ptr<SxImageAlphaByte> layerMask;
+    // The mask, the line being brushed and the two mask tools.
+    MaskBrushTools maskTools;
+    std::unique_ptr<SxImageAlphaByte>& layerMask { maskTools.layerMask };
+    std::unique_ptr<SxBrush>& maskBrush { maskTools.maskBrush };
+    bool& brushing { maskTools.brushing };
+    bool& brushingWithBrushOn { maskTools.brushingWithBrushOn };
     SxRef<SxImageRgbaBytes> strokeCanvas;
-    std::unique_ptr<SxBrush> maskBrush;
-    bool brushing = false;
-    bool brushingWithBrushOn = true;
-    bool linksIgnored = false;
+    LinkedLayerValues linked;
     RenderTimes lastRenderTimes;
 
     // The page's linked controls, while the page exists.
-    struct LinkedControl
-    {
-        juce::Component::SafePointer<class SxLabelSlider> slider;
-        juce::Component::SafePointer<juce::Button> link;
-    };
     LinkedControl canvasStrengthControl, colorEnhanceControl, artisticFinishControl;
 
     // The tools and the tools page's controls, while they exist (owned by the layer and
     // the tools' option bars).
-    juce::Component::SafePointer<SxBrushLineTool> brushOnTool, brushOffTool;
     juce::Component::SafePointer<class SxEllipseTool> ellipseTool;
-    juce::Component::SafePointer<class SxSlider> brushOnSizeSlider, brushOffSizeSlider;
-    juce::Component::SafePointer<class SxSlider> brushOnOpacitySlider, brushOffOpacitySlider;
     juce::Component::SafePointer<juce::Button> addEllipseButton, removeEllipseButton;
     juce::Component::SafePointer<class SxLabelSlider> detailSizeSlider;
     juce::Component::SafePointer<class SxLabelImageList> brushStyleList;
@@ -266,13 +263,10 @@ protected:
 
 private:
     void declareSettings();
-    void saveLinks (SxPropertySet& set) const;
-    void loadLinks (const SxPropertySet& set, const LayerSettingsContext& context);
     void saveEllipses (SxPropertySet& set) const;
     void loadEllipses (const SxPropertySet& set);
     void rescaleLists (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
 
-    float storedDocWidth = 0.0f, storedDocHeight = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuellaroEffect)
 };

@@ -155,3 +155,15 @@ juce::Result writePresetFile (const juce::File& target, const SxPropertySet& set
         return writePresetContainer (out, settings, composite);
     });
 }
+
+juce::Result writeStateFile (const juce::File& target, const SxPropertySet& settings)
+{
+    if (! target.getParentDirectory().createDirectory())
+        return juce::Result::fail ("the folder " + target.getParentDirectory().getFullPathName() + " could not be created.");
+    return platform::writeFileAtomically (target, [&] (juce::OutputStream& out)
+    {
+        if (! out.writeInt (stateContainerTag) || ! settings.writeToStream (out))
+            return juce::Result::fail ("the settings could not be written.");
+        return juce::Result::ok();
+    });
+}

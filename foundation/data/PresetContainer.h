@@ -60,3 +60,5 @@ juce::Result writePresetContainer (juce::OutputStream& out, const SxPropertySet&
 // it is whole: a failure leaves an older file as it was.
 juce::Result writePresetFile (const juce::File& target, const SxPropertySet& settings,
                               const SxImageRgbaBytes& composite);
+// Writes a "VER2" container (the Photos state file) the same way; its folder is created.
+juce::Result writeStateFile (const juce::File& target, const SxPropertySet& settings);

@@ -3,6 +3,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxImageComponent.h"
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxPopoverComboBox.h"
 
@@ -49,6 +50,9 @@ LayerController::LayerController (LayerControllerHost& panelHost)
 LayerController::~LayerController()
 {
     stopTimer (fadeInTimerId);
+    stopTimer (armDragTimerId);
+    stopTimer (dropRenderTimerId);
+    dragShadow.reset();
     rowAnimator.cancelAllAnimations (false);
     rows.clear();
 }
@@ -115,6 +119,8 @@ void LayerController::buildPanel()
     scroller->setViewedComponent (rowContainer, true);
     // Drags on the rows scroll the list.
     rowContainer->addMouseListener (scroller, true);
+    // ... and the panel sees the same events to reorder rows.
+    scroller->addMouseListener (this, true);
     addAndMakeVisible (scroller);
     setBoundsExpression (*scroller, "1, titleBar.bottom, parent.width-1, parent.height-1");
 }
@@ -134,6 +140,11 @@ void LayerController::rebuildItems()
 {
     rowAnimator.cancelAllAnimations (false);
     stopTimer (fadeInTimerId);
+    stopTimer (armDragTimerId);
+    stopTimer (dropRenderTimerId);
+    dropRenderIndex = 1000;
+    forgetDrag();
+    dragShadow.reset();
     if (rowContainer != nullptr)
         rowContainer->deleteAllChildren();
     rows.clear();
@@ -285,11 +296,412 @@ void LayerController::animateItemPositions()
 
 void LayerController::timerCallback (int timerId)
 {
-    if (timerId != fadeInTimerId)
+    if (timerId == armDragTimerId)
+    {
+        stopTimer (armDragTimerId);
+        armDrag();
+    }
+    else if (timerId == dropRenderTimerId)
+    {
+        renderAfterDrop();
+    }
+    else if (timerId == fadeInTimerId)
+    {
+        stopTimer (fadeInTimerId);
+        for (auto* row : rows)
+            rowAnimator.fadeIn (row, 150);
+    }
+}
+
+// ---- reordering by drag ----
+
+namespace
+{
+void slideRow (EaseComponentAnimator& animator, LayerItem& row, int y)
+{
+    row.setPositioner (nullptr);
+    animator.animateComponent (&row, { 0, y, row.getWidth(), row.getHeight() }, 150, false, 0, 1.0, 0.5, 0.5);
+}
+
+LayerItem* rowOf (juce::Component* component, const juce::Component* stop)
+{
+    for (auto* c = component; c != nullptr && c != stop; c = c->getParentComponent())
+        if (auto* row = dynamic_cast<LayerItem*> (c))
+            return row;
+    return nullptr;
+}
+
+bool isControl (juce::Component* component, const juce::Component* stop)
+{
+    for (auto* c = component; c != nullptr && c != stop; c = c->getParentComponent())
+        if (dynamic_cast<juce::Button*> (c) != nullptr || dynamic_cast<juce::Slider*> (c) != nullptr
+            || dynamic_cast<juce::ComboBox*> (c) != nullptr)
+            return true;
+    return false;
+}
+}
+
+int LayerController::indexOfRow (const LayerItem* row) const
+{
+    const auto it = std::find (rows.begin(), rows.end(), row);
+    return it == rows.end() ? -1 : (int) (it - rows.begin());
+}
+
+void LayerController::forgetDrag()
+{
+    dragRow = nullptr;
+    moved = false;
+    armed = false;
+    if (scroller != nullptr && ! scroller->dragScrollEnabled)
+    {
+        scroller->dragScrollEnabled = true;
+        scroller->abandonDragScroll();
+    }
+}
+
+void LayerController::armDrag()
+{
+    armed = true;
+    // An armed drag moves rows; the scroller must not scroll the list with it.
+    if (dragRow != nullptr && scroller != nullptr)
+        scroller->dragScrollEnabled = false;
+}
+
+void LayerController::mouseDown (const juce::MouseEvent& e)
+{
+    // A press while a drop's render is pending runs that render first.
+    if (isTimerRunning (dropRenderTimerId))
+        renderAfterDrop();
+    stopTimer (armDragTimerId);
+    forgetDrag();
+
+    if (scroller == nullptr || rowContainer == nullptr || ! host.hasSourceImage())
         return;
-    stopTimer (fadeInTimerId);
+    if (isControl (e.eventComponent, scroller))
+        return;
+
+    dragShadow.reset();
+    lowestTouchedIndex = 1000;
+
+    LayerItem* row = rowOf (e.eventComponent, scroller);
+    if (row == nullptr || indexOfRow (row) < 0 || row->getLayer().isCanvasLayer())
+        return;
+
+    dragRow = row;
+    row->dragging = false;
+    pressPoint = e.getEventRelativeTo (rowContainer).getPosition();
+    lastDragY = pressPoint.y;
+    pressRowY = row->getY();
+    pressRowHeight = row->getHeight();
+    pressViewPosition = scroller->getViewPosition();
+    startTimer (armDragTimerId, 400);
+}
+
+void LayerController::mouseDrag (const juce::MouseEvent& e)
+{
+    if (scroller == nullptr || rowContainer == nullptr || ! host.hasSourceImage())
+        return;
+
+    const auto p = e.getEventRelativeTo (rowContainer).getPosition();
+
+    // The grip dots of the top row arm at once.
+    bool grip = false;
+    if (! moved && ! armed && p.x >= 88 && p.x <= 163 && p.y >= 2 && p.y <= 10)
+    {
+        grip = true;
+        armDrag();
+        // The scroller saw this event first; the list stays where the press found it.
+        scroller->setViewPosition (pressViewPosition);
+    }
+
+    if (dragRow == nullptr || ! (p.getDistanceFrom (pressPoint) > 8 || grip || moved))
+        return;
+    startTimer (armDragTimerId, 400);
+
+    if (! armed)
+    {
+        dragRow->dragging = true;
+        return;
+    }
+
+    std::vector<LayerItem*> moving;
+    if (dragRow->getLayer().isSelected())
+    {
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if ((*it)->getLayer().isSelected())
+                moving.push_back (*it);
+    }
+    else
+    {
+        moving.push_back (dragRow);
+    }
+    for (auto* row : moving)
+    {
+        row->dragging = true;
+        // Rows still sliding from an earlier drop follow the pointer now.
+        rowAnimator.cancelAnimation (row, false);
+    }
+
+    if (dragShadow == nullptr)
+    {
+        dragShadow = std::make_unique<SxComponent> ("dragShadow");
+        dragShadow->setInterceptsMouseClicks (false, false);
+        dragShadow->setSize (dragRow->getWidth(), dragRow->getHeight() + 15);
+        rowContainer->addAndMakeVisible (dragShadow.get());
+        auto* strip = new SxImageComponent ("topBarShadow");
+        strip->setImage (picture (BinaryData::layerDragShadow_png, BinaryData::layerDragShadow_pngSize),
+                         juce::RectanglePlacement::stretchToFit);
+        strip->setInterceptsMouseClicks (false, false);
+        dragShadow->addAndMakeVisible (strip);
+        setBoundsExpression (*strip, "0, parent.height - 15, left + parent.width, top + 15");
+    }
+
+    moved = true;
+    const int dy = p.y - lastDragY;
+
+    LayerItem* measured = dragRow;
+    if (moving.size() == 1)
+    {
+        dragRow->setPositioner (nullptr);
+        dragRow->setTopLeftPosition (dragRow->getX(), dragRow->getY() + dy);
+        dragShadow->toFront (false);
+        dragRow->toFront (false);
+    }
+    else
+    {
+        for (auto* row : moving)
+            row->toFront (false);
+        dragRow->setPositioner (nullptr);
+        dragRow->setTopLeftPosition (dragRow->getX(), dragRow->getY() + dy);
+        dragShadow->toFront (false);
+        measured = moving.back();
+    }
+    dragShadow->setTopLeftPosition (dragRow->getPosition());
+
+    const int dropIndex = findDropIndex (measured);
+    const int current = indexOfRow (measured);
+    if (dropIndex != current)
+        lowestTouchedIndex = juce::jmin (lowestTouchedIndex, current, dropIndex);
+
+    lastDragY = p.y;
+    // A block regroups on the drag row's position, so its lowest row may never see another
+    // slot: the lowest row whose place changed counts as touched too.
+    const auto before = rows;
+    moveDraggedRows (dropIndex, moving, dragRow);
+    for (size_t i = 0; i < rows.size() && i < before.size(); ++i)
+        if (rows[i] != before[i])
+        {
+            lowestTouchedIndex = juce::jmin (lowestTouchedIndex, (int) i);
+            break;
+        }
+
+    const auto inScroller = e.getEventRelativeTo (scroller).getPosition();
+    if (scroller->autoScroll (inScroller.x, inScroller.y, 15, 30))
+        juce::Desktop::getInstance().beginDragAutoRepeat (50);
+}
+
+void LayerController::mouseUp (const juce::MouseEvent&)
+{
+    dragShadow.reset();
+    if (scroller == nullptr || rowContainer == nullptr || ! host.hasSourceImage())
+        return;
+
     for (auto* row : rows)
-        rowAnimator.fadeIn (row, 150);
+        row->dragging = false;
+
+    const bool reordered = moved && dragRow != nullptr;
+    stopTimer (armDragTimerId);
+    forgetDrag();
+    if (! reordered || layerManager == nullptr)
+        return;
+
+    rebuildStackFromRows();
+    if (auto* canvas = layerManager->findCanvasLayer(); canvas != nullptr && layerManager->getFirstEffectLayer() != canvas)
+    {
+        layerManager->moveCanvasLayerToBottom();
+        lowestTouchedIndex = 1;
+        if (auto* canvasRow = findItemForLayer (canvas))
+        {
+            rows.erase (rows.begin() + indexOfRow (canvasRow));
+            rows.insert (rows.begin(), canvasRow);
+        }
+    }
+
+    if (lowestTouchedIndex <= 999)
+    {
+        dropRenderIndex = lowestTouchedIndex;
+        startTimer (dropRenderTimerId, 160);
+    }
+    animateItemPositions();
+}
+
+void LayerController::renderAfterDrop()
+{
+    stopTimer (dropRenderTimerId);
+    const int k = dropRenderIndex;
+    dropRenderIndex = 1000;
+    if (layerManager == nullptr || k > 999)
+        return;
+
+    if (k == 0)
+    {
+        layerManager->markAllNeedRender();
+        layerManager->notifyLayersChanged();
+    }
+    else if (auto* layer = layerManager->getLayer (k + 1))
+    {
+        layerManager->invalidateLayer (layer, true);
+    }
+    host.recordUndoState();
+}
+
+int LayerController::findDropIndex (const LayerItem* row) const
+{
+    const int centre = row->getY() + row->getHeight() / 2;
+    int best = indexOfRow (row), bestDistance = 10000;
+    int y = 0;
+    for (int i = (int) rows.size() - 1; i >= 0; --i)
+    {
+        const int h = rows[(size_t) i]->getHeight();
+        const int distance = std::abs (y + h / 2 + 1 - centre);
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = i;
+        }
+        y += h + 1;
+    }
+    return best;
+}
+
+void LayerController::rebuildStackFromRows()
+{
+    auto taken = layerManager->removeAllLayers (false, false);
+    for (auto* row : rows)
+    {
+        auto it = std::find_if (taken.begin(), taken.end(), [row] (const std::unique_ptr<Layer>& l) {
+            return l.get() == &row->getLayer();
+        });
+        if (it != taken.end())
+            layerManager->appendLayer (std::move (*it));
+    }
+    // Layers without a row (none are expected) go back on top rather than being lost.
+    for (auto& layer : taken)
+        if (layer != nullptr)
+            layerManager->appendLayer (std::move (layer));
+}
+
+void LayerController::moveDraggedRows (int dropIndex, const std::vector<LayerItem*>& movingRows, LayerItem* draggedRow)
+{
+    if (layerManager == nullptr || draggedRow == nullptr || movingRows.empty())
+        return;
+
+    if (movingRows.size() == 1)
+    {
+        const int n = indexOfRow (draggedRow);
+        if (n < 0 || dropIndex == n)
+            return;
+
+        rows.erase (rows.begin() + n);
+        if (dropIndex >= (int) rows.size())
+            rows.push_back (draggedRow);
+        else
+            rows.insert (rows.begin() + juce::jmax (0, dropIndex), draggedRow);
+
+        Layer& layer = draggedRow->getLayer();
+        auto detached = layerManager->detachLayer (&layer);
+        const int at = indexOfRow (draggedRow);
+        if (detached != nullptr)
+        {
+            if (at + 1 < (int) rows.size())
+                layerManager->insertLayerBefore (std::move (detached), &rows[(size_t) at + 1]->getLayer());
+            else
+                layerManager->appendLayer (std::move (detached));
+        }
+
+        int y = 0;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        {
+            if (*it != draggedRow)
+                slideRow (rowAnimator, **it, y);
+            y += (*it)->getHeight() + 1;
+        }
+        return;
+    }
+
+    for (auto* row : rows)
+        row->setComponentID ({});
+    draggedRow->setComponentID ("draggingLayer");
+    regroupSelectedRows (movingRows, draggedRow);
+
+    // The selected rows ride on the drag row, one pixel apart; the others slide.
+    std::vector<LayerItem*> topDown (rows.rbegin(), rows.rend());
+    const auto dragAt = std::find (topDown.begin(), topDown.end(), draggedRow);
+    const int h = draggedRow->getHeight();
+    int y = 0;
+    for (auto it = topDown.begin(); it != topDown.end(); ++it)
+    {
+        LayerItem* row = *it;
+        const juce::String height (row->getHeight());
+        if (row != draggedRow && row->getLayer().isSelected() && it < dragAt)
+        {
+            const int k = (int) std::count_if (it, dragAt, [] (LayerItem* r) { return r->getLayer().isSelected(); });
+            setBoundsExpression (*row, "0, draggingLayer.top - " + juce::String (k * (h + 1)) + ", left + width, top + " + height);
+        }
+        else if (row != draggedRow && row->getLayer().isSelected())
+        {
+            int d = 0;
+            for (auto below = dragAt + 1; below != it + 1; ++below)
+                if ((*below)->getLayer().isSelected())
+                    d += (*below)->getHeight() + 1;
+            setBoundsExpression (*row, "0, draggingLayer.top + " + juce::String (d) + ", left + width, top + " + height);
+        }
+        else if (row != draggedRow)
+        {
+            slideRow (rowAnimator, *row, y);
+        }
+        y += row->getHeight() + 1;
+    }
+}
+
+void LayerController::regroupSelectedRows (const std::vector<LayerItem*>& movingRows, LayerItem* draggedRow)
+{
+    if (layerManager == nullptr || draggedRow == nullptr)
+        return;
+    juce::ignoreUnused (movingRows);
+
+    std::vector<LayerItem*> topDown (rows.rbegin(), rows.rend());
+    std::vector<LayerItem*> selected, unselected;
+    int above = 0, heightAbove = draggedRow->getHeight();
+    bool pastDragRow = false;
+    for (auto* row : topDown)
+    {
+        if (row == draggedRow)
+            pastDragRow = true;
+        if (row->getLayer().isSelected())
+        {
+            selected.push_back (row);
+            if (! pastDragRow)
+            {
+                ++above;
+                heightAbove = row->getHeight();
+            }
+        }
+        else
+        {
+            unselected.push_back (row);
+        }
+    }
+
+    const int h = juce::jmax (1, draggedRow->getHeight());
+    const int slot = (int) ((float) (draggedRow->getY() - above * heightAbove + h / 2) / (float) h);
+    const size_t first = (size_t) juce::jlimit (0, (int) unselected.size(), slot);
+
+    std::vector<LayerItem*> order (unselected.begin(), unselected.begin() + (long) first);
+    order.insert (order.end(), selected.begin(), selected.end());
+    order.insert (order.end(), unselected.begin() + (long) first, unselected.end());
+    rows.assign (order.rbegin(), order.rend());
+    rebuildStackFromRows();
 }
 
 // ---- selection ----

@@ -28,6 +28,10 @@ class LayerController : public SxColorComponent,
 public:
     // Fades the rows in after they have moved.
     static constexpr int fadeInTimerId = 150;
+    // Arms a row drag after a 400 ms pause.
+    static constexpr int armDragTimerId = 100;
+    // Renders again and records an undo step 160 ms after a drop that changed the order.
+    static constexpr int dropRenderTimerId = 1000;
 
     explicit LayerController (LayerControllerHost& host);
     ~LayerController() override;
@@ -70,6 +74,22 @@ public:
     void resized() override;
     void updateComponent() override { rebuild(); }
 
+    // ---- reordering by drag ----
+    // The panel listens to the scroller and everything in it: a press on a row may arm (a
+    // pause or the grip strip) and then move the row, or the selected rows as one block.
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    // The row index (bottom first) of the slot whose centre is nearest the row's centre.
+    int findDropIndex (const LayerItem* row) const;
+    void moveDraggedRows (int dropIndex, const std::vector<LayerItem*>& movingRows, LayerItem* dragRow);
+    // Puts the selected rows as one block into the slot the drag row has reached and
+    // rebuilds the stack in the new order.
+    void regroupSelectedRows (const std::vector<LayerItem*>& movingRows, LayerItem* dragRow);
+    bool isDragArmed() const noexcept { return armed; }
+    LayerItem* getDragRow() const noexcept { return dragRow; }
+    SxComponent* getDragShadow() const noexcept { return dragShadow.get(); }
+
     // The duplicate popover's items: "Duplicate Layer", "Reset Layers", "Save Layer
     // Preset", "Save Layers as Defaults" (when offered), then the delegate's extras.
     struct MenuItem
@@ -111,6 +131,12 @@ private:
     void showResetLayersBox();
     void showAddLayerMenu();
     void showDuplicateMenu();
+    void armDrag();
+    void forgetDrag();
+    // The stack above the photo in row order.
+    void rebuildStackFromRows();
+    void renderAfterDrop();
+    int indexOfRow (const LayerItem* row) const;
 
     LayerControllerHost& host;
     EaseComponentAnimator rowAnimator;
@@ -128,6 +154,17 @@ private:
     SxComponent* rowContainer = nullptr;
     std::unique_ptr<SxPopoverComboBox> addPopover;
     std::unique_ptr<SxPopoverComboBox> duplicatePopover;
+
+    // The press and drag under way.
+    bool moved = false, armed = false;
+    juce::Point<int> pressPoint;
+    int pressRowY = 0, pressRowHeight = 0, lastDragY = 0;
+    juce::Point<int> pressViewPosition;
+    LayerItem* dragRow = nullptr;
+    int lowestTouchedIndex = 1000;
+    // The row the pending drop render starts from: kept apart from the next press's drag.
+    int dropRenderIndex = 1000;
+    std::unique_ptr<SxComponent> dragShadow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerController)
 };

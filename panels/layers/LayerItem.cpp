@@ -4,6 +4,7 @@
 #include "layers/LayerManager.h"
 #include "panels/layers/LayerController.h"
 #include "toolkit/core/BoundsExpression.h"
+#include "toolkit/widgets/SxComboBox.h"
 
 #include <content/BinaryData.h>
 
@@ -201,7 +202,54 @@ void LayerItem::clicked (juce::ModifierKeys modifiers)
     panel->selectItem (this, modifiers.isCommandDown(), true);
 }
 
+// ---- the composite-mode row ----
+
+CompositeModeLayerItem::CompositeModeLayerItem (Layer& shownLayer, int& compositeMode)
+    : LayerItem (shownLayer), mode (compositeMode)
+{
+}
+
+const juce::StringArray& CompositeModeLayerItem::modeNames()
+{
+    static const juce::StringArray names { "Normal",  "Darken",     "Multiply",   "Color Burn",  "Lighten",     "Screen",
+                                           "Color Dodge", "Overlay", "Soft Light", "Hard Light", "Vivid Light", "Linear Light" };
+    return names;
+}
+
+juce::Image CompositeModeLayerItem::getBackgroundImage (bool selected) const
+{
+    return selected ? picture (BinaryData::layerModeRowSelected_png, BinaryData::layerModeRowSelected_pngSize)
+                    : picture (BinaryData::layerModeRowNormal_png, BinaryData::layerModeRowNormal_pngSize);
+}
+
+void CompositeModeLayerItem::buildRow()
+{
+    LayerItem::buildRow();
+    auto* box = new SxComboBox ("paintComboBox", -1, false);
+    box->setColour (juce::ComboBox::backgroundColourId, juce::Colours::white);
+    box->setColour (juce::ComboBox::textColourId, juce::Colours::black);
+    box->setTooltip ("Controls Layer Opacity");
+    const auto& names = modeNames();
+    for (int i = 0; i < names.size(); ++i)
+        box->addItem (names[i], i + 1);
+    // The first selection in code tells no listener.
+    box->setSelectedId (mode + 1, juce::dontSendNotification);
+    box->addListener (this);
+    addAndMakeVisible (box);
+    setBoundsExpression (*box, "80, 38, left + 100, top + 17");
+    modeBox = box;
+}
+
+void CompositeModeLayerItem::controlChanged (juce::Component* control)
+{
+    if (control != nullptr && control == modeBox)
+        mode = modeBox->getSelectedId() - 1;
+    LayerItem::controlChanged (control);
+}
+
 std::unique_ptr<LayerItem> createLayerItem (Layer& layer)
 {
+    if (layer.showsCompositeModeControl())
+        return std::make_unique<CompositeModeLayerItem> (layer, layer.compositeMode);
     return std::make_unique<LayerItem> (layer);
 }

@@ -102,5 +102,27 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerItem)
 };
 
+// The row of a layer that offers its composite mode: a chooser of the twelve modes under the
+// name. The stored mode is not applied by the renderer of this system.
+class CompositeModeLayerItem : public LayerItem,
+                               public juce::ComboBox::Listener
+{
+public:
+    CompositeModeLayerItem (Layer& layer, int& mode);
+
+    void buildRow() override;
+    int getBaseHeight() const override { return 61; }
+    juce::Image getBackgroundImage (bool selected) const override;
+    void controlChanged (juce::Component* control) override;
+    void comboBoxChanged (juce::ComboBox* box) override { controlChanged (box); }
+    juce::ComboBox* getModeBox() const noexcept { return modeBox; }
+
+    static const juce::StringArray& modeNames();
+
+private:
+    int& mode;
+    juce::ComboBox* modeBox = nullptr;
+};
+
 // The row a layer shows in the layers panel.
 std::unique_ptr<LayerItem> createLayerItem (Layer& layer);

@@ -41,11 +41,14 @@ class CommandComponent : public QuellaroAppComponent
 public:
     void showAlert (const juce::String& title, const juce::String& message) override { alerts.add (title + ": " + message); }
     void buildDefaultStack() override { ++defaultStacks; }
+    // The installer's alerts are modal: counted here instead.
+    void installPlugin() override { ++installerRuns; }
     void setRendering (bool rendering) { renderInProgress = rendering; }
     void setInterface (bool on) { on ? enableInterface() : disableInterface(); }
 
     juce::StringArray alerts;
     int defaultStacks = 0;
+    int installerRuns = 0;
 };
 
 using test_support::solidImage;
@@ -168,6 +171,7 @@ TEST_F (CommandFixture, EveryCommandIsRegisteredInOrderWithItsTextDescriptionAnd
             EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (row.id))) << row.text;
         }
     }
+    EXPECT_EQ (component->installerRuns, 1);
     EXPECT_FALSE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2013)));
     EXPECT_FALSE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (juce::StandardApplicationCommandIDs::cut)));
 
@@ -205,6 +209,9 @@ TEST_F (CommandFixture, ActiveStatesFollowTheInterfaceThePictureAndTheHost)
         EXPECT_EQ (isActive (0x2001), c.savePhoto) << label;
         EXPECT_EQ (isActive (0x5001), c.saveProject) << label;
         EXPECT_EQ (isActive (0x11101), c.penGesture) << label;
+        // The plug-in installer: this product has it, outside host sessions.
+        EXPECT_EQ (isActive (0x4100), c.host == 0) << label;
+        EXPECT_EQ (component->installerRuns, 0);
         EXPECT_EQ (infoOf (0x2001).shortName, c.saveText) << label;
     }
     component->setHostType (4);
@@ -217,7 +224,7 @@ TEST_F (CommandFixture, TheFourMenusShowTheirItemsAndLines)
     EXPECT_EQ (component->getMenuBarNames(), (juce::StringArray { "File", "Edit", "Window", "Help" }));
     // Without an application object JUCE's quit is not registered: the line before it stays.
     EXPECT_EQ (menuItems (0), (juce::StringArray { "Get Photo...", "Save Photo...", "-", "Save Preset", "-",
-                                                   "Photoshop/Affinity Plugin... (off)", "-", "Preferences", "-", "Print", "-" }));
+                                                   "Photoshop/Affinity Plugin...", "-", "Preferences", "-", "Print", "-" }));
     EXPECT_EQ (menuItems (1), (juce::StringArray { "Undo", "Redo", "-", "Select All" }));
     EXPECT_EQ (menuItems (2), (juce::StringArray { "Zoom In", "Zoom Out", "Fit In Window", "Actual Size" }));
 

@@ -115,7 +115,9 @@ TEST (Interface, PaintedColoursAndTheSlidRightPanelAtTwoSizes)
         auto image = c.createComponentSnapshot (c.getLocalBounds());
         EXPECT_EQ (argbAt (image, 300, 10), 0xff414141u) << size.x;  // top bar
         EXPECT_EQ (argbAt (image, 200, 48), 0xff4d4d4du) << size.x;  // tool row
-        EXPECT_EQ (argbAt (image, 5, size.y - 5), 0xff787878u) << size.x; // behind
+        // Behind the document; the up arrow of the parked Style Browser holds the corner.
+        EXPECT_EQ (argbAt (image, 60, size.y - 5), 0xff787878u) << size.x;
+        EXPECT_EQ (argbAt (image, 5, size.y - 5), 0xff4d4d4du) << size.x;
 
         c.showRightPanel();
         c.timerCallback (101); // the slide's end places the panel by its expression

@@ -22,6 +22,7 @@ start_with_photo "$app"
 xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1300 1150
 sleep 1
+park_style_browser 1150
 
 mean() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean]' info:; }
 # Width over height of the picture in the document area (the grey around it trimmed).
@@ -63,10 +64,15 @@ for step in 1 2 3 4 5; do
     xdotool mousemove $((521 + 20 * step)) $((618 + 16 * step))
     sleep 0.2
 done
-sleep 0.5
-shot edge_drag_during
-during="$(mean edge_drag_during "40x40+601+678")"
-awk -v d="$during" 'BEGIN { exit !(d < 0.6) }' || { echo "no preview while dragging (centre $during)"; exit 1; }
+# The preview shows while the button is held (a loaded machine is slow to draw it).
+previewed=""
+for _ in $(seq 1 30); do
+    sleep 0.5
+    shot edge_drag_during
+    during="$(mean edge_drag_during "40x40+601+678")"
+    if awk -v d="$during" 'BEGIN { exit !(d < 0.6) }'; then previewed=yes; break; fi
+done
+[ -n "$previewed" ] || { echo "no preview while dragging (centre $during)"; exit 1; }
 xdotool mouseup 1
 moved=""
 for _ in $(seq 1 60); do

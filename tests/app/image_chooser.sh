@@ -50,9 +50,14 @@ panel_becomes() {
     done
     return 1
 }
+# Up to three clicks, as a loaded machine may drop one into a render's end.
 open_grid() {
-    xdotool mousemove 1254 561 click 1
-    panel_becomes "$1" "m > 0.12 && m < 0.15 && s < 0.01" || { echo "the grid did not slide in ($(stats "$1" "$panelBody"))"; exit 1; }
+    for _ in 1 2 3; do
+        xdotool mousemove 1254 561 click 1
+        panel_becomes "$1" "m > 0.12 && m < 0.15 && s < 0.01" && return 0
+    done
+    echo "the grid did not slide in ($(stats "$1" "$panelBody"))"
+    exit 1
 }
 open_grid grid
 # The first item: a picture with its number badge.

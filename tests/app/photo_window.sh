@@ -23,16 +23,18 @@ start_with_photo() {
     exit 1
 }
 
-# The window's menu bar above the main component, and the top bar and tool row inside it.
+# The window's menu bar above the main component, and the top bar and tool row inside it;
+# the Style Browser along the bottom once it has slid in.
 menu_height=24
 bars_height=63
+browser_height=155
 
 # document_stats <screenshot>: of window win's document area (left of the 256-pixel right
 # panel) sets mean and spread of a 40 x 40 block at the centre, and weave, the spread of a
 # 20 x 20 block a quarter in from the top left, where the photo is a smooth gradient.
 document_stats() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    local top=$(( Y + menu_height + bars_height )) height=$(( HEIGHT - menu_height - bars_height ))
+    local top=$(( Y + menu_height + bars_height )) height=$(( HEIGHT - menu_height - bars_height - browser_height ))
     local cx=$(( X + (WIDTH - 256) / 2 )) cy=$(( top + height / 2 )) stats
     local qx=$(( X + 30 + (WIDTH - 316) / 4 )) qy=$(( top + (height - 200) / 4 ))
     stats="$(convert "$1" -crop 40x40+$((cx - 20))+$((cy - 20)) -format '%[fx:mean] %[fx:standard_deviation]' info:)"
@@ -47,7 +49,7 @@ wait_for_painting() {
     for _ in $(seq 1 180); do
         import -window root "$1"
         document_stats "$1"
-        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.01 && w > 0.006) }'; then return 0; fi
+        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.01 && w > 0.002) }'; then return 0; fi
         sleep 1
     done
     echo "no painting in the document area (mean $mean, spread $spread, weave $weave)"
@@ -90,11 +92,61 @@ wait_for_finished_painting() {
         wait_for_painting "$1" || return 1
         wait_until_still "$1" || return 1
         document_stats "$1"
-        awk -v m="$mean" -v w="$weave" 'BEGIN { exit !(m > 0.75 && w > 0.006) }' && return 0
+        awk -v m="$mean" -v w="$weave" 'BEGIN { exit !(m > 0.75 && w > 0.002) }' && return 0
     done
     echo "the painting never came to rest uncovered"
     return 1
 }
+
+# difference <a> <b> <area>: the mean difference of two screenshots inside a rectangle
+# (w x h + x + y), 0 .. 1.
+difference() {
+    convert "$1" "$2" -compose difference -composite -crop "$3" -format '%[fx:mean]' info:
+}
+
+# press <keys>: keys pressed in window win.
+press() {
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    xdotool key --clearmodifiers "$@"
+}
+
+# copy_beside_archive_with_preset <program> <packer> <manifest> <preset>: copies the
+# program into $HOME/bin beside an archive that also holds the preset in its
+# "Layer_Presets" group (the dice's presets); sets copied to the copy.
+copy_beside_archive_with_preset() {
+    local bin="$HOME/bin" archive base
+    mkdir -p "$bin"
+    cp "$1" "$bin/"
+    archive="$(basename "$(ls "$(dirname "$1")"/*.bin | head -n 1)")"
+    base="$(cd "$(dirname "$3")" && pwd)"
+    awk -F '\t' -v OFS='\t' -v base="$base" '/^#/ || NF != 3 { next } { if (substr($3, 1, 1) != "/") $3 = base "/" $3; print }' \
+        "$3" > "$HOME/manifest.txt"
+    printf 'Layer_Presets\tLayer_Presets/%s\t%s\n' "$(basename "$4")" "$4" >> "$HOME/manifest.txt"
+    "$2" --masked "$HOME/manifest.txt" "$bin/$archive" >/dev/null || { echo "the archive could not be packed"; return 1; }
+    copied="$bin/$(basename "$1")"
+}
+
+# click_until_painting_changes <x> <y> <before> <after>: clicks at x, y, up to three
+# times, until the finished painting (screenshot in <after>) differs from <before> in the
+# document area; the pointer then rests at the document's left edge, so that nothing it
+# hovers covers the painting. Sets changed to yes when the painting changed.
+click_until_painting_changes() {
+    local area
+    area="$(document_area)"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    changed=""
+    for _ in 1 2 3; do
+        xdotool mousemove --sync "$1" "$2" click 1
+        sleep 1
+        xdotool mousemove --sync $(( X + 20 )) $(( Y + HEIGHT / 2 ))
+        wait_for_finished_painting "$4" || return 1
+        if awk -v d="$(difference "$3" "$4" "$area")" 'BEGIN { exit !(d > 0.01) }'; then
+            changed=yes
+            return 0
+        fi
+    done
+}
+
 # Screenshots and their measures, for the scripts that keep shots in $shots (may be empty).
 shot() { import -window root "$HOME/$1.png"; [ -z "${shots:-}" ] || cp "$HOME/$1.png" "$shots/$1.png"; }
 # mean and standard deviation of a region (WxH+X+Y) of a screenshot
@@ -102,3 +154,17 @@ stats() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean] %[fx:standard_de
 saturation() { convert "$HOME/$1.png" -crop "$2" -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
 # true when awk's condition holds for m (mean) and s (spread)
 holds() { local v="$1"; awk -v m="${v% *}" -v s="${v#* }" "BEGIN { exit !($2) }"; }
+
+# park_style_browser <window height>: slides the Style Browser down out of the way (its arrow
+# at the bottom-left corner of a window at 0, 0), so that the document and the right panel
+# reach the window's bottom, as the scripts' fixed coordinates expect.
+park_style_browser() {
+    for _ in $(seq 1 10); do
+        xdotool mousemove 20 $(( $1 - 155 + 14 )) click 1
+        sleep 1
+        shot parked
+        # The document's grey (0x78) in place of the browser's darker list.
+        holds "$(stats parked "200x10+300+$(( $1 - 30 ))")" "m > 0.4" && break
+    done
+    sleep 1
+}

@@ -17,15 +17,6 @@ mkdir -p "$shots"
 pid=""
 source "$(dirname "$0")/photo_window.sh"
 
-# The difference of two screenshots inside a rectangle (w x h + x + y), 0 .. 1.
-difference() {
-    convert "$1" "$2" -compose difference -composite -crop "$3" -format '%[fx:mean]' info:
-}
-press() {
-    xdotool windowfocus --sync "$win" 2>/dev/null
-    xdotool key --clearmodifiers "$@"
-}
-
 start_with_photo "$app"
 wait_for_finished_painting "$HOME/before.png" || exit 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -65,31 +56,14 @@ echo "Dusk.pre written: VER3, thumbnail of $length bytes at $offset"
 kill "$pid"; wait "$pid" 2>/dev/null
 
 # The program beside an archive that also holds the saved preset in "Layer_Presets".
-bin="$HOME/bin"
-mkdir -p "$bin"
-cp "$app" "$bin/"
-archive="$(basename "$(ls "$(dirname "$app")"/*.bin | head -n 1)")"
-base="$(cd "$(dirname "$manifest")" && pwd)"
-awk -F '\t' -v OFS='\t' -v base="$base" '/^#/ || NF != 3 { next } { if (substr($3, 1, 1) != "/") $3 = base "/" $3; print }' \
-    "$manifest" > "$HOME/manifest.txt"
-printf 'Layer_Presets\tLayer_Presets/Dusk.pre\t%s\n' "$preset" >> "$HOME/manifest.txt"
-"$packer" --masked "$HOME/manifest.txt" "$bin/$archive" >/dev/null || { echo "the archive could not be packed"; exit 1; }
+copy_beside_archive_with_preset "$app" "$packer" "$manifest" "$preset" || exit 1
 
 echo "started again beside the archive holding Dusk.pre"
-start_with_photo "$bin/$(basename "$app")"
+start_with_photo "$copied"
 wait_for_finished_painting "$HOME/painted.png" || exit 1
 cp "$HOME/painted.png" "$shots/dice-before.png"
-document="$(document_area)"
 eval "$(xdotool getwindowgeometry --shell "$win")"
-changed=""
-for _ in 1 2 3; do
-    xdotool mousemove --sync $(( X + WIDTH - 43 )) $(( Y + menu_height + 16 )) click 1
-    sleep 1
-    wait_for_finished_painting "$HOME/rolled.png" || exit 1
-    if awk -v d="$(difference "$HOME/painted.png" "$HOME/rolled.png" "$document")" 'BEGIN { exit !(d > 0.01) }'; then
-        changed=yes; break
-    fi
-done
+click_until_painting_changes $(( X + WIDTH - 43 )) $(( Y + menu_height + 16 )) "$HOME/painted.png" "$HOME/rolled.png" || exit 1
 cp "$HOME/rolled.png" "$shots/dice-after.png"
 [ -n "$changed" ] || { echo "the dice did not change the painting"; exit 1; }
 echo "the dice changed the painting (screenshots in $shots)"

@@ -43,7 +43,7 @@ fitted() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
     # The document: below the top bar and tool row (63), left of the 256-pixel right panel,
     # above the preset strip.
-    local left=$X top=$(( Y + 63 )) right=$(( X + WIDTH - 256 )) bottom=$(( Y + HEIGHT - 120 ))
+    local left=$X top=$(( Y + 63 )) right=$(( X + WIDTH - 256 )) bottom=$(( Y + HEIGHT - 155 ))
     local e; e="$(extent "$shot" "$left" "$top" "$right" "$bottom")"
     [ -n "$e" ] || return 2
     local l=$(( ${e% *} )) r=$(( ${e#* } )) w=$(( right - left ))
@@ -53,7 +53,10 @@ fitted() {
     # The painting's rough edge reaches in by different amounts on the two sides.
     local slack=$(( w / 30 ))
     [ $(( marginL - marginR )) -le "$slack" ] && [ $(( marginR - marginL )) -le "$slack" ] || return 1
-    awk -v a="$(( r - l ))" -v w="$w" -v s="$share" 'BEGIN { exit !(a >= s * w) }'
+    # Above the Style Browser a 3:2 picture may be as wide as 1.5 times the height allows.
+    local fit=$(( (bottom - top - 24) * 3 / 2 ))
+    [ "$fit" -lt "$w" ] || fit=$w
+    awk -v a="$(( r - l ))" -v w="$fit" -v s="$share" 'BEGIN { exit !(a >= s * w) }'
 }
 
 "$app" "$HOME/photo.jpg" &

@@ -9,7 +9,6 @@
 #include "foundation/data/SxPropertySet.h"
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
 #include <cstdlib>
 #include <vector>
 
@@ -282,28 +281,10 @@ TEST (HostExchange, ColoursRoundTripThroughTheHostProfile)
     convertFromHostProfile (image, juce::MemoryBlock (garbage, sizeof (garbage)));
     EXPECT_TRUE (same (image));
 
-    auto save = [] (cmsHPROFILE profile) {
-        cmsUInt32Number size = 0;
-        cmsSaveProfileToMem (profile, nullptr, &size);
-        juce::MemoryBlock block (size);
-        cmsSaveProfileToMem (profile, block.getData(), &size);
-        cmsCloseProfile (profile);
-        return block;
-    };
-    auto* grey = cmsBuildGamma (nullptr, 2.2);
-    const auto greyProfile = save (cmsCreateGrayProfile (cmsD50_xyY(), grey));
-    convertFromHostProfile (image, greyProfile);
+    convertFromHostProfile (image, makeHostProfile (2.2, false));
     EXPECT_TRUE (same (image));
 
-    cmsCIExyY white;
-    cmsWhitePointFromTemp (&white, 6504);
-    const cmsCIExyYTRIPLE primaries { { 0.64, 0.33, 1.0 }, { 0.30, 0.60, 1.0 }, { 0.15, 0.06, 1.0 } };
-    auto* gamma = cmsBuildGamma (nullptr, 1.8);
-    cmsToneCurve* curves[3] { gamma, gamma, gamma };
-    const auto rgbProfile = save (cmsCreateRGBProfile (&white, &primaries, curves));
-    cmsFreeToneCurve (gamma);
-    cmsFreeToneCurve (grey);
-
+    const auto rgbProfile = makeHostProfile (1.8);
     convertFromHostProfile (image, rgbProfile);
     EXPECT_FALSE (same (image));
     convertToHostProfile (image, rgbProfile);
@@ -369,4 +350,35 @@ TEST (HostExchange, AFailedResultWriteLeavesNoFlag)
     PluginImageInfo unconverted;
     EXPECT_TRUE (writeHostResult (folder, "Quellaro Pro", "", unconverted).failed());
     EXPECT_FALSE (folder.getChildFile (".TeskData.dat").exists());
+}
+
+TEST (HostExchange, RecordedParametersReadBackOrFailWithAReason)
+{
+    SxPropertySet stack;
+    stack.setIntValue ("LayerCount", 1);
+    stack.setStringValue ("ClassName1", "QuellaroEffect");
+    const auto text = makePluginActionText (stack, "QuellaroEffect").toStdString();
+
+    SxPropertySet read;
+    ASSERT_TRUE (readPluginActionText (text.data(), text.size(), read).wasOk());
+    EXPECT_EQ (read.getIntValue ("LayerCount", 0), 1);
+    EXPECT_EQ (read.getValue ("EffectName", {}), "QuellaroEffect");
+
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        { "empty", "" },
+        { "cut short", text.substr (0, text.size() / 2) },
+        { "not XML", "LayerCount=1" },
+        { "no values", "<?xml version=\"1.0\"?><plist><dict/></plist>" },
+        { "an entity", "<!DOCTYPE p [<!ENTITY e \"x\">]><plist>&e;</plist>" },
+    };
+    for (const auto& c : cases)
+    {
+        SxPropertySet untouched;
+        untouched.setIntValue ("Kept", 7);
+        const auto result = readPluginActionText (c.bytes.data(), c.bytes.size(), untouched);
+        EXPECT_TRUE (result.failed()) << c.name;
+        EXPECT_TRUE (result.getErrorMessage().isNotEmpty()) << c.name;
+        EXPECT_EQ (untouched.getIntValue ("Kept", 0), 7) << c.name;
+    }
 }

@@ -214,6 +214,17 @@ TEST (CompositeOnto, WholeImageModesStartFromTheWholeRunningComposite)
     EXPECT_EQ (destination.getPixel (1, 1), layerImage.getPixel (1, 1));
     EXPECT_EQ (destination.getPixel (4, 3), 0u);
 
+    // A mode outside the table: the composite in r only, the layer blended nowhere.
+    for (int mode : { -1, (int) numCompositeModes, 40 })
+    {
+        layer.compositeMode = mode;
+        destination.fill (packColour (255, 7, 7, 7));
+        layerImage.fill (packColour (255, 200, 30, 30));
+        layer.compositeOnto (info, &layerImage, &destination);
+        EXPECT_EQ (destination.getPixel (0, 0), composite.getPixel (0, 0)) << mode;
+        EXPECT_EQ (destination.getPixel (4, 3), packColour (255, 7, 7, 7)) << mode << ": outside r untouched";
+    }
+
     // Missing images do nothing.
     layer.compositeOnto (info, nullptr, &destination);
     info.runningComposite = nullptr;

@@ -390,3 +390,307 @@ TEST_F (PanelFixture, TheButtonsOpenTheirPopovers)
     panel->popoverItemSelected (add, 0);
     EXPECT_EQ (delegate.chosen, std::make_pair (add, 0));
 }
+
+// ---- reordering by drag ----
+
+namespace
+{
+enum class Mouse { down, drag, up };
+
+// Drives the panel as JUCE does for a press on a row: the component's own handler, the
+// scroller (a listener of the row container), then the panel (a listener of the scroller).
+// Points are in the scroller's coordinates, as a pointer stays put on screen while the list
+// scrolls under it.
+struct DragDriver
+{
+    LayerController& panel;
+    juce::Point<int> pressAt;
+    juce::int64 time = 1000;
+
+    void send (Mouse kind, juce::Component& target, juce::Point<int> atInScroller)
+    {
+        auto* scroller = panel.getScroller();
+        if (kind == Mouse::down)
+            pressAt = atInScroller;
+        const auto local = target.getLocalPoint (scroller, atInScroller).toFloat();
+        const auto down = target.getLocalPoint (scroller, pressAt).toFloat();
+        time += 20;
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), local,
+                                  kind == Mouse::up ? juce::ModifierKeys() : juce::ModifierKeys::leftButtonModifier,
+                                  1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, juce::Time (time), down,
+                                  juce::Time (1000), 1, kind == Mouse::drag);
+        switch (kind)
+        {
+            case Mouse::down: target.mouseDown (e); scroller->mouseDown (e); panel.mouseDown (e); break;
+            case Mouse::drag: target.mouseDrag (e); scroller->mouseDrag (e); panel.mouseDrag (e); break;
+            case Mouse::up: target.mouseUp (e); scroller->mouseUp (e); panel.mouseUp (e); break;
+        }
+    }
+
+    // Presses at from, moves by dy in steps of at most step pixels, optionally releases.
+    void drag (juce::Component& target, juce::Point<int> from, int dy, bool arm, bool release = true, int step = 10)
+    {
+        send (Mouse::down, target, from);
+        if (arm)
+            panel.timerCallback (LayerController::armDragTimerId);
+        for (int moved = 0; moved != dy;)
+        {
+            moved += juce::jlimit (-step, step, dy - moved);
+            send (Mouse::drag, target, from.translated (0, moved));
+        }
+        if (release)
+            send (Mouse::up, target, from.translated (0, dy));
+        panel.getRowAnimator().cancelAllAnimations (true);
+    }
+};
+
+struct DragFixture : public PanelFixture
+{
+    std::unique_ptr<DragDriver> driver;
+
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        driver = std::make_unique<DragDriver> (DragDriver { *panel, {} });
+    }
+
+    // The row's point (x, y of its own) in the scroller's coordinates.
+    juce::Point<int> at (int index, int x = 40, int y = 20)
+    {
+        return panel->getScroller()->getLocalPoint (row (index), juce::Point<int> (x, y));
+    }
+
+    std::vector<juce::String> stackNames()
+    {
+        std::vector<juce::String> names;
+        for (int p = 1; p < layers.getNumLayers(); ++p)
+            names.push_back (stackLayer (p).isCanvasLayer() ? "canvas" : stackLayer (p).layerName);
+        return names;
+    }
+
+    void clearRenderFlags()
+    {
+        for (int p = 0; p < layers.getNumLayers(); ++p)
+            stackLayer (p).setNeedsRender (false);
+    }
+};
+
+using Names = std::vector<juce::String>;
+}
+
+TEST_F (DragFixture, QuickDragScrollsAndAPauseArmsAReorder)
+{
+    makeStack (9); // ten rows: the list scrolls
+    const auto order = stackNames();
+    auto* scroller = panel->getScroller();
+    ASSERT_EQ (scroller->getViewPositionY(), 0);
+
+    // Unarmed: the list scrolls with the pointer, nothing moves or gets selected.
+    driver->drag (*row (5), at (5), -30, false);
+    EXPECT_GT (scroller->getViewPositionY(), 0);
+    EXPECT_EQ (stackNames(), order);
+    EXPECT_FALSE (stackLayer (6).isSelected());
+    EXPECT_FALSE (panel->isTimerRunning (LayerController::dropRenderTimerId));
+
+    // Armed by the pause: the row follows, the list stays.
+    scroller->setViewPosition (0, 0);
+    clearRenderFlags();
+    driver->drag (*row (5), at (5), -84, true); // L4 two slots up
+    EXPECT_EQ (scroller->getViewPositionY(), 0) << "an armed drag does not scroll";
+    EXPECT_EQ (stackNames(), (Names { "canvas", "L0", "L1", "L2", "L3", "L5", "L6", "L4", "L7", "L8" }));
+    EXPECT_FALSE (stackLayer (7).isSelected()) << "the dragged row's release selects nothing";
+    EXPECT_EQ (host.undoSteps, 0);
+    ASSERT_TRUE (panel->isTimerRunning (LayerController::dropRenderTimerId));
+
+    panel->timerCallback (LayerController::dropRenderTimerId);
+    EXPECT_EQ (host.undoSteps, 1);
+    EXPECT_FALSE (stackLayer (5).needsRender());
+    EXPECT_TRUE (stackLayer (6).needsRender()) << "rendered from the dragged row's old row";
+    panel->timerCallback (LayerController::dropRenderTimerId);
+    EXPECT_EQ (host.undoSteps, 1) << "one undo step per drop";
+}
+
+TEST_F (DragFixture, TheGripArmsAtOnceWithoutScrolling)
+{
+    makeStack (9);
+    auto* top = row (9);
+    driver->drag (*top, at (9, 120, 30), -24, false, false, 24); // into the grip strip, y 6
+    EXPECT_TRUE (panel->isDragArmed());
+    EXPECT_EQ (panel->getScroller()->getViewPositionY(), 0);
+    ASSERT_NE (panel->getDragShadow(), nullptr);
+    EXPECT_EQ (panel->getDragShadow()->getHeight(), top->getHeight() + 15);
+    EXPECT_EQ (panel->getDragShadow()->getPosition(), top->getPosition());
+
+    driver->send (Mouse::up, *top, at (9, 120, 6));
+    EXPECT_EQ (panel->getDragShadow(), nullptr);
+    EXPECT_FALSE (panel->isTimerRunning (LayerController::dropRenderTimerId)) << "still the top row: nothing to render";
+    EXPECT_TRUE (panel->getScroller()->dragScrollEnabled);
+}
+
+TEST_F (DragFixture, DropsBelowTheCanvasAndUnchangedSlots)
+{
+    makeStack (3);
+    const auto order = stackNames();
+
+    // Under the canvas row: the canvas goes back to the bottom, render from row 1.
+    clearRenderFlags();
+    driver->drag (*row (1), at (1), 42, true);
+    EXPECT_EQ (stackNames(), order);
+    EXPECT_EQ (row (0)->getLayer().isCanvasLayer(), true);
+    panel->timerCallback (LayerController::dropRenderTimerId);
+    EXPECT_FALSE (stackLayer (1).needsRender());
+    EXPECT_TRUE (stackLayer (2).needsRender());
+    EXPECT_EQ (host.undoSteps, 1);
+
+    // Moved, but never into another slot: no render, no undo step.
+    driver->drag (*row (2), at (2), 12, true);
+    EXPECT_EQ (stackNames(), order);
+    EXPECT_FALSE (panel->isTimerRunning (LayerController::dropRenderTimerId));
+    EXPECT_EQ (host.undoSteps, 1);
+}
+
+TEST_F (DragFixture, SelectedRowsMoveAsABlock)
+{
+    makeStack (5); // canvas, L0..L4 bottom up
+    for (int p : { 3, 4, 6 }) // L1, L2, L4
+        layers.selectLayer (&stackLayer (p), false);
+    panel->rebuild();
+
+    auto* dragged = row (3); // L2
+    driver->drag (*dragged, at (3), 50, true, false);
+    EXPECT_EQ (stackNames(), (Names { "canvas", "L1", "L2", "L4", "L0", "L3" }));
+    std::vector<int> ys;
+    for (int p : { 3, 2, 1 }) // L4, L2, L1 in rows
+        ys.push_back (row (p)->getY());
+    EXPECT_EQ (ys[1], 84 + 50);
+    EXPECT_EQ (ys[0], ys[1] - 42) << "one pixel apart";
+    EXPECT_EQ (ys[2], ys[1] + 42);
+    driver->send (Mouse::up, *dragged, at (2).translated (0, 0));
+    EXPECT_EQ (stackNames(), (Names { "canvas", "L1", "L2", "L4", "L0", "L3" }));
+    EXPECT_TRUE (panel->isTimerRunning (LayerController::dropRenderTimerId));
+
+    // An unselected row moves alone.
+    panel->timerCallback (LayerController::dropRenderTimerId);
+    driver->drag (*row (5), at (5), 42, true); // L3 one slot down
+    EXPECT_EQ (stackNames(), (Names { "canvas", "L1", "L2", "L4", "L3", "L0" }));
+}
+
+TEST_F (DragFixture, PressesThatStartNoDrag)
+{
+    makeStack (3);
+    driver->send (Mouse::down, *row (0), at (0));
+    EXPECT_EQ (panel->getDragRow(), nullptr) << "the canvas row stays";
+    auto* button = row (2)->getVisibilityButton();
+    driver->send (Mouse::down, *button, panel->getScroller()->getLocalPoint (button, juce::Point<int> (5, 5)));
+    EXPECT_EQ (panel->getDragRow(), nullptr) << "a control keeps its press";
+
+    host.photo = false;
+    driver->send (Mouse::down, *row (2), at (2));
+    EXPECT_EQ (panel->getDragRow(), nullptr) << "no photo";
+}
+
+TEST_F (DragFixture, APressSoonAfterADropRendersThatDrop)
+{
+    makeStack (3);
+    clearRenderFlags();
+    driver->drag (*row (1), at (1), -84, true); // L0 to the top, lowest row 1
+    ASSERT_TRUE (panel->isTimerRunning (LayerController::dropRenderTimerId));
+
+    driver->send (Mouse::down, *row (2), at (2));
+    EXPECT_FALSE (panel->isTimerRunning (LayerController::dropRenderTimerId));
+    EXPECT_EQ (host.undoSteps, 1);
+    EXPECT_TRUE (stackLayer (2).needsRender()) << "the drop's row, not the press's 1000";
+    EXPECT_FALSE (stackLayer (1).needsRender());
+    panel->timerCallback (LayerController::dropRenderTimerId);
+    EXPECT_EQ (host.undoSteps, 1);
+}
+
+TEST_F (DragFixture, DropSlotsByNumbers)
+{
+    makeStack (3); // rows 41 high at 126, 84, 42, 0 (bottom first)
+    auto* moving = row (1);
+    // Row y -> nearest slot centre (21, 63, 105, 147 from the top; ties go up).
+    const std::pair<int, int> cases[] { { 84, 1 }, { 0, 3 },     { -500, 3 }, { 21, 3 },   { 22, 3 },
+                                           { 23, 2 }, { 106, 1 }, { 107, 0 },  { 900, 0 }, { 20000, 1 } };
+    for (const auto& [y, expected] : cases)
+    {
+        moving->setPositioner (nullptr);
+        moving->setTopLeftPosition (0, y);
+        EXPECT_EQ (panel->findDropIndex (moving), expected) << "y " << y;
+    }
+}
+
+TEST_F (DragFixture, RegroupingByNumbers)
+{
+    // Rows top down: L4 (selected), L3, L2 (selected, dragged), L1 (selected), L0, canvas.
+    struct Case { int y; Names order; };
+    const Case cases[] {
+        { 84, { "canvas", "L0", "L1", "L2", "L4", "L3" } },  // (84 - 41 + 20) / 41 = 1.5: one row above the block
+        { 40, { "canvas", "L0", "L3", "L1", "L2", "L4" } },  // 19 / 41 = 0.46: the top
+        { -30, { "canvas", "L0", "L3", "L1", "L2", "L4" } }, // negative: the top
+        { 134, { "canvas", "L1", "L2", "L4", "L0", "L3" } }, // 2.75: two rows above
+        { 500, { "L1", "L2", "L4", "canvas", "L0", "L3" } }, // past all of them
+    };
+    makeStack (5);
+    for (int p : { 3, 4, 6 })
+        layers.selectLayer (&stackLayer (p), false);
+    std::vector<Layer*> start;
+    for (int p = 1; p < layers.getNumLayers(); ++p)
+        start.push_back (&stackLayer (p));
+
+    for (const auto& c : cases)
+    {
+        auto taken = layers.removeAllLayers (false, false);
+        for (auto* layer : start)
+            for (auto& owned : taken)
+                if (owned.get() == layer)
+                    layers.appendLayer (std::move (owned));
+        panel->rebuild();
+        auto* dragged = row (3);
+        dragged->setPositioner (nullptr);
+        dragged->setTopLeftPosition (0, c.y);
+        std::vector<LayerItem*> moving { row (5), row (3), row (2) };
+        panel->regroupSelectedRows (moving, dragged);
+        EXPECT_EQ (stackNames(), c.order) << "y " << c.y;
+        EXPECT_EQ (&panel->getRows()[0]->getLayer(), &stackLayer (1)) << "rows follow the stack";
+    }
+}
+
+// ---- the composite-mode row ----
+
+namespace
+{
+class ModeTestLayer : public PanelTestLayer
+{
+public:
+    bool showsCompositeModeControl() const override { return true; }
+    void controlChanged (juce::Component* control) override { changedControls.push_back (control); }
+    std::vector<juce::Component*> changedControls;
+};
+}
+
+TEST_F (PanelFixture, TheCompositeModeRowShowsAndStoresTheMode)
+{
+    auto owned = std::make_unique<ModeTestLayer>();
+    auto& layer = *owned;
+    layer.compositeMode = 2;
+    layers.appendLayer (std::make_unique<PanelCanvasTestLayer>());
+    layers.appendLayer (std::move (owned));
+    panel->rebuild();
+
+    auto* modeRow = dynamic_cast<CompositeModeLayerItem*> (row (1));
+    ASSERT_NE (modeRow, nullptr) << "the layer asks for the mode row";
+    EXPECT_EQ (dynamic_cast<CompositeModeLayerItem*> (row (0)), nullptr);
+    EXPECT_EQ (modeRow->getHeight(), 61);
+    auto* box = modeRow->getModeBox();
+    EXPECT_EQ (box->getName(), "paintComboBox");
+    EXPECT_EQ (box->getNumItems(), 12);
+    EXPECT_EQ (box->getText(), "Multiply");
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (80, 38, 100, 17));
+
+    box->setSelectedId (1, juce::dontSendNotification);
+    modeRow->comboBoxChanged (box);
+    EXPECT_EQ (layer.compositeMode, 0) << "Normal";
+    ASSERT_EQ (layer.changedControls.size(), 1u);
+    EXPECT_EQ (layer.changedControls[0], box);
+}

@@ -107,7 +107,7 @@ void SxPopoverComboBox::showPopover (juce::Component* anchor)
     if (anchor == nullptr)
         return;
     auto& host = ToolkitHost::get();
-    const int rowsHeight = (itemHeight + 3) * (int) items.size();
+    const int rowsHeight = (itemHeight + rowGap) * (int) items.size();
     const int listHeight = juce::jmin (rowsHeight, maxListHeight);
 
     if (scroller == nullptr)
@@ -140,7 +140,7 @@ void SxPopoverComboBox::showPopover (juce::Component* anchor)
         separator->setInterceptsMouseClicks (false, false);
         content->addAndMakeVisible (separator);
         separator->setBounds (3, y + itemHeight + 1, content->getWidth() - 6, 1);
-        y += itemHeight + 3;
+        y += itemHeight + rowGap;
     }
 
     // A box closed earlier without a choice is freed now, not inside its own closing.

@@ -40,6 +40,11 @@ public:
 
     SxPopoverComboBoxCallback* callback = nullptr;
 
+protected:
+    // The gap between rows (the separator lies in it); 0 lays each separator under the
+    // next row.
+    int rowGap = 3;
+
 private:
     struct Item
     {

@@ -147,6 +147,15 @@ void SxScroller::mouseDrag (const juce::MouseEvent& e)
     }
 }
 
+void SxScroller::abandonDragScroll()
+{
+    stopTimer (momentumTimerId);
+    draggedChildWatcher.reset();
+    setInterceptsMouseClicks (true, true);
+    moved = false;
+    hasLastDragPosition = false;
+}
+
 void SxScroller::mouseUp (const juce::MouseEvent& e)
 {
     if (! dragScrollEnabled)

@@ -35,6 +35,9 @@ public:
     // Pixels per millisecond of the latest drag or momentum step.
     float getVelocity() const noexcept { return velocity; }
 
+    // Ends a drag scroll without momentum, for an owner that took the drag over.
+    void abandonDragScroll();
+
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;

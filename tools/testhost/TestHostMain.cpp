@@ -1,4 +1,5 @@
-// A filter host for trying the plug-in the way a host runs it: loads the bundle's library,
+// quellaro-test-host plays a host. With --plugin it is a filter host for trying the plug-in
+// the way a host runs it: loads the bundle's library,
 // runs the filter once on an image read from a file, and writes the image it got back and
 // the parameters the filter recorded.
 //   quellaro-test-host --plugin <bundle> --image <in> --output <out.png>
@@ -6,9 +7,12 @@
 //       [--record <text file>] [--dialog] [--host-signature <four characters>]
 //       [--fail-above-three-planes] [--max-continue <n>]
 // Prints the selectors' results; exits 0 when the filter ran, 2 when it was cancelled, 1 otherwise.
+// Without --plugin it is in host mode (tools/testhost/HostMode.h): it starts the application
+// the way the plug-in does and checks what comes back.
 
 #include "platform/ImageDecoder.h"
 #include "platform/ImageFileWriters.h"
+#include "tools/testhost/HostMode.h"
 #include "tools/testhost/TestFilterHost.h"
 
 #include <dlfcn.h>
@@ -102,6 +106,12 @@ PlatformImage toPicture (const TestFilterHost::Image& image)
 
 int main (int argc, char** argv)
 {
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::CharPointer_UTF8 (argv[i]));
+    if (! arguments.contains ("--plugin"))
+        return runHostMode (arguments);
+
     std::map<std::string, std::string> options;
     for (int i = 1; i < argc; ++i)
     {

@@ -1,0 +1,420 @@
+#include "effects/finishing/OriginalLayer.h"
+
+#include "effects/painting/PaintingPictures.h"
+
+#include "document/SxBrushTool.h"
+#include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
+#include "foundation/data/SxPropertySet.h"
+#include "foundation/data/WorkerPool.h"
+#include "foundation/geometry/ClipRect.h"
+#include "foundation/image/ColourConversion.h"
+#include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+#include "foundation/paint/Blurs.h"
+#include "foundation/paint/StrokeRandom.h"
+#include "gpu/CanvasRelief.h"
+#include "gpu/GPUImageAnisotropic.h"
+#include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/OverlayTexture.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+#include "toolkit/widgets/GenericImageList.h"
+#include "toolkit/widgets/SxLabelSlider.h"
+#include "toolkit/widgets/SxMainTabComponent.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+bool sameSize (const SxImageRgbaBytes* a, const SxImageRgbaBytes* b)
+{
+    return a != nullptr && b != nullptr && a->width == b->width && a->height == b->height;
+}
+
+// The pixel operations read the all-zero rectangle as the whole image; the one pixel at the
+// origin is asked for with a rectangle that clips to it instead.
+SxRect notWholeImage (const SxRect& r)
+{
+    return isUnsetRect (r) ? SxRect (-1.0f, -1.0f, 0.0f, 0.0f) : r;
+}
+
+double secondsSince (juce::int64 startTicks)
+{
+    return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+}
+} // namespace
+
+OriginalLayer::OriginalLayer()
+    : maskTools (*this, getSoftMaskBrushSettings(), { 1.0f, true }, maskStrokes, listLock, initialFill),
+      linked (canvasDepth, saturation, overlayStrength, overlayTextureFileName, "QuellaroEffect::")
+{
+    opacityControl = false;
+    dependsOnBelow = false;
+    declareSettings();
+    OriginalLayer::randomizeSettings();
+    opacity = 0.9f;
+}
+
+OriginalLayer::~OriginalLayer() = default;
+
+void OriginalLayer::declareSettings()
+{
+    if (auto* row = settings.findRow ("layerOpacity"))
+        row->resetTo (0.9);
+    // Randomised by hand: its draw depends on a second draw.
+    settings.addFloat ("overlayStrength", overlayStrength, 0.0f).resetTo (0.0).range (0.0, 1.0).withLabel ("Artistic Finish");
+    settings.addText ("overlayTextureFileName", overlayTextureFileName, "Artistic_01").resetToText ("Artistic_01");
+    settings.addFloat ("canvasDepth", canvasDepth, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0)
+        .withLabel ("Canvas Strength");
+    settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { linked.save (set, false); },
+                             [this] (const SxPropertySet& set, const LayerSettingsContext& context) { linked.load (set, context); });
+    settings.addFloat ("saturation", saturation, 0.0f).resetTo (0.0).randomise (0.4, 0.75).range (0.0, 1.0).withLabel ("Color Enhance");
+    // Set at construction only; a reset keeps it.
+    settings.addFlag ("initialFill", initialFill, false);
+    maskTools.addStrokeRow (settings);
+    // Stored so that reopening, undo and copies keep it; older sets read the middle of its
+    // random range.
+    settings.addFloat ("softPaintStrength", softPaintStrength, 0.85f).resetTo (0.25).randomise (0.7, 1.0).range (0.0, 1.0)
+        .withLabel ("Soft Paint");
+}
+
+//==============================================================================
+void OriginalLayer::resetToDefaults()
+{
+    Layer::resetToDefaults();
+    randomizeSettings();
+}
+
+void OriginalLayer::randomizeSettings()
+{
+    Layer::randomizeSettings();
+
+    linked.randomiseFinish();
+
+    if (! settingsPages.empty())
+        refreshControls();
+}
+
+void OriginalLayer::loadSettings (const SxPropertySet& set, const LayerSettingsContext& context)
+{
+    Layer::loadSettings (set, context);
+    overlayTextureFileName = trimTextureName (overlayTextureFileName);
+    linked.loadForThumbnail (set, context);
+    if (! settingsPages.empty())
+        refreshControls();
+}
+
+//==============================================================================
+std::vector<MaskStroke> OriginalLayer::copyMaskStrokes() const
+{
+    std::lock_guard<std::mutex> hold (listLock);
+    return maskStrokes;
+}
+
+void OriginalLayer::setMaskStrokes (std::vector<MaskStroke> newStrokes)
+{
+    std::lock_guard<std::mutex> hold (listLock);
+    maskStrokes = std::move (newStrokes);
+}
+
+void OriginalLayer::releaseRenderCaches (const SxImageRgbaBytes* newSource)
+{
+    Layer::releaseRenderCaches (newSource);
+    releaseRenderBuffers();
+    setMaskStrokes ({});
+}
+
+void OriginalLayer::releaseRenderBuffers()
+{
+    Layer::releaseRenderBuffers();
+    tensorField.assign();
+    output.reset();
+    maskTools.maskBrush.reset();
+}
+
+void OriginalLayer::rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
+{
+    Layer::rescaleForImage (from, to);
+    tensorField.assign();
+    maskTools.rescaleStrokes (from, to);
+}
+
+void OriginalLayer::restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
+{
+    Layer::restoreScaleForImage (from, to);
+    tensorField.assign();
+    maskTools.rescaleStrokes (to, from);
+}
+
+//==============================================================================
+void OriginalLayer::invertMaskStrokes()
+{
+    maskTools.invertStrokes();
+}
+
+void OriginalLayer::buildMask (SxImageAlphaByte& mask, const LayerRenderInfo&)
+{
+    buildStrokeMask (mask, copyMaskStrokes(), initialFill);
+}
+
+void OriginalLayer::paintMaskDab (const SxPoint& point, bool brushOnTool)
+{
+    maskTools.paintDab (renderBuffer, point, brushOnTool);
+}
+
+void OriginalLayer::commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool)
+{
+    maskTools.commitStroke (points, brushOnTool);
+}
+
+void OriginalLayer::paintDab (SxBrushLineTool*, const SxPoint& dab, const SxPoint&, SxBrush&, bool removeMode)
+{
+    paintMaskDab (dab, ! removeMode);
+}
+
+void OriginalLayer::strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points)
+{
+    if (points.empty())
+        return maskTools.abandonStroke();
+    commitMaskStroke (points, maskTools.drewWithBrushOn (tool));
+}
+
+//==============================================================================
+void OriginalLayer::render (LayerRenderInfo& info)
+{
+    Layer::render (info);
+    if (info.runningComposite == nullptr || renderBuffer == nullptr)
+        return;
+    const int cw = info.runningComposite->width, ch = info.runningComposite->height;
+    const float factor = info.resolutionFactor;
+    ScopedGpuRender gpu;
+    lastRenderTimes = {};
+
+    maskTools.layerMask = std::make_unique<SxImageAlphaByte> (cw, ch);
+    buildMask (*maskTools.layerMask, info);
+
+    output.reset();
+    if (info.baseOutput == nullptr || info.baseOutput->width != cw || info.baseOutput->height != ch)
+        return;
+    output = std::make_unique<SxImageRgbaBytes> (cw, ch);
+    const float enhance = linked.getColorEnhance();
+    adjustLightness (*info.baseOutput, *output, enhance);
+
+    // The field follows the enhanced photo it was taken from.
+    auto ticks = juce::Time::getHighResolutionTicks();
+    if (tensorField.is_empty() || fieldEnhance != enhance || fieldWidth != cw || fieldHeight != ch)
+    {
+        computeTensorField (tensorField, *output, true, 1.75f, 0.0f);
+        fieldEnhance = enhance;
+        fieldWidth = cw;
+        fieldHeight = ch;
+    }
+    lastRenderTimes.field = secondsSince (ticks);
+
+    ticks = juce::Time::getHighResolutionTicks();
+    if (softPaintStrength > 0.01f && gpu.isReady())
+        applyAnisotropicFilter (*output, &tensorField, nullptr, softPaintStrength * 2.5f, 1.1f, 60.0f, factor);
+    lastRenderTimes.pass = secondsSince (ticks);
+    if (info.highResolution)
+        tensorField.assign();
+
+    applyArtisticFinish (*output, info);
+    output->multiplyAlpha (*info.baseOutput);
+
+    int style = 0;
+    float scale = 0.15625f;
+    if (auto* manager = getLayerManager())
+    {
+        style = manager->getSharedInt ("quellaroCanvasStyle", 0);
+        scale = manager->getSharedFloat ("quellaroCanvasScale", 0.0f) * 0.25f + 0.125f;
+    }
+    const SxRef<SxImageAlphaByte> heightMap = loadResourceAlphaImage (
+        archiveGroups::canvas, style != 0 ? archiveEntries::canvasMedium : archiveEntries::canvasLarge);
+    if (heightMap != nullptr && gpu.isReady())
+        applyCanvasReliefDefaultLight (*output, *heightMap, scale * factor, linked.getCanvasStrength() * 1.5f, 1.0f, 1.0f);
+}
+
+void OriginalLayer::applyArtisticFinish (SxImageRgbaBytes& image, const LayerRenderInfo& info)
+{
+    const juce::String name = linked.getArtisticFinishName();
+    const float strength = linked.getArtisticFinishStrength();
+    if (name.isEmpty() || strength == 0.0f)
+        return;
+    const SxRef<SxImageRgbaBytes> texture = loadResourceRgbaImage (archiveGroups::artisticOverlay, name);
+    if (texture == nullptr)
+        return;
+    SxImageRgbaBytes blurred (texture->width, texture->height);
+    blurRgbaImage (*texture, blurred, info.resolutionFactor * 10.0f);
+    applyOverlayTexture (&image, &blurred, strength * 0.75f);
+}
+
+SxImageRgbaBytes* OriginalLayer::getRenderedImage (LayerRenderInfo& info)
+{
+    const SxImageRgbaBytes* composite = info.runningComposite;
+    if (composite == nullptr)
+        return nullptr;
+    if (needsRender() || renderBuffer == nullptr || output == nullptr || ! sameSize (output.get(), composite)
+        || ! sameSize (renderBuffer, output.get()))
+    {
+        // Cleared first: a change made while the render runs marks the layer again.
+        setNeedsRender (false);
+        render (info);
+    }
+    if (renderBuffer == nullptr)
+        return nullptr;
+
+    SxRect area = info.dirtyRect;
+    if (clipRectToBounds (area, renderBuffer->getBounds()))
+    {
+        const auto ticks = juce::Time::getHighResolutionTicks();
+        // Whole pixels; rows are independent, so the pool cuts the region into bands of rows.
+        const int left = (int) area.left, right = (int) area.right, top = (int) area.top, rows = (int) area.bottom - top + 1;
+        parallelForBands (rows, (int64_t) (right - left + 1) * 12, [&] (int begin, int end)
+        {
+            compositeRegion (info, SxRect ((float) left, (float) (top + begin), (float) right, (float) (top + end - 1)));
+        });
+        lastRenderTimes.composite = secondsSince (ticks);
+    }
+
+    // Full-size buffers do not outlive the render they were made for.
+    if (info.highResolution)
+    {
+        output.reset();
+        maskTools.layerMask.reset();
+        gLiveStrokeMask.reallocate (0, 0);
+    }
+    return renderBuffer;
+}
+
+void OriginalLayer::compositeRegion (const LayerRenderInfo& info, const SxRect& area)
+{
+    if (renderBuffer == nullptr || ! sameSize (renderBuffer, info.runningComposite))
+        return;
+    const SxRect box = notWholeImage (area);
+    renderBuffer->copyRectFrom (*info.runningComposite, area, SxPoint (area.left, area.top));
+    const auto* mask = maskTools.layerMask.get();
+    if (! sameSize (output.get(), renderBuffer) || mask == nullptr || mask->width != renderBuffer->width
+        || mask->height != renderBuffer->height)
+        return;
+
+    // The live mask is used only at the buffer's size.
+    const bool live = maskTools.brushing && ! info.highResolution && gLiveStrokeMask.width == renderBuffer->width
+                      && gLiveStrokeMask.height == renderBuffer->height;
+    if (! live)
+    {
+        renderBuffer->drawImageThroughMaskWithOpacity (*output, *mask, &box, opacity);
+        return;
+    }
+    const auto& brush = maskTools.getBrush();
+    const bool brushOn = maskTools.brushingWithBrushOn;
+    compositeWhileBrushing (*renderBuffer, *output, *mask, gLiveStrokeMask, box, brushOn,
+                            brushOn ? brush.brushOnOpacity : brush.brushOffOpacity, opacity, BrushingDivision::reciprocal);
+}
+
+//==============================================================================
+std::unique_ptr<SxMainTabComponent> OriginalLayer::createSettingsPage (int index, bool layoutFlag)
+{
+    auto page = Layer::createSettingsPage (index, layoutFlag);
+    if (index != 0)
+        return page;
+    paintingPictures::makeAdjustPage (*page);
+    auto slider = [this] (const char* name, const char* label, float* field, const char* tip)
+    { return SxLabelSlider::makeBound (name, label, field, tip, this, 1.0, false); };
+    auto linkedRow = [this, &page] (const char* sliderName, const char* label, const char* linkName, float* field,
+                                    const char* tip, LinkedControl& control, bool finish)
+    {
+        page->addRow (makeLinkedRow (*this, sliderName, label, linkName, field, tip, control,
+                                     finish ? &finishList : nullptr, linked.getArtisticFinishName()),
+                      false);
+    };
+
+    page->addRow (slider ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers"), false);
+    linkedRow ("canvasStrengthSlider", "Canvas Strength", "canvasStrengthLinkButton", linked.getCanvasStrengthField(),
+               "Adjust the amount of canvas seen in the paint", canvasStrengthControl, false);
+    linkedRow ("colorEnhanceSlider", "Color Enhance", "colorEnhanceLinkButton", linked.getColorEnhanceField(),
+               "Increase to make the painting bright and colorful", colorEnhanceControl, false);
+    page->addRow (slider ("softPaintSlider", "Soft Paint", &softPaintStrength, ""), false);
+    linkedRow ("artisticFinishStrengthSlider", "Artistic Finish", "artisticFinishLinkButton",
+               linked.getArtisticFinishStrengthField(), "Adds mottled light and color to the painting", artisticFinishControl,
+               true);
+    page->relayout();
+    return page;
+}
+
+void OriginalLayer::refreshControls()
+{
+    refreshLinkedControls (canvasStrengthControl, colorEnhanceControl, artisticFinishControl, linked, finishList);
+    Layer::refreshControls();
+}
+
+void OriginalLayer::destroyControls()
+{
+    maskTools.rememberTool (getLayerCallback() != nullptr ? getLayerCallback()->getCurrentTool() : nullptr);
+    maskTools.brushing = false;
+    canvasStrengthControl = {};
+    colorEnhanceControl = {};
+    artisticFinishControl = {};
+    Layer::destroyControls();
+}
+
+void OriginalLayer::buildToolsInterface()
+{
+    if (hasTools())
+        deleteTools();
+    Layer::buildToolsInterface();
+    maskTools.buildTools (this);
+    maskTools.refresh();
+    maskTools.restoreTool();
+}
+
+void OriginalLayer::imageListItemChosen (GenericImageList* list, int index)
+{
+    Layer::imageListItemChosen (list, index);
+    if (list == nullptr || list->getName() != "artisticFinishImageList")
+        return;
+    bool reachesAll = false;
+    if (! linked.chooseFinishTexture (index, reachesAll))
+        return;
+    if (auto* manager = getLayerManager(); manager != nullptr && reachesAll)
+        manager->markAllNeedRender();
+    recordUndoState();
+    notifyChanged();
+}
+
+void OriginalLayer::commitControlChange()
+{
+    refreshControls();
+    recordUndoState();
+    notifyChanged();
+}
+
+void OriginalLayer::controlChanged (juce::Component* control)
+{
+    Layer::controlChanged (control);
+    const juce::String name = control != nullptr ? control->getName() : juce::String();
+    if (name == "resetButton")
+        return;
+    if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
+        return;
+    auto& links = getPaintingLinks();
+    auto* manager = getLayerManager();
+    auto renderAll = [manager] { if (manager != nullptr) manager->markAllNeedRender(); };
+
+    if (name == "layerOpacitySlider")
+    {
+        // Only the blend changes: re-composite, no render.
+        if (renderBuffer != nullptr && getLayerCallback() != nullptr)
+            getLayerCallback()->renderRegion (
+                SxRect (0.0f, 0.0f, (float) renderBuffer->width - 1.0f, (float) renderBuffer->height - 1.0f));
+        recordUndoState();
+        return;
+    }
+    if ((name == "canvasStrengthSlider" && links.canvasStrengthLinked)
+        || (name == "colorEnhanceSlider" && links.colorEnhanceLinked) || name == "artisticFinishStrengthSlider")
+        renderAll();
+    else if (linked.toggleLink (name))
+        renderAll();
+    commitControlChange();
+}
