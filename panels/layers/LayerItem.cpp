@@ -107,7 +107,7 @@ juce::Image LayerItem::getBackgroundImage (bool selected) const
                     : picture (BinaryData::layerRowNormal_png, BinaryData::layerRowNormal_pngSize);
 }
 
-void LayerItem::buildRow()
+void LayerItem::buildBackgroundAndName (LayerCenterItem* name, int nameCentreY)
 {
     background = new SxImageComponent ({});
     background->setImage (getBackgroundImage (layer.isSelected()), juce::RectanglePlacement::stretchToFit);
@@ -116,12 +116,17 @@ void LayerItem::buildRow()
     addAndMakeVisible (background);
     setBoundsExpression (*background, "0, 0, left + parent.width, top + " + juce::String (getBaseHeight()));
 
-    nameItem = new LayerCenterItem (layer.getDisplayName(), this);
+    nameItem = name;
     nameItem->build();
     nameItem->setSize (100, 20);
     addAndMakeVisible (nameItem);
-    nameItem->setCentrePosition (130, 22);
+    nameItem->setCentrePosition (130, nameCentreY);
     nameItem->ownerRow = this;
+}
+
+void LayerItem::buildRow()
+{
+    buildBackgroundAndName (new LayerCenterItem (layer.getDisplayName(), this), 22);
 
     if (canvasRow)
     {
@@ -408,6 +413,9 @@ void LayerItem::openSourceWizard()
     ToolkitHost::get().setCurrentTool (nullptr);
     if (panel == nullptr)
         return;
+    // One wizard reports to a row at a time.
+    if (sourceWizard != nullptr)
+        sourceWizard->detachFromRow();
     auto* wizard = new SelectSourceWizard (*this, panel->getHost());
     sourceWizard = wizard;
     wizard->show (ToolkitHost::get().rightPanel(), nullptr);

@@ -134,6 +134,8 @@ public:
 protected:
     // The picture an image button shows, normal and pressed.
     static void setButtonPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& pressed);
+    // The background picture and the name item (taken), centred at (130, nameCentreY).
+    void buildBackgroundAndName (LayerCenterItem* name, int nameCentreY);
     void buildSubRowParts();
     void updateDisclosureButton();
     // The bounds expression's height term follows getRowHeight.

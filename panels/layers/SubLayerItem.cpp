@@ -64,18 +64,7 @@ juce::Image SubLayerItem::getBackgroundImage (bool selected) const
 
 void SubLayerItem::buildRow()
 {
-    background = new SxImageComponent ({});
-    background->setImage (getBackgroundImage (layer.isSelected()), juce::RectanglePlacement::stretchToFit);
-    background->setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (background);
-    setBoundsExpression (*background, "0, 0, left + parent.width, top + " + juce::String (getBaseHeight()));
-
-    nameItem = new SubLayerCenterItem (layer.getDisplayName(), this);
-    nameItem->build();
-    nameItem->setSize (100, 20);
-    addAndMakeVisible (nameItem);
-    nameItem->setCentrePosition (130, 14);
-    nameItem->ownerRow = this;
+    buildBackgroundAndName (new SubLayerCenterItem (layer.getDisplayName(), this), 14);
 
     if (layer.showsSubLayerKindLabel())
     {
