@@ -919,6 +919,14 @@ TEST_F (SubLayerFixture, CollapsingARowWithASelectedSubRowSelectsTheRow)
     panel->selectItem (subRow (0), false, false);
     host.undoSteps = 0;
 
+    // The sub-row's dot hides the sub-layer and has its parent rendered again.
+    hostLayer->setNeedsRender (false);
+    subRow (0)->controlChanged (subRow (0)->getVisibilityButton());
+    EXPECT_FALSE (subRow (0)->getLayer().isVisible());
+    EXPECT_TRUE (hostLayer->needsRender());
+    EXPECT_EQ (host.undoSteps, 1);
+    host.undoSteps = 0;
+
     hostRow().controlChanged (hostRow().getDisclosureButton());
     settle();
     EXPECT_TRUE (hostLayer->isSelected());
@@ -1050,6 +1058,13 @@ TEST_F (WizardFixture, TheSourceButtonOpensTheWizardOverTheCanvas)
     EXPECT_NEAR (view.getPixelAt (150, 100).getRed(), 191, 1) << "white at 75 % over black";
     EXPECT_EQ (view.getPixelAt (150, 50), juce::Colours::black) << "above the letterbox";
     EXPECT_EQ (view.getPixelAt (150, 150), juce::Colours::black) << "below it";
+
+    // A second picture replaces the first and is fitted afresh.
+    auto tall = test_support::solidImage (100, 400, packColour (255, 255, 255, 255));
+    wizard->customImageChosen (tall.get(), "tall.png");
+    EXPECT_EQ (pointOf (wizard->getSourcePlacement().scale), juce::Point<float> (50.0f, 200.0f));
+    EXPECT_EQ (pointOf (wizard->getSourcePlacement().center), juce::Point<float> (150.0f, 100.0f));
+    EXPECT_EQ (wizard->getSourceImage()->width, 100);
 
     // Removing the picture lets go of it and its display image: nothing is drawn any more.
     wizard->customImageChosen (nullptr, {});
