@@ -98,6 +98,8 @@ void SelectSourceWizard::buildContents()
     setBoundsExpression (*label, "0, 15, left + 190, top + 20");
 
     layout->addRow (row, true);
+    // The page takes its rows as children when it lays them out.
+    layout->relayout();
 }
 
 void SelectSourceWizard::createPlacementTool()

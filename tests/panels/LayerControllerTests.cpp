@@ -1045,6 +1045,7 @@ TEST_F (WizardFixture, TheSourceButtonOpensTheWizardOverTheCanvas)
     EXPECT_EQ (wizard->getSlideIn()->getParentComponent(), &rightColumn);
     EXPECT_EQ (wizard->getWidth(), 256);
     EXPECT_EQ (wizard->getImageSlot()->getName(), "customImageComponent");
+    EXPECT_TRUE (wizard->isParentOf (wizard->getImageSlot())) << "the slot is on the page";
 
     // Nothing is drawn before a picture is loaded; then it lies letterboxed at 75 %.
     EXPECT_EQ (paintedBy (*wizard).getPixelAt (150, 100), juce::Colours::black);
