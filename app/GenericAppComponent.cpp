@@ -175,6 +175,7 @@ void GenericAppComponent::setup()
     setBoundsExpression (*document, "30, 34, left+parent.width - 300, top+parent.height - 150");
     toolSwitch = std::make_unique<DocumentToolSwitch> (*document);
     panTool = SxPanTool::createWithArrowPictures ("panTool");
+    loadFromPropertiesFile();
 
     // Nothing xdg-open could not open goes unnoticed.
     platform::Launcher::setFailureReporter ([] (const juce::String& target, const juce::String& reason) {

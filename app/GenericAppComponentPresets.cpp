@@ -99,13 +99,7 @@ void GenericAppComponent::askToReplacePreset (const juce::String& name, std::fun
 
 bool GenericAppComponent::savePreset (const juce::String& name, bool layerPreset)
 {
-    if (layerManager == nullptr || workingPhoto == nullptr)
-        return false;
-    // The save composites the stack on its own thread: nothing else may render meanwhile.
-    stopPresetPreviewRender();
-    while (renderThread != nullptr)
-        finishPreviewRender();
-    if (renderInProgress)
+    if (layerManager == nullptr || workingPhoto == nullptr || ! settleRendersForSave())
         return false;
 
     renderInProgress = true;
