@@ -9,7 +9,9 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include <cstring>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -38,20 +40,23 @@ void writeColour (const char* const (&names)[4], int index, uint32_t colour, Wri
         write (juce::String (names[c]) + juce::String (index), v[c]);
 }
 
-// One more than the highest index any "Color...<i>" key of the set names (0 when none).
+// How many entries from index 0 on the set holds a "Color...<i>" key for, without a gap:
+// never more than the set has keys, whatever the indices say.
 int entriesPresent (const SxPropertySet& set)
 {
-    int present = 0;
-    const auto& keys = const_cast<SxPropertySet&> (set).getAllProperties().getAllKeys();
-    for (const auto& key : keys)
+    std::set<int> indices;
+    for (const auto& key : const_cast<SxPropertySet&> (set).getAllProperties().getAllKeys())
         for (auto* name : projectChannelNames)
             if (key.startsWith (name))
             {
                 const auto digits = key.substring ((int) strlen (name));
                 if (digits.isNotEmpty() && digits.length() <= 9 && digits.containsOnly ("0123456789"))
-                    present = juce::jmax (present, digits.getIntValue() + 1);
+                    indices.insert (digits.getIntValue());
                 break;
             }
+    int present = 0;
+    while (indices.count (present) != 0)
+        ++present;
     return present;
 }
 
