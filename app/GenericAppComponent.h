@@ -54,6 +54,7 @@ class RenderPresetImagePreviewsThread;
 class SxNamingDialog;
 class SxPluginAlertComponent;
 class ThreadedActivityWindow;
+class SaveActivityWindow;
 struct PluginImageInfo;
 class SendToWindows;
 class SxProShareSendToAppController;
@@ -662,6 +663,8 @@ protected:
     // Waits for the running preview and stops the preset previews before a save renders
     // its thumbnail; false when a render still runs.
     bool settleRendersForSave();
+    // Runs a save's job under its modal overlay once no render runs, as a render of its own.
+    juce::Result runSaveJob (std::unique_ptr<SaveActivityWindow> job);
     // Writes a project under the modal "Saving Project..." overlay; true when written.
     bool runProjectSave (const juce::String& path);
     // After a written project: the file the "Save Project?" question left pending opens.

@@ -14,17 +14,16 @@
 namespace
 {
 // The one project save: its thread writes the file while the overlay is modal.
-class SaveProjectActivityWindow final : public ThreadedActivityWindow
+class SaveProjectActivityWindow final : public SaveActivityWindow
 {
 public:
     SaveProjectActivityWindow (GenericAppComponent& o, const juce::String& p)
-        : ThreadedActivityWindow ("Saving Project...", 10000), owner (o), path (p) {}
+        : SaveActivityWindow ("Saving Project...", 10000), owner (o), path (p) {}
 
-    void run() override { result = owner.saveProjectFile (path); }
+    juce::Result save() override { return owner.saveProjectFile (path); }
 
     GenericAppComponent& owner;
     const juce::String path;
-    juce::Result result = juce::Result::fail ("The project was not written.");
 };
 }
 
@@ -81,22 +80,24 @@ bool GenericAppComponent::settleRendersForSave()
     return ! renderInProgress;
 }
 
+juce::Result GenericAppComponent::runSaveJob (std::unique_ptr<SaveActivityWindow> job)
+{
+    if (! settleRendersForSave())
+        return juce::Result::fail ("Nothing can be saved while the painting renders.");
+    renderInProgress = true;
+    job->runThread (juce::Thread::Priority::normal);
+    const auto result = job->result;
+    job.reset();
+    renderInProgress = false;
+    if (std::exchange (changedDuringFullSizeRender, false))
+        startPreviewRender (true, nullptr);
+    return result;
+}
+
 bool GenericAppComponent::runProjectSave (const juce::String& path)
 {
     auto* settings = getSettings();
-    auto result = juce::Result::fail ("The project could not be saved while the painting renders.");
-    if (settleRendersForSave())
-    {
-        renderInProgress = true;
-        {
-            SaveProjectActivityWindow job (*this, path);
-            job.runThread (juce::Thread::Priority::normal);
-            result = job.result;
-        }
-        renderInProgress = false;
-        if (std::exchange (changedDuringFullSizeRender, false))
-            startPreviewRender (true, nullptr);
-    }
+    const auto result = runSaveJob (std::make_unique<SaveProjectActivityWindow> (*this, path));
 
     if (result.failed())
     {
