@@ -404,3 +404,21 @@ TEST_F (ProjectFixture, DroppedAndLaunchedProjectsOpen)
     EXPECT_EQ (setting ("ImagePath"), project.getFullPathName());
     EXPECT_TRUE (component->alerts.isEmpty()) << component->alerts.joinIntoString ("\n");
 }
+
+TEST_F (ProjectFixture, ASettingRemovedStaysRemovedInTheNextRun)
+{
+    // The next run's settings file still holds the change count of this one.
+    const auto project = makeProject ("next.qzpr", 30, 1.0f);
+    component->getSettings()->setValue ("freshProjectUndoCount", 5);
+    component->saveSettingsFiles();
+    other = open();
+    ASSERT_EQ (other->getSettings()->getValue ("freshProjectUndoCount"), "5");
+
+    // The load forgets it: one step recorded, nothing changed yet.
+    ASSERT_TRUE (other->loadProjectFile (project));
+    EXPECT_EQ (other->getSettings()->getValue ("freshProjectUndoCount"), "1");
+    EXPECT_EQ (other->getSettings()->getValue ("freshProject"), "1");
+    other->getSettings()->removeValue ("freshProjectUndoCount");
+    EXPECT_FALSE (other->getSettings()->containsKey ("freshProjectUndoCount"));
+    EXPECT_EQ (other->getSettings()->getValue ("freshProjectUndoCount", "gone"), "gone");
+}
