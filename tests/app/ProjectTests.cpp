@@ -422,3 +422,22 @@ TEST_F (ProjectFixture, ASettingRemovedStaysRemovedInTheNextRun)
     EXPECT_FALSE (other->getSettings()->containsKey ("freshProjectUndoCount"));
     EXPECT_EQ (other->getSettings()->getValue ("freshProjectUndoCount", "gone"), "gone");
 }
+
+TEST_F (ProjectFixture, ASaveWaitsForTheRunningPreview)
+{
+    const auto file = makeProject ("wait.qzpr", 80, 1.0f);
+    ASSERT_TRUE (component->loadProjectFile (file));
+    component->finishPreviewRender();
+    component->setPreviewSuppressed (false);
+    component->markChanged();
+    component->renderAll();
+    ASSERT_TRUE (component->isPreviewThreadRunning());
+
+    component->saveProject (false);
+    EXPECT_FALSE (component->isPreviewThreadRunning());
+    EXPECT_FALSE (component->isRendering());
+    EXPECT_EQ (setting ("freshProject"), "1");
+    ProjectContents written;
+    EXPECT_TRUE (readProjectFile (file, written).wasOk());
+    EXPECT_TRUE (component->alerts.isEmpty()) << component->alerts.joinIntoString ("\n");
+}
