@@ -657,8 +657,8 @@ protected:
     // Loads the stored start-up stack; false when it holds no layers.
     virtual bool restoreStartupLayers (const juce::XmlElement& stored);
     void resetUndoHistory();
-    // The photo half of a new document: the working photo from the full one, the photo
-    // layer, the view showing and fitting it, the interface ready once.
+    // The photo half of a new document: the product's structure data, the working photo
+    // from the full one, the photo layer, the view showing it.
     void startPhotoDocument();
     // Waits for the running preview and stops the preset previews before a save renders
     // its thumbnail; false when a render still runs.

@@ -167,6 +167,8 @@ void GenericAppComponent::newProject (bool afterCrop)
     layerStackReplaced();
     if (presetBrowser != nullptr)
         presetBrowser->clearPresetList();
+    if (document != nullptr)
+        document->fitInWindow (false);
     if (! std::exchange (interfaceMadeReady, true))
         imageLoaded();
     startTimer (3005, 100);
@@ -184,8 +186,6 @@ void GenericAppComponent::startPhotoDocument()
     replacePhotos (fullPhoto, working);
     passWorkingHostMask();
     showResultImage (workingPhoto.get());
-    if (document != nullptr)
-        document->fitInWindow (false);
 }
 
 bool GenericAppComponent::restoreStartupLayers (const juce::XmlElement& stored)

@@ -267,6 +267,8 @@ bool GenericAppComponent::loadProjectFile (const juce::File& file)
         platform::writeToSystemLog ("Cannot keep the photo before editing in " + getTempPhotoName());
 
     startPhotoDocument();
+    if (document != nullptr)
+        document->fitInWindow (false);
     undoController->reset();
     if (! std::exchange (interfaceMadeReady, true))
         imageLoaded();
