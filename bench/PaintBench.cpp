@@ -7,10 +7,11 @@
 // down), NAME-crop.png (a 100 % crop of the photo beside the same crop of the preview) and
 // NAME-styles.png (the same crop painted with every brush style and every variant).
 //
-//     bench_PaintBench [--no-edge] [--style N] [photo] [long side]
+//     bench_PaintBench [--no-edge] [--style N] [--timing] [photo] [long side]
 //
 // --no-edge paints without the painted edge (the painting alone, for measuring); --style N
-// picks the painting layer's brush style. Without a photo it paints ../shared/photos/lake.jpg
+// picks the painting layer's brush style; --timing leaves out what is only there to look at
+// (the style strip, the quality figures and gmic), for timing runs in a row. Without a photo it paints ../shared/photos/lake.jpg
 // beside the project. With ../shared/tools/paint_metrics.py beside the project it prints its
 // figures for the preview and the export. With gmic on the path it also times gmic's brush
 // filter on the working-size photo for comparison.
@@ -104,6 +105,7 @@ struct BenchOptions
     juce::File photo;
     int longSide = 0;   // 0: the photo's own
     juce::String layer;   // "softpaint": also the stack with a soft paint layer
+    bool timingOnly = false;
 };
 
 // Flags first or anywhere; the photo and the long side in that order.
@@ -117,6 +119,8 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             options.edge = false;
         else if (arg == "--style" && i + 1 < argc)
             options.brushStyle = juce::jlimit (0, 10, juce::String (argv[++i]).getIntValue());
+        else if (arg == "--timing")
+            options.timingOnly = true;
         else if (arg == "--layer" && i + 1 < argc && juce::String (argv[i + 1]) == "softpaint")
             options.layer = argv[++i];
         else if (arg.startsWith ("--"))
@@ -598,7 +602,7 @@ int main (int argc, char** argv)
     BenchOptions options;
     if (! parseOptions (argc, argv, options))
     {
-        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--layer softpaint] [photo] [long side]\n");
+        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--timing] [--layer softpaint] [photo] [long side]\n");
         return 2;
     }
     if (argc <= 1 && ! options.photo.existsAsFile())
@@ -652,15 +656,17 @@ int main (int argc, char** argv)
     BenchStack fullStack (*full, options);
     const Painted f = paint (fullStack, true, exportFile);
     writeComparisons (*working, w, f, folder, name);
-    writeStyleStrip (*working, options, folder.getChildFile (name + "-styles.png"));
-
-    printMetrics (photoFile, photoFile, "photo against itself");
-    printMetrics (photoFile, workingFile, "preview");
-    printMetrics (photoFile, exportFile, "export");
-    printMetrics (exportFile, workingFile, "export scaled down against the preview");
+    if (! options.timingOnly)
+    {
+        writeStyleStrip (*working, options, folder.getChildFile (name + "-styles.png"));
+        printMetrics (photoFile, photoFile, "photo against itself");
+        printMetrics (photoFile, workingFile, "preview");
+        printMetrics (photoFile, exportFile, "export");
+        printMetrics (exportFile, workingFile, "export scaled down against the preview");
+    }
 
     juce::String gmic = "none";
-    if (photoFile.existsAsFile())
+    if (photoFile.existsAsFile() && ! options.timingOnly)
     {
         gmic = timeGmic (photoFile, folder.getChildFile (name + "-gmic.png"));
         if (gmic != "none")
