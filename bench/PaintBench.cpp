@@ -29,7 +29,9 @@
 // PaintBench working=<W>x<H> <s>s full=<W>x<H> <s>s stamps=<n> gmic=<s or none>
 //            first=<s> rerender=<s> export24=<s> peak=<MB>
 // where rerender is the slowest of the three re-renders and peak the process's peak
-// resident memory. The machine's load shows in every figure: compare steps, not runs.
+// resident memory. The machine's load shows in every wall time: compare steps, not runs.
+// The renders also print the processor time the process spent on them (every thread, the
+// software GL's included), which a loaded machine changes far less.
 
 #include "effects/painting/GardenQuellaroEffect.h"
 #include "effects/painting/ImpressionEffect.h"
@@ -57,12 +59,22 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 
 namespace
 {
 double secondsSince (std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
+// User and system time of every thread of the process so far.
+double processorSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+         + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // The archive is packed into the build's bin folder; the bench runs from bench/.
@@ -222,7 +234,7 @@ bool writePng (const SxImageRgbaBytes& image, const juce::File& file)
 struct Painted
 {
     int width = 0, height = 0;
-    double seconds = 0.0;
+    double seconds = 0.0, processor = 0.0;
     size_t stamps = 0;
     QuellaroEffect::RenderTimes times;
     SxRef<SxImageRgbaBytes> image;
@@ -289,8 +301,10 @@ Painted render (BenchStack& stack, bool fullSize)
     result.height = stack.photo.height;
     stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = processorSeconds();
     result.image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
     result.seconds = secondsSince (start);
+    result.processor = processorSeconds() - processorStart;
     result.times = stack.painting->getLastRenderTimes();
     result.stamps = result.times.stamps;
     return result;
@@ -307,9 +321,10 @@ Painted paint (BenchStack& stack, bool fullSize, const juce::File& output)
     const Painted result = render (stack, fullSize);
     const auto& photo = stack.photo;
     const auto& t = result.times;
-    std::printf ("%s %d x %d: %.3f s for the stack (painting: colours %.3f, generation %.3f, draw %.3f, depth %.3f, "
-                 "relief %.3f); %zu stamps (+%zu depth), %.0f stamps/s drawn\n",
-                 fullSize ? "full" : "working", photo.width, photo.height, result.seconds, t.colours, t.generation,
+    std::printf ("%s %d x %d: %.3f s for the stack (processor %.3f s; painting: colours %.3f, generation %.3f, "
+                 "draw %.3f, depth %.3f, relief %.3f); %zu stamps (+%zu depth), %.0f stamps/s drawn\n",
+                 fullSize ? "full" : "working", photo.width, photo.height, result.seconds, result.processor, t.colours,
+                 t.generation,
                  t.draw, t.depth, t.relief, t.stamps, t.depthStamps, t.draw > 0.0 ? (double) t.stamps / t.draw : 0.0);
     printLayerSteps (stack);
 
@@ -370,10 +385,12 @@ double timeRerenders (BenchStack& stack, const BenchOptions& options)
     {
         change.apply (stack);
         const auto start = std::chrono::steady_clock::now();
+        const double processorStart = processorSeconds();
         stack.manager.renderLayers (nullptr, false);
         const double seconds = secondsSince (start);
         slowest = std::max (slowest, seconds);
-        std::printf ("re-render after a %s change: %.3f s\n", change.what, seconds);
+        std::printf ("re-render after a %s change: %.3f s (processor %.3f s)\n", change.what, seconds,
+                     processorSeconds() - processorStart);
         printLayerSteps (stack);
     }
 
@@ -401,12 +418,14 @@ double timeExport24 (const SxImageRgbaBytes& original, const BenchOptions& optio
     std::printf ("field of 6000 x 4000 (when the photo opens): %.3f s\n", secondsSince (start));
 
     start = std::chrono::steady_clock::now();
+    const double processorStart = processorSeconds();
     juce::Result written = juce::Result::fail ("no picture");
     {
         BenchStack stack (*big, options);
         stack.manager.setHighResolution (true);
         const auto picture = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
-        std::printf ("export24 render: %.3f s\n", secondsSince (start));
+        std::printf ("export24 render: %.3f s (processor %.3f s)\n", secondsSince (start),
+                     processorSeconds() - processorStart);
         printLayerSteps (stack);
         if (picture != nullptr)
         {
@@ -416,6 +435,7 @@ double timeExport24 (const SxImageRgbaBytes& original, const BenchOptions& optio
         }
     }
     const double seconds = secondsSince (start);
+    std::printf ("export24: %.3f s (processor %.3f s)\n", seconds, processorSeconds() - processorStart);
     if (written.failed())
         std::printf ("  export24 failed: %s\n", written.getErrorMessage().toRawUTF8());
     return seconds;
@@ -621,6 +641,7 @@ int main (int argc, char** argv)
     BenchEnvironment environment;
     AppEnvironment::install (&environment);
     const auto firstStart = std::chrono::steady_clock::now();
+    const double firstProcessorStart = processorSeconds();
     loadResourceArchiveIndex();
     if (getResourceGroupCount ("Brushes_02") == 0)
     {
@@ -640,6 +661,7 @@ int main (int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     setPhotoTensorField (computeTensorField (*full, false, 1.75f, 1.0f));
     const double fieldSeconds = secondsSince (start);
+    const double beforePaintProcessor = processorSeconds() - firstProcessorStart;
     std::printf ("archive index: %.3f s; field of %d x %d: %.3f s\n", archiveSeconds, full->width, full->height,
                  fieldSeconds);
 
@@ -652,6 +674,7 @@ int main (int argc, char** argv)
     BenchStack workingStack (*working, options);
     const Painted w = paint (workingStack, false, workingFile);
     const double first = archiveSeconds + fieldSeconds + w.seconds;
+    std::printf ("first paint: %.3f s (processor %.3f s)\n", first, beforePaintProcessor + w.processor);
     const double rerender = timeRerenders (workingStack, options);
     BenchStack fullStack (*full, options);
     const Painted f = paint (fullStack, true, exportFile);
