@@ -38,6 +38,7 @@
 #include "effects/painting/SmudgeEffect.h"
 #include "effects/finishing/CanvasEffectV2.h"
 #include "effects/finishing/OriginalLayer.h"
+#include "effects/finishing/QuellaroSignatureLayer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 
@@ -103,7 +104,7 @@ struct BenchOptions
     int brushStyle = 1;
     juce::File photo;
     int longSide = 0;   // 0: the photo's own
-    juce::String layer;   // "softpaint": also the stack with a soft paint layer
+    juce::String layer;   // "softpaint" or "signature": also the stack with that layer over it
 };
 
 // Flags first or anywhere; the photo and the long side in that order.
@@ -117,7 +118,8 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             options.edge = false;
         else if (arg == "--style" && i + 1 < argc)
             options.brushStyle = juce::jlimit (0, 10, juce::String (argv[++i]).getIntValue());
-        else if (arg == "--layer" && i + 1 < argc && juce::String (argv[i + 1]) == "softpaint")
+        else if (arg == "--layer" && i + 1 < argc
+                 && (juce::String (argv[i + 1]) == "softpaint" || juce::String (argv[i + 1]) == "signature"))
             options.layer = argv[++i];
         else if (arg.startsWith ("--"))
             return false;
@@ -452,6 +454,39 @@ double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const Bench
     return seconds;
 }
 
+// The default stack with a typed signature in the lower right; prints where the layer spent
+// its time and writes the picture. Returns the stack's seconds.
+double paintSignature (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
+    BenchStack stack (photo, options.edge, allaPrima (options.brushStyle));
+    auto signature = std::make_unique<QuellaroSignatureLayer>();
+    auto* layer = signature.get();
+    layer->text = "Quellaro";
+    layer->mBrushSize = 0.2f;
+    layer->brushThickness = 0.5f;
+    layer->sigColorStrength = 0.9f;
+    layer->seedValue = 42.0f;
+    layer->stampSizeVariation = 0.4f;
+    const uint8_t dark[4] = { 255, 40, 30, 25 };
+    std::copy (std::begin (dark), std::end (dark), layer->sigColor);
+    const float w = (float) photo.width, h = (float) photo.height;
+    layer->placement.center = SxPoint (w * 0.78f, h * 0.88f);
+    layer->placement.scale = SxPoint (w * 0.3f, w * 0.3f * 250.0f / 700.0f);
+    layer->placement.orientation = 0.0;
+    layer->placement.update();
+    stack.manager.appendLayer (std::move (signature));
+    stack.manager.setHighResolution (fullSize);
+    const auto start = std::chrono::steady_clock::now();
+    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    const double seconds = secondsSince (start);
+    const auto& t = layer->getLastRenderTimes();
+    std::printf ("signature %s %d x %d: %.3f s for the stack (mask %.3f, field %.3f, stamps %.3f)\n",
+                 fullSize ? "full" : "working", photo.width, photo.height, seconds, t.mask, t.field, t.stamps);
+    if (image != nullptr && writePng (*image, output))
+        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
+    return seconds;
+}
+
 //==============================================================================
 // The pictures to look at.
 
@@ -598,7 +633,7 @@ int main (int argc, char** argv)
     BenchOptions options;
     if (! parseOptions (argc, argv, options))
     {
-        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--layer softpaint] [photo] [long side]\n");
+        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--layer softpaint|signature] [photo] [long side]\n");
         return 2;
     }
     if (argc <= 1 && ! options.photo.existsAsFile())
@@ -675,6 +710,12 @@ int main (int argc, char** argv)
         paintSoftPaint (*working, false, options, folder.getChildFile (name + "-softpaint-working.png"));
         softPaint = " softpaint=" + juce::String (paintSoftPaint (*full, true, options,
                                                                   folder.getChildFile (name + "-softpaint-full.png")), 3);
+    }
+    else if (options.layer == "signature")
+    {
+        paintSignature (*working, false, options, folder.getChildFile (name + "-signature-working.png"));
+        softPaint = " signature=" + juce::String (paintSignature (*full, true, options,
+                                                                  folder.getChildFile (name + "-signature-full.png")), 3);
     }
     // Last: it computes the field of a larger photo.
     const double export24 = timeExport24 (original, options, folder.getChildFile (name + "-export24.jpg"));

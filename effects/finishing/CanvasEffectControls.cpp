@@ -2,6 +2,7 @@
 // that each style shows, and the live preview of a dragged edge.
 #include "effects/finishing/CanvasEffectV2.h"
 
+#include "effects/finishing/PaintedEdgeSteps.h"
 #include "effects/painting/PaintingPictures.h"
 
 #include "document/GenericAppDocument.h"
@@ -279,26 +280,6 @@ void CanvasEffectV2::placementChanged (SxPlacementTool* tool, SxPlacement*, cons
 
 void CanvasEffectV2::drawPlacementPreview (SxImageRgbaBytes& preview, const SxImageAlphaByte& mask, const SxPlacement& placement)
 {
-    if (mask.width < 1 || mask.height < 1)
-        return;
-    SxPlacement half = placement;
-    half.center = SxPoint (placement.center.x / 2.0f, placement.center.y / 2.0f);
-    half.scale = SxPoint (placement.scale.x / 2.0f, placement.scale.y / 2.0f);
-    half.update();
-
-    SxRect box = half.getBoundingBox();
-    if (! clipRectToBounds (box, imageBoundsRect (preview.width, preview.height)))
-        return;
-    for (int y = (int) box.top; y <= (int) box.bottom; ++y)
-        for (int x = (int) box.left; x <= (int) box.right; ++x)
-        {
-            float u = (float) x, v = (float) y;
-            half.mapToLocal (u, v);
-            if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f)
-                continue;
-            const int mx = juce::jmin (mask.width - 1, (int) (u * (float) mask.width));
-            const int my = juce::jmin (mask.height - 1, (int) (v * (float) mask.height));
-            const uint8_t m = mask.getRow (my)[mx];
-            preview.setPixel (packColour ((uint8_t) std::lround ((float) m * 100.0f / 255.0f), 0, 0, 0), x, y);
-        }
+    drawPlacedMaskPreview (preview, mask, placement, 0.5f,
+                           [] (uint8_t m) { return (uint8_t) std::lround ((float) m * 100.0f / 255.0f); });
 }

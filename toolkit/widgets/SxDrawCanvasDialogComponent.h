@@ -1,10 +1,10 @@
 #pragma once
 
 #include "toolkit/widgets/SxDrawOnCanvasComponent.h"
+#include "toolkit/widgets/SxInputCloseComponent.h"
+#include "toolkit/widgets/SxThreeImageButton.h"
 
 class SxDrawCanvasDialogComponent;
-class SxInputCloseComponent;
-class SxThreeImageButton;
 
 class SxDrawCanvasDialogCallback
 {
