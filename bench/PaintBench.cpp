@@ -462,6 +462,8 @@ double paintSignature (const SxImageRgbaBytes& photo, bool fullSize, const Bench
     auto signature = std::make_unique<QuellaroSignatureLayer>();
     auto* layer = signature.get();
     layer->text = "Quellaro";
+    // A face with Latin letters wherever the machine has it; many installed faces have none.
+    layer->fontName = "Noto Serif";
     layer->mBrushSize = 0.2f;
     layer->brushThickness = 0.5f;
     layer->sigColorStrength = 0.9f;

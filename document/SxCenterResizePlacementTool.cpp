@@ -252,15 +252,7 @@ bool SxCenterResizePlacementTool::toolKeyPressed (const juce::KeyPress& key)
         return false;
     }
     float dx = 0.0f, dy = 0.0f;
-    if (code == juce::KeyPress::rightKey)
-        dx = 1.0f;
-    else if (code == juce::KeyPress::leftKey)
-        dx = -1.0f;
-    else if (code == juce::KeyPress::upKey)
-        dy = -1.0f;
-    else if (code == juce::KeyPress::downKey)
-        dy = 1.0f;
-    else
+    if (! arrowKeyDirection (code, dx, dy))
         return false;
 
     auto& c = *currentPlacement;

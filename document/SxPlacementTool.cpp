@@ -105,6 +105,22 @@ int handleOfEdgeMode (int mode)
 }
 }
 
+bool SxPlacementTool::arrowKeyDirection (int keyCode, float& dx, float& dy)
+{
+    dx = dy = 0.0f;
+    if (keyCode == juce::KeyPress::rightKey)
+        dx = 1.0f;
+    else if (keyCode == juce::KeyPress::leftKey)
+        dx = -1.0f;
+    else if (keyCode == juce::KeyPress::upKey)
+        dy = -1.0f;
+    else if (keyCode == juce::KeyPress::downKey)
+        dy = 1.0f;
+    else
+        return false;
+    return true;
+}
+
 SxRect SxPlacementTool::joinDocumentRects (const SxRect& a, const SxRect& b)
 {
     return unionDocumentRect (a, b);
@@ -927,15 +943,7 @@ bool SxPlacementTool::toolKeyPressed (const juce::KeyPress& key)
     }
 
     float dx = 0.0f, dy = 0.0f;
-    if (code == juce::KeyPress::rightKey)
-        dx = 1.0f;
-    else if (code == juce::KeyPress::leftKey)
-        dx = -1.0f;
-    else if (code == juce::KeyPress::upKey)
-        dy = -1.0f;
-    else if (code == juce::KeyPress::downKey)
-        dy = 1.0f;
-    else
+    if (! arrowKeyDirection (code, dx, dy))
         return false;
 
     const auto selectedOnes = getSelectedPlacements();

@@ -111,6 +111,8 @@ protected:
     // a joined with b (an unset a gives b); r grown on every side unless it is unset.
     static SxRect joinDocumentRects (const SxRect& a, const SxRect& b);
     static SxRect growDocumentRect (const SxRect& r, float by);
+    // The unit step of an arrow key (right +x, left -x, up -y, down +y); false for other keys.
+    static bool arrowKeyDirection (int keyCode, float& dx, float& dy);
 
 private:
     // A placement's centre, corners and side midpoints in view pixels.

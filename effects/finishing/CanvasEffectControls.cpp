@@ -32,6 +32,12 @@ juce::Image picture (const char* data, int size)
     return juce::ImageCache::getFromMemory (data, size);
 }
 
+// The dragged edge shows at alpha round (m x 100 / 255).
+uint8_t edgePreviewAlpha (uint8_t m)
+{
+    return (uint8_t) std::lround ((float) m * 100.0f / 255.0f);
+}
+
 // A double-density picture on an image button, shown at half size; down is the pressed state.
 void setButtonPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& down)
 {
@@ -171,8 +177,7 @@ void CanvasEffectV2::buildToolsInterface()
 
 void CanvasEffectV2::destroyControls()
 {
-    clearPreviewOverlay();
-    placementPreview.reset();
+    placementPreview.hide();
     adjustPage = nullptr;
     edgeImageList = nullptr;
     edgeImageListRow = nullptr;
@@ -243,43 +248,22 @@ std::vector<SxPlacement*> CanvasEffectV2::getPlacements (SxPlacementTool*)
     return { &edgePlacement };
 }
 
-void CanvasEffectV2::clearPreviewOverlay()
-{
-    if (auto* shown = previewDocument.exchange (nullptr))
-        shown->setOverlayImage (nullptr);
-}
-
 void CanvasEffectV2::placementChanged (SxPlacementTool* tool, SxPlacement*, const SxPlacement&, bool finished)
 {
     if (finished)
     {
-        clearPreviewOverlay();
-        placementPreview.reset();
+        placementPreview.hide();
         refreshControls();
         recordUndoState();
         notifyChanged();
         return;
     }
-
-    if (renderBuffer == nullptr)
-        return;
-    const int w = renderBuffer->width / 2, h = renderBuffer->height / 2;
-    if (w < 1 || h < 1)
-        return;
-    if (placementPreview == nullptr || placementPreview->width != w || placementPreview->height != h)
-        placementPreview = makeSxRef<SxImageRgbaBytes> (w, h);
-    placementPreview->clear();
-    if (edgeMask == nullptr || tool == nullptr || tool != placementTool.getComponent() || tool->document == nullptr)
-        return;
-
     edgePlacement.update();
-    drawPlacementPreview (*placementPreview, *edgeMask, edgePlacement);
-    previewDocument = tool->document;
-    tool->document->setOverlayImage (placementPreview.get());
+    placementPreview.show (tool, placementTool.getComponent(), renderBuffer, edgeMask.get(), edgePlacement, 2,
+                           edgePreviewAlpha);
 }
 
 void CanvasEffectV2::drawPlacementPreview (SxImageRgbaBytes& preview, const SxImageAlphaByte& mask, const SxPlacement& placement)
 {
-    drawPlacedMaskPreview (preview, mask, placement, 0.5f,
-                           [] (uint8_t m) { return (uint8_t) std::lround ((float) m * 100.0f / 255.0f); });
+    drawPlacedMaskPreview (preview, mask, placement, 0.5f, edgePreviewAlpha);
 }

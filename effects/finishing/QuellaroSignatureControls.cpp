@@ -268,9 +268,8 @@ void QuellaroSignatureLayer::buildToolsInterface()
 
 void QuellaroSignatureLayer::destroyControls()
 {
-    clearPreviewOverlay();
+    placementOverlay.hide();
     previewMask.reset();
-    placementOverlay.reset();
     // The font box outlives every page.
     if (auto* group = typeGroup.getComponent(); group != nullptr && getFontComboBox().getParentComponent() == group)
         group->removeChildComponent (&getFontComboBox());
@@ -421,40 +420,22 @@ void QuellaroSignatureLayer::drawingCancelled (SxDrawCanvasDialogComponent*)
 
 // ---- the placement preview ----
 
-void QuellaroSignatureLayer::clearPreviewOverlay()
-{
-    if (auto* shown = previewDocument.exchange (nullptr))
-        shown->setOverlayImage (nullptr);
-}
-
 void QuellaroSignatureLayer::placementChanged (SxPlacementTool* tool, SxPlacement*, const SxPlacement&, bool finished)
 {
     if (finished)
     {
-        clearPreviewOverlay();
-        placementOverlay.reset();
+        placementOverlay.hide();
         refreshControls();
         recordUndoState();
         notifyChanged();
         return;
     }
-    if (renderBuffer == nullptr)
-        return;
-    const int w = renderBuffer->width / 4, h = renderBuffer->height / 4;
-    if (w < 1 || h < 1)
-        return;
-    if (placementOverlay == nullptr || placementOverlay->width != w || placementOverlay->height != h)
-        placementOverlay = makeSxRef<SxImageRgbaBytes> (w, h);
-    if (previewMask == nullptr || tool == nullptr || tool != placementTool.getComponent() || tool->document == nullptr)
-        return;
-    placementOverlay->clear();
     placement.update();
-    drawPlacedMaskPreview (*placementOverlay, *previewMask, placement, 0.25f,
+    placementOverlay.show (tool, getPlacementTool(), renderBuffer, previewMask.get(), placement, 4,
                            [] (uint8_t m)
                            {
+                               // div255 (m x 155), rounded.
                                const int x = (int) m * 155;
                                return (uint8_t) ((x + ((x + 128) >> 8) + 128) >> 8);
                            });
-    previewDocument = tool->document;
-    tool->document->setOverlayImage (placementOverlay.get());
 }

@@ -95,7 +95,7 @@ QuellaroSignatureLayer::~QuellaroSignatureLayer()
 {
     if (auto* tool = getPlacementTool())
         tool->placementCallback = nullptr;
-    clearPreviewOverlay();
+    placementOverlay.takeOff();
     if (auto* box = SignatureFontComboBox::instance)
         if (typeGroup != nullptr && box->getParentComponent() == typeGroup.getComponent())
             typeGroup->removeChildComponent (box);
@@ -326,17 +326,7 @@ SxRef<SxImageAlphaByte> QuellaroSignatureLayer::buildPaintedMask (int width, int
 {
     auto mask = makeSxRef<SxImageAlphaByte> (width, height);
     SxBrush brush ((float) juce::jmax (1, (int) ((float) juce::jmax (width, height) / 1024.0f * 20.0f)), 1.0f, 1.0f);
-    const auto target = toSize ((float) width, (float) height);
-    const auto source = fromSize ((float) SxDrawOnCanvasComponent::frameWidth, (float) SxDrawOnCanvasComponent::frameHeight);
-    for (const auto& list : drawLists)
-    {
-        auto points = list;
-        for (auto& p : points)
-            p = scaleToFit (p, target, source, 1);
-        smoothPolyline (points, 1.0f);
-        for (const auto& p : points)
-            stampBrushAlpha (*mask, SxPoint (p.x, p.y), 255, brush);
-    }
+    forEachFramedStrokePoint (drawLists, width, height, [&] (const SxPoint& p) { stampBrushAlpha (*mask, p, 255, brush); });
     return mask;
 }
 

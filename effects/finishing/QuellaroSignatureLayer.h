@@ -2,6 +2,8 @@
 
 #include "layers/Layer.h"
 
+#include "effects/finishing/PlacementPreview.h"
+
 #include "document/SxPlacementToolCallback.h"
 #include "toolkit/widgets/SxDrawCanvasDialogComponent.h"
 #include "toolkit/widgets/SxDrawOnCanvasComponent.h"
@@ -105,7 +107,7 @@ public:
 
     const SxImageRgbaBytes* getStrokeImage() const noexcept { return strokeImage.get(); }
     const SxImageAlphaByte* getPlacementPreviewMask() const noexcept { return previewMask.get(); }
-    const SxImageRgbaBytes* getPlacementOverlay() const noexcept { return placementOverlay.get(); }
+    const SxImageRgbaBytes* getPlacementOverlay() const noexcept { return placementOverlay.getOverlay(); }
     SxImageAlphaByte* getCanvasImage() const noexcept { return canvasImage.get(); }
     SxCenterResizePlacementTool* getPlacementTool() const noexcept;
     SxDrawCanvasDialogComponent* getDrawDialog() const noexcept { return drawDialog.getComponent(); }
@@ -150,7 +152,6 @@ private:
     SxSize sourceSize() const;
     void selectFont (int id);
     void ensureCanvasImage();
-    void clearPreviewOverlay();
     void takeEditorText();
     // Ends a control change: refresh, undo step, re-render.
     void commitChange();
@@ -162,13 +163,11 @@ private:
     bool textEdited = false;
     std::unique_ptr<SxImageAlphaByte> canvasImage;
     SxRef<SxImageAlphaByte> previewMask;
-    SxRef<SxImageRgbaBytes> placementOverlay;
+    PlacementPreview placementOverlay;  // a quarter of the render size, while the tool drags
     SxRef<SxImageRgbaBytes> strokeImage;
     SxTensorField tensorField;
     uint32_t pickedColour = 0xffffffffu;
     RenderTimes lastRenderTimes;
-    // The document showing the overlay; written on the message thread.
-    std::atomic<GenericAppDocument*> previewDocument { nullptr };
 
     // Owned by the page, the tools and the editor's container, which may go at any time.
     template <typename T> using Watched = juce::Component::SafePointer<T>;

@@ -405,7 +405,9 @@ TEST_F (CenterResizeFixture, CornerDragsScaleAboutTheCentreAndTurnUnlessShiftRep
         EXPECT_NEAR (item().scale.y, 120.0f, 0.01f);
         EXPECT_EQ (item().orientation == 0.0, c.shift) << "Shift only scales";
         if (! c.shift)
+        {
             EXPECT_NEAR (std::abs (item().orientation), juce::MathConstants<double>::halfPi, 1e-4);
+        }
         release (140, 250);
         ASSERT_EQ (client.reports.size(), c.reporting ? 3u : 1u);
         if (c.reporting)

@@ -16,10 +16,10 @@ std::unique_ptr<SxBrush> roundBrush (float diameter)
 }
 }
 
-void redrawCanvasFromStrokes (SxImageAlphaByte& canvas, const SxDrawStrokes& strokes, SxBrush& brush)
+void forEachFramedStrokePoint (const SxDrawStrokes& strokes, int width, int height,
+                               const std::function<void (const SxPoint&)>& dab)
 {
-    std::fill (canvas.getPixels(), canvas.getPixels() + canvas.getNumBytes(), (uint8_t) 255);
-    const auto target = toSize ((float) canvas.width, (float) canvas.height);
+    const auto target = toSize ((float) width, (float) height);
     const auto source = fromSize ((float) SxDrawOnCanvasComponent::frameWidth, (float) SxDrawOnCanvasComponent::frameHeight);
     for (const auto& stroke : strokes)
     {
@@ -28,8 +28,15 @@ void redrawCanvasFromStrokes (SxImageAlphaByte& canvas, const SxDrawStrokes& str
             p = scaleToFit (p, target, source, 1);
         smoothPolyline (points, 1.0f);
         for (const auto& p : points)
-            eraseBrushAlpha (canvas, SxPoint (p.x, p.y), brush, 1.0f);
+            dab (SxPoint (p.x, p.y));
     }
+}
+
+void redrawCanvasFromStrokes (SxImageAlphaByte& canvas, const SxDrawStrokes& strokes, SxBrush& brush)
+{
+    std::fill (canvas.getPixels(), canvas.getPixels() + canvas.getNumBytes(), (uint8_t) 255);
+    forEachFramedStrokePoint (strokes, canvas.width, canvas.height,
+                              [&] (const SxPoint& p) { eraseBrushAlpha (canvas, p, brush, 1.0f); });
 }
 
 SxDrawOnCanvasComponent::SxDrawOnCanvasComponent (const juce::String& name, SxDrawOnCanvasComponentCallback* cb)

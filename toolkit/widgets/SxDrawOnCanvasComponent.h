@@ -5,6 +5,7 @@
 #include "foundation/geometry/SxPoint.h"
 #include "foundation/geometry/SxRect.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,11 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxDrawOnCanvasComponent)
 };
+
+// Calls dab with every point of the strokes, in order, each stroke mapped from the fixed
+// 700 x 250 frame to width x height (per axis) and smoothed once.
+void forEachFramedStrokePoint (const SxDrawStrokes& strokes, int width, int height,
+                               const std::function<void (const SxPoint&)>& dab);
 
 // Clears canvas to paper and stamps every stroke, mapped from the fixed 700 x 250 frame
 // to the canvas and smoothed once, with brush.
