@@ -377,6 +377,8 @@ void QuellaroSignatureLayer::comboBoxChanged (juce::ComboBox* comboBox)
     if (textEditor != nullptr)
         textEditor->applyFontToAllText (editorFont (currentSelectedFont));
     textEdited = true;
+    if (applyButton != nullptr)
+        applyButton->setEnabled (true);
     // The new font shows at once; the undo step comes with the next applied change.
     notifyChanged();
 }

@@ -1,8 +1,13 @@
 #include "effects/finishing/FinishingTestSupport.h"
 #include "effects/finishing/QuellaroSignatureLayer.h"
 
+#include "document/DocumentTestSupport.h"
+#include "document/FakeDocumentHost.h"
+#include "document/GenericAppDocument.h"
+#include "document/SxCenterResizePlacementTool.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/paint/StrokeRandom.h"
+#include "platform/SystemLog.h"
 #include "toolkit/widgets/SxComboBox.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +167,20 @@ TEST (SignatureRender, PaintsOnlyAroundThePlacementInItsColourAndRepeatsExactly)
     EXPECT_TRUE (sameBytes (s.renderAll(), s.below)) << "no stamps at strength 0.01";
 }
 
+TEST (SignatureRender, WithoutItsStampSheetTheCompositeShowsUnchangedAndTheLossIsLogged)
+{
+    juce::StringArray lines;
+    platform::setSystemLogSink ([&lines] (const juce::String& line) { lines.add (line); });
+    {
+        SignatureScene s;
+        forgetResourceArchiveIndex();
+        AppEnvironment::install (nullptr);
+        EXPECT_TRUE (sameBytes (s.renderAll(), s.below));
+    }
+    platform::setSystemLogSink ({});
+    EXPECT_TRUE (lines.joinIntoString ("\n").contains ("Brushes_05")) << lines.joinIntoString ("\n");
+}
+
 TEST (SignatureRender, TheSignatureSurvivesAFinalCompositeOfTheSameSize)
 {
     SignatureScene s;
@@ -267,6 +286,17 @@ TEST (SignaturePages, StylesSwapGroupsTypingWaitsForApplyAndTheFontBoxOutlivesTh
     EXPECT_TRUE (s.layer.needsRender());
     EXPECT_EQ (s.shell.undoSteps, undo + 1);
 
+    // A font choice renders at once, without an undo step.
+    s.layer.setNeedsRender (false);
+    auto& box = QuellaroSignatureLayer::getFontComboBox();
+    ASSERT_GT (box.getNumItems(), 1);
+    box.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (s.layer.currentSelectedFont, 2);
+    EXPECT_EQ (s.layer.getTypefaceName(), QuellaroSignatureLayer::getFontList()[1]);
+    EXPECT_TRUE (s.layer.needsRender());
+    EXPECT_TRUE (apply->isEnabled());
+    EXPECT_EQ (s.shell.undoSteps, undo + 1);
+
     // The page's preview shows the draw lists at twice their coordinates.
     s.layer.drawLists = { { SxPoint (50, 60), SxPoint (52, 60) } };
     s.layer.destroyControls();
@@ -277,5 +307,52 @@ TEST (SignaturePages, StylesSwapGroupsTypingWaitsForApplyAndTheFontBoxOutlivesTh
     EXPECT_EQ (&QuellaroSignatureLayer::getFontComboBox(), &fonts);
     ASSERT_NE (s.layer.getCanvasImage(), nullptr);
     EXPECT_LT (s.layer.getCanvasImage()->getRow (120)[100], 255);
+    s.layer.destroyControls();
+}
+
+TEST (SignaturePages, ADragShowsAQuarterSizePreviewOfTheMaskAndTheReleaseRenders)
+{
+    SignatureScene s;
+    s.layer.buildSettingsInterface();
+    s.layer.buildToolsInterface();
+    s.renderAll();
+    ASSERT_NE (s.layer.getPlacementPreviewMask(), nullptr);
+
+    FakeDocumentHost host;
+    GenericAppDocument document (false, host);
+    document.setBounds (0, 0, W, H);
+    HeldImage white (W, H, packColour (255, 255, 255, 255));
+    document.setImage (white.get());
+    document.zoom = 1.0f;
+    document.offsetX = document.offsetY = 0.0f;
+    auto* tool = s.layer.getPlacementTool();
+    ASSERT_NE (tool, nullptr);
+    EXPECT_TRUE (tool->reportWhileDragging);
+    tool->document = &document;
+
+    s.layer.setNeedsRender (false);
+    s.layer.placementChanged (tool, &s.layer.placement, s.layer.placement, false);
+    const auto* overlay = s.layer.getPlacementOverlay();
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_EQ (overlay->width, W / 4);
+    EXPECT_EQ (overlay->height, H / 4);
+    int darkest = 0;
+    for (int y = 0; y < overlay->height; ++y)
+        for (int x = 0; x < overlay->width; ++x)
+        {
+            const int a = packedAlpha (overlay->getPixel (x, y));
+            darkest = std::max (darkest, a);
+            if (a > 0)
+            {
+                EXPECT_TRUE (x >= 4 && x <= 20 && y >= 4 && y <= 12) << "inside the quarter-size box";
+            }
+        }
+    EXPECT_GT (darkest, 0);
+    EXPECT_LE (darkest, 103) << "typed ink of 170 at 155 / 255";
+    EXPECT_FALSE (s.layer.needsRender()) << "a drag step only previews";
+
+    s.layer.placementChanged (tool, &s.layer.placement, s.layer.placement, true);
+    EXPECT_EQ (s.layer.getPlacementOverlay(), nullptr);
+    EXPECT_TRUE (s.layer.needsRender());
     s.layer.destroyControls();
 }
