@@ -270,11 +270,11 @@ void QuellaroSignatureLayer::loadSettings (const SxPropertySet& set, const Layer
 void QuellaroSignatureLayer::releaseRenderCaches (const SxImageRgbaBytes* newSource)
 {
     Layer::releaseRenderCaches (newSource);
+    // Blanked in place: the page's surface and an open editor draw on this very image.
     if (canvasImage != nullptr)
-    {
-        canvasImage = std::make_unique<SxImageAlphaByte> (canvasWidth, canvasHeight);
         std::fill (canvasImage->getPixels(), canvasImage->getPixels() + canvasImage->getNumBytes(), (uint8_t) 255);
-    }
+    if (auto* surface = pageSurface.getComponent())
+        surface->refreshDisplay();
     const SxSize size = newSource != nullptr && newSource->width > 0 && newSource->height > 0
                             ? SxSize ((float) newSource->width, (float) newSource->height)
                             : sourceSize();

@@ -153,4 +153,12 @@ TEST (DrawCanvasDialog, ClearThenCancelRestoresTheOwnersStrokesAndApplyHandsOver
     EXPECT_TRUE (owner.applied[0].empty());
     EXPECT_EQ (dialog.getContainer(), nullptr);
     EXPECT_EQ (inkedPixels (canvas), 0) << "Apply keeps what the editor shows";
+
+    // The dialog going with its page closes an editor still open.
+    {
+        SxDrawCanvasDialogComponent going ("drawDialog", &owner);
+        going.showEditor (nullptr, strokes, &canvas, "Signature Editor");
+        EXPECT_EQ (application.getNumChildComponents(), 1);
+    }
+    EXPECT_EQ (application.getNumChildComponents(), 0);
 }

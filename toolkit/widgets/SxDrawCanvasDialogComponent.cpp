@@ -22,8 +22,14 @@ SxDrawCanvasDialogComponent::SxDrawCanvasDialogComponent (const juce::String& na
 
 SxDrawCanvasDialogComponent::~SxDrawCanvasDialogComponent()
 {
+    // An editor left open would draw on a canvas its owner is about to free.
     if (auto* open = container.getComponent())
+    {
         open->removeComponentListener (this);
+        if (auto* s = surface.getComponent())
+            s->setCanvasImage (nullptr);
+        open->closeComponent();
+    }
 }
 
 void SxDrawCanvasDialogComponent::paint (juce::Graphics& g)

@@ -31,6 +31,9 @@ struct SignatureScene
         info.dirtyRect = SxRect (0, 0, W - 1, H - 1);
         layer.opacity = 1.0f;
         layer.text = "Ab";
+        // The default face: a random one of the machine's may have no Latin letters.
+        layer.fontName = {};
+        layer.currentSelectedFont = 0;
         layer.sigStyle = QuellaroSignatureLayer::typeStyle;
         layer.alignmentMode = 1;
         layer.mBrushSize = 0.0f;
@@ -290,6 +293,7 @@ TEST (SignaturePages, StylesSwapGroupsTypingWaitsForApplyAndTheFontBoxOutlivesTh
     s.layer.setNeedsRender (false);
     auto& box = QuellaroSignatureLayer::getFontComboBox();
     ASSERT_GT (box.getNumItems(), 1);
+    box.setSelectedId (1, juce::dontSendNotification);  // the box's first selection tells nobody
     box.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (s.layer.currentSelectedFont, 2);
     EXPECT_EQ (s.layer.getTypefaceName(), QuellaroSignatureLayer::getFontList()[1]);
@@ -307,6 +311,15 @@ TEST (SignaturePages, StylesSwapGroupsTypingWaitsForApplyAndTheFontBoxOutlivesTh
     EXPECT_EQ (&QuellaroSignatureLayer::getFontComboBox(), &fonts);
     ASSERT_NE (s.layer.getCanvasImage(), nullptr);
     EXPECT_LT (s.layer.getCanvasImage()->getRow (120)[100], 255);
+
+    // A new picture blanks the canvas the page's surface draws on, in place, and recentres.
+    auto* canvas = s.layer.getCanvasImage();
+    TestPhotoHolder larger (200, 100);
+    s.layer.releaseRenderCaches (larger.image);
+    EXPECT_EQ (s.layer.getCanvasImage(), canvas);
+    EXPECT_EQ (s.layer.getCanvasImage()->getRow (120)[100], 255);
+    EXPECT_FLOAT_EQ (s.layer.placement.center.x, 100.0f);
+    EXPECT_FLOAT_EQ (s.layer.placement.scale.x, 700.0f);
     s.layer.destroyControls();
 }
 
