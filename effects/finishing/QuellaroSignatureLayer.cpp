@@ -36,6 +36,8 @@ constexpr int firstNumberedDrawList = 18;
 constexpr int samplingBoxSize = 1999;
 // A stored point farther out than this from the frame is damage, not a stroke.
 constexpr float pointLimit = 100000.0f;
+// Every render fits the text anew: a stored text longer than any signature is cut here.
+constexpr int textLimit = 1000;
 
 const SxSize placementFallbackFrame { 1000.0f, 1000.0f };
 
@@ -264,6 +266,12 @@ void QuellaroSignatureLayer::loadSettings (const SxPropertySet& set, const Layer
     // Older sets name the overlay texture by its file.
     if (overlayTextureFileName.endsWith (".jpg") || overlayTextureFileName.endsWith (".png"))
         overlayTextureFileName = overlayTextureFileName.dropLastCharacters (4);
+    if (text.length() > textLimit)
+    {
+        platform::writeToSystemLog ("signature layer: a stored text of " + juce::String (text.length())
+                                    + " characters is cut to " + juce::String (textLimit));
+        text = text.substring (0, textLimit);
+    }
     refreshControls();
 }
 

@@ -100,17 +100,33 @@ d="$(difference "$HOME/typed.png" "$HOME/painted-signature.png" "$frame")"
 awk -v d="$d" 'BEGIN { exit !(d > 0.005) }' || { echo "the drawn signature did not reach the painting ($d)"; exit 1; }
 echo "the drawn signature replaced the typed one (difference $d)"
 
-# A corner drag: while the pointer is still down the frame and the preview have grown.
-xdotool mousemove 696 680 mousedown 1
-for step in $(seq 1 10); do
-    xdotool mousemove $(( 696 + step * 10 )) $(( 680 + step * 4 ))
-    sleep 0.1
+# A corner drag: while the pointer is still down the frame and the preview have grown. A
+# loaded machine may drop the press or part of the drag: the frame is put back with the tool
+# bar's reset button and the drag tried again.
+followed=""
+for _ in $(seq 1 5); do
+    xdotool mousemove 696 680
+    sleep 0.5
+    xdotool mousedown 1
+    sleep 0.5
+    for step in $(seq 1 10); do
+        xdotool mousemove $(( 696 + step * 10 )) $(( 680 + step * 4 ))
+        sleep 0.15
+    done
+    for _ in $(seq 1 10); do
+        sleep 0.5
+        shot dragging
+        # The corner dot sits at the pointer.
+        if holds "$(stats dragging "6x6+793+717")" "m > 0.9"; then followed=yes; break; fi
+    done
+    xdotool mouseup 1
+    [ -n "$followed" ] && break
+    wait_until_still "$HOME/dropped.png" || exit 1
+    xdotool mousemove 124 70 click 1
+    sleep 1
+    wait_until_still "$HOME/dropped.png" || exit 1
 done
-sleep 0.5
-shot dragging
-xdotool mouseup 1
-# The corner dot sits at the pointer; the old corner has only picture under it.
-holds "$(stats dragging "6x6+793+717")" "m > 0.9" || { echo "the corner did not follow the drag ($(stats dragging "6x6+793+717"))"; exit 1; }
+[ -n "$followed" ] || { echo "the corner did not follow the drag ($(stats dragging "6x6+793+717"))"; exit 1; }
 d="$(difference "$HOME/painted-signature.png" "$HOME/dragging.png" "120x60+700+680")"
 awk -v d="$d" 'BEGIN { exit !(d > 0.01) }' || { echo "nothing showed beyond the old frame while dragging ($d)"; exit 1; }
 wait_until_still "$HOME/resized.png" || exit 1

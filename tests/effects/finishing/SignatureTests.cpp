@@ -238,8 +238,10 @@ TEST (SignatureSettings, TwentyFiveListsSeedVariationAndFontNameRoundTrip)
     EXPECT_EQ (loaded.stampSizeVariation, 0.0f);
 
     set.setStringValue ("overlayTextureFileName", "Artistic_03.png");
+    set.setStringValue ("text", juce::String::repeatedString ("ab", 5000));
     loaded.loadSettings (set, LayerSettingsContext());
     EXPECT_EQ (loaded.overlayTextureFileName, "Artistic_03");
+    EXPECT_EQ (loaded.text.length(), 1000) << "a stored text is held to a signature's length";
 }
 
 TEST (SignatureSettings, NewLayersPickAFontAmongAllIdsAndRandomiseInRange)
