@@ -195,8 +195,14 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float fTail = length - tailJag - yy;
                 // The softening itself varies along the edge, as a brush's edge does.
                 const float soft = edge * (0.6f + 0.8f * noise (s + 33u, yy / 23.0f, dx / 17.0f));
+                // Sides stay crisp; the head and tail fade over a long stretch of the stroke.
+                // The painting lays many stamps over one another along the structure, and a
+                // crisp end on each cuts the others into square dabs: soft ends let stamps
+                // laid end to end run on as one long stroke.
+                const float endFade = r.shape == StampShape::comma ? 0.0f : length * 0.07f;
                 const float shape = smoothStep (-0.45f * soft, 0.55f * soft, std::min (std::min (fLat, fHead), fSplit))
-                                  * smoothStep (-0.45f * soft, length * 0.1f, fTail);
+                                  * (endFade > 0.0f ? smoothStep (-0.45f * soft, endFade, fHead) : 1.0f)
+                                  * smoothStep (-0.45f * soft, length * (r.shape == StampShape::comma ? 0.1f : 0.22f), fTail);
                 if (shape <= 0.0f)
                     continue;
 
@@ -232,9 +238,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float head = r.headFullness * (1.0f - smoothStep (0.0f, 0.5f, v));
                 const float h = 0.5f + r.relief * 0.7f * (streaks - 0.5f) + 0.3f * head + 0.4f * r.rim * rimTerm - 0.15f * (1.0f - dry);
 
-                // A comma's touch is short and dense already; its thin places are what
-                // tell one comma from the next.
-                stamp.alpha.at (x, y) = r.shape == StampShape::comma ? clamp01 (alpha) : paintCoverage (alpha);
+                // Thinned paint still covers: a comma's thin places left as they are showed
+                // the ground as white flecks between the touches.
+                stamp.alpha.at (x, y) = paintCoverage (alpha);
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
