@@ -222,7 +222,7 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float groove = (1.0f - streaks) * (1.0f - streaks);
                 // The furrows thin the paint only a little: they show by the light of the
                 // relief, and deep ones would let the ground through every stamp.
-                const float furrows = 1.0f - 0.6f * r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
+                const float furrows = 1.0f - 0.45f * r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
                 const float loadVariation = 1.0f - 0.1f * noise (s + 60u, u * 1.5f, v * 2.0f);
                 // The outer bristles carry less paint than the middle of the brush.
                 const float sides = 0.88f + 0.12f * smoothStep (0.0f, 0.3f * halfWidth, fLat);
