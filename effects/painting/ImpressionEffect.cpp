@@ -69,26 +69,8 @@ void ImpressionEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector
     std::vector<Sprite> stamps = generateTacheDepthStamps (input, drawnStamps, getStrokeRandomSource());
     lastRenderTimes.depthStamps = stamps.size();
 
-    // The heights come from the style's sheet as drawn, with its bristle furrows: the sheet
-    // the colour passes used carries a treated rim in its height channel, and a relief of
-    // rims lights every stamp's outline as a thin dark and light line. The frames are the
-    // same, so the stamps address both alike.
-    SpriteSheet bristleSheet;
-    SpriteSheet* heightSheet = &sheet;
-    if (LoadedStyleSheet plain = getStyleSheet (info); plain.image != nullptr)
-    {
-        const float frameScale = plain.frameScale;
-        if (auto loaded = bristleSheet.loadFrames (std::move (plain.image), plain.atlasText, frameScale);
-            loaded.wasOk() && bristleSheet.getNumFrames() == sheet.getNumFrames())
-            heightSheet = &bristleSheet;
-    }
-    for (auto& stamp : stamps)
-        stamp.setFrame (*heightSheet, stamp.frameIndex);
-    for (auto& stamp : drawnStamps)
-        stamp.setFrame (*heightSheet, stamp.frameIndex);
-
     SpriteSheetList sheets;
-    sheets.sheets.push_back (heightSheet);
+    sheets.sheets.push_back (&sheet);
     sheets.normalizeSheetSizes();
     SpriteRendererTextured renderer (sheets, nullptr, 0.0f);
 
