@@ -50,9 +50,9 @@ SheetStyle styleOf (int sheet)
     switch (sheet)
     {
         // Classic filbert bristle strokes.
-        case 0: return { 36, 0.0f, f, { 220, 380 }, { 0.22f, 0.36f }, { 10, 18 }, { 0.42f, 0.56f }, { 0.8f, 1.0f }, { 0.45f, 0.7f }, { 0.45f, 0.8f }, { 0, 0 }, { 1.0f, 2.2f }, { 0.08f, 0.18f }, { 0, 0 }, { -0.15f, 0.15f }, { 0.25f, 0.45f }, { 0.3f, 0.5f }, { 0.9f, 1.0f } };
+        case 0: return { 36, 0.0f, f, { 220, 380 }, { 0.26f, 0.42f }, { 10, 18 }, { 0.42f, 0.56f }, { 0.8f, 1.0f }, { 0.45f, 0.7f }, { 0.45f, 0.8f }, { 0, 0 }, { 1.0f, 2.2f }, { 0.08f, 0.18f }, { 0, 0 }, { -0.15f, 0.15f }, { 0.25f, 0.45f }, { 0.3f, 0.5f }, { 0.9f, 1.0f } };
         // Flat, square-ended strokes.
-        case 1: return { 36, 1.0f, f, { 200, 360 }, { 0.24f, 0.4f }, { 12, 20 }, { 0.4f, 0.52f }, { 0.8f, 1.0f }, { 0.55f, 0.8f }, { 0.4f, 0.7f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.05f, 0.12f }, { 0, 0 }, { -0.08f, 0.08f }, { 0.0f, 0.1f }, { 0.2f, 0.3f }, { 0.9f, 1.0f } };
+        case 1: return { 36, 1.0f, f, { 200, 360 }, { 0.3f, 0.5f }, { 12, 20 }, { 0.4f, 0.52f }, { 0.8f, 1.0f }, { 0.55f, 0.8f }, { 0.4f, 0.7f }, { 0, 0 }, { 0.8f, 1.5f }, { 0.05f, 0.12f }, { 0, 0 }, { -0.08f, 0.08f }, { 0.0f, 0.1f }, { 0.2f, 0.3f }, { 0.9f, 1.0f } };
         // Long, broad dry-brush strokes with broken edges.
         case 2: return { 30, 0.7f, f, { 300, 420 }, { 0.28f, 0.45f }, { 16, 26 }, { 0.5f, 0.62f }, { 0.9f, 1.0f }, { 0.25f, 0.45f }, { 0.6f, 0.9f }, { 0.25f, 0.5f }, { 2.5f, 4.0f }, { 0.12f, 0.22f }, { 0, 0 }, { -0.1f, 0.1f }, { 0.05f, 0.2f }, { 0.15f, 0.3f }, { 0.85f, 0.95f } };
         // Smooth loaded strokes with heavier rims: round, then flat, then long and broad.
@@ -99,7 +99,7 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // A little broader than the style's aspect: the stroke grid is set by the lines'
         // frames below, and broader stamps cover the ground between them. Commas keep their
         // own proportions, which tell one curl from the next.
-        const float broader = r.shape == StampShape::comma ? 1.1f : 1.15f;
+        const float broader = r.shape == StampShape::comma ? 1.0f : 1.15f;
         r.width = std::max (24, (int) ((float) r.length * draw (style.aspect) * broader));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
         // The painting shows a stamp five to ten times smaller than it is drawn here: the
@@ -156,10 +156,10 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
                 // Starved: a comma may break up, being short; a long stroke only thins.
                 if (r.shape == StampShape::comma)
                 {
-                    r.tailRag = std::max (r.tailRag * 1.5f, 0.12f);
-                    r.dryness = std::min (0.85f, r.dryness + 0.1f);
-                    r.dryStart = std::max (0.3f, r.dryStart - 0.1f);
-                    r.skip = std::min (0.4f, r.skip + 0.05f);
+                    r.tailRag = std::max (r.tailRag * 2.0f, 0.15f);
+                    r.dryness = std::min (0.95f, r.dryness + 0.2f);
+                    r.dryStart = std::max (0.2f, r.dryStart - 0.15f);
+                    r.skip = std::min (0.6f, r.skip + 0.1f);
                 }
                 else
                 {
@@ -180,9 +180,7 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
             r.width = std::max (8, (int) ((float) r.length * random.nextRange (0.05f, 0.1f)));
             r.ragged = std::min (r.ragged, 1.0f);
             // A line drawn by hand curves by a few of its own widths.
-            // Only a gentle curve: lines that curl by several widths read as scribbles
-            // in a flat sky.
-            r.bend = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.3f, 1.0f);
+            r.bend = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.6f, 2.5f);
             r.minFrameWidth = ordinaryWidth + 2 * (4 + (int) std::ceil (r.ragged * 2.0f + 0.022f * (float) r.length));
         }
         recipes.push_back (r);

@@ -195,14 +195,8 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float fTail = length - tailJag - yy;
                 // The softening itself varies along the edge, as a brush's edge does.
                 const float soft = edge * (0.6f + 0.8f * noise (s + 33u, yy / 23.0f, dx / 17.0f));
-                // Sides stay crisp; the head and tail fade over a long stretch of the stroke.
-                // The painting lays many stamps over one another along the structure, and a
-                // crisp end on each cuts the others into square dabs: soft ends let stamps
-                // laid end to end run on as one long stroke.
-                const float endFade = r.shape == StampShape::comma ? 0.0f : length * 0.07f;
                 const float shape = smoothStep (-0.45f * soft, 0.55f * soft, std::min (std::min (fLat, fHead), fSplit))
-                                  * (endFade > 0.0f ? smoothStep (-0.45f * soft, endFade, fHead) : 1.0f)
-                                  * smoothStep (-0.45f * soft, length * (r.shape == StampShape::comma ? 0.1f : 0.22f), fTail);
+                                  * smoothStep (-0.45f * soft, length * 0.1f, fTail);
                 if (shape <= 0.0f)
                     continue;
 
@@ -222,7 +216,7 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float groove = (1.0f - streaks) * (1.0f - streaks);
                 // The furrows thin the paint only a little: they show by the light of the
                 // relief, and deep ones would let the ground through every stamp.
-                const float furrows = 1.0f - 0.45f * r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
+                const float furrows = 1.0f - 0.6f * r.streakContrast * groove * (0.7f + 0.3f * smoothStep (0.0f, 0.3f, v));
                 const float loadVariation = 1.0f - 0.1f * noise (s + 60u, u * 1.5f, v * 2.0f);
                 // The outer bristles carry less paint than the middle of the brush.
                 const float sides = 0.88f + 0.12f * smoothStep (0.0f, 0.3f * halfWidth, fLat);
@@ -238,9 +232,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float head = r.headFullness * (1.0f - smoothStep (0.0f, 0.5f, v));
                 const float h = 0.5f + r.relief * 0.7f * (streaks - 0.5f) + 0.3f * head + 0.4f * r.rim * rimTerm - 0.15f * (1.0f - dry);
 
-                // Thinned paint still covers: a comma's thin places left as they are showed
-                // the ground as white flecks between the touches.
-                stamp.alpha.at (x, y) = paintCoverage (alpha);
+                // A comma's touch is short and dense already; its thin places are what
+                // tell one comma from the next.
+                stamp.alpha.at (x, y) = r.shape == StampShape::comma ? clamp01 (alpha) : paintCoverage (alpha);
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
