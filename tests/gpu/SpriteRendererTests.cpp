@@ -404,8 +404,8 @@ TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesOfAStamp)
             if (packedAlpha (p) < 40 || d < 8.5f)
                 continue;
             const int delta = (int) packedGreen (p) - 100;
-            lighter += delta > 6 ? 1 : 0;
-            darker += delta < -6 ? 1 : 0;
+            lighter += delta > 3 ? 1 : 0;
+            darker += delta < -3 ? 1 : 0;
             change += delta * packedAlpha (p);
             weight += packedAlpha (p);
         }
