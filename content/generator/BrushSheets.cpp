@@ -99,7 +99,7 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // A little broader than the style's aspect: the stroke grid is set by the lines'
         // frames below, and broader stamps cover the ground between them. Commas keep their
         // own proportions, which tell one curl from the next.
-        const float broader = r.shape == StampShape::comma ? 1.0f : 1.15f;
+        const float broader = r.shape == StampShape::comma ? 1.0f : paintsLines (sheet) ? 0.9f : 1.15f;
         r.width = std::max (24, (int) ((float) r.length * draw (style.aspect) * broader));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
         // The painting shows a stamp five to ten times smaller than it is drawn here: the
@@ -240,18 +240,31 @@ BrushSheet drawSheet (int sheet, uint32_t seed)
     });
 
     // A stamp that came out too like an earlier one is drawn again from another seed with
-    // a different head and pressure, so a painting never repeats one dab.
+    // a different head and pressure, so a painting never repeats one dab; when no attempt
+    // is unlike enough, the least alike is kept.
     std::vector<std::vector<float>> grids;
+    const auto closestTo = [&grids] (const std::vector<float>& grid)
+    {
+        float closest = -1.0f;
+        for (const auto& other : grids)
+            closest = std::max (closest, similarity (grid, other));
+        return closest;
+    };
     for (size_t i = 0; i < stamps.size(); ++i)
     {
         auto grid = shapeGrid (stamps[i].alpha);
-        for (int attempt = 0; attempt < 10; ++attempt)
+        float closest = closestTo (grid);
+        Stamp best;
+        std::vector<float> bestGrid;
+        float bestClosest = 2.0f;
+        for (int attempt = 0; attempt < 12 && closest > 0.95f; ++attempt)
         {
-            float closest = -1.0f;
-            for (const auto& other : grids)
-                closest = std::max (closest, similarity (grid, other));
-            if (closest <= 0.95f)
-                break;
+            if (closest < bestClosest)
+            {
+                best = std::move (stamps[i]);
+                bestGrid = std::move (grid);
+                bestClosest = closest;
+            }
             StampRecipe& r = recipes[i];
             r.seed += 7777u;
             r.belly = -r.belly * 0.8f + 0.2f;
@@ -265,6 +278,13 @@ BrushSheet drawSheet (int sheet, uint32_t seed)
                 r.head = (HeadShape) (((int) r.head + 1 + attempt) % 5);
             stamps[i] = drawStamp (r);
             grid = shapeGrid (stamps[i].alpha);
+            closest = closestTo (grid);
+        }
+        if (closest > bestClosest)
+        {
+            stamps[i] = std::move (best);
+            grid = std::move (bestGrid);
+            closest = bestClosest;
         }
         grids.push_back (std::move (grid));
     }
