@@ -96,10 +96,11 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // Lengths run evenly through the range, so every sheet has short and long stamps.
         const float t = ((float) i + random.nextFloat()) / (float) style.stampCount;
         r.length = (int) (style.length.low + (style.length.high - style.length.low) * t);
-        // A little broader than the style's aspect: the stroke grid is set by the lines'
-        // frames below, and broader stamps cover the ground between them. Commas keep their
+        // The stroke grid is set by the lines' frames below. The line-painting styles' stamps
+        // keep the style's aspect, long enough against their width to read as strokes; the
+        // others' are a little broader, covering the ground between them. Commas keep their
         // own proportions, which tell one curl from the next.
-        const float broader = r.shape == StampShape::comma ? 1.0f : paintsLines (sheet) ? 0.9f : 1.15f;
+        const float broader = r.shape == StampShape::comma ? 1.0f : paintsLines (sheet) ? 1.0f : 1.15f;
         r.width = std::max (24, (int) ((float) r.length * draw (style.aspect) * broader));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
         // The painting shows a stamp five to ten times smaller than it is drawn here: the
@@ -179,8 +180,9 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
             const int ordinaryWidth = (int) ((float) r.length * style.aspect.low * 0.85f);
             r.width = std::max (8, (int) ((float) r.length * random.nextRange (0.05f, 0.1f)));
             r.ragged = std::min (r.ragged, 1.0f);
-            // A line drawn by hand curves by a few of its own widths.
-            r.bend = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.6f, 2.5f);
+            // A line drawn by hand curves gently: lines that curl by several of their widths
+            // read as scribbles in a flat sky.
+            r.bend = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.3f, 1.0f);
             r.minFrameWidth = ordinaryWidth + 2 * (4 + (int) std::ceil (r.ragged * 2.0f + 0.022f * (float) r.length));
         }
         recipes.push_back (r);
