@@ -157,10 +157,10 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
                 // Starved: a comma may break up, being short; a long stroke only thins.
                 if (r.shape == StampShape::comma)
                 {
-                    r.tailRag = std::max (r.tailRag * 2.0f, 0.15f);
-                    r.dryness = std::min (0.95f, r.dryness + 0.2f);
-                    r.dryStart = std::max (0.2f, r.dryStart - 0.15f);
-                    r.skip = std::min (0.6f, r.skip + 0.1f);
+                    r.tailRag = std::max (r.tailRag * 1.5f, 0.12f);
+                    r.dryness = std::min (0.85f, r.dryness + 0.1f);
+                    r.dryStart = std::max (0.3f, r.dryStart - 0.1f);
+                    r.skip = std::min (0.4f, r.skip + 0.05f);
                 }
                 else
                 {

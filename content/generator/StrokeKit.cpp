@@ -249,7 +249,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
 
                 // A comma's touch is short and dense already; its thin places are what
                 // tell one comma from the next.
-                stamp.alpha.at (x, y) = comma ? clamp01 (alpha) : paintCoverage (alpha) * paintCoverage (0.25f + 0.75f * ends);
+                // Thinned paint still covers, a comma's too: its thin places left as they
+                // were showed the ground as light flecks between the touches.
+                stamp.alpha.at (x, y) = paintCoverage (alpha) * paintCoverage (0.25f + 0.75f * ends);
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
@@ -277,8 +279,12 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
     {
         const float a = start + 2.0f * pi * ((float) i + random.nextRange (-0.3f, 0.3f)) / (float) corners;
         // Corners near the ellipse: deep notches between patches would show the ground.
-        const float k = random.nextRange (0.86f, 1.0f);
-        polygon.push_back ({ cx + std::cos (a) * rx * k, cy + std::sin (a) * ry * k });
+        // Corners toward the diagonals may stand out past the ellipse, up to the patch's
+        // bounding box: a knife lays flat planes that fill the space they are given, and
+        // patches that cover more leave no holes to the ground between them.
+        const float k = random.nextRange (0.95f, 1.25f);
+        const float ux = std::clamp (std::cos (a) * k, -1.0f, 1.0f), uy = std::clamp (std::sin (a) * k, -1.0f, 1.0f);
+        polygon.push_back ({ cx + ux * rx, cy + uy * ry });
     }
     const uint32_t s = r.seed * 104729u;
     const float topEdge = cy - ry, length = (float) r.length;
