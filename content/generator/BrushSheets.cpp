@@ -100,7 +100,7 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // keep the style's aspect, long enough against their width to read as strokes; the
         // others' are a little broader, covering the ground between them. Commas keep their
         // own proportions, which tell one curl from the next.
-        const float broader = r.shape == StampShape::comma ? 1.0f : paintsLines (sheet) ? 1.0f : 1.15f;
+        const float broader = r.shape == StampShape::comma ? 1.0f : paintsLines (sheet) ? 1.15f : 1.15f;
         r.width = std::max (24, (int) ((float) r.length * draw (style.aspect) * broader));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
         // The painting shows a stamp five to ten times smaller than it is drawn here: the

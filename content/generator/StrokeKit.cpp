@@ -251,7 +251,7 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 // tell one comma from the next.
                 // Thinned paint still covers, a comma's too: its thin places left as they
                 // were showed the ground as light flecks between the touches.
-                stamp.alpha.at (x, y) = paintCoverage (alpha) * paintCoverage (0.25f + 0.75f * ends);
+                stamp.alpha.at (x, y) = paintCoverage (alpha) * paintCoverage (0.4f + 0.6f * ends);
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }

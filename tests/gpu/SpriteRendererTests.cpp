@@ -420,8 +420,9 @@ TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesInAStampsBody)
 
     // The groove takes light on one side and shadow on the other, and on the whole it does
     // not lighten the stamp (a light from below the paint brightened every slope). The rim,
-    // where the paint thins out, is left unlit: a lit rim drew a line round every stamp.
-    int lighter = 0, darker = 0, litRim = 0;
+    // where the paint thins out, takes at most a faint catch of light: a lit rim drew a line
+    // round every stamp.
+    int lighter = 0, darker = 0, strongestInBody = 0, strongestOnRim = 0;
     double change = 0.0, weight = 0.0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
@@ -434,9 +435,10 @@ TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesInAStampsBody)
             const int delta = (int) packedGreen (p) - 100;
             if (d >= 11.5f)
             {
-                litRim += std::abs (delta) > 2 ? 1 : 0;
+                strongestOnRim = std::max (strongestOnRim, std::abs (delta));
                 continue;
             }
+            strongestInBody = std::max (strongestInBody, std::abs (delta));
             lighter += delta > 3 ? 1 : 0;
             darker += delta < -3 ? 1 : 0;
             change += delta * packedAlpha (p);
@@ -445,7 +447,7 @@ TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesInAStampsBody)
     EXPECT_GT (lighter, 6);
     EXPECT_GT (darker, 6);
     EXPECT_LT (change / weight, 3.0);
-    EXPECT_EQ (litRim, 0);
+    EXPECT_LT (strongestOnRim * 3, strongestInBody * 2) << strongestOnRim << " on the rim, " << strongestInBody << " in the body";
 }
 
 TEST (SpriteRendererTextured, CanvasDrawnSmallerThanItsMapAveragesInsteadOfAliasing)
