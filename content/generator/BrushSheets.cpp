@@ -96,11 +96,10 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // Lengths run evenly through the range, so every sheet has short and long stamps.
         const float t = ((float) i + random.nextFloat()) / (float) style.stampCount;
         r.length = (int) (style.length.low + (style.length.high - style.length.low) * t);
-        // The stroke grid is set by the lines' frames below. The line-painting styles' stamps
-        // keep the style's aspect, long enough against their width to read as strokes; the
-        // others' are a little broader, covering the ground between them. Commas keep their
+        // A little broader than the style's aspect: the stroke grid is set by the lines'
+        // frames below, and broader stamps cover the ground between them. Commas keep their
         // own proportions, which tell one curl from the next.
-        const float broader = r.shape == StampShape::comma ? 1.0f : paintsLines (sheet) ? 1.15f : 1.15f;
+        const float broader = r.shape == StampShape::comma ? 1.0f : 1.15f;
         r.width = std::max (24, (int) ((float) r.length * draw (style.aspect) * broader));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
         // The painting shows a stamp five to ten times smaller than it is drawn here: the
