@@ -12,18 +12,25 @@ namespace
 constexpr float halfTurn = 3.14159265358979f;
 
 // A one-frame sheet over a whole atlas; coverage (x, y) gives the alpha of each pixel.
-std::unique_ptr<SpriteSheet> makeSheet (int size, uint32_t argb, const std::function<uint8_t (int, int)>& coverage = {})
+// A sheet of one frame, the whole square atlas.
+std::unique_ptr<SpriteSheet> sheetOf (SxRef<SxImageRgbaBytes> atlas)
 {
-    auto atlas = makeSxRef<SxImageRgbaBytes> (size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            atlas->setPixel ((argb & ~255u) | (coverage ? coverage (x, y) : packedAlpha (argb)), x, y);
+    const int size = atlas->width;
     auto sheet = std::make_unique<SpriteSheet>();
     sheet->setImage (std::move (atlas), true);
     SpriteSheetFrame frame;
     frame.x1 = frame.y1 = (float) (size - 1);
     sheet->addFrame (frame, 0);
     return sheet;
+}
+
+std::unique_ptr<SpriteSheet> makeSheet (int size, uint32_t argb, const std::function<uint8_t (int, int)>& coverage = {})
+{
+    auto atlas = makeSxRef<SxImageRgbaBytes> (size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            atlas->setPixel ((argb & ~255u) | (coverage ? coverage (x, y) : packedAlpha (argb)), x, y);
+    return sheetOf (std::move (atlas));
 }
 
 // A disc that fades out towards its rim: its relief tilts the light.
@@ -47,12 +54,7 @@ std::unique_ptr<SpriteSheet> groovedStamp (uint32_t tint)
             const uint8_t height = std::abs ((float) x - 15.5f) < 2.0f ? 120 : 255;
             atlas->setPixel (packColour (coverage, height, packedGreen (tint), packedBlue (tint)), x, y);
         }
-    auto sheet = std::make_unique<SpriteSheet>();
-    sheet->setImage (std::move (atlas), true);
-    SpriteSheetFrame frame;
-    frame.x1 = frame.y1 = (float) (size - 1);
-    sheet->addFrame (frame, 0);
-    return sheet;
+    return sheetOf (std::move (atlas));
 }
 
 SpriteSheetList listOf (SpriteSheet& sheet)
