@@ -1,5 +1,6 @@
 #include "effects/LayerKinds.h"
 
+#include "effects/finishing/AgedPaint.h"
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/finishing/OriginalLayer.h"
 #include "effects/painting/GardenQuellaroEffect.h"
@@ -17,5 +18,6 @@ std::vector<std::unique_ptr<Layer>> makeEveryLayerKind()
     kinds.push_back (std::make_unique<ImpressionEffect>());
     kinds.push_back (std::make_unique<OriginalLayer>());
     kinds.push_back (std::make_unique<SmudgeEffect>());
+    kinds.push_back (std::make_unique<AgedPaint>());
     return kinds;
 }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "effects/finishing/CrackGrowth.h"
+#include "effects/painting/MaskBrushTools.h"
+
+#include "document/SxBrushToolCallback.h"
+#include "layers/Layer.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class SxOffsetControl;
+
+// One pixel of the aged paint composite, A, R, G, B: the crack colour c laid over p at the
+// mask weight l (0..255) times the layer opacity, then the shade byte (127 = no change)
+// added to the colours at the same weight.
+void compositeCrackPixel (uint8_t* p, const uint8_t* c, uint8_t shade, uint32_t l, float layerOpacity) noexcept;
+
+// The "Aged Paint" layer: fine cracks as on old oil paint, grown as seeded walks into a
+// height field, lit by the shading model and blended, colour and shade, over the layers
+// below through the mask the user brushes. All on the processor.
+class AgedPaint : public Layer,
+                  public SxBrushLineToolCallback
+{
+public:
+    // Random crack settings, a filled mask, no strokes.
+    AgedPaint();
+    ~AgedPaint() override;
+
+    std::unique_ptr<Layer> clone() const override { return std::make_unique<AgedPaint>(); }
+    juce::String getTypeName() const override { return "Aged Paint"; }
+    juce::String getPresetFolderName() const override { return "Aged Paint"; }
+
+    // There is no fixed default set: a reset randomises.
+    void resetToDefaults() override;
+    void randomizeSettings() override;
+    void loadSettings (const SxPropertySet& set, const LayerSettingsContext& context) override;
+
+    // Also forgets the mask strokes.
+    void releaseRenderCaches (const SxImageRgbaBytes* newSource = nullptr) override;
+    // Also frees the crack image and the mask brush.
+    void releaseRenderBuffers() override;
+    void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
+    void restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
+
+    // The mask, the cracks in the virtual frame, their lighting into the shade image.
+    void render (LayerRenderInfo& info) override;
+    // The running composite with the cracks blended in inside the dirty rectangle.
+    SxImageRgbaBytes* getRenderedImage (LayerRenderInfo& info) override;
+    // Copies the running composite into the render buffer inside area (whole pixels,
+    // inclusive edges, inside the buffer) and lays the crack colour and shade over it
+    // through the mask (the live one while a line is drawn).
+    void compositeRegion (const LayerRenderInfo& info, const SxRect& area);
+
+    // ---- the mask ----
+    virtual void invertMaskStrokes();
+    virtual void buildMask (SxImageAlphaByte& mask, const LayerRenderInfo& info);
+    virtual void paintMaskDab (const SxPoint& point, bool brushOnTool);
+    virtual void commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool);
+    void paintDab (SxBrushLineTool* tool, const SxPoint& dab, const SxPoint& previous, SxBrush& brush,
+                   bool removeMode) override;
+    void strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points) override;
+
+    // ---- the pages ----
+    void buildToolsInterface() override;
+    void refreshControls() override;
+    void destroyControls() override;
+    void controlChanged (juce::Component* control) override;
+    bool keyPressed (const juce::KeyPress& key) override { return maskTools.keyPressed (key); }
+
+    std::vector<MaskStroke> copyMaskStrokes() const;
+    void setMaskStrokes (std::vector<MaskStroke> newStrokes);
+    const SxImageAlphaByte* getLayerMask() const noexcept { return maskTools.layerMask.get(); }
+    const SxImageRgbaBytes* getCrackImage() const noexcept { return crackImage.get(); }
+    const SxImageAlphaByte* getShadeImage() const noexcept { return shadeImage.get(); }
+    bool isBrushing() const noexcept { return maskTools.brushing; }
+    juce::Component* getDirectionGroup() const noexcept { return directionGroup.getComponent(); }
+    CrackSettings getCrackSettings() const;
+
+    // Where the last render and composite spent their time (seconds).
+    struct RenderTimes
+    {
+        int walkers = 0;
+        int64_t steps = 0;
+        double dabs = 0.0, shade = 0.0, composite = 0.0;
+    };
+    const RenderTimes& getLastRenderTimes() const noexcept { return lastRenderTimes; }
+
+    // ---- settings, bound by reference to the controls ----
+    int crackStyle = 0;
+    float spacing = 0.5f, branching = 0.5f, irregularity = 0.5f, alignment = 0.5f;
+    float paintSensitivity = 0.5f, depth = 0.5f, variation = 0.0f;
+    float direction = 1.5707964f;
+    uint8_t shadowColor[4] = { 255, 255, 255, 255 };   // A, R, G, B; the alpha is not used
+    float shadowColorStrength = 0.2f;
+    bool initialFill = true;
+
+protected:
+    bool settingsPageLayoutFlag() const override { return true; }
+    std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
+
+private:
+    void declareSettings();
+    void updateDirectionVisibility (bool animated);
+
+    std::vector<MaskStroke> maskStrokes;
+    mutable std::mutex listLock;
+    MaskBrushTools maskTools;
+
+    std::unique_ptr<SxImageRgbaBytes> crackImage;
+    std::unique_ptr<SxImageAlphaByte> shadeImage;
+    RenderTimes lastRenderTimes;
+
+    // The chip's packed copy of shadowColor; the dial's knob distance (neither saved).
+    uint32_t pickedColour = 0xffffffffu;
+    float knobDistance = 0.0f;
+    juce::Component::SafePointer<juce::Component> directionGroup;
+    juce::Component::SafePointer<SxOffsetControl> directionDial;
+    juce::Component::SafePointer<SxMainTabComponent> adjustPage;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AgedPaint)
+};
