@@ -463,6 +463,13 @@ void AgedPaint::buildToolsInterface()
     maskTools.restoreTool();
 }
 
+void AgedPaint::imageListItemChosen (GenericImageList* list, int index)
+{
+    Layer::imageListItemChosen (list, index);
+    recordUndoState();
+    notifyChanged();
+}
+
 void AgedPaint::controlChanged (juce::Component* control)
 {
     Layer::controlChanged (control);

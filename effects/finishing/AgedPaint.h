@@ -67,6 +67,7 @@ public:
     void refreshControls() override;
     void destroyControls() override;
     void controlChanged (juce::Component* control) override;
+    void imageListItemChosen (GenericImageList* list, int index) override;
     bool keyPressed (const juce::KeyPress& key) override { return maskTools.keyPressed (key); }
 
     std::vector<MaskStroke> copyMaskStrokes() const;
