@@ -2,9 +2,7 @@
 
 #include "effects/painting/PaintingPictures.h"
 
-#include "document/SxBrushTool.h"
 #include "foundation/data/SxPropertySet.h"
-#include "foundation/data/WorkerPool.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/PixelArithmetic.h"
@@ -42,7 +40,7 @@ double secondsSince (juce::int64 startTicks)
 } // namespace
 
 AgedPaint::AgedPaint()
-    : maskTools (*this, getAgedMaskBrushSettings(), { 1.0f, true, 0.0f }, maskStrokes, listLock, initialFill)
+    : MaskedFinishingLayer (getAgedMaskBrushSettings(), { 1.0f, true, 0.0f }, true)
 {
     dependsOnBelow = false;
     declareSettings();
@@ -116,77 +114,22 @@ CrackSettings AgedPaint::getCrackSettings() const
 }
 
 //==============================================================================
-std::vector<MaskStroke> AgedPaint::copyMaskStrokes() const
-{
-    std::lock_guard<std::mutex> hold (listLock);
-    return maskStrokes;
-}
-
-void AgedPaint::setMaskStrokes (std::vector<MaskStroke> newStrokes)
-{
-    std::lock_guard<std::mutex> hold (listLock);
-    maskStrokes = std::move (newStrokes);
-}
-
-void AgedPaint::releaseRenderCaches (const SxImageRgbaBytes* newSource)
-{
-    Layer::releaseRenderCaches (newSource);
-    releaseRenderBuffers();
-    setMaskStrokes ({});
-}
-
 void AgedPaint::releaseRenderBuffers()
 {
-    Layer::releaseRenderBuffers();
+    MaskedFinishingLayer::releaseRenderBuffers();
     crackImage.reset();
-    maskTools.maskBrush.reset();
 }
 
 void AgedPaint::rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
 {
-    Layer::rescaleForImage (from, to);
+    MaskedFinishingLayer::rescaleForImage (from, to);
     shadeImage.reset();
-    maskTools.rescaleStrokes (from, to);
 }
 
 void AgedPaint::restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
 {
-    Layer::restoreScaleForImage (from, to);
+    MaskedFinishingLayer::restoreScaleForImage (from, to);
     shadeImage.reset();
-    maskTools.rescaleStrokes (to, from);
-}
-
-//==============================================================================
-void AgedPaint::invertMaskStrokes()
-{
-    maskTools.invertStrokes();
-}
-
-void AgedPaint::buildMask (SxImageAlphaByte& mask, const LayerRenderInfo&)
-{
-    buildStrokeMask (mask, copyMaskStrokes(), initialFill);
-}
-
-void AgedPaint::paintMaskDab (const SxPoint& point, bool brushOnTool)
-{
-    maskTools.paintDab (renderBuffer, point, brushOnTool);
-}
-
-void AgedPaint::commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool)
-{
-    maskTools.commitStroke (points, brushOnTool);
-}
-
-void AgedPaint::paintDab (SxBrushLineTool*, const SxPoint& dab, const SxPoint&, SxBrush&, bool removeMode)
-{
-    paintMaskDab (dab, ! removeMode);
-}
-
-void AgedPaint::strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points)
-{
-    if (points.empty())
-        return maskTools.abandonStroke();
-    commitMaskStroke (points, maskTools.drewWithBrushOn (tool));
 }
 
 //==============================================================================
@@ -197,8 +140,7 @@ void AgedPaint::render (LayerRenderInfo& info)
     if (info.runningComposite == nullptr || renderBuffer == nullptr)
         return;
     const SxImageRgbaBytes& composite = *info.runningComposite;
-    maskTools.layerMask = std::make_unique<SxImageAlphaByte> (composite.width, composite.height);
-    buildMask (*maskTools.layerMask, info);
+    rebuildMask (info);
 
     const int w = renderBuffer->width, h = renderBuffer->height;
     lastRenderTimes = {};
@@ -252,38 +194,10 @@ SxImageRgbaBytes* AgedPaint::getRenderedImage (LayerRenderInfo& info)
     const SxImageRgbaBytes* composite = info.runningComposite;
     if (composite == nullptr)
         return nullptr;
-    if (needsRender() || renderBuffer == nullptr || crackImage == nullptr || shadeImage == nullptr
-        || ! sameSize (crackImage.get(), composite) || ! sameSize (renderBuffer, crackImage.get())
-        || shadeImage->width != crackImage->width || shadeImage->height != crackImage->height)
-    {
-        // Cleared first: a change made while the render runs marks the layer again.
-        setNeedsRender (false);
-        render (info);
-    }
-    if (renderBuffer == nullptr)
-        return nullptr;
-
-    SxRect area = info.dirtyRect;
-    if (clipRectToBounds (area, imageBoundsRect (renderBuffer->width, renderBuffer->height)))
-    {
-        const auto ticks = juce::Time::getHighResolutionTicks();
-        // Rows are independent: the pool cuts the region into bands of rows.
-        const int left = (int) area.left, right = (int) area.right, top = (int) area.top, rows = (int) area.bottom - top + 1;
-        parallelForBands (rows, (int64_t) (right - left + 1) * 12, [&] (int begin, int end)
-        {
-            compositeRegion (info, SxRect ((float) left, (float) (top + begin), (float) right, (float) (top + end - 1)));
-        });
-        lastRenderTimes.composite = secondsSince (ticks);
-    }
-
-    // Full-size buffers do not outlive the render they were made for.
-    if (info.highResolution)
-    {
-        crackImage.reset();
-        maskTools.layerMask.reset();
-        gLiveStrokeMask.reallocate (0, 0);
-    }
-    return renderBuffer;
+    const bool stale = crackImage == nullptr || shadeImage == nullptr || ! sameSize (crackImage.get(), composite)
+                       || ! sameSize (renderBuffer, crackImage.get()) || shadeImage->width != crackImage->width
+                       || shadeImage->height != crackImage->height;
+    return renderThenComposite (info, stale, lastRenderTimes.composite);
 }
 
 void AgedPaint::compositeRegion (const LayerRenderInfo& info, const SxRect& area)
@@ -445,22 +359,10 @@ void AgedPaint::refreshControls()
 
 void AgedPaint::destroyControls()
 {
-    maskTools.rememberTool (getLayerCallback() != nullptr ? getLayerCallback()->getCurrentTool() : nullptr);
-    maskTools.brushing = false;
     directionGroup = nullptr;
     directionDial = nullptr;
     adjustPage = nullptr;
-    Layer::destroyControls();
-}
-
-void AgedPaint::buildToolsInterface()
-{
-    if (hasTools())
-        deleteTools();
-    Layer::buildToolsInterface();
-    maskTools.buildTools (this);
-    maskTools.refresh();
-    maskTools.restoreTool();
+    MaskedFinishingLayer::destroyControls();
 }
 
 void AgedPaint::imageListItemChosen (GenericImageList* list, int index)

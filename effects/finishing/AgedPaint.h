@@ -1,14 +1,9 @@
 #pragma once
 
 #include "effects/finishing/CrackGrowth.h"
-#include "effects/painting/MaskBrushTools.h"
-
-#include "document/SxBrushToolCallback.h"
-#include "layers/Layer.h"
+#include "effects/finishing/MaskedFinishingLayer.h"
 
 #include <memory>
-#include <mutex>
-#include <vector>
 
 class SxOffsetControl;
 
@@ -20,8 +15,7 @@ void compositeCrackPixel (uint8_t* p, const uint8_t* c, uint8_t shade, uint32_t 
 // The "Aged Paint" layer: fine cracks as on old oil paint, grown as seeded walks into a
 // height field, lit by the shading model and blended, colour and shade, over the layers
 // below through the mask the user brushes. All on the processor.
-class AgedPaint : public Layer,
-                  public SxBrushLineToolCallback
+class AgedPaint : public MaskedFinishingLayer
 {
 public:
     // Random crack settings, a filled mask, no strokes.
@@ -37,9 +31,7 @@ public:
     void randomizeSettings() override;
     void loadSettings (const SxPropertySet& set, const LayerSettingsContext& context) override;
 
-    // Also forgets the mask strokes.
-    void releaseRenderCaches (const SxImageRgbaBytes* newSource = nullptr) override;
-    // Also frees the crack image and the mask brush.
+    // Also frees the crack image.
     void releaseRenderBuffers() override;
     void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
     void restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
@@ -48,34 +40,18 @@ public:
     void render (LayerRenderInfo& info) override;
     // The running composite with the cracks blended in inside the dirty rectangle.
     SxImageRgbaBytes* getRenderedImage (LayerRenderInfo& info) override;
-    // Copies the running composite into the render buffer inside area (whole pixels,
-    // inclusive edges, inside the buffer) and lays the crack colour and shade over it
-    // through the mask (the live one while a line is drawn).
-    void compositeRegion (const LayerRenderInfo& info, const SxRect& area);
-
-    // ---- the mask ----
-    virtual void invertMaskStrokes();
-    virtual void buildMask (SxImageAlphaByte& mask, const LayerRenderInfo& info);
-    virtual void paintMaskDab (const SxPoint& point, bool brushOnTool);
-    virtual void commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool);
-    void paintDab (SxBrushLineTool* tool, const SxPoint& dab, const SxPoint& previous, SxBrush& brush,
-                   bool removeMode) override;
-    void strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points) override;
+    // The crack colour and shade over the running composite through the mask (the live one
+    // while a line is drawn).
+    void compositeRegion (const LayerRenderInfo& info, const SxRect& area) override;
 
     // ---- the pages ----
-    void buildToolsInterface() override;
     void refreshControls() override;
     void destroyControls() override;
     void controlChanged (juce::Component* control) override;
     void imageListItemChosen (GenericImageList* list, int index) override;
-    bool keyPressed (const juce::KeyPress& key) override { return maskTools.keyPressed (key); }
 
-    std::vector<MaskStroke> copyMaskStrokes() const;
-    void setMaskStrokes (std::vector<MaskStroke> newStrokes);
-    const SxImageAlphaByte* getLayerMask() const noexcept { return maskTools.layerMask.get(); }
     const SxImageRgbaBytes* getCrackImage() const noexcept { return crackImage.get(); }
     const SxImageAlphaByte* getShadeImage() const noexcept { return shadeImage.get(); }
-    bool isBrushing() const noexcept { return maskTools.brushing; }
     juce::Component* getDirectionGroup() const noexcept { return directionGroup.getComponent(); }
     CrackSettings getCrackSettings() const;
 
@@ -95,19 +71,15 @@ public:
     float direction = 1.5707964f;
     uint8_t shadowColor[4] = { 255, 255, 255, 255 };   // A, R, G, B; the alpha is not used
     float shadowColorStrength = 0.2f;
-    bool initialFill = true;
 
 protected:
     bool settingsPageLayoutFlag() const override { return true; }
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
+    void releaseFullSizeImages() override { crackImage.reset(); }
 
 private:
     void declareSettings();
     void updateDirectionVisibility (bool animated);
-
-    std::vector<MaskStroke> maskStrokes;
-    mutable std::mutex listLock;
-    MaskBrushTools maskTools;
 
     std::unique_ptr<SxImageRgbaBytes> crackImage;
     std::unique_ptr<SxImageAlphaByte> shadeImage;
