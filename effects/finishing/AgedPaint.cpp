@@ -120,18 +120,6 @@ void AgedPaint::releaseRenderBuffers()
     crackImage.reset();
 }
 
-void AgedPaint::rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
-{
-    MaskedFinishingLayer::rescaleForImage (from, to);
-    shadeImage.reset();
-}
-
-void AgedPaint::restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
-{
-    MaskedFinishingLayer::restoreScaleForImage (from, to);
-    shadeImage.reset();
-}
-
 //==============================================================================
 void AgedPaint::render (LayerRenderInfo& info)
 {

@@ -33,8 +33,6 @@ public:
 
     // Also frees the crack image.
     void releaseRenderBuffers() override;
-    void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
-    void restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
 
     // The mask, the cracks in the virtual frame, their lighting into the shade image.
     void render (LayerRenderInfo& info) override;
@@ -75,6 +73,7 @@ public:
 protected:
     bool settingsPageLayoutFlag() const override { return true; }
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
+    void scaleChanged() override { shadeImage.reset(); }
     void releaseFullSizeImages() override { crackImage.reset(); }
 
 private:

@@ -43,12 +43,14 @@ void MaskedFinishingLayer::rescaleForImage (const SxImageRgbaBytes* from, const 
 {
     Layer::rescaleForImage (from, to);
     maskTools.rescaleStrokes (from, to);
+    scaleChanged();
 }
 
 void MaskedFinishingLayer::restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
 {
     Layer::restoreScaleForImage (from, to);
     maskTools.rescaleStrokes (to, from);
+    scaleChanged();
 }
 
 //==============================================================================

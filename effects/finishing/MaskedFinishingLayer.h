@@ -24,6 +24,7 @@ public:
     void releaseRenderCaches (const SxImageRgbaBytes* newSource = nullptr) override;
     // Also frees the mask brush.
     void releaseRenderBuffers() override;
+    // Map the strokes from one image to the other, then scaleChanged.
     void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
     void restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
 
@@ -60,6 +61,8 @@ protected:
     SxImageRgbaBytes* renderThenComposite (LayerRenderInfo& info, bool imagesStale, double& compositeSeconds);
     // The type's images that do not outlive a full-size render.
     virtual void releaseFullSizeImages() {}
+    // The type's images that a change of image size makes stale.
+    virtual void scaleChanged() {}
 
     // Makes the mask of the composite's size from the fill and the strokes.
     void rebuildMask (const LayerRenderInfo& info);

@@ -112,18 +112,6 @@ void OriginalLayer::releaseRenderBuffers()
     output.reset();
 }
 
-void OriginalLayer::rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
-{
-    MaskedFinishingLayer::rescaleForImage (from, to);
-    tensorField.assign();
-}
-
-void OriginalLayer::restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
-{
-    MaskedFinishingLayer::restoreScaleForImage (from, to);
-    tensorField.assign();
-}
-
 //==============================================================================
 void OriginalLayer::render (LayerRenderInfo& info)
 {

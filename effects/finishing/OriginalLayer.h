@@ -33,8 +33,6 @@ public:
 
     // Also frees the kept field and the output image.
     void releaseRenderBuffers() override;
-    void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
-    void restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
 
     // The mask, then the output image: the photo colour-enhanced, smoothed along its field,
     // finished, cut to the photo's alpha and lit with the canvas relief.
@@ -76,6 +74,7 @@ public:
 protected:
     bool settingsPageLayoutFlag() const override { return true; }
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
+    void scaleChanged() override { tensorField.assign(); }
     void releaseFullSizeImages() override { output.reset(); }
 
 private:
