@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -144,18 +145,33 @@ TEST (CrackBrush, SidesAndBytes)
 
 TEST (AlphaResizeTo, ModesAndIdentity)
 {
-    SxImageAlphaByte image (4, 2);
-    for (size_t i = 0; i < image.getNumBytes(); ++i)
-        image.pixels[i] = (uint8_t) (i * 30);
-    const SxImageAlphaByte* identity = &image;
-    image.resizeTo (4, 2, 4);
-    EXPECT_EQ (image.pixels[7], 210);   // equal sizes keep their pixels
-    image.resizeTo (8, 4, 4);
-    EXPECT_EQ (identity, &image);
-    EXPECT_EQ (image.width, 8);
-    EXPECT_EQ (image.height, 4);
-    EXPECT_EQ (image.pixels[0], 0);
-    image.resizeTo (2, 1, 50);
-    EXPECT_EQ (image.width, 2);
-    EXPECT_EQ (image.pixels[1], 0);
+    auto pattern = [] (SxImageAlphaByte& image)
+    {
+        for (size_t i = 0; i < image.getNumBytes(); ++i)
+            image.pixels[i] = (uint8_t) (i * 37 % 251);
+    };
+    // Mode 4 takes area average when growing and bilinear when shrinking.
+    using Mode = SxImageAlphaByte::Resampling;
+    struct Case { int w, h, mode; Mode expected; };
+    for (const Case c : { Case { 12, 9, 4, Mode::areaAverage }, Case { 3, 2, 4, Mode::bilinear }, Case { 12, 9, 0, Mode::nearest } })
+    {
+        SxImageAlphaByte image (6, 4), source (6, 4), expected (c.w, c.h);
+        pattern (image);
+        pattern (source);
+        const SxImageAlphaByte* identity = &image;
+        image.resizeTo (c.w, c.h, c.mode);
+        expected.drawImageScaled (source, SxRect (0.0f, 0.0f, 5.0f, 3.0f),
+                                  SxRect (0.0f, 0.0f, (float) c.w - 1.0f, (float) c.h - 1.0f), c.expected);
+        EXPECT_EQ (identity, &image);
+        ASSERT_EQ (image.width, c.w);
+        ASSERT_EQ (image.height, c.h);
+        EXPECT_EQ (std::memcmp (image.pixels, expected.pixels, image.getNumBytes()), 0) << c.w;
+    }
+    SxImageAlphaByte same (6, 4);
+    pattern (same);
+    same.resizeTo (6, 4, 4);
+    EXPECT_EQ (same.pixels[7], (uint8_t) (7 * 37 % 251));   // equal sizes keep their pixels
+    same.resizeTo (2, 1, 50);
+    EXPECT_EQ (same.width, 2);
+    EXPECT_EQ (same.pixels[1], 0);
 }

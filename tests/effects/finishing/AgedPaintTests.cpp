@@ -373,6 +373,36 @@ TEST (AgedPaintSettings, ResetRandomisesAndKeepsDirectionAndColour)
     EXPECT_EQ (layer.getTypeName(), "Aged Paint");
 }
 
+TEST (AgedPaintControls, EachControlRecordsAndRendersAsItShould)
+{
+    FreshShared shared;
+    struct Rule { const char* name; int undoSteps; bool renders; int regions; };
+    const Rule rules[] = {
+        { "layerOpacitySlider", 1, false, 1 },   // re-composited, not rendered
+        { "manualBrushSizeSlider", 0, false, 0 },
+        { "fillButton2", 1, false, 1 },   // repainted, not rendered
+        { "spacingSlider", 1, true, 0 },
+        { "crackStyleSegmentController", 1, true, 0 },
+        { "shadowColorPicker", 1, true, 0 },
+    };
+    for (const auto& rule : rules)
+    {
+        RenderedLayer f (40, 30);
+        f.layer.ensureRenderBuffer (f.info);
+        f.layer.setNeedsRender (false);
+        juce::Slider control (rule.name);
+        control.setRange (10.0, 400.0);
+        control.setValue (150.0, juce::dontSendNotification);
+        f.layer.controlChanged (&control);
+        EXPECT_EQ (f.document.undoSteps, rule.undoSteps) << rule.name;
+        EXPECT_EQ (f.layer.needsRender(), rule.renders) << rule.name;
+        EXPECT_EQ (f.document.regions, rule.regions) << rule.name;
+    }
+    // The aged paint layer's own brush values.
+    EXPECT_EQ (getAgedMaskBrushSettings().size, 150.0f);
+    EXPECT_EQ (getSoftMaskBrushSettings().size, 120.0f);
+}
+
 TEST (AgedPaintControls, ClearThenInvertFillsTheMask)
 {
     FreshShared shared;
