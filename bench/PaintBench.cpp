@@ -478,9 +478,9 @@ double paintAgedPaint (const SxImageRgbaBytes& photo, bool fullSize, const Bench
     {
         const auto& t = layer->getLastRenderTimes();
         std::printf ("aged paint %s %d x %d: %.3f s for the stack (%d walkers, %lld steps; walk and dabs %.3f, "
-                     "shade %.3f, composite %.3f)\n",
+                     "shade %.3f, whole render %.3f, composite %.3f)\n",
                      fullSize ? "full" : "working", photo.width, photo.height, seconds, t.walkers, (long long) t.steps,
-                     t.dabs, t.shade, t.composite);
+                     t.dabs, t.shade, t.render, t.composite);
     });
 }
 

@@ -123,6 +123,7 @@ void AgedPaint::releaseRenderBuffers()
 //==============================================================================
 void AgedPaint::render (LayerRenderInfo& info)
 {
+    const auto start = juce::Time::getHighResolutionTicks();
     Layer::render (info);
     crackImage.reset();
     if (info.runningComposite == nullptr || renderBuffer == nullptr)
@@ -175,6 +176,7 @@ void AgedPaint::render (LayerRenderInfo& info)
         }
     }
     renderBuffer->clear();
+    lastRenderTimes.render = secondsSince (start);
 }
 
 SxImageRgbaBytes* AgedPaint::getRenderedImage (LayerRenderInfo& info)

@@ -58,7 +58,7 @@ public:
     {
         int walkers = 0;
         int64_t steps = 0;
-        double dabs = 0.0, shade = 0.0, composite = 0.0;
+        double dabs = 0.0, shade = 0.0, render = 0.0, composite = 0.0;   // render: the whole render
     };
     const RenderTimes& getLastRenderTimes() const noexcept { return lastRenderTimes; }
 

@@ -197,9 +197,8 @@ void CrackGrowth::step (size_t index, const DabSink& sink)
             w.direction = unitTimes08 (w.direction.x - 0.8f * b.direction.x, w.direction.y - 0.8f * b.direction.y);
             branches.emplace_back (i, b.identifier);
             ++walkersMade;
-            walkers[index] = w;
+            // The list may move; the walker in hand is written back below.
             walkers.push_back (b);
-            w = walkers[index];
         }
     }
 
