@@ -53,26 +53,32 @@ done
 [ -n "$cracked" ] || { echo "no cracks over the painting (difference $d)"; exit 1; }
 echo "Aged Paint laid its cracks over the painting (difference $d)"
 
-# The direction dial, the style segments and the mask buttons of the tools row.
+# The dial's place (the dial, or the row that took it), the style segments and the mask
+# buttons of the tools row.
 dial="40x40+1156+506"
 for spot in "$dial" "120x20+1080+460" "40x16+640+64" "40x16+706+64" "40x16+768+64"; do
     holds "$(stats cracked "$spot")" "s > 0.02" || { echo "nothing at $spot of the Adjust page or the tools row ($(stats cracked "$spot"))"; exit 1; }
 done
 echo "ADJUST : Aged Paint shows the direction dial, the style and the mask buttons"
 
-# "Angled" hides the dial's row; the rows below move up into its place.
+# A new layer draws its style at random: "Linear" shows the dial (the screenshot of the
+# cracks, the page and the dial), "Angled" hides its row and the rows below move up.
 hidden=""
-for _ in $(seq 1 10); do
+for _ in $(seq 1 5); do
+    xdotool mousemove 1116 470 click 1
+    sleep 2
+    wait_until_still "$HOME/shot.png" || exit 1
+    shot linear
     xdotool mousemove 1226 470 click 1
     for _ in $(seq 1 10); do
         sleep 1
         shot angled
-        d="$(convert "$HOME/cracked.png" "$HOME/angled.png" -compose difference -composite -crop "$dial" -format '%[fx:mean]' info:)"
+        d="$(convert "$HOME/linear.png" "$HOME/angled.png" -compose difference -composite -crop "$dial" -format '%[fx:mean]' info:)"
         if awk -v d="$d" 'BEGIN { exit !(d > 0.03) }'; then hidden=yes; break 2; fi
     done
 done
 [ -n "$hidden" ] || { echo "Angled did not hide the direction dial (difference $d)"; exit 1; }
-echo "Angled hid the direction dial"
+echo "Linear showed the direction dial and Angled hid it"
 
 # Clear empties the mask: the painting shows as it was. Fill brings the cracks back.
 click_until() {
