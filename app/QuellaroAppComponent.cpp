@@ -2,6 +2,7 @@
 
 #include "app/PluginInstallerWindows.h"
 
+#include "effects/finishing/AgedPaint.h"
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/GardenQuellaroEffect.h"
@@ -45,6 +46,7 @@ const LayerTypes& layerTypes()
         add (std::make_unique<ImpressionEffect>(), true);
         add (std::make_unique<OriginalLayer>(), true);
         add (std::make_unique<SmudgeEffect>(), true);
+        add (std::make_unique<AgedPaint>(), true);
         add (std::make_unique<QuellaroSignatureLayer>(), true);
         return t;
     }();

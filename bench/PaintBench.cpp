@@ -40,6 +40,7 @@
 #include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
 #include "effects/finishing/CanvasEffectV2.h"
+#include "effects/finishing/AgedPaint.h"
 #include "effects/finishing/OriginalLayer.h"
 #include "effects/finishing/QuellaroSignatureLayer.h"
 #include "layers/LayerManager.h"
@@ -117,12 +118,12 @@ struct BenchOptions
     int brushStyle = 1;
     juce::File photo;
     int longSide = 0;   // 0: the photo's own
-    juce::String layer;   // "softpaint", "signature", ...: also the stack with that layer over it
+    juce::String layer;   // one of benchLayers: also the stack with that layer over it
     bool timingOnly = false;
 };
 
 // The layers --layer can add over the default stack.
-const juce::StringArray benchLayers { "softpaint", "signature" };
+const juce::StringArray benchLayers { "softpaint", "agedpaint", "signature" };
 
 // Flags first or anywhere; the photo and the long side in that order.
 bool parseOptions (int argc, char** argv, BenchOptions& options)
@@ -455,11 +456,26 @@ double peakMegabytes()
     return 0.0;
 }
 
-// The default stack with a filled soft paint layer over it; prints where the layer spent
-// its time and writes the picture. Returns the stack's seconds.
-double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+// The default stack with one finishing layer over it; writes the picture and returns the
+// stack's seconds. describe prints where the layer spent its time.
+double paintWithLayer (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, std::unique_ptr<Layer> layer,
+                       const juce::File& output, const std::function<void (double seconds)>& describe)
 {
     BenchStack stack (photo, options.edge, allaPrima (options.brushStyle));
+    stack.manager.appendLayer (std::move (layer));
+    stack.manager.setHighResolution (fullSize);
+    const auto start = std::chrono::steady_clock::now();
+    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    const double seconds = secondsSince (start);
+    describe (seconds);
+    if (image != nullptr && writePng (*image, output))
+        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
+    return seconds;
+}
+
+// A filled soft paint layer.
+double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
     auto soft = std::make_unique<OriginalLayer>();
     auto* layer = soft.get();
     layer->canvasDepth = 0.425f;
@@ -467,24 +483,38 @@ double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const Bench
     layer->softPaintStrength = 0.85f;
     layer->overlayStrength = 0.0f;
     layer->initialFill = true;
-    stack.manager.appendLayer (std::move (soft));
-    stack.manager.setHighResolution (fullSize);
-    const auto start = std::chrono::steady_clock::now();
-    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
-    const double seconds = secondsSince (start);
-    const auto& t = layer->getLastRenderTimes();
-    std::printf ("soft paint %s %d x %d: %.3f s for the stack (field %.3f, pass %.3f, composite %.3f)\n",
-                 fullSize ? "full" : "working", photo.width, photo.height, seconds, t.field, t.pass, t.composite);
-    if (image != nullptr && writePng (*image, output))
-        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
-    return seconds;
+    return paintWithLayer (photo, fullSize, options, std::move (soft), output, [&] (double seconds)
+    {
+        const auto& t = layer->getLastRenderTimes();
+        std::printf ("soft paint %s %d x %d: %.3f s for the stack (field %.3f, pass %.3f, composite %.3f)\n",
+                     fullSize ? "full" : "working", photo.width, photo.height, seconds, t.field, t.pass, t.composite);
+    });
 }
 
-// The default stack with a typed signature in the lower right; prints where the layer spent
-// its time and writes the picture. Returns the stack's seconds.
+// Aged paint with its middle settings over the whole picture.
+double paintAgedPaint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
+    auto aged = std::make_unique<AgedPaint>();
+    auto* layer = aged.get();
+    layer->crackStyle = 1;
+    for (float* v : { &layer->spacing, &layer->branching, &layer->irregularity, &layer->alignment, &layer->paintSensitivity,
+                      &layer->depth })
+        *v = 0.45f;
+    layer->variation = 0.25f;
+    layer->shadowColorStrength = 0.45f;
+    return paintWithLayer (photo, fullSize, options, std::move (aged), output, [&] (double seconds)
+    {
+        const auto& t = layer->getLastRenderTimes();
+        std::printf ("aged paint %s %d x %d: %.3f s for the stack (%d walkers, %lld steps; walk and dabs %.3f, "
+                     "shade %.3f, whole render %.3f, composite %.3f)\n",
+                     fullSize ? "full" : "working", photo.width, photo.height, seconds, t.walkers, (long long) t.steps,
+                     t.dabs, t.shade, t.render, t.composite);
+    });
+}
+
+// A typed signature in the lower right.
 double paintSignature (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
 {
-    BenchStack stack (photo, options.edge, allaPrima (options.brushStyle));
     auto signature = std::make_unique<QuellaroSignatureLayer>();
     auto* layer = signature.get();
     layer->text = "Quellaro";
@@ -502,17 +532,12 @@ double paintSignature (const SxImageRgbaBytes& photo, bool fullSize, const Bench
     layer->placement.scale = SxPoint (w * 0.3f, w * 0.3f * 250.0f / 700.0f);
     layer->placement.orientation = 0.0;
     layer->placement.update();
-    stack.manager.appendLayer (std::move (signature));
-    stack.manager.setHighResolution (fullSize);
-    const auto start = std::chrono::steady_clock::now();
-    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
-    const double seconds = secondsSince (start);
-    const auto& t = layer->getLastRenderTimes();
-    std::printf ("signature %s %d x %d: %.3f s for the stack (mask %.3f, field %.3f, stamps %.3f)\n",
-                 fullSize ? "full" : "working", photo.width, photo.height, seconds, t.mask, t.field, t.stamps);
-    if (image != nullptr && writePng (*image, output))
-        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
-    return seconds;
+    return paintWithLayer (photo, fullSize, options, std::move (signature), output, [&] (double seconds)
+    {
+        const auto& t = layer->getLastRenderTimes();
+        std::printf ("signature %s %d x %d: %.3f s for the stack (mask %.3f, field %.3f, stamps %.3f)\n",
+                     fullSize ? "full" : "working", photo.width, photo.height, seconds, t.mask, t.field, t.stamps);
+    });
 }
 
 //==============================================================================
@@ -738,18 +763,16 @@ int main (int argc, char** argv)
                          gmic.getDoubleValue() / std::max (first, 1e-9));
     }
 
-    juce::String softPaint;
-    if (options.layer == "softpaint")
+    juce::String layerFigure;
+    using LayerPainter = double (*) (const SxImageRgbaBytes&, bool, const BenchOptions&, const juce::File&);
+    const LayerPainter painter = options.layer == "softpaint" ? paintSoftPaint
+                                 : options.layer == "agedpaint" ? paintAgedPaint
+                                 : options.layer == "signature" ? paintSignature : nullptr;
+    if (painter != nullptr)
     {
-        paintSoftPaint (*working, false, options, folder.getChildFile (name + "-softpaint-working.png"));
-        softPaint = " softpaint=" + juce::String (paintSoftPaint (*full, true, options,
-                                                                  folder.getChildFile (name + "-softpaint-full.png")), 3);
-    }
-    else if (options.layer == "signature")
-    {
-        paintSignature (*working, false, options, folder.getChildFile (name + "-signature-working.png"));
-        softPaint = " signature=" + juce::String (paintSignature (*full, true, options,
-                                                                  folder.getChildFile (name + "-signature-full.png")), 3);
+        const juce::String prefix = name + "-" + options.layer;
+        painter (*working, false, options, folder.getChildFile (prefix + "-working.png"));
+        layerFigure = " " + options.layer + "=" + juce::String (painter (*full, true, options, folder.getChildFile (prefix + "-full.png")), 3);
     }
     // Last: it computes the field of a larger photo.
     const double export24 = timeExport24 (original, options, folder.getChildFile (name + "-export24.jpg"));
@@ -757,7 +780,7 @@ int main (int argc, char** argv)
     std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s first=%.3f rerender=%.3f "
                  "export24=%.3f peak=%.0f%s\n",
                  w.width, w.height, w.seconds, f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8(), first,
-                 rerender, export24, peakMegabytes(), softPaint.toRawUTF8());
+                 rerender, export24, peakMegabytes(), layerFigure.toRawUTF8());
     AppEnvironment::install (nullptr);
     return 0;
 }

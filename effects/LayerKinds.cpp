@@ -1,5 +1,6 @@
 #include "effects/LayerKinds.h"
 
+#include "effects/finishing/AgedPaint.h"
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/finishing/OriginalLayer.h"
 #include "effects/finishing/QuellaroSignatureLayer.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<Layer>> makeEveryLayerKind()
     kinds.push_back (std::make_unique<ImpressionEffect>());
     kinds.push_back (std::make_unique<OriginalLayer>());
     kinds.push_back (std::make_unique<SmudgeEffect>());
+    kinds.push_back (std::make_unique<AgedPaint>());
     kinds.push_back (std::make_unique<QuellaroSignatureLayer>());
     return kinds;
 }

@@ -30,12 +30,12 @@ cp "$HOME/shot.png" "$HOME/painted.png"
 # The signature's frame, 700 x 250 at the middle of the working image, in the view.
 frame="340x120+352+558"
 
-# The add-layer button of the layers panel, then "Signature", the sixth entry.
+# The add-layer button of the layers panel, then "Signature", the seventh entry.
 added=""
 for _ in $(seq 1 20); do
     xdotool mousemove 1202 76 click 1
     sleep 1.5
-    xdotool mousemove 1202 302 click 1
+    xdotool mousemove 1202 336 click 1
     sleep 2
     shot added
     # Three rows in the layers panel: the third (Canvas) has moved down to about y 193.
