@@ -370,9 +370,11 @@ TEST (PaintingMaterialsBuild, TheArchiveIsTheSameWhenDrawnAgain)
     ASSERT_TRUE (run ({ generator.getFullPathName(), "archive", entries.getFullPathName() }));
     ASSERT_TRUE (run ({ packer.getFullPathName(), "--masked", entries.getChildFile ("manifest.txt").getFullPathName(), archive.getFullPathName() }));
 
+    // The materials' archive alone: the factory presets ("Layer_Presets") painted with it
+    // come from the driver and have their own check.
     juce::MemoryBlock drawnAgain, built;
     ASSERT_TRUE (archive.loadFileAsData (drawnAgain));
-    ASSERT_TRUE (builtArchiveFile().loadFileAsData (built));
+    ASSERT_TRUE (juce::File (QUELLARO_BINARY_DIR).getChildFile ("content/archive/materials.bin").loadFileAsData (built));
     EXPECT_TRUE (drawnAgain == built);
     folder.getFile().deleteRecursively();
 }
