@@ -3,8 +3,8 @@
 //       every preset of the definition table into <folder>/files/<name>, then
 //       <folder>/manifest.txt (their "Layer_Presets" archive entries) and the data table
 //       <folder>/generated/content/FactoryPresetData.h and .cpp; prints the time taken;
-//   render <archive> <folder> <index>...
-//       only the presets at those indices of the table, into <folder>/files/.
+//   render <archive> <folder> <file name>...
+//       only the presets of those names, into <folder>/files/.
 // <archive> is the resource archive of the painting materials. Each preset is painted in a
 // process of its own: the GPU lock lets one process render one layer at a time, and a
 // fresh process makes each preset's bytes independent of the others painted before it.
@@ -193,7 +193,7 @@ juce::File presetFile (const juce::File& folder, const FactoryPresetDefinition& 
     return folder.getChildFile ("files").getChildFile (preset.fileName);
 }
 
-int render (const juce::File& archive, const juce::File& folder, const std::vector<int>& indices)
+int render (const juce::File& archive, const juce::File& folder, const juce::StringArray& names)
 {
     {
         // Without a context every layer would paint nothing and the thumbnails be blank.
@@ -212,11 +212,12 @@ int render (const juce::File& archive, const juce::File& folder, const std::vect
     setPhotoTensorField (computeTensorField (*scene, false, 1.75f, 1.0f));
 
     const auto& presets = getFactoryPresetDefinitions();
-    for (int index : indices)
+    for (const auto& name : names)
     {
-        if (index < 0 || index >= (int) presets.size())
-            return fail ("no preset " + juce::String (index));
-        const auto& preset = presets[(size_t) index];
+        const auto found = std::find_if (presets.begin(), presets.end(), [&] (const auto& p) { return name == p.fileName; });
+        if (found == presets.end())
+            return fail ("no preset " + name);
+        const auto& preset = *found;
         juce::MemoryBlock bytes;
         const auto result = paintPreset (preset, *scene, bytes);
         if (result.failed())
@@ -249,7 +250,7 @@ int renderAll (const juce::File& archive, const juce::File& folder)
         {
             auto process = std::make_unique<juce::ChildProcess>();
             if (! process->start (juce::StringArray { self, "render", archive.getFullPathName(), folder.getFullPathName(),
-                                                      juce::String (next) },
+                                                      getFactoryPresetDefinitions()[(size_t) next].fileName },
                                   juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut))
                 return fail ("cannot start " + self);
             running.push_back ({ next++, std::move (process) });
@@ -327,7 +328,7 @@ int main (int argc, char** argv)
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
-    const auto usage = [] { return fail ("usage: all <archive> <folder> | render <archive> <folder> <index>..."); };
+    const auto usage = [] { return fail ("usage: all <archive> <folder> | render <archive> <folder> <file name>..."); };
     if (args.size() < 3)
         return usage();
     const auto here = juce::File::getCurrentWorkingDirectory();
@@ -335,10 +336,8 @@ int main (int argc, char** argv)
 
     if (args[0] == "render" && args.size() > 3)
     {
-        std::vector<int> indices;
-        for (int i = 3; i < args.size(); ++i)
-            indices.push_back (args[i].getIntValue());
-        return render (archive, folder, indices);
+        args.removeRange (0, 3);
+        return render (archive, folder, args);
     }
     if (args[0] != "all" || args.size() != 3)
         return usage();

@@ -378,3 +378,28 @@ TEST (PaintingMaterialsBuild, TheArchiveIsTheSameWhenDrawnAgain)
     EXPECT_TRUE (drawnAgain == built);
     folder.getFile().deleteRecursively();
 }
+
+TEST (FactoryPresetsBuild, TwoPresetsPaintedAgainGiveTheBuiltBytes)
+{
+    const juce::File build (QUELLARO_BINARY_DIR);
+    const juce::File generator = build.getChildFile ("content/quellaro_preset_generator");
+    ASSERT_TRUE (generator.existsAsFile());
+    const juce::TemporaryFile folder;
+    juce::ChildProcess process;
+    ASSERT_TRUE (process.start (juce::StringArray { generator.getFullPathName(), "render",
+                                                    build.getChildFile ("content/archive/materials.bin").getFullPathName(),
+                                                    folder.getFile().getFullPathName(), "12 Meringue.pre",
+                                                    "11 Fading Light.pre" },
+                                juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut));
+    const auto output = process.readAllProcessOutput();
+    ASSERT_EQ (process.getExitCode(), 0u) << output;
+
+    for (const char* name : { "12 Meringue.pre", "11 Fading Light.pre" })
+    {
+        juce::MemoryBlock again, built;
+        ASSERT_TRUE (folder.getFile().getChildFile ("files").getChildFile (name).loadFileAsData (again)) << name;
+        ASSERT_TRUE (build.getChildFile ("content/presets/files").getChildFile (name).loadFileAsData (built)) << name;
+        EXPECT_TRUE (again == built) << name;
+    }
+    folder.getFile().deleteRecursively();
+}
