@@ -42,10 +42,20 @@ int fail (const juce::String& message)
     return 1;
 }
 
+// The materials' archive as the program's archive while it lives.
 class ArchiveFile : public AppEnvironment
 {
 public:
-    explicit ArchiveFile (juce::File f) : file (std::move (f)) {}
+    explicit ArchiveFile (juce::File f) : file (std::move (f))
+    {
+        AppEnvironment::install (this);
+        loadResourceArchiveIndex();
+    }
+    ~ArchiveFile() override
+    {
+        AppEnvironment::install (nullptr);
+        forgetResourceArchiveIndex();
+    }
 
     std::unique_ptr<juce::InputStream> openResourceArchiveStream() override
     {
@@ -201,9 +211,7 @@ int render (const juce::File& archive, const juce::File& folder, const juce::Str
         if (platform::EglContext::create (error) == nullptr)
             return fail ("no offscreen OpenGL context (" + error + ")");
     }
-    ArchiveFile environment (archive);
-    AppEnvironment::install (&environment);
-    loadResourceArchiveIndex();
+    const ArchiveFile environment (archive);
     if (getResourceGroupCount ("Brushes_02") == 0)
         return fail ("the archive " + archive.getFullPathName() + " holds no brushes");
     layerTypes();
@@ -226,7 +234,6 @@ int render (const juce::File& archive, const juce::File& folder, const juce::Str
         if (! writeIfChanged (presetFile (folder, preset), bytes.getData(), bytes.getSize(), changed))
             return fail ("cannot write " + presetFile (folder, preset).getFullPathName());
     }
-    AppEnvironment::install (nullptr);
     return 0;
 }
 
