@@ -198,6 +198,10 @@ juce::Result paintPreset (const FactoryPresetDefinition& preset, SxImageRgbaByte
     return result;
 }
 
+// What "render" prints for each preset it wrote: a process ended by a signal reports no
+// exit status, so the line is the proof of success.
+const char* const paintedLine = "painted ";
+
 juce::File presetFile (const juce::File& folder, const FactoryPresetDefinition& preset)
 {
     return folder.getChildFile ("files").getChildFile (preset.fileName);
@@ -233,6 +237,7 @@ int render (const juce::File& archive, const juce::File& folder, const juce::Str
         bool changed = false;
         if (! writeIfChanged (presetFile (folder, preset), bytes.getData(), bytes.getSize(), changed))
             return fail ("cannot write " + presetFile (folder, preset).getFullPathName());
+        std::cout << paintedLine << preset.fileName << std::endl;
     }
     return 0;
 }
@@ -270,8 +275,10 @@ int renderAll (const juce::File& archive, const juce::File& folder)
                 continue;
             }
             const auto output = job->process->readAllProcessOutput();
-            if (job->process->getExitCode() != 0)
+            const juce::String name = getFactoryPresetDefinitions()[(size_t) job->index].fileName;
+            if (job->process->getExitCode() != 0 || ! output.contains (paintedLine + name))
             {
+                std::cerr << "factory presets: " << name << " was not painted" << std::endl;
                 std::cerr << output;
                 ++failures;
             }

@@ -398,6 +398,7 @@ TEST (FactoryPresetsBuild, TwoPresetsPaintedAgainGiveTheBuiltBytesAndNoContextPa
         if (! process.start (arguments, juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut))
             return -1;
         output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
         return (int) process.getExitCode();
     };
 
