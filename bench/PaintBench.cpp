@@ -37,6 +37,7 @@
 #include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
 #include "effects/finishing/CanvasEffectV2.h"
+#include "effects/finishing/AgedPaint.h"
 #include "effects/finishing/OriginalLayer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
@@ -103,7 +104,7 @@ struct BenchOptions
     int brushStyle = 1;
     juce::File photo;
     int longSide = 0;   // 0: the photo's own
-    juce::String layer;   // "softpaint": also the stack with a soft paint layer
+    juce::String layer;   // "softpaint", "agedpaint": also the stack with that layer
 };
 
 // Flags first or anywhere; the photo and the long side in that order.
@@ -117,7 +118,7 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             options.edge = false;
         else if (arg == "--style" && i + 1 < argc)
             options.brushStyle = juce::jlimit (0, 10, juce::String (argv[++i]).getIntValue());
-        else if (arg == "--layer" && i + 1 < argc && juce::String (argv[i + 1]) == "softpaint")
+        else if (arg == "--layer" && i + 1 < argc && juce::StringArray { "softpaint", "agedpaint" }.contains (argv[i + 1]))
             options.layer = argv[++i];
         else if (arg.startsWith ("--"))
             return false;
@@ -427,11 +428,26 @@ double peakMegabytes()
     return 0.0;
 }
 
-// The default stack with a filled soft paint layer over it; prints where the layer spent
-// its time and writes the picture. Returns the stack's seconds.
-double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+// The default stack with one finishing layer over it; writes the picture and returns the
+// stack's seconds. describe prints where the layer spent its time.
+double paintWithLayer (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, std::unique_ptr<Layer> layer,
+                       const juce::File& output, const std::function<void (double seconds)>& describe)
 {
     BenchStack stack (photo, options.edge, allaPrima (options.brushStyle));
+    stack.manager.appendLayer (std::move (layer));
+    stack.manager.setHighResolution (fullSize);
+    const auto start = std::chrono::steady_clock::now();
+    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    const double seconds = secondsSince (start);
+    describe (seconds);
+    if (image != nullptr && writePng (*image, output))
+        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
+    return seconds;
+}
+
+// A filled soft paint layer.
+double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
     auto soft = std::make_unique<OriginalLayer>();
     auto* layer = soft.get();
     layer->canvasDepth = 0.425f;
@@ -439,17 +455,33 @@ double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const Bench
     layer->softPaintStrength = 0.85f;
     layer->overlayStrength = 0.0f;
     layer->initialFill = true;
-    stack.manager.appendLayer (std::move (soft));
-    stack.manager.setHighResolution (fullSize);
-    const auto start = std::chrono::steady_clock::now();
-    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
-    const double seconds = secondsSince (start);
-    const auto& t = layer->getLastRenderTimes();
-    std::printf ("soft paint %s %d x %d: %.3f s for the stack (field %.3f, pass %.3f, composite %.3f)\n",
-                 fullSize ? "full" : "working", photo.width, photo.height, seconds, t.field, t.pass, t.composite);
-    if (image != nullptr && writePng (*image, output))
-        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
-    return seconds;
+    return paintWithLayer (photo, fullSize, options, std::move (soft), output, [&] (double seconds)
+    {
+        const auto& t = layer->getLastRenderTimes();
+        std::printf ("soft paint %s %d x %d: %.3f s for the stack (field %.3f, pass %.3f, composite %.3f)\n",
+                     fullSize ? "full" : "working", photo.width, photo.height, seconds, t.field, t.pass, t.composite);
+    });
+}
+
+// Aged paint with its middle settings over the whole picture.
+double paintAgedPaint (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
+    auto aged = std::make_unique<AgedPaint>();
+    auto* layer = aged.get();
+    layer->crackStyle = 1;
+    for (float* v : { &layer->spacing, &layer->branching, &layer->irregularity, &layer->alignment, &layer->paintSensitivity,
+                      &layer->depth })
+        *v = 0.45f;
+    layer->variation = 0.25f;
+    layer->shadowColorStrength = 0.45f;
+    return paintWithLayer (photo, fullSize, options, std::move (aged), output, [&] (double seconds)
+    {
+        const auto& t = layer->getLastRenderTimes();
+        std::printf ("aged paint %s %d x %d: %.3f s for the stack (%d walkers, %lld steps; walk and dabs %.3f, "
+                     "shade %.3f, composite %.3f)\n",
+                     fullSize ? "full" : "working", photo.width, photo.height, seconds, t.walkers, (long long) t.steps,
+                     t.dabs, t.shade, t.composite);
+    });
 }
 
 //==============================================================================
@@ -598,7 +630,7 @@ int main (int argc, char** argv)
     BenchOptions options;
     if (! parseOptions (argc, argv, options))
     {
-        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--layer softpaint] [photo] [long side]\n");
+        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--layer softpaint|agedpaint] [photo] [long side]\n");
         return 2;
     }
     if (argc <= 1 && ! options.photo.existsAsFile())
@@ -669,12 +701,15 @@ int main (int argc, char** argv)
                          gmic.getDoubleValue() / std::max (first, 1e-9));
     }
 
-    juce::String softPaint;
-    if (options.layer == "softpaint")
+    juce::String layerFigure;
+    using LayerPainter = double (*) (const SxImageRgbaBytes&, bool, const BenchOptions&, const juce::File&);
+    const LayerPainter painter = options.layer == "softpaint" ? paintSoftPaint
+                                 : options.layer == "agedpaint" ? paintAgedPaint : nullptr;
+    if (painter != nullptr)
     {
-        paintSoftPaint (*working, false, options, folder.getChildFile (name + "-softpaint-working.png"));
-        softPaint = " softpaint=" + juce::String (paintSoftPaint (*full, true, options,
-                                                                  folder.getChildFile (name + "-softpaint-full.png")), 3);
+        const juce::String prefix = name + "-" + options.layer;
+        painter (*working, false, options, folder.getChildFile (prefix + "-working.png"));
+        layerFigure = " " + options.layer + "=" + juce::String (painter (*full, true, options, folder.getChildFile (prefix + "-full.png")), 3);
     }
     // Last: it computes the field of a larger photo.
     const double export24 = timeExport24 (original, options, folder.getChildFile (name + "-export24.jpg"));
@@ -682,7 +717,7 @@ int main (int argc, char** argv)
     std::printf ("PaintBench working=%dx%d %.3fs full=%dx%d %.3fs stamps=%zu gmic=%s first=%.3f rerender=%.3f "
                  "export24=%.3f peak=%.0f%s\n",
                  w.width, w.height, w.seconds, f.width, f.height, f.seconds, f.stamps, gmic.toRawUTF8(), first,
-                 rerender, export24, peakMegabytes(), softPaint.toRawUTF8());
+                 rerender, export24, peakMegabytes(), layerFigure.toRawUTF8());
     AppEnvironment::install (nullptr);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "effects/LayerKinds.h"
 
+#include "effects/finishing/AgedPaint.h"
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/finishing/OriginalLayer.h"
 #include "effects/painting/GardenQuellaroEffect.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<Layer>> makeEveryLayerKind()
     kinds.push_back (std::make_unique<ImpressionEffect>());
     kinds.push_back (std::make_unique<OriginalLayer>());
     kinds.push_back (std::make_unique<SmudgeEffect>());
+    kinds.push_back (std::make_unique<AgedPaint>());
     return kinds;
 }
 
@@ -40,6 +42,7 @@ const LayerTypes& layerTypes()
         add (std::make_unique<ImpressionEffect>(), true);
         add (std::make_unique<OriginalLayer>(), true);
         add (std::make_unique<SmudgeEffect>(), true);
+        add (std::make_unique<AgedPaint>(), true);
         return t;
     }();
     return types;

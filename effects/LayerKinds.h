@@ -7,7 +7,7 @@
 
 // One new layer of every kind a stored stack can name, in the order the application
 // registers their prototypes: both canvas classes, then the painting layers with the soft
-// paint layer among them.
+// paint layer among them, then aged paint.
 std::vector<std::unique_ptr<Layer>> makeEveryLayerKind();
 
 // The registered prototypes of every layer class.

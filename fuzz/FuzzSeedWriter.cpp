@@ -5,7 +5,9 @@
 
 #include "content/FactoryPresetData.h"
 #include "effects/LayerKinds.h"
+#include "effects/finishing/AgedPaint.h"
 #include "effects/finishing/OriginalLayer.h"
+#include "foundation/paint/SxShading.h"
 #include "effects/painting/MaskStrokes.h"
 #include "foundation/data/ImageStore.h"
 #include "foundation/data/PresetContainer.h"
@@ -280,6 +282,20 @@ void layerSeeds()
         SxPropertySet softStack;
         brushed.saveLayers (softStack, LayerSettingsContext());
         writeSeed ("fuzz_layer_stack", "softpaint", record (softStack, true));
+
+        // Aged paint with strokes of both kinds, and a lighting model of two lights.
+        LayerManager aged;
+        aged.appendLayer (std::make_unique<StaticImageLayer>());
+        auto cracks = std::make_unique<AgedPaint>();
+        cracks->setMaskStrokes ({ on, off });
+        aged.appendLayer (std::move (cracks));
+        SxPropertySet agedStack;
+        aged.saveLayers (agedStack, LayerSettingsContext());
+        SxShading shading;
+        shading.lights.push_back (std::make_unique<SxLight>());
+        shading.lights.back()->type = 1;
+        shading.save (agedStack, "shading");
+        writeSeed ("fuzz_layer_stack", "agedpaint", record (agedStack, true));
     }
 
     // The three forms a preset file takes: a "VER3" container with its thumbnail, the

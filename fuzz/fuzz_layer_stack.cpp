@@ -2,7 +2,8 @@
 // a property-set record of class names and each layer's settings as XML text. Every layer
 // kind the application registers is here, over a small photo, and what loads is rendered
 // through the real layers and GPU passes as a preset thumbnail is: stored numbers reach the
-// stroke generators, the mask and the finishing passes.
+// stroke generators, the mask and the finishing passes. The lighting model's stored form
+// ("shading") is read from the same record.
 
 #include "FuzzSupport.h"
 #include "effects/LayerKinds.h"
@@ -12,6 +13,7 @@
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "foundation/paint/SxShading.h"
 #include "foundation/paint/TensorField.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "layers/LayerManager.h"
@@ -106,6 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         auto* picture = manager.renderLayers (nullptr, false);
         FUZZ_CHECK (picture == nullptr || (picture->width == photoWidth && picture->height == photoHeight));
     }
+
+    // The aged paint layer's lighting model stores itself in the same kind of record.
+    SxShading shading;
+    shading.load (set, "shading");
+    SxPropertySet lit;
+    shading.save (lit, "shading");
+    SxShading reread;
+    reread.load (lit, "shading");
+    FUZZ_CHECK (reread.lights.size() == shading.lights.size());
 
     // What loaded must save and load again.
     SxPropertySet saved;

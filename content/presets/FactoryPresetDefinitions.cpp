@@ -49,6 +49,11 @@ const std::vector<BaseRow>& baseRows()
         { "OriginalLayer", { layerBase, "overlayStrength=0 overlayTextureFileName=Artistic_01 canvasDepth=0.3",
                              softPaintLinkValues, "saturation=0.5 initialFill=1 docSize.x=0 docSize.y=0 "
                              "pointMaskListCount=0 softPaintStrength=0.85" } },
+        // Filled over the whole picture: a new aged paint layer shows nothing until brushed in.
+        { "AgedPaint", { layerBase, "crackStyle=1 spacing=0.45 branching=0.45 irregularity=0.4 alignment=0.5 "
+                                    "paintSensitivity=0.5 depth=0.5 shadowColorStrength=0.5 shadowColor.red=40 "
+                                    "shadowColor.green=30 shadowColor.blue=22 shadowColor.alpha=255 variation=0.3 "
+                                    "direction=1.5708 initialFill=1 docSize.x=0 docSize.y=0 pointMaskListCount=0" } },
     };
     return rows;
 }
@@ -86,6 +91,12 @@ const std::vector<FactoryPresetDefinition>& getFactoryPresetDefinitions()
             { "QuellaroEffect", "seed=21 mBrushSize=0.4 brushStyle=0 mVariation=0.35 saturation=0.2 spill=0.4" },
             { "ImpressionEffect", "seed=71 mBrushSize=0.6 brushThickness=0.8 brushStyle=8 bristleDepth=0.65 "
                                   "bristleStrength=0.6 strokeAngleAdjust=0.5 layerOpacity=0.85" } } },
+        { "00 Aged Paint Dark.pre",
+          { canvas ("canvasDepth=0.4 canvasColor.red=238 canvasColor.green=228 canvasColor.blue=206"),
+            { "SmudgeEffect", "seed=40 mBrushSize=0.45 brushThickness=0.85 brushStyle=2 mVariation=0.3 saturation=0.1 "
+                              "hueShift=0.03 bristleDepth=0.5 bristleStrength=0.45 spill=0.35" },
+            { "AgedPaint", "crackStyle=1 spacing=0.35 branching=0.6 irregularity=0.5 depth=0.75 shadowColorStrength=0.7 "
+                           "variation=0.2" } } },
         { "28 Portrait Light.pre",
           { canvas ("canvasDepth=0.3 quellaroCanvasScale=0.4 edgeImageName=Soft_Vignette paintedEdgeStrength=0.5"),
             { "QuellaroEffect", "seed=28 mBrushSize=0.25 brushThickness=0.6 brushStyle=3 mVariation=0.2 saturation=0.2 "
@@ -135,6 +146,13 @@ const std::vector<FactoryPresetDefinition>& getFactoryPresetDefinitions()
                     "edgeImageName=Brushed_Oval paintedEdgeStrength=0.55"),
             { "GardenQuellaroEffect", "seed=19 mBrushSize=0.5 brushStyle=2 colorPalette=6 effectStyle=0 "
                                       "overlayStrength=0.6 saturation=0.25" } } },
+        { "00 Aged Paint Light.pre",
+          { canvas ("canvasDepth=0.35 canvasColor.red=244 canvasColor.green=238 canvasColor.blue=224"),
+            { "SmudgeEffect", "seed=41 mBrushSize=0.4 brushThickness=0.75 brushStyle=1 mVariation=0.25 saturation=0.15 "
+                              "bristleDepth=0.4 bristleStrength=0.35 spill=0.4" },
+            { "AgedPaint", "crackStyle=0 spacing=0.55 branching=0.35 irregularity=0.3 alignment=0.6 depth=0.4 "
+                           "shadowColorStrength=0.45 shadowColor.red=236 shadowColor.green=226 shadowColor.blue=204 "
+                           "variation=0.6 direction=0.8" } } },
         { "05 Fairy Lights.pre",
           { canvas ("canvasDepth=0.3"),
             { "QuellaroEffect", "seed=5 mBrushSize=0.3 brushThickness=0.65 brushStyle=5 mVariation=0.5 saturation=0.4 "

@@ -2,11 +2,9 @@
 
 #include "effects/painting/PaintingPictures.h"
 
-#include "document/SxBrushTool.h"
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
-#include "foundation/data/WorkerPool.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/ColourConversion.h"
 #include "foundation/image/SxImageAlphaByte.h"
@@ -47,7 +45,7 @@ double secondsSince (juce::int64 startTicks)
 } // namespace
 
 OriginalLayer::OriginalLayer()
-    : maskTools (*this, getSoftMaskBrushSettings(), { 1.0f, true }, maskStrokes, listLock, initialFill),
+    : MaskedFinishingLayer (getSoftMaskBrushSettings(), { 1.0f, true }, false),
       linked (canvasDepth, saturation, overlayStrength, overlayTextureFileName, "QuellaroEffect::")
 {
     opacityControl = false;
@@ -107,78 +105,11 @@ void OriginalLayer::loadSettings (const SxPropertySet& set, const LayerSettingsC
 }
 
 //==============================================================================
-std::vector<MaskStroke> OriginalLayer::copyMaskStrokes() const
-{
-    std::lock_guard<std::mutex> hold (listLock);
-    return maskStrokes;
-}
-
-void OriginalLayer::setMaskStrokes (std::vector<MaskStroke> newStrokes)
-{
-    std::lock_guard<std::mutex> hold (listLock);
-    maskStrokes = std::move (newStrokes);
-}
-
-void OriginalLayer::releaseRenderCaches (const SxImageRgbaBytes* newSource)
-{
-    Layer::releaseRenderCaches (newSource);
-    releaseRenderBuffers();
-    setMaskStrokes ({});
-}
-
 void OriginalLayer::releaseRenderBuffers()
 {
-    Layer::releaseRenderBuffers();
+    MaskedFinishingLayer::releaseRenderBuffers();
     tensorField.assign();
     output.reset();
-    maskTools.maskBrush.reset();
-}
-
-void OriginalLayer::rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
-{
-    Layer::rescaleForImage (from, to);
-    tensorField.assign();
-    maskTools.rescaleStrokes (from, to);
-}
-
-void OriginalLayer::restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
-{
-    Layer::restoreScaleForImage (from, to);
-    tensorField.assign();
-    maskTools.rescaleStrokes (to, from);
-}
-
-//==============================================================================
-void OriginalLayer::invertMaskStrokes()
-{
-    maskTools.invertStrokes();
-}
-
-void OriginalLayer::buildMask (SxImageAlphaByte& mask, const LayerRenderInfo&)
-{
-    buildStrokeMask (mask, copyMaskStrokes(), initialFill);
-}
-
-void OriginalLayer::paintMaskDab (const SxPoint& point, bool brushOnTool)
-{
-    maskTools.paintDab (renderBuffer, point, brushOnTool);
-}
-
-void OriginalLayer::commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool)
-{
-    maskTools.commitStroke (points, brushOnTool);
-}
-
-void OriginalLayer::paintDab (SxBrushLineTool*, const SxPoint& dab, const SxPoint&, SxBrush&, bool removeMode)
-{
-    paintMaskDab (dab, ! removeMode);
-}
-
-void OriginalLayer::strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points)
-{
-    if (points.empty())
-        return maskTools.abandonStroke();
-    commitMaskStroke (points, maskTools.drewWithBrushOn (tool));
 }
 
 //==============================================================================
@@ -192,8 +123,7 @@ void OriginalLayer::render (LayerRenderInfo& info)
     ScopedGpuRender gpu;
     lastRenderTimes = {};
 
-    maskTools.layerMask = std::make_unique<SxImageAlphaByte> (cw, ch);
-    buildMask (*maskTools.layerMask, info);
+    rebuildMask (info);
 
     output.reset();
     if (info.baseOutput == nullptr || info.baseOutput->width != cw || info.baseOutput->height != ch)
@@ -255,37 +185,9 @@ SxImageRgbaBytes* OriginalLayer::getRenderedImage (LayerRenderInfo& info)
     const SxImageRgbaBytes* composite = info.runningComposite;
     if (composite == nullptr)
         return nullptr;
-    if (needsRender() || renderBuffer == nullptr || output == nullptr || ! sameSize (output.get(), composite)
-        || ! sameSize (renderBuffer, output.get()))
-    {
-        // Cleared first: a change made while the render runs marks the layer again.
-        setNeedsRender (false);
-        render (info);
-    }
-    if (renderBuffer == nullptr)
-        return nullptr;
-
-    SxRect area = info.dirtyRect;
-    if (clipRectToBounds (area, renderBuffer->getBounds()))
-    {
-        const auto ticks = juce::Time::getHighResolutionTicks();
-        // Whole pixels; rows are independent, so the pool cuts the region into bands of rows.
-        const int left = (int) area.left, right = (int) area.right, top = (int) area.top, rows = (int) area.bottom - top + 1;
-        parallelForBands (rows, (int64_t) (right - left + 1) * 12, [&] (int begin, int end)
-        {
-            compositeRegion (info, SxRect ((float) left, (float) (top + begin), (float) right, (float) (top + end - 1)));
-        });
-        lastRenderTimes.composite = secondsSince (ticks);
-    }
-
-    // Full-size buffers do not outlive the render they were made for.
-    if (info.highResolution)
-    {
-        output.reset();
-        maskTools.layerMask.reset();
-        gLiveStrokeMask.reallocate (0, 0);
-    }
-    return renderBuffer;
+    return renderThenComposite (info, output == nullptr || ! sameSize (output.get(), composite)
+                                          || ! sameSize (renderBuffer, output.get()),
+                                lastRenderTimes.composite);
 }
 
 void OriginalLayer::compositeRegion (const LayerRenderInfo& info, const SxRect& area)
@@ -351,22 +253,10 @@ void OriginalLayer::refreshControls()
 
 void OriginalLayer::destroyControls()
 {
-    maskTools.rememberTool (getLayerCallback() != nullptr ? getLayerCallback()->getCurrentTool() : nullptr);
-    maskTools.brushing = false;
     canvasStrengthControl = {};
     colorEnhanceControl = {};
     artisticFinishControl = {};
-    Layer::destroyControls();
-}
-
-void OriginalLayer::buildToolsInterface()
-{
-    if (hasTools())
-        deleteTools();
-    Layer::buildToolsInterface();
-    maskTools.buildTools (this);
-    maskTools.refresh();
-    maskTools.restoreTool();
+    MaskedFinishingLayer::destroyControls();
 }
 
 void OriginalLayer::imageListItemChosen (GenericImageList* list, int index)

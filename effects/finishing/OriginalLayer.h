@@ -1,23 +1,19 @@
 #pragma once
 
+#include "effects/finishing/MaskedFinishingLayer.h"
 #include "effects/painting/LinkedRows.h"
-#include "effects/painting/MaskBrushTools.h"
 #include "effects/painting/PaintingLinks.h"
 
-#include "document/SxBrushToolCallback.h"
 #include "foundation/paint/TensorField.h"
-#include "layers/Layer.h"
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 // The "Soft Paint" layer: paints no strokes. It takes the photo, enhances its colour,
 // smooths it along the photo's own structure, lays the artistic finish over it, lights it
 // with the canvas relief and blends it over the layers below through the mask the user
 // brushes, at the layer's opacity.
-class OriginalLayer : public Layer,
-                      public SxBrushLineToolCallback
+class OriginalLayer : public MaskedFinishingLayer
 {
 public:
     // Random settings, opacity 0.9, an empty unfilled mask: nothing shows until brushed.
@@ -35,48 +31,28 @@ public:
 
     void loadSettings (const SxPropertySet& set, const LayerSettingsContext& context) override;
 
-    // Also forgets the mask strokes.
-    void releaseRenderCaches (const SxImageRgbaBytes* newSource = nullptr) override;
-    // Also frees the kept field, the output image and the mask brush.
+    // Also frees the kept field and the output image.
     void releaseRenderBuffers() override;
-    void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
-    void restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to) override;
 
     // The mask, then the output image: the photo colour-enhanced, smoothed along its field,
     // finished, cut to the photo's alpha and lit with the canvas relief.
     void render (LayerRenderInfo& info) override;
     // The running composite with the output blended in inside the dirty rectangle.
     SxImageRgbaBytes* getRenderedImage (LayerRenderInfo& info) override;
-    // Copies the running composite into the render buffer inside area (whole pixels,
-    // inclusive edges, inside the buffer) and blends the output over it through the mask:
-    // the plain blend, or while a mask line is drawn the live one.
-    void compositeRegion (const LayerRenderInfo& info, const SxRect& area);
+    // The output over the running composite through the mask: the plain blend, or while a
+    // mask line is drawn the live one.
+    void compositeRegion (const LayerRenderInfo& info, const SxRect& area) override;
     // The finish texture blurred by the resolution and laid over image.
     virtual void applyArtisticFinish (SxImageRgbaBytes& image, const LayerRenderInfo& info);
 
-    // ---- the mask ----
-    virtual void invertMaskStrokes();
-    virtual void buildMask (SxImageAlphaByte& mask, const LayerRenderInfo& info);
-    virtual void paintMaskDab (const SxPoint& point, bool brushOnTool);
-    virtual void commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool);
-    void paintDab (SxBrushLineTool* tool, const SxPoint& dab, const SxPoint& previous, SxBrush& brush,
-                   bool removeMode) override;
-    void strokeFinished (SxBrushLineTool* tool, const std::vector<SxPoint>& points) override;
-
     // ---- the pages ----
-    void buildToolsInterface() override;
     void refreshControls() override;
     void destroyControls() override;
     juce::Component* getRevealControl() override { return maskTools.getRevealControl(); }
     void imageListItemChosen (GenericImageList* list, int index) override;
     void controlChanged (juce::Component* control) override;
-    bool keyPressed (const juce::KeyPress& key) override { return maskTools.keyPressed (key); }
 
-    std::vector<MaskStroke> copyMaskStrokes() const;
-    void setMaskStrokes (std::vector<MaskStroke> newStrokes);
-    const SxImageAlphaByte* getLayerMask() const noexcept { return maskTools.layerMask.get(); }
     const SxImageRgbaBytes* getOutputImage() const noexcept { return output.get(); }
-    bool isBrushing() const noexcept { return maskTools.brushing; }
     bool ignoresLinks() const noexcept { return linked.ignoresLinks(); }
     // Whether a field is kept, and the enhance amount it was computed after.
     bool holdsTensorField() const noexcept { return ! tensorField.is_empty(); }
@@ -94,19 +70,17 @@ public:
     float softPaintStrength = 0.25f;
     float overlayStrength = 0.0f;
     juce::String overlayTextureFileName { "Artistic_01" };
-    bool initialFill = false;
 
 protected:
     bool settingsPageLayoutFlag() const override { return true; }
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
+    void scaleChanged() override { tensorField.assign(); }
+    void releaseFullSizeImages() override { output.reset(); }
 
 private:
     void declareSettings();
     void commitControlChange();
 
-    std::vector<MaskStroke> maskStrokes;
-    mutable std::mutex listLock;
-    MaskBrushTools maskTools;
     LinkedLayerValues linked;
 
     std::unique_ptr<SxImageRgbaBytes> output;

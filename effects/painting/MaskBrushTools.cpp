@@ -124,7 +124,7 @@ void MaskBrushTools::loadStrokes (const SxPropertySet& set, bool sizeKnown, floa
         sy = h / storedHeight;
     }
     std::vector<MaskStroke> loaded;
-    loadMaskStrokes (set, loaded, sx, sy);
+    loadMaskStrokes (set, loaded, sx, sy, style.missingStrokeOpacity);
     std::lock_guard<std::mutex> hold (strokeLock);
     strokes = std::move (loaded);
 }

@@ -29,6 +29,7 @@ public:
     {
         float hardness = 0.2f;           // the tools' brush hardness
         bool plainSizeSlider = false;    // a plain slider for the size, not the brush-size one
+        float missingStrokeOpacity = 0.5f;   // what a stored stroke without its opacity reads
     };
 
     MaskBrushTools (Layer& owner, MaskBrushSettings& brush, Style style, std::vector<MaskStroke>& strokes,

@@ -177,7 +177,8 @@ void saveMaskStrokes (SxPropertySet& set, const std::vector<MaskStroke>& strokes
     }
 }
 
-void loadMaskStrokes (const SxPropertySet& set, std::vector<MaskStroke>& strokes, float scaleX, float scaleY)
+void loadMaskStrokes (const SxPropertySet& set, std::vector<MaskStroke>& strokes, float scaleX, float scaleY,
+                      float missingOpacity)
 {
     strokes.clear();
     // A stroke is at least its point-list key; a larger count is damage, not strokes.
@@ -198,7 +199,7 @@ void loadMaskStrokes (const SxPropertySet& set, std::vector<MaskStroke>& strokes
         stroke.brushSize = set.getFloatValue ("brushSize" + n, 0.0f) * scaleX;
         if (std::isnan (stroke.brushSize))
             stroke.brushSize = 0.0f;
-        stroke.brushOpacity = (float) limitNumber (set.getFloatValue ("brushOpacity" + n, 0.5f), 0.0, 1.0, 0.5);
+        stroke.brushOpacity = (float) limitNumber (set.getFloatValue ("brushOpacity" + n, missingOpacity), 0.0, 1.0, missingOpacity);
         strokes.push_back (std::move (stroke));
     }
 }
@@ -302,6 +303,12 @@ MaskBrushSettings& getSoftMaskBrushSettings()
     return settings;
 }
 
+MaskBrushSettings& getAgedMaskBrushSettings()
+{
+    static MaskBrushSettings settings;
+    return settings;
+}
+
 SxImageAlphaByte gLiveStrokeMask;
 
 SxImageAlphaByte& ensureLiveStrokeMask (int w, int h)
@@ -309,6 +316,12 @@ SxImageAlphaByte& ensureLiveStrokeMask (int w, int h)
     if (gLiveStrokeMask.pixels == nullptr || gLiveStrokeMask.width != w || gLiveStrokeMask.height != h)
         gLiveStrokeMask.reallocate (w, h);
     return gLiveStrokeMask;
+}
+
+uint32_t liveMaskWeight (uint32_t m, uint8_t live, bool brushOn, float toolOpacity) noexcept
+{
+    const uint32_t t = std::min ((uint32_t) (int) ((float) live * toolOpacity), 255u);
+    return brushOn ? m + div255 (t * (255u - m)) : div255 ((255u - t) * m);
 }
 
 void compositeWhileBrushing (SxImageRgbaBytes& destination, const SxImageRgbaBytes& strokeCanvas,
@@ -324,10 +337,7 @@ void compositeWhileBrushing (SxImageRgbaBytes& destination, const SxImageRgbaByt
         return;
 
     forEachPixel (box, [&] (int x, int y) {
-        const uint32_t m = mask.getRow (y)[x];
-        const uint32_t t = (uint32_t) (int) ((float) live.getRow (y)[x] * toolOpacity);
-        const uint32_t o = brushOn ? m + div255 (std::min (t, 255u) * (255u - m))
-                                   : div255 ((255u - std::min (t, 255u)) * m);
+        const uint32_t o = liveMaskWeight (mask.getRow (y)[x], live.getRow (y)[x], brushOn, toolOpacity);
         const uint8_t* s = strokeCanvas.getRow (y) + (size_t) x * 4;
         uint8_t* d = destination.getRow (y) + (size_t) x * 4;
         const uint32_t a = (uint8_t) (int) ((float) o * layerOpacity);

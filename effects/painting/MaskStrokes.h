@@ -42,8 +42,10 @@ juce::Result readPointList (std::vector<SxPoint>& points, const SxPropertySet& s
 void saveMaskStrokes (SxPropertySet& set, const std::vector<MaskStroke>& strokes);
 
 // Replaces strokes with the stored ones, every point scaled per axis by (scaleX, scaleY)
-// and every brush size by scaleX. The count is limited to the keys the set holds.
-void loadMaskStrokes (const SxPropertySet& set, std::vector<MaskStroke>& strokes, float scaleX, float scaleY);
+// and every brush size by scaleX. The count is limited to the keys the set holds. A stroke
+// without its opacity key reads missingOpacity (the painting layers 0.5, aged paint 0).
+void loadMaskStrokes (const SxPropertySet& set, std::vector<MaskStroke>& strokes, float scaleX, float scaleY,
+                      float missingOpacity = 0.5f);
 
 // A stored brush size made safe to size a brush tip: not a number gives 0, and sizes are
 // held to 0 .. twice the longer side of the image.
@@ -77,6 +79,8 @@ struct MaskBrushSettings
 MaskBrushSettings& getMaskBrushSettings();
 // The soft paint layer's own: the same start values, kept apart.
 MaskBrushSettings& getSoftMaskBrushSettings();
+// The aged paint layer's own, likewise.
+MaskBrushSettings& getAgedMaskBrushSettings();
 
 // The dabs of the line being drawn, shared by every masked layer (only one line is drawn at
 // a time). ensureLiveStrokeMask makes it w x h, cleared, when it is missing or of another size.
@@ -89,6 +93,9 @@ SxImageAlphaByte& ensureLiveStrokeMask (int w, int h);
 // sum divided by the new alpha in integers, or (reciprocal) multiplied by the single-precision
 // reciprocal of the new alpha and truncated, as the soft paint layer blends.
 enum class BrushingDivision { integer, reciprocal };
+// The weight of one mask pixel m while a line is drawn: the live byte at the tool's opacity
+// added to it (brushOn) or taken from it.
+uint32_t liveMaskWeight (uint32_t m, uint8_t live, bool brushOn, float toolOpacity) noexcept;
 void compositeWhileBrushing (SxImageRgbaBytes& destination, const SxImageRgbaBytes& strokeCanvas,
                              const SxImageAlphaByte& mask, const SxImageAlphaByte& live, const SxRect& area,
                              bool brushOn, float toolOpacity, float layerOpacity,

@@ -1,5 +1,6 @@
 #include "foundation/image/SxImageAlphaByte.h"
 
+#include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PixelArithmetic.h"
 
 #include <algorithm>
@@ -204,4 +205,19 @@ void SxImageAlphaByte::drawImageScaled (const SxImageAlphaByte& source, const Sx
             }
         }
     }
+}
+
+void SxImageAlphaByte::resizeTo (int newWidth, int newHeight, int mode)
+{
+    SxImageAlphaByte scaled (newWidth, newHeight);
+    if (mode != 50 && scaled.pixels != nullptr && pixels != nullptr)
+    {
+        if (mode == (int) Resampling::bilinearWhenEnlarging && scaled.width != width)
+            mode = (int) (scaled.width > width ? Resampling::areaAverage : Resampling::bilinear);
+        scaled.drawImageScaled (*this, imageBoundsRect (width, height), imageBoundsRect (scaled.width, scaled.height),
+                                (Resampling) mode);
+    }
+    std::swap (pixels, scaled.pixels);
+    std::swap (width, scaled.width);
+    std::swap (height, scaled.height);
 }

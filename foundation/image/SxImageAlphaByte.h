@@ -63,6 +63,11 @@ public:
     void drawImageScaled (const SxImageAlphaByte& source, const SxRect& sourceRect,
                           const SxRect& destRect, Resampling mode);
 
+    // Becomes a width x height image holding the old one scaled to fit it, in mode
+    // (bilinearWhenEnlarging takes area average when growing and bilinear when shrinking;
+    // 50 leaves the new image zeroed). The object stays the same.
+    void resizeTo (int newWidth, int newHeight, int mode);
+
     // Copies sourceRect of source (cut to whole numbers) unscaled with its top-left corner
     // at position, clipped to both images.
     void copyImage (const SxImageAlphaByte& source, const SxRect& sourceRect, const SxPoint& position);

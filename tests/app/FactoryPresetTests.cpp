@@ -32,7 +32,8 @@ struct ExpectedPreset
 };
 
 const juce::String canvas = "CanvasEffectV2", painting = "QuellaroEffect", tache = "ImpressionEffect",
-                   pleinAir = "GardenQuellaroEffect", background = "SmudgeEffect", softPaint = "OriginalLayer";
+                   pleinAir = "GardenQuellaroEffect", background = "SmudgeEffect", softPaint = "OriginalLayer",
+                   aged = "AgedPaint";
 
 const std::vector<ExpectedPreset>& expectedPresets()
 {
@@ -40,6 +41,7 @@ const std::vector<ExpectedPreset>& expectedPresets()
         { "24 Ultra Prima.pre", { canvas, painting, tache } },
         { "12 Meringue.pre", { canvas, background } },
         { "21 Tache Dabs.pre", { canvas, painting, tache } },
+        { "00 Aged Paint Dark.pre", { canvas, background, aged } },
         { "28 Portrait Light.pre", { canvas, painting } },
         { "01 Artistic Touch.pre", { canvas, painting } },
         { "30 Portrait Warm.pre", { canvas, background, softPaint } },
@@ -50,6 +52,7 @@ const std::vector<ExpectedPreset>& expectedPresets()
         { "23 Ultra Tache.pre", { canvas, tache } },
         { "04 Dazzle Light.pre", { canvas, painting } },
         { "19 Sunset.pre", { canvas, pleinAir } },
+        { "00 Aged Paint Light.pre", { canvas, background, aged } },
         { "05 Fairy Lights.pre", { canvas, painting } },
         { "10 Dusty Lilac.pre", { canvas, pleinAir } },
         { "20 Tache of Light.pre", { canvas, tache } },
