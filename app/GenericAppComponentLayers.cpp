@@ -6,6 +6,15 @@ void GenericAppComponentLayers::appHasStarted()
     startTimer (1000, 100);
 }
 
+void GenericAppComponentLayers::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    if (timerId == 303)
+        savePendingProject();
+    else
+        GenericAppComponent::timerCallback (timerId);
+}
+
 void GenericAppComponentLayers::selectAll()
 {
     if (! hasLayersPanel())

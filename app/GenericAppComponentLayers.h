@@ -15,6 +15,8 @@ public:
     void createToolTips() override;
     // With the layers panel: every visible layer becomes selected.
     void selectAll() override;
+    // Timer 303 writes the project the save panel chose; the rest go to the base.
+    void timerCallback (int timerId) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponentLayers)
