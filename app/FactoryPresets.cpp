@@ -1,28 +1,44 @@
 #include "app/FactoryPresets.h"
+#include "content/FactoryPresetData.h"
 #include "platform/AtomicFileWrite.h"
 #include "platform/SystemLog.h"
 
-int installFactoryPresetFiles (const juce::File& folder, const std::vector<FactoryPresetFile>& files, bool force)
+std::vector<FactoryPresetFile> getEmbeddedFactoryPresetFiles()
+{
+    std::vector<FactoryPresetFile> files;
+    for (int i = 0; i < FactoryPresetData::numFiles; ++i)
+    {
+        const auto& f = FactoryPresetData::files[i];
+        files.push_back ({ f.fileName, f.data, (size_t) f.size });
+    }
+    return files;
+}
+
+juce::Result installFactoryPresetFiles (const juce::File& folder, const std::vector<FactoryPresetFile>& files, bool force)
 {
     if (! force && folder.isDirectory())
-        return 0;
+        return juce::Result::ok();
     if (files.empty())
-        return 0;
-    if (! folder.createDirectory())
+        return juce::Result::ok();
+    if (const auto created = folder.createDirectory(); created.failed())
     {
         platform::writeToSystemLog ("Cannot create the preset folder " + folder.getFullPathName());
-        return 0;
+        return juce::Result::fail ("The folder " + folder.getFullPathName() + " cannot be created: " + created.getErrorMessage());
     }
 
-    int written = 0;
+    auto outcome = juce::Result::ok();
+    int failed = 0;
     for (const auto& f : files)
     {
-        const auto target = folder.getChildFile (f.fileName);
-        const auto result = platform::writeFileAtomically (target, f.data, f.size);
+        const auto result = platform::writeFileAtomically (folder.getChildFile (f.fileName), f.data, f.size);
         if (result.wasOk())
-            ++written;
-        else
-            platform::writeToSystemLog (result.getErrorMessage());
+            continue;
+        platform::writeToSystemLog (result.getErrorMessage());
+        if (failed++ == 0)
+            outcome = result;
     }
-    return written;
+    if (failed > 0)
+        return juce::Result::fail (juce::String (failed) + " of " + juce::String ((int) files.size())
+                                   + " presets were not written. " + outcome.getErrorMessage());
+    return juce::Result::ok();
 }

@@ -2,57 +2,13 @@
 
 #include "app/PluginInstallerWindows.h"
 
-#include "effects/finishing/AgedPaint.h"
-#include "effects/finishing/CanvasEffect.h"
+#include "effects/LayerKinds.h"
 #include "effects/painting/PhotoTensorField.h"
-#include "effects/painting/GardenQuellaroEffect.h"
-#include "effects/finishing/OriginalLayer.h"
-#include "effects/finishing/QuellaroSignatureLayer.h"
-#include "effects/painting/ImpressionEffect.h"
-#include "effects/painting/QuellaroEffect.h"
-#include "effects/painting/SmudgeEffect.h"
 #include "foundation/data/PresetFolders.h"
 #include "layers/LayerManager.h"
-#include "layers/LayerRegistry.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "content/BinaryData.h"
 #include "services/SxInfoWizardController.h"
-
-namespace
-{
-struct LayerTypes
-{
-    std::vector<const Layer*> offered; // in the add-layer menu, in order
-    const Layer* canvas = nullptr;     // the canvas of every new project
-};
-
-// The prototypes live for the process; a second main component (tests) finds them made.
-const LayerTypes& layerTypes()
-{
-    static const LayerTypes types = [] {
-        LayerTypes t;
-        auto add = [&] (std::unique_ptr<Layer> prototype, bool inMenu) {
-            if (inMenu)
-                t.offered.push_back (prototype.get());
-            const Layer* kept = prototype.get();
-            registerEffectPrototype (std::move (prototype));
-            return kept;
-        };
-        // Stored stacks name both canvas classes; the menu offers neither.
-        add (std::make_unique<CanvasEffect>(), false);
-        t.canvas = add (std::make_unique<CanvasEffectV2>(), false);
-        add (std::make_unique<QuellaroEffect>(), true);
-        add (std::make_unique<GardenQuellaroEffect>(), true);
-        add (std::make_unique<ImpressionEffect>(), true);
-        add (std::make_unique<OriginalLayer>(), true);
-        add (std::make_unique<SmudgeEffect>(), true);
-        add (std::make_unique<AgedPaint>(), true);
-        add (std::make_unique<QuellaroSignatureLayer>(), true);
-        return t;
-    }();
-    return types;
-}
-}
 
 void QuellaroAppComponent::registerLayerPrototypes()
 {
@@ -93,7 +49,20 @@ juce::File QuellaroAppComponent::getFactoryPresetFolder() const
 
 void QuellaroAppComponent::installFactoryPresets (bool force)
 {
-    installFactoryPresetFiles (getFactoryPresetFolder(), getFactoryPresetFiles(), force);
+    const auto result = installFactoryPresetFiles (getFactoryPresetFolder(), getFactoryPresetFiles(), force);
+    if (result.wasOk())
+        return;
+    // The version stored at this start says the presets are in place: put the older one
+    // back, so that the next start writes them again.
+    getSettings()->setValue ("lastVersionNumber", storedVersion);
+    saveSettingsFiles();
+    showAlert ("Presets Not Installed", "The program's painting styles could not be written to \""
+                                            + getFactoryPresetFolder().getFullPathName() + "\".\n\n" + result.getErrorMessage());
+}
+
+std::vector<FactoryPresetFile> QuellaroAppComponent::getFactoryPresetFiles() const
+{
+    return getEmbeddedFactoryPresetFiles();
 }
 
 void QuellaroAppComponent::createToolTips()

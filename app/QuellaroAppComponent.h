@@ -38,10 +38,11 @@ public:
     static constexpr const char* startupTipsName = "quellaroStartupTips";
 
     // Writes the program's preset files into "EffectPresets" in the product's folder when
-    // forced or when the folder is missing.
+    // forced or when the folder is missing. When a file cannot be written the user is told
+    // once and the previous "lastVersionNumber" is stored again, so the next start retries.
     void installFactoryPresets (bool force) override;
     // The preset files the program carries.
-    virtual std::vector<FactoryPresetFile> getFactoryPresetFiles() const { return {}; }
+    virtual std::vector<FactoryPresetFile> getFactoryPresetFiles() const;
     juce::File getFactoryPresetFolder() const;
 
 private:

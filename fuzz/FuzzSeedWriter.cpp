@@ -3,6 +3,7 @@
 // in the layout the decoder's tests use).
 //   fuzz_seed_writer <folder>
 
+#include "content/FactoryPresetData.h"
 #include "effects/LayerKinds.h"
 #include "effects/finishing/AgedPaint.h"
 #include "effects/finishing/OriginalLayer.h"
@@ -324,6 +325,11 @@ void layerSeeds()
     state << record (stack, false);
     writeSeed ("fuzz_preset_container", "ver2.state", state.getMemoryBlock());
     writeSeed ("fuzz_preset_container", "older.pre", stack.createXml ("plist")->toString());
+    // Two factory presets as the program carries them: whole painted stacks of several
+    // kinds of layer with their thumbnails.
+    for (int i = 0; i < 2; ++i)
+        writeSeed ("fuzz_preset_container", "factory-" + juce::String (i) + ".pre", FactoryPresetData::files[i].data,
+                   (size_t) FactoryPresetData::files[i].size);
     // Each kind alone with its settings at the ends of their ranges: the largest strokes,
     // the densest grids, every flag of the brush styles.
     for (bool high : { false, true })

@@ -9,13 +9,13 @@
 // Files whose bytes are unchanged are left alone, so unchanged pictures are not recompiled.
 
 #include "content/generator/ContentRegistry.h"
+#include "content/generator/GeneratedFiles.h"
 #include "foundation/data/EmbeddedImages.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <iostream>
 #include <set>
 #include <thread>
@@ -28,27 +28,6 @@ int fail (const juce::String& message)
     return 1;
 }
 
-// True when the file now holds data; changed tells whether it was (re)written.
-bool writeIfChanged (const juce::File& file, const void* data, size_t size, bool& changed)
-{
-    changed = false;
-    if (file.existsAsFile() && file.getSize() == (juce::int64) size)
-    {
-        juce::MemoryBlock existing;
-        if (file.loadFileAsData (existing) && existing.getSize() == size
-            && (size == 0 || std::memcmp (existing.getData(), data, size) == 0))
-            return true;
-    }
-    changed = true;
-    return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithData (data, size);
-}
-
-bool writeIfChanged (const juce::File& file, const juce::String& text, bool& changed)
-{
-    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    return writeIfChanged (file, bytes.getData(), bytes.getSize(), changed);
-}
-
 juce::String getEmbeddedSymbolName (const juce::String& fileName)
 {
     juce::String symbol;
@@ -57,27 +36,6 @@ juce::String getEmbeddedSymbolName (const juce::String& fileName)
     if (symbol.isEmpty() || juce::CharacterFunctions::isDigit (symbol[0]))
         symbol = "_" + symbol;
     return symbol;
-}
-
-// The bytes as adjacent string literals: fast to compile even for megabytes. Octal escapes
-// always have three digits, so a following digit is never taken into the escape.
-void appendStringLiteral (juce::MemoryOutputStream& out, const juce::MemoryBlock& bytes)
-{
-    const auto* p = static_cast<const uint8_t*> (bytes.getData());
-    for (size_t i = 0; i < bytes.getSize(); ++i)
-    {
-        if (i % 80 == 0)
-            out << (i == 0 ? "\n    \"" : "\"\n    \"");
-        const uint8_t b = p[i];
-        if (b >= 32 && b < 127 && b != '\\' && b != '"' && b != '?')
-            out.writeByte ((char) b);
-        else
-        {
-            const char digits[5] = { '\\', (char) ('0' + (b >> 6)), (char) ('0' + ((b >> 3) & 7)), (char) ('0' + (b & 7)), 0 };
-            out << digits;
-        }
-    }
-    out << "\"";
 }
 
 int writePictures (const juce::File& tableFolder, const juce::File& pictureFolder)

@@ -12,7 +12,7 @@ namespace
 const char presetA[] = "VER3 first";
 const char presetB[] = "VER3 second preset";
 
-// The product component with two stand-in preset files.
+// The product component with two stand-in preset files; alerts are counted.
 class ComponentWithPresets : public QuellaroAppComponent
 {
 public:
@@ -20,6 +20,15 @@ public:
     {
         return { { "24 Ultra Prima.pre", presetA, sizeof (presetA) }, { "12 Meringue.pre", presetB, sizeof (presetB) } };
     }
+    void showAlert (const juce::String& title, const juce::String& message) override { alerts.add (title + ": " + message); }
+    juce::StringArray alerts;
+};
+
+// The product component carrying no preset files.
+class ComponentWithoutPresets : public QuellaroAppComponent
+{
+public:
+    std::vector<FactoryPresetFile> getFactoryPresetFiles() const override { return {}; }
 };
 
 juce::File productFolder (const juce::File& home)
@@ -111,10 +120,39 @@ TEST (Startup, FactoryPresetsAreWrittenOnFirstStartAndAfterAnOlderVersion)
     EXPECT_TRUE (first.existsAsFile());
 
     // The preferences' rebuild writes them again whatever the version, leaving no temporary.
-    ComponentWithPresets c;
-    c.setup();
-    ASSERT_TRUE (first.replaceWithText ("changed by hand"));
-    ToolkitHost::get().rebuildDefaultPresets();
+    {
+        ComponentWithPresets c;
+        c.setup();
+        ASSERT_TRUE (first.replaceWithText ("changed by hand"));
+        ToolkitHost::get().rebuildDefaultPresets();
+        EXPECT_EQ (first.getSize(), (juce::int64) sizeof (presetA));
+        EXPECT_EQ (presets.getNumberOfChildFiles (juce::File::findFiles, "*"), 2);
+        EXPECT_TRUE (c.alerts.isEmpty());
+    }
+
+    // A preset that cannot be written (here a folder in its place: the tests run as a user
+    // whom a read-only folder does not stop) leaves no broken file, is told once and keeps
+    // the older version, so the next start writes them all.
+    ASSERT_TRUE (presets.deleteRecursively());
+    ASSERT_TRUE (first.createDirectory());
+    storeVersion (home, 66815);
+    {
+        ComponentWithPresets c;
+        c.setup();
+        EXPECT_EQ (c.alerts.size(), 1) << c.alerts.joinIntoString ("\n");
+        EXPECT_TRUE (c.alerts[0].contains ("24 Ultra Prima.pre")) << c.alerts[0];
+    }
+    EXPECT_TRUE (first.isDirectory());
+    EXPECT_EQ (presets.getChildFile ("12 Meringue.pre").getSize(), (juce::int64) sizeof (presetB));
+    EXPECT_EQ (presets.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (presets.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
+    ASSERT_TRUE (first.deleteRecursively());
+    {
+        ComponentWithPresets c;
+        c.setup();
+        EXPECT_EQ (c.getStoredVersion(), 66815);
+        EXPECT_TRUE (c.alerts.isEmpty());
+    }
     EXPECT_EQ (first.getSize(), (juce::int64) sizeof (presetA));
     EXPECT_EQ (presets.getNumberOfChildFiles (juce::File::findFiles, "*"), 2);
 }
@@ -122,7 +160,7 @@ TEST (Startup, FactoryPresetsAreWrittenOnFirstStartAndAfterAnOlderVersion)
 TEST (Startup, NoPresetsMakeNoFolder)
 {
     const auto home = testing_support::useFreshHome();
-    { QuellaroAppComponent c; c.setup(); }
+    { ComponentWithoutPresets c; c.setup(); }
     EXPECT_FALSE (productFolder (home).getChildFile ("EffectPresets").exists());
 }
 

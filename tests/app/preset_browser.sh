@@ -18,14 +18,15 @@ mkdir -p "$shots"
 pid=""
 source "$(dirname "$0")/photo_window.sh"
 # The browser's thumbnail row (the bottom 155 pixels but its 28-pixel header) and the
-# middle of the first thumbnail of a strip holding one preset (centred).
+# middle of its first thumbnail (the strip holds the factory presets, so it starts at the
+# left; the preset saved here sorts first).
 strip_area() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
     echo "$(( WIDTH - 20 ))x120+$(( X + 10 ))+$(( Y + HEIGHT - 125 ))"
 }
 first_tile_centre() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    echo "$(( X + WIDTH / 2 )) $(( Y + HEIGHT - 155 + 28 + 5 + 38 ))"
+    echo "$(( X + 43 )) $(( Y + HEIGHT - 155 + 28 + 5 + 38 ))"
 }
 # The browser is in: its header bar (light grey) lies above the bottom 155 pixels' dark list.
 browser_shown() {
@@ -48,11 +49,11 @@ done
 echo "the Style Browser slid in"
 
 written=""
-preset="$HOME/.config/Quellaro Pro/EffectPresets/Dusk.pre"
+preset="$HOME/.config/Quellaro Pro/EffectPresets/00 Dusk.pre"
 for _ in 1 2 3; do
     press ctrl+shift+s
     sleep 1.5
-    xdotool type --delay 60 "Dusk"
+    xdotool type --delay 60 "00 Dusk"
     press Return
     for _ in $(seq 1 30); do
         [ -s "$preset" ] && { written=yes; break 2; }

@@ -370,9 +370,52 @@ TEST (PaintingMaterialsBuild, TheArchiveIsTheSameWhenDrawnAgain)
     ASSERT_TRUE (run ({ generator.getFullPathName(), "archive", entries.getFullPathName() }));
     ASSERT_TRUE (run ({ packer.getFullPathName(), "--masked", entries.getChildFile ("manifest.txt").getFullPathName(), archive.getFullPathName() }));
 
+    // The materials' archive alone: the factory presets ("Layer_Presets") painted with it
+    // come from the driver and have their own check.
     juce::MemoryBlock drawnAgain, built;
     ASSERT_TRUE (archive.loadFileAsData (drawnAgain));
-    ASSERT_TRUE (builtArchiveFile().loadFileAsData (built));
+    ASSERT_TRUE (juce::File (QUELLARO_BINARY_DIR).getChildFile ("content/archive/materials.bin").loadFileAsData (built));
     EXPECT_TRUE (drawnAgain == built);
+    folder.getFile().deleteRecursively();
+}
+
+TEST (FactoryPresetsBuild, TwoPresetsPaintedAgainGiveTheBuiltBytesAndNoContextPaintsNone)
+{
+    const juce::File build (QUELLARO_BINARY_DIR);
+    const juce::File generator = build.getChildFile ("content/quellaro_preset_generator");
+    ASSERT_TRUE (generator.existsAsFile());
+    const juce::TemporaryFile folder;
+    const auto files = folder.getFile().getChildFile ("files");
+    // Runs the generator for the two presets, in an environment changed by the given settings.
+    const auto paint = [&] (const juce::StringArray& environment, juce::String& output)
+    {
+        juce::StringArray arguments { "/usr/bin/env" };
+        arguments.addArray (environment);
+        arguments.addArray ({ generator.getFullPathName(), "render",
+                              build.getChildFile ("content/archive/materials.bin").getFullPathName(),
+                              folder.getFile().getFullPathName(), "12 Meringue.pre", "11 Fading Light.pre" });
+        juce::ChildProcess process;
+        if (! process.start (arguments, juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut))
+            return -1;
+        output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        return (int) process.getExitCode();
+    };
+
+    // Without an offscreen context (EGL finds no driver) the step fails, says why and
+    // writes no blank thumbnail.
+    juce::String output;
+    EXPECT_EQ (paint ({ "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent" }, output), 1);
+    EXPECT_TRUE (output.contains ("no offscreen OpenGL context")) << output;
+    EXPECT_FALSE (files.exists());
+
+    ASSERT_EQ (paint ({}, output), 0) << output;
+    for (const char* name : { "12 Meringue.pre", "11 Fading Light.pre" })
+    {
+        juce::MemoryBlock again, built;
+        ASSERT_TRUE (files.getChildFile (name).loadFileAsData (again)) << name;
+        ASSERT_TRUE (build.getChildFile ("content/presets/files").getChildFile (name).loadFileAsData (built)) << name;
+        EXPECT_TRUE (again == built) << name;
+    }
     folder.getFile().deleteRecursively();
 }

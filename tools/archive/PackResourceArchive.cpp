@@ -1,5 +1,5 @@
-// quellaro-pack-archive [--plain-index] [--masked] <manifest> <archive>
-// Packs the files a manifest lists into a resource archive. The index is compressed
+// quellaro-pack-archive [--plain-index] [--masked] <manifest>... <archive>
+// Packs the files the manifests list, in order, into a resource archive. The index is compressed
 // unless --plain-index is given; --masked masks every entry's bytes. The archive is
 // written to a temporary file first, so a failed run leaves the old one in place.
 
@@ -30,19 +30,24 @@ int main (int argc, char** argv)
         else
             paths.add (argument);
     }
-    if (paths.size() != 2)
+    if (paths.size() < 2)
     {
-        std::cerr << "usage: quellaro-pack-archive [--plain-index] [--masked] <manifest> <archive>" << std::endl;
+        std::cerr << "usage: quellaro-pack-archive [--plain-index] [--masked] <manifest>... <archive>" << std::endl;
         return 2;
     }
 
-    const juce::File manifestFile = juce::File::getCurrentWorkingDirectory().getChildFile (paths[0]);
-    const juce::File archiveFile = juce::File::getCurrentWorkingDirectory().getChildFile (paths[1]);
-    if (! manifestFile.existsAsFile())
-        return fail ("no manifest at " + manifestFile.getFullPathName());
-
+    const juce::File archiveFile = juce::File::getCurrentWorkingDirectory().getChildFile (paths[paths.size() - 1]);
     std::vector<ArchiveManifestLine> lines;
-    auto result = parseArchiveManifest (manifestFile.loadFileAsString(), manifestFile.getParentDirectory(), lines);
+    auto result = juce::Result::ok();
+    for (int i = 0; i < paths.size() - 1 && result.wasOk(); ++i)
+    {
+        const juce::File manifestFile = juce::File::getCurrentWorkingDirectory().getChildFile (paths[i]);
+        if (! manifestFile.existsAsFile())
+            return fail ("no manifest at " + manifestFile.getFullPathName());
+        std::vector<ArchiveManifestLine> more;
+        result = parseArchiveManifest (manifestFile.loadFileAsString(), manifestFile.getParentDirectory(), more);
+        lines.insert (lines.end(), more.begin(), more.end());
+    }
     std::vector<ResourceArchiveEntry> entries;
     if (result.wasOk())
         result = loadArchiveEntries (lines, entries);
