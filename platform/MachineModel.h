@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace platform
+{
+// The machine's model, as the support mail names it: the firmware's product name and
+// version from dmiFolder ("product_name", "product_version"), joined by a blank; "Apple"
+// when the name cannot be read. Only the first 128 bytes of each file count, and only
+// printable ASCII of them (the firmware fills these fields as it likes).
+juce::String getMacModelIdentifier (const juce::File& dmiFolder = juce::File ("/sys/class/dmi/id"));
+}
