@@ -20,7 +20,9 @@ juce::String readField (const juce::File& file)
         const auto c = (unsigned char) bytes[i];
         text << (c >= 0x20 && c < 0x7f ? (char) c : ' ');
     }
-    return juce::StringArray::fromTokens (text, " ", "").joinIntoString (" ").trim();
+    auto words = juce::StringArray::fromTokens (text, " ", "");
+    words.removeEmptyStrings();
+    return words.joinIntoString (" ");
 }
 }
 
