@@ -6,7 +6,6 @@ namespace
 {
 constexpr int maxFieldBytes = 128;
 
-// One firmware field: its leading bytes as printable ASCII, blanks collapsed.
 juce::String readField (const juce::File& file)
 {
     juce::FileInputStream in (file);
@@ -14,16 +13,19 @@ juce::String readField (const juce::File& file)
         return {};
     char bytes[maxFieldBytes];
     const int read = in.read (bytes, maxFieldBytes);
+    return firmwareFieldText (bytes, (size_t) juce::jmax (0, read));
+}
+}
+
+juce::String firmwareFieldText (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
     juce::String text;
-    for (int i = 0; i < read; ++i)
-    {
-        const auto c = (unsigned char) bytes[i];
-        text << (c >= 0x20 && c < 0x7f ? (char) c : ' ');
-    }
+    for (size_t i = 0; i < juce::jmin (size, (size_t) maxFieldBytes); ++i)
+        text << (bytes[i] >= 0x20 && bytes[i] < 0x7f ? (char) bytes[i] : ' ');
     auto words = juce::StringArray::fromTokens (text, " ", "");
     words.removeEmptyStrings();
     return words.joinIntoString (" ");
-}
 }
 
 juce::String getMacModelIdentifier (const juce::File& dmiFolder)
