@@ -399,9 +399,10 @@ void GenericAppComponent::showRightPanel()
 
 void GenericAppComponent::slideRightPanel (juce::Rectangle<int> target, int easing)
 {
-    getAnimator();
-    animator->animateComponent (rightPanelComponent, target, 150, false, easing, 1.0f, 0.0, 0.0,
-                                presetBrowser != nullptr ? presetBrowser->getDockComponent() : nullptr);
+    // getAnimator makes the linked kind.
+    auto& linked = static_cast<EaseComponentAnimatorLinkedBottomToTopComponent&> (getAnimator());
+    linked.animateComponent (rightPanelComponent, target, 150, false, easing, 1.0f, 0.0, 0.0,
+                             presetBrowser != nullptr ? presetBrowser->getDockComponent() : nullptr);
 }
 
 void GenericAppComponent::showOriginal (bool show)

@@ -244,17 +244,20 @@ TEST_F (TopBarFixture, EveryChosenEntryClosesTheMenuAndRunsItsAction)
     const auto mail = juce::String ("mailto:help@tesklab.example?Subject=Request%20For%20Service%20%3A%20Quellaro%20Pro"
                                     "%20%20Platform%20%3A%20")
                       + juce::SystemStats::getOperatingSystemName().replace (" ", "%20") + "%20Box%20%26%20Co%3F&Body=%20";
-    struct Case { int id; int saves; juce::String opened; int sent; };
+    // What the entry saves, what it asks openURL for, what reaches xdg-open and what it sends.
+    struct Case { int id; int saves; juce::StringArray asked, started; juce::Array<int> sent; };
     const Case cases[] = {
-        { 0, 1, {}, -1 },
-        { 8, 0, "https://social.example/tesklab", -1 },
-        { 9, 0, "", -1 }, // no newsletter page set: nothing opens
-        { 10, 0, mail, -1 },
-        { 100, 0, {}, 100 },
-        { 101, 0, {}, 101 },
-        { 150, 0, {}, -1 },
-        { 99, 0, {}, -1 },
-        { 4, 0, {}, -1 },
+        { 0, 1, {}, {}, {} },
+        { 8, 0, { "https://social.example/tesklab" }, { "https://social.example/tesklab" }, {} },
+        { 9, 0, { "" }, {}, {} }, // no newsletter page set: nothing opens
+        { 10, 0, { mail }, { mail }, {} },
+        { 4, 0, {}, { "https://tesklab.example/info" }, {} },
+        { 5, 0, {}, { "https://tesklab.example/products" }, {} },
+        { 100, 0, {}, {}, { 100 } },
+        { 101, 0, {}, {}, { 101 } },
+        { 150, 0, {}, {}, {} }, // past the two programs
+        { 99, 0, {}, {}, {} },
+        { 11, 0, {}, {}, {} },
     };
     for (const auto& c : cases)
     {
@@ -270,16 +273,9 @@ TEST_F (TopBarFixture, EveryChosenEntryClosesTheMenuAndRunsItsAction)
         EXPECT_EQ (component->getShareCallOut(), nullptr) << c.id;
         EXPECT_TRUE (component->isInterfaceEnabled()) << c.id;
         EXPECT_EQ (component->saves, c.saves) << c.id;
-        EXPECT_EQ (component->opened, c.opened.isEmpty() && c.id != 9 ? juce::StringArray() : juce::StringArray (c.opened)) << c.id;
-        EXPECT_EQ (component->sent, c.sent < 0 ? juce::Array<int>() : juce::Array<int> (c.sent)) << c.id;
-        if (c.id == 10)
-        {
-            EXPECT_EQ (started, juce::StringArray (mail));
-        }
-        if (c.id == 4)
-        {
-            EXPECT_EQ (started, juce::StringArray ("https://tesklab.example/info"));
-        }
+        EXPECT_EQ (component->opened, c.asked) << c.id;
+        EXPECT_EQ (started, c.started) << c.id;
+        EXPECT_EQ (component->sent, c.sent) << c.id;
     }
 
     // 2: the preset's naming sheet.
