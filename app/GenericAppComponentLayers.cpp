@@ -201,6 +201,7 @@ void GenericAppComponentLayers::selectAll()
 
 void GenericAppComponentLayers::createToolTips()
 {
+    tipsHook();
     static const char* const tips[][2] = {
         { "getPhotoButton", "Load a photo or project" },
         { "savePhotoButton", "Save your image or project" },

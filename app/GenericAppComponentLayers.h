@@ -17,8 +17,10 @@ public:
     // Starts the base start-up road 100 ms later, from timer 1000, and makes the share menu.
     void appHasStarted() override;
     int getLayerLimit() const override { return 10; }
-    // The layered product's tool tips for the top bar and the panel arrow.
+    // The layered product's tool tips for the top bar and the panel arrow, after tipsHook.
     void createToolTips() override;
+    // Where a product sets tool tips of its own first.
+    virtual void tipsHook() {}
     // With the layers panel: every visible layer becomes selected.
     void selectAll() override;
     // Outside host sessions the save button opens the share menu; the rest goes to the base.
