@@ -571,6 +571,9 @@ void Layer::beginHighResolution (const SxImageRgbaBytes* from, const SxImageRgba
     if (highResolution)
         return;
     highResolution = true;
+    // What the layer kept from the preview was made at the preview's resolution, even when
+    // the full-size picture has the preview's size.
+    setNeedsRender (true);
     for (auto& sub : subLayers)
     {
         sub->rescaleForImage (from, to);
@@ -584,6 +587,7 @@ void Layer::endHighResolution (const SxImageRgbaBytes* from, const SxImageRgbaBy
     if (! highResolution)
         return;
     highResolution = false;
+    setNeedsRender (true);
     for (auto& sub : subLayers)
     {
         sub->restoreScaleForImage (from, to);

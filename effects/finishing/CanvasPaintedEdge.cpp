@@ -61,10 +61,18 @@ bool loadEdgeStampSheet (SpriteSheet& sheet, bool smallPreview)
 
 void CanvasEffectV2::prepareEdgeMask (const LayerRenderInfo& info)
 {
-    if (edgeMask != nullptr || edgeImageName.isEmpty() || renderBuffer == nullptr)
+    if (edgeImageName.isEmpty() || renderBuffer == nullptr)
         return;
     const int w = renderBuffer->width;
     const int h = renderBuffer->height;
+    // The square and custom masks are made at the render's size (the square's border for its
+    // resolution): one kept from a render of another size, the preview's before an export, is
+    // made again. The edge images are drawn through the placement at any size.
+    const bool madeAtRenderSize = paintedEdgeStyleMode == squareEdgeStyle
+                                  || (paintedEdgeStyleMode == customEdgeStyle && customEdge != nullptr);
+    if (edgeMask != nullptr && (! madeAtRenderSize || (edgeMask->width == w && edgeMask->height == h)))
+        return;
+    edgeMask.reset();
 
     if (paintedEdgeStyleMode == customEdgeStyle && customEdge != nullptr)
     {

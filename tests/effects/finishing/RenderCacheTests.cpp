@@ -242,3 +242,60 @@ TEST_F (RenderCaches, APhotoSwappedIntoTheStackPaintsLikeAFreshStack)
     ASSERT_NE (cold, nullptr);
     EXPECT_TRUE (swapped->hasSamePixels (*cold));
 }
+
+// The export after a preview: the full-size render of a stack that has painted its preview
+// gives the bytes of a full-size render with nothing kept, whatever the edge is made from
+// and whether the full-size photo is larger than the working one or the working one itself
+// (a replay of recorded settings renders only at full size and must give the same picture).
+TEST_F (RenderCaches, AFullSizeRenderAfterAPreviewEqualsAColdOne)
+{
+    struct Edge
+    {
+        const char* what;
+        std::function<void (PictureStack&)> choose;
+    };
+    const Edge edges[] = {
+        { "square edge", [] (PictureStack&) {} },
+        { "torn paper edge", [] (PictureStack& s)
+          {
+              s.canvas->paintedEdgeStyleMode = CanvasEffectV2::artisticEdgeStyle;
+              s.canvas->edgeImageName = "Torn_Paper_Edge";
+          } },
+    };
+    TestPhotoHolder larger (600, 400);
+    paintStripes (*larger.image, true, warm1, warm2);
+
+    for (const bool enlarged : { false, true })
+        for (const auto& edge : edges)
+        {
+            const auto what = juce::String (edge.what) + (enlarged ? ", larger full-size photo" : ", one size");
+            // As the export does it: the full-size photo under the stack, the layers rescaled,
+            // the render, and the working photo back.
+            const auto exportPicture = [&] (PictureStack& s)
+            {
+                SxImageRgbaBytes* full = enlarged ? larger.image : s.photo.image;
+                auto* base = dynamic_cast<StaticImageLayer*> (s.manager.getLayer (0));
+                s.manager.setHighResolution (true);
+                base->photo = full;
+                s.manager.rescaleLayersForImage (s.photo.image, full);
+                auto picture = s.render();
+                s.manager.restoreLayerScale (s.photo.image, full);
+                s.manager.setHighResolution (false);
+                base->photo = s.photo.image;
+                return picture;
+            };
+            PictureStack warm (300, 200, true, warm1, warm2);
+            edge.choose (warm);
+            ASSERT_NE (warm.render(), nullptr) << what;
+            const auto exported = exportPicture (warm);
+            ASSERT_NE (exported, nullptr) << what;
+
+            forgetResourceArchiveIndex();
+            loadResourceArchiveIndex();
+            PictureStack cold (300, 200, true, warm1, warm2);
+            edge.choose (cold);
+            const auto coldPicture = exportPicture (cold);
+            ASSERT_NE (coldPicture, nullptr) << what;
+            EXPECT_TRUE (exported->hasSamePixels (*coldPicture)) << what;
+        }
+}
