@@ -147,6 +147,11 @@ void GenericAppComponent::openSettingsFiles()
     platform::setSettingsFileCheck (&prepareSettingsFile);
     prepareSettingsFile (options.getDefaultFile());
     appProperties.setStorageParameters (options);
+    // JUCE's "common" file resolves to this same absolute path, and its copy read at start
+    // would answer for every key removed later (a removed "freshProjectUndoCount" would
+    // come back): the settings have no fallback.
+    if (auto* user = appProperties.getUserSettings())
+        user->setFallbackPropertySet (nullptr);
 
     auto layerOptions = options;
     layerOptions.applicationName = getProductName() + "_DefaultLayerSettings";
@@ -175,6 +180,7 @@ void GenericAppComponent::setup()
     setBoundsExpression (*document, "30, 34, left+parent.width - 300, top+parent.height - 150");
     toolSwitch = std::make_unique<DocumentToolSwitch> (*document);
     panTool = SxPanTool::createWithArrowPictures ("panTool");
+    loadFromPropertiesFile();
 
     // Nothing xdg-open could not open goes unnoticed.
     platform::Launcher::setFailureReporter ([] (const juce::String& target, const juce::String& reason) {

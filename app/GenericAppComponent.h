@@ -6,8 +6,10 @@
 #include "app/SxGlobalRandomizeHintGlow.h"
 #include "app/ServiceAddresses.h"
 #include "document/GenericAppDocumentHost.h"
+#include "panels/ColorHistoryAddon.h"
 #include "panels/layers/LayerControllerDelegate.h"
 #include "foundation/data/AppEnvironment.h"
+#include "foundation/data/ProjectFile.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "layers/LayerCallback.h"
@@ -53,6 +55,7 @@ class RenderPresetImagePreviewsThread;
 class SxNamingDialog;
 class SxPluginAlertComponent;
 class ThreadedActivityWindow;
+class SaveActivityWindow;
 struct PluginImageInfo;
 class SendToWindows;
 class SxProShareSendToAppController;
@@ -85,7 +88,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxInfoWizardHost,
                             public SxNamingDialogCallback,
                             public SxNewsControllerCallback,
-                            public SxAdvertisementCallback
+                            public SxAdvertisementCallback,
+                            public ColorHistoryAddon
 {
 public:
     GenericAppComponent();
@@ -216,10 +220,51 @@ public:
     virtual bool loadImage (const juce::String& path, bool fitLater);
     // The working photo, a fresh stack and undo history for the current full photo.
     void newProject (bool afterCrop) override;
+    // The product's own data about the full photo's structure, made before it becomes the
+    // document (no render runs then).
+    virtual void preparePhotoStructure() {}
     // The files named at launch or by a later launch: the first photo among them loads.
     void openFilesFromLaunch (const juce::StringArray& arguments);
     // The launch's own arguments, opened once the start-up road has run.
     void setLaunchArguments (const juce::StringArray& arguments) { launchArguments = arguments; }
+
+    // ---- projects (GenericAppComponentProjects.cpp) ----
+    // The project's document keys: the full photo under "ORIG_IMAGE" (refused above 32767
+    // a side) and the resolution under "doc_WidthDPI" and "doc_HeightDPI".
+    juce::Result writeDocumentKeys (SxPropertySet& set) const;
+    // Reads the document keys without touching the document: the photo (null when missing
+    // or damaged) and the resolution, 72 where missing or impossible.
+    ProjectContents readDocumentKeys (const SxPropertySet& set) const;
+    // Writes the stack, the colour history and the document keys with the composite's
+    // thumbnail to path, through a temporary that replaces the file only once whole (runs
+    // on the saving thread).
+    juce::Result saveProjectFile (const juce::String& path);
+    // "Save Project": a document opened from a project is saved in place; any other asks
+    // the save panel for a file, written 75 ms later (timer 303). Only a written file marks
+    // the work saved, and only then does openPendingAfterwards open "NeedsToLoadImagePath".
+    // A cancelled panel changes nothing but forgetting that file.
+    virtual void saveProject (bool openPendingAfterwards);
+    // "Open Project": the open panel for projects; the choice goes to openProjectWithPrompt.
+    void openProjectChooser();
+    // Opens a project at once when there are no unsaved changes, else after "Save Project?".
+    void openProjectWithPrompt (const juce::File& file);
+    // The "Save Project?" answers (the box's results): 1 "Yes" saves (a project in place)
+    // and then opens file, 2 "No" opens it, 0 "Cancel" does nothing.
+    void saveProjectAnswered (int answer, const juce::File& file);
+    // Reads the project whole, then makes it the document (the photo's road of newProject,
+    // its stack, its colours, one undo step, a render). A file that does not read changes
+    // nothing and is named in an alert. While a render runs it waits, as photos do.
+    bool loadProjectFile (const juce::File& file);
+    // The panels and the box (tests answer them): the open panel's path (empty: cancelled),
+    // the save panel's file (empty: cancelled), the box's answer.
+    virtual juce::String chooseProjectFile();
+    virtual void chooseProjectSaveFile (const juce::File& startFolder, std::function<void (const juce::File&)> done);
+    virtual void askToSaveProject (std::function<void (int answer)> answer);
+    // The save panel's choice (empty: cancelled).
+    void projectSaveFileChosen (const juce::File& chosen, bool openPendingAfterwards);
+    // Timer 303: the chosen file is written.
+    void savePendingProject();
+    const juce::String& getPendingProjectPath() const noexcept { return pendingProjectPath; }
 
     // ---- commands (the rows are in app/CommandTable.cpp) ----
     // Whether the document view shows a picture.
@@ -626,6 +671,20 @@ protected:
     // Loads the stored start-up stack; false when it holds no layers.
     virtual bool restoreStartupLayers (const juce::XmlElement& stored);
     void resetUndoHistory();
+    // The photo half of a new document: the product's structure data, the working photo
+    // from the full one, the photo layer, the view showing it.
+    void startPhotoDocument();
+    // Waits for the running preview and stops the preset previews before a save renders
+    // its thumbnail; false when a render still runs.
+    bool settleRendersForSave();
+    // Runs a save's job under its modal overlay once no render runs, as a render of its own.
+    juce::Result runSaveJob (std::unique_ptr<SaveActivityWindow> job);
+    // Writes a project under the modal "Saving Project..." overlay; true when written.
+    bool runProjectSave (const juce::String& path);
+    // After a written project: the file the "Save Project?" question left pending opens.
+    void openPendingAfterProjectSave();
+    juce::String pendingProjectPath;
+    bool pendingProjectOpensAfterwards = false;
     // Runs a photo load that waited for a render.
     void loadPendingImage();
     // Replaces the stack with a preset's layers or adds them on top (randomizeAll: then every

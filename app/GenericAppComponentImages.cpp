@@ -35,21 +35,29 @@ bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files
 {
     if (hostType != 0)
         return false;
-    // Project files are refused until projects can be opened: they are no photos.
     for (const auto& f : files)
-        if (isDroppableImageFile (f))
+        if (hasExtension (f, getProjectExtension()) || isDroppableImageFile (f))
             return true;
     return false;
 }
 
 void GenericAppComponent::filesDropped (const juce::StringArray& files, int, int)
 {
+    // The first photo or project wins; a project that is not there opens nothing.
     for (const auto& f : files)
+    {
+        if (hasExtension (f, getProjectExtension()))
+        {
+            if (juce::File (f).existsAsFile())
+                openProjectWithPrompt (juce::File (f));
+            return;
+        }
         if (isDroppableImageFile (f))
         {
             loadImage (f, false);
             return;
         }
+    }
 }
 
 void GenericAppComponent::openFilesFromLaunch (const juce::StringArray& arguments)
@@ -58,14 +66,12 @@ void GenericAppComponent::openFilesFromLaunch (const juce::StringArray& argument
     {
         const juce::File file (juce::File::isAbsolutePath (a) ? juce::File (a)
                                                                : juce::File::getCurrentWorkingDirectory().getChildFile (a));
-        if (isProjectFile (a, getProjectExtension()))
-        {
-            platform::writeToSystemLog ("Projects cannot be opened yet: " + a);
-            continue;
-        }
         if (a.startsWith ("-") || ! file.existsAsFile())
             continue;
-        loadImage (file.getFullPathName(), true);
+        if (isProjectFile (a, getProjectExtension()))
+            openProjectWithPrompt (file);
+        else
+            loadImage (file.getFullPathName(), true);
         return;
     }
 }
@@ -133,7 +139,10 @@ void GenericAppComponent::loadPendingImage()
     if (renderInProgress || pendingLoadPath.isEmpty())
         return;
     const auto path = std::exchange (pendingLoadPath, {});
-    loadImage (path, pendingLoadFitLater);
+    if (hasExtension (path, getProjectExtension()))
+        loadProjectFile (juce::File (path));
+    else
+        loadImage (path, pendingLoadFitLater);
 }
 
 void GenericAppComponent::newProject (bool afterCrop)
@@ -145,14 +154,7 @@ void GenericAppComponent::newProject (bool afterCrop)
     else if (auto* settings = getSettings())
         settings->setValue ("feshProject", 1);
 
-    const auto size = computeWorkingSize (fullPhoto->width, fullPhoto->height);
-    auto working = makeSxRef<SxImageRgbaBytes> (size.x, size.y);
-    working->drawImageScaled (*fullPhoto, imageBoundsRect (fullPhoto->width, fullPhoto->height),
-                              imageBoundsRect (size.x, size.y), SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
-
-    replacePhotos (fullPhoto, working);
-    passWorkingHostMask();
-    showResultImage (workingPhoto.get());
+    startPhotoDocument();
 
     bool restored = false;
     if (defaultLayerSettings != nullptr)
@@ -171,6 +173,19 @@ void GenericAppComponent::newProject (bool afterCrop)
         imageLoaded();
     startTimer (3005, 100);
     startNotificationFetch();
+}
+
+void GenericAppComponent::startPhotoDocument()
+{
+    preparePhotoStructure();
+    const auto size = computeWorkingSize (fullPhoto->width, fullPhoto->height);
+    auto working = makeSxRef<SxImageRgbaBytes> (size.x, size.y);
+    working->drawImageScaled (*fullPhoto, imageBoundsRect (fullPhoto->width, fullPhoto->height),
+                              imageBoundsRect (size.x, size.y), SxImageRgbaBytes::Resampling::bilinearWhenEnlarging);
+
+    replacePhotos (fullPhoto, working);
+    passWorkingHostMask();
+    showResultImage (workingPhoto.get());
 }
 
 bool GenericAppComponent::restoreStartupLayers (const juce::XmlElement& stored)

@@ -172,6 +172,7 @@ void GenericAppComponentLayers::shareMenuItemChosen (int identifier)
                     safe->saveOrApplyPhoto();
             });
             break;
+        case 1: saveProject (false); break;
         case 2: showSavePresetDialog(); break;
         case 3: shareMenuCustomAction(); break;
         case 4: openInfoPage(); break;
@@ -186,9 +187,17 @@ void GenericAppComponentLayers::shareMenuItemChosen (int identifier)
                                                                  juce::SystemStats::getOperatingSystemName(), getModelIdentifier()));
             break;
         }
-        // 1 (save the project): this program writes no project files.
         default: break;
     }
+}
+
+void GenericAppComponentLayers::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    if (timerId == 303)
+        savePendingProject();
+    else
+        GenericAppComponent::timerCallback (timerId);
 }
 
 void GenericAppComponentLayers::selectAll()

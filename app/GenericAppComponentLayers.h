@@ -23,6 +23,8 @@ public:
     virtual void tipsHook() {}
     // With the layers panel: every visible layer becomes selected.
     void selectAll() override;
+    // Timer 303 writes the project the save panel chose; the rest go to the base.
+    void timerCallback (int timerId) override;
     // Outside host sessions the save button opens the share menu; the rest goes to the base.
     void buttonClicked (juce::Button* sender) override;
     // The share menu's call-out closing; the rest goes to the base.
@@ -34,7 +36,8 @@ public:
     // Clears, builds and fills the menu, then shows it in a call-out box pointing at button,
     // modal; nothing while it is shown already.
     void showSaveMenu (juce::Button& button);
-    // Closes the menu, then runs the entry's action: 0 save, 2 save a preset, 3 the
+    // Closes the menu, then runs the entry's action: 0 save, 1 save the project (its entry
+    // only with hasProjects), 2 save a preset, 3 the
     // product's own action, 4 the info page, 5 the products page, 8 the social page, 9 the
     // newsletter page, 10 the support mail, 100 + i the i-th send-to program.
     virtual void shareMenuItemChosen (int identifier);

@@ -26,18 +26,17 @@ const char* const effectPresetExtension = ".pre";
 const char* const layerPresetExtension = ".prel";
 
 // The one preset save: its thread writes the file while the overlay is modal.
-class SavePresetActivityWindow final : public ThreadedActivityWindow
+class SavePresetActivityWindow final : public SaveActivityWindow
 {
 public:
     SavePresetActivityWindow (GenericAppComponent& o, const juce::String& n, bool layers)
-        : ThreadedActivityWindow ("Saving Preset...", 10000), owner (o), name (n), layerPreset (layers) {}
+        : SaveActivityWindow ("Saving Preset...", 10000), owner (o), name (n), layerPreset (layers) {}
 
-    void run() override { result = owner.savePresetFile (name, layerPreset); }
+    juce::Result save() override { return owner.savePresetFile (name, layerPreset); }
 
     GenericAppComponent& owner;
     const juce::String name;
     const bool layerPreset;
-    juce::Result result = juce::Result::fail ("The preset was not written.");
 };
 
 juce::File presetFileNamed (const juce::String& name, const char* extension)
@@ -99,26 +98,10 @@ void GenericAppComponent::askToReplacePreset (const juce::String& name, std::fun
 
 bool GenericAppComponent::savePreset (const juce::String& name, bool layerPreset)
 {
-    if (layerManager == nullptr || workingPhoto == nullptr)
-        return false;
-    // The save composites the stack on its own thread: nothing else may render meanwhile.
-    stopPresetPreviewRender();
-    while (renderThread != nullptr)
-        finishPreviewRender();
-    if (renderInProgress)
+    if (layerManager == nullptr || workingPhoto == nullptr || ! settleRendersForSave())
         return false;
 
-    renderInProgress = true;
-    juce::Result result = juce::Result::ok();
-    {
-        SavePresetActivityWindow job (*this, name, layerPreset);
-        job.runThread (juce::Thread::Priority::normal);
-        result = job.result;
-    }
-    renderInProgress = false;
-    if (std::exchange (changedDuringFullSizeRender, false))
-        startPreviewRender (true, nullptr);
-
+    const auto result = runSaveJob (std::make_unique<SavePresetActivityWindow> (*this, name, layerPreset));
     if (result.failed())
     {
         platform::writeToSystemLog (result.getErrorMessage());

@@ -1,7 +1,6 @@
 #include "app/GenericApplication.h"
 #include "app/GenericAppComponent.h"
 #include "app/HostDetection.h"
-#include "app/PhotoRules.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "platform/GlxAvailability.h"
 #include "platform/ProcessExit.h"
@@ -12,7 +11,6 @@
 
 #include <juce_opengl/juce_opengl.h>
 
-#include <iostream>
 
 namespace
 {
@@ -48,9 +46,6 @@ void GenericApplication::initialise (const juce::String& cmd)
 {
     commandLine = cmd;
     arguments = getCommandLineParameterArray();
-    for (const auto& a : arguments)
-        if (isProjectFile (a, getProjectExtension()))
-            std::cerr << getApplicationName() << ": projects cannot be opened yet: " << a << std::endl;
 
     auto component = createMainComponent();
 

@@ -33,5 +33,5 @@ bool isDroppableImageFile (const juce::String& path)
 
 bool isProjectFile (const juce::String& path, const juce::String& projectExtension)
 {
-    return hasExtension (path, "qzb") || hasExtension (path, projectExtension);
+    return hasExtension (path, "qzb") || hasExtension (path, "qzd") || hasExtension (path, projectExtension);
 }

@@ -14,7 +14,7 @@ float normaliseResolution (float dotsPerInch);
 bool hasExtension (const juce::String& path, const juce::String& extension);
 
 // Dropped files: the image types the window takes ("JPG", "PNG", "JPEG", "TIF", "TIFF",
-// "NEF", "CR2", "PSD", "BMP", any case), and project files ("qzb" and the product's
-// extension), which cannot be opened yet.
+// "NEF", "CR2", "PSD", "BMP", any case). Project files named at launch: "qzb", "qzd" and
+// the product's extension, any case.
 bool isDroppableImageFile (const juce::String& path);
 bool isProjectFile (const juce::String& path, const juce::String& projectExtension);

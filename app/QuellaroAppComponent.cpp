@@ -56,13 +56,12 @@ void QuellaroAppComponent::registerLayerPrototypes()
         registerLayerPrototype (prototype);
 }
 
-void QuellaroAppComponent::newProject (bool afterCrop)
+void QuellaroAppComponent::preparePhotoStructure()
 {
     // The painting layers steer their strokes by the photo's structure; no render runs
-    // while a new project starts.
+    // while a new document starts.
     if (fullPhoto != nullptr)
         setPhotoTensorField (computeTensorField (*fullPhoto, false, 1.75f, 1.0f));
-    GenericAppComponentLayers::newProject (afterCrop);
 }
 
 void QuellaroAppComponent::buildDefaultStack()

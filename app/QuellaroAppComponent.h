@@ -25,7 +25,7 @@ public:
 
     void setup() override;
     void registerLayerPrototypes() override;
-    void newProject (bool afterCrop) override;
+    void preparePhotoStructure() override;
     void buildDefaultStack() override;
     void createToolTips() override;
 

@@ -37,3 +37,15 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreadedActivityWindow)
 };
+
+// A save's job: the thread keeps what save() returned for the caller.
+class SaveActivityWindow : public ThreadedActivityWindow
+{
+public:
+    using ThreadedActivityWindow::ThreadedActivityWindow;
+
+    void run() override { result = save(); }
+    virtual juce::Result save() = 0;
+
+    juce::Result result = juce::Result::fail ("Nothing was written.");
+};

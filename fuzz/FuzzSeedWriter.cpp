@@ -8,6 +8,7 @@
 #include "effects/painting/MaskStrokes.h"
 #include "foundation/data/ImageStore.h"
 #include "foundation/data/PresetContainer.h"
+#include "foundation/data/ProjectFile.h"
 #include "foundation/data/ResourceArchiveWriter.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/SxPlacement.h"
@@ -21,6 +22,7 @@
 #include "integration/HostResult.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
+#include "panels/ColorHistoryAddon.h"
 #include "platform/ImageChooser.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
@@ -637,6 +639,68 @@ void pluginPlistSeeds()
     writeSeed ("fuzz_desktop_entry", "entry.desktop", juce::File (QUELLARO_DESKTOP_ENTRY).loadFileAsString());
 }
 
+// A project as the program saves it (stack, colour history, document keys, thumbnail), the
+// older form (XML, then the photo's 'IMAG' record), a colour history's records and its
+// file, written in a home of their own.
+void projectSeeds()
+{
+    const auto home = juce::File::createTempFile ("home");
+    home.createDirectory();
+    const juce::String previousHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    ColorHistoryAddon history;
+    SxPropertySet colours;
+    colours.setIntValue ("totalColors", 3);
+    for (int i = 0; i < 3; ++i)
+        for (auto* channel : { "ColorRed", "ColorGreen", "ColorBlue", "ColorAlpha" })
+            colours.setIntValue (channel + juce::String (i), 40 * i + (int) juce::String (channel).length());
+    history.readFromPropertySet (colours);
+    SxPropertySet written;
+    history.writeToPropertySet (written);
+    writeSeed ("fuzz_color_history", "three", record (written, false));
+    history.loadFromPropertiesFile();
+    SxPropertySet full;
+    history.writeToPropertySet (full);
+    writeSeed ("fuzz_color_history", "from-file", record (full, false));
+    juce::MemoryBlock file;
+    history.getColorHistoryFile().loadFileAsData (file);
+    writeSeed ("fuzz_settings_file", "Color History.plist", file);
+
+    LayerManager manager;
+    manager.appendLayer (std::make_unique<StaticImageLayer>());
+    for (auto& layer : makeEveryLayerKind())
+        manager.appendLayer (std::move (layer));
+    SxPropertySet project;
+    manager.saveLayers (project, LayerSettingsContext());
+    history.writeToPropertySet (project);
+    const auto photo = patternImage (12, 8);
+    writeProjectDocumentKeys (project, *photo, 300.0f, 150.0f);
+    juce::MemoryOutputStream saved;
+    writePresetContainer (saved, project, *photo);
+    writeSeed ("fuzz_project_file", "saved.qzpr", saved.getMemoryBlock());
+    juce::MemoryOutputStream state;
+    state.writeInt (stateContainerTag);
+    state << record (project, false);
+    writeSeed ("fuzz_project_file", "ver2.qzpr", state.getMemoryBlock());
+
+    juce::MemoryBlock zipped;
+    zipped.fromBase64Encoding (project.getValue (juce::String (projectKeys::original) + "_data"));
+    for (auto* suffix : { "_data", "_width", "_height" })
+        project.removeValue (juce::String (projectKeys::original) + suffix);
+    juce::MemoryOutputStream older;
+    older.writeInt (0);
+    older << project.createXml ("plist")->toString();
+    older.writeByte (0);
+    older.write ("IMAG", 4);
+    older.writeInt ((int) zipped.getSize());
+    older << zipped;
+    writeSeed ("fuzz_project_file", "older.qzpr", older.getMemoryBlock());
+
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    home.deleteRecursively();
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -659,5 +723,6 @@ int main (int argc, char** argv)
     pluginResultSeeds();
     pluginPlistSeeds();
     imageStoreSeeds();
+    projectSeeds();
     return 0;
 }

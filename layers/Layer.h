@@ -169,6 +169,8 @@ public:
     virtual bool acceptsSubLayerKind1() const { return false; }
     // 0 applies before the layer's own painting, 1 after it.
     virtual int getSubLayerKind() const { return 0; }
+    // A sub-layer's row names its kind ("BEFORE" or "AFTER").
+    virtual bool showsSubLayerKindLabel() const { return true; }
     virtual bool supportsSubLayers() const { return true; }
     virtual bool allowsSubLayer (const Layer* /*candidate*/) const { return true; }
     virtual SxImageRgbaBytes* getBaseOutput() const { return renderInfo.baseOutput; }

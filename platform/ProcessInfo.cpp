@@ -1,4 +1,5 @@
 #include "platform/ProcessInfo.h"
+#include "platform/Utf8Text.h"
 
 #include <atomic>
 #include <cstdio>
@@ -57,9 +58,11 @@ juce::String bundleIdentifierFromCmdline (const void* bytes, size_t size)
     const auto* text = static_cast<const char*> (bytes);
     const auto* end = static_cast<const char*> (std::memchr (text, 0, size));
     const size_t length = end != nullptr ? (size_t) (end - text) : size;
-    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (length, (size_t) 0x7fffffff)))
+    // JUCE's own check lets overlong forms through (C0 80 reads as a zero), after which the
+    // string's length and its bytes disagree.
+    juce::String first;
+    if (length == 0 || ! platform::textFromExactUtf8 (text, length, first))
         return {};
-    const juce::String first (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length));
     return first.fromLastOccurrenceOf ("/", false, false);
 }
 

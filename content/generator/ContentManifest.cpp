@@ -153,6 +153,15 @@ juce::MemoryBlock drawLayerNamePill (uint32_t seed);
 juce::MemoryBlock drawLayerDragShadow (uint32_t seed);
 juce::MemoryBlock drawLayerModeRowSelected (uint32_t seed);
 juce::MemoryBlock drawLayerModeRowNormal (uint32_t seed);
+juce::MemoryBlock drawSubLayerRowSelected (uint32_t seed);
+juce::MemoryBlock drawSubLayerRowNormal (uint32_t seed);
+juce::MemoryBlock drawLayerDimmedDot (uint32_t seed);
+juce::MemoryBlock drawSubLayerChooserItem (uint32_t seed);
+juce::MemoryBlock drawSubLayerChooserSeparator (uint32_t seed);
+juce::MemoryBlock drawLayerSourceButton (uint32_t seed);
+juce::MemoryBlock drawLayerSourceButtonPressed (uint32_t seed);
+juce::MemoryBlock drawSourceWizardTool (uint32_t seed);
+juce::MemoryBlock drawSourceWizardToolDown (uint32_t seed);
 // The thumbnail chooser's pictures (ImageListArtwork.cpp).
 juce::MemoryBlock drawImageListPlaceholder (uint32_t seed);
 juce::MemoryBlock drawImageListChooserFrame (uint32_t seed);
@@ -336,6 +345,15 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "layerDragShadow.png", 0u, drawLayerDragShadow, false },
         { "layerModeRowSelected.png", 0u, drawLayerModeRowSelected, false },
         { "layerModeRowNormal.png", 0u, drawLayerModeRowNormal, false },
+        { "subLayerRowSelected.png", 0u, drawSubLayerRowSelected, false },
+        { "subLayerRowNormal.png", 0u, drawSubLayerRowNormal, false },
+        { "layerDimmedDot.png", 0u, drawLayerDimmedDot, false },
+        { "subLayerChooserItem.png", 0u, drawSubLayerChooserItem, false },
+        { "subLayerChooserSeparator.png", 0u, drawSubLayerChooserSeparator, false },
+        { "layerSourceButton.png", 0u, drawLayerSourceButton, false },
+        { "layerSourceButtonPressed.png", 0u, drawLayerSourceButtonPressed, false },
+        { "sourceWizardTool.png", 0u, drawSourceWizardTool, false },
+        { "sourceWizardToolDown.png", 0u, drawSourceWizardToolDown, false },
         // The thumbnail chooser.
         { "imageListPlaceholder.png", 0u, drawImageListPlaceholder, false },
         { "imageListChooserFrame.png", 0u, drawImageListChooserFrame, false },

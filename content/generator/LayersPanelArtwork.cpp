@@ -9,7 +9,11 @@
 // padlock for the canvas layer. The name pill (184 x 36): a dark grey rounded pill. The drag
 // shadow (64 x 30 for a 15-pixel strip): black fading from 45 % at the top to clear, stretched
 // under a dragged row. The composite-mode row's backgrounds (512 x 122 for a 61-pixel row):
-// the plain row's two grounds, taller.
+// the plain row's two grounds, taller. Sub-rows (512 x 52 for 26 pixels): a light grey strip,
+// pale turquoise when selected, with a thin shadow line at the bottom; a dimmed dot marks a
+// sub-layer whose parent is hidden. The sub-layer chooser: a dark item ground (460 x 64) and a
+// one-pixel separator. The row's source button (40 x 40): a small framed picture. The source
+// wizard's tool (48 x 48): a framed portrait with corner handles, grey, cyan when down.
 
 #include "content/generator/PaintKit.h"
 
@@ -80,6 +84,35 @@ juce::MemoryBlock drawRowBackground (bool selected, int height = 82)
     });
 }
 
+juce::MemoryBlock drawSubRowBackground (bool selected)
+{
+    return drawPicture (512, 52, [=] (juce::Graphics& g, juce::Rectangle<float> r) {
+        const juce::Colour base = selected ? juce::Colour (150, 214, 222) : juce::Colour (176, 176, 176);
+        g.setGradientFill (juce::ColourGradient (base.brighter (0.08f), 0.0f, 0.0f, base.darker (0.08f), 0.0f, r.getBottom(), false));
+        g.fillRect (r);
+        g.setColour (juce::Colours::black.withAlpha (0.25f));
+        g.fillRect (r.removeFromBottom (2.0f));
+    });
+}
+
+// A portrait in a frame: a head and shoulders under a thin border, dots on the corners.
+void drawFramedPortrait (juce::Graphics& g, juce::Rectangle<float> frame, juce::Colour colour, bool handles)
+{
+    g.setColour (colour);
+    g.drawRect (frame, 2.0f);
+    const auto c = frame.getCentre();
+    const float unit = frame.getWidth() / 10.0f;
+    g.fillEllipse (c.x - 1.6f * unit, c.y - 3.2f * unit, 3.2f * unit, 3.2f * unit);
+    juce::Path shoulders;
+    shoulders.addCentredArc (c.x, frame.getBottom() - 1.0f, 3.4f * unit, 3.0f * unit, 0.0f,
+                             -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true);
+    shoulders.closeSubPath();
+    g.fillPath (shoulders);
+    if (handles)
+        for (auto p : { frame.getTopLeft(), frame.getTopRight(), frame.getBottomLeft(), frame.getBottomRight() })
+            g.fillEllipse (p.x - 3.5f, p.y - 3.5f, 7.0f, 7.0f);
+}
+
 juce::MemoryBlock drawDot (juce::Colour colour)
 {
     return drawPicture (40, 40, [=] (juce::Graphics& g, juce::Rectangle<float> r) {
@@ -139,5 +172,53 @@ juce::MemoryBlock drawLayerDragShadow (uint32_t)
         g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.45f), 0.0f, 0.0f,
                                                  juce::Colours::transparentBlack, 0.0f, r.getHeight(), false));
         g.fillRect (r);
+    });
+}
+
+juce::MemoryBlock drawSubLayerRowSelected (uint32_t) { return drawSubRowBackground (true); }
+juce::MemoryBlock drawSubLayerRowNormal (uint32_t) { return drawSubRowBackground (false); }
+juce::MemoryBlock drawLayerDimmedDot (uint32_t) { return drawDot (juce::Colour (0, 200, 215).withMultipliedSaturation (0.3f).darker (0.4f)); }
+
+juce::MemoryBlock drawSubLayerChooserItem (uint32_t)
+{
+    return drawPicture (460, 64, [] (juce::Graphics& g, juce::Rectangle<float> r) {
+        g.setColour (juce::Colour (60, 60, 60));
+        g.fillRoundedRectangle (r.reduced (2.0f), 8.0f);
+    });
+}
+
+juce::MemoryBlock drawSubLayerChooserSeparator (uint32_t)
+{
+    return drawPicture (64, 2, [] (juce::Graphics& g, juce::Rectangle<float> r) {
+        g.setColour (juce::Colours::white.withAlpha (0.25f));
+        g.fillRect (r);
+    });
+}
+
+juce::MemoryBlock drawLayerSourceButton (uint32_t)
+{
+    return drawPicture (40, 40, [] (juce::Graphics& g, juce::Rectangle<float>) {
+        drawFramedPortrait (g, { 8.0f, 8.0f, 24.0f, 24.0f }, markWhite, false);
+    });
+}
+
+juce::MemoryBlock drawLayerSourceButtonPressed (uint32_t)
+{
+    return drawPicture (40, 40, [] (juce::Graphics& g, juce::Rectangle<float>) {
+        drawFramedPortrait (g, { 8.0f, 8.0f, 24.0f, 24.0f }, turquoise, false);
+    });
+}
+
+juce::MemoryBlock drawSourceWizardTool (uint32_t)
+{
+    return drawPicture (48, 48, [] (juce::Graphics& g, juce::Rectangle<float>) {
+        drawFramedPortrait (g, { 9.0f, 9.0f, 30.0f, 30.0f }, juce::Colour (0xffc8c8c8), true);
+    });
+}
+
+juce::MemoryBlock drawSourceWizardToolDown (uint32_t)
+{
+    return drawPicture (48, 48, [] (juce::Graphics& g, juce::Rectangle<float>) {
+        drawFramedPortrait (g, { 9.0f, 9.0f, 30.0f, 30.0f }, juce::Colour (0xff35c9d6), true);
     });
 }

@@ -2,7 +2,11 @@
 
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
+#include "panels/layers/SubLayerItem.h"
 #include "toolkit/core/BoundsExpression.h"
+#include "toolkit/core/ToolkitHost.h"
+#include "toolkit/widgets/SxCallOutBox.h"
 #include "toolkit/widgets/SxImageComponent.h"
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxPopoverComboBox.h"
@@ -10,6 +14,7 @@
 #include <content/BinaryData.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -37,6 +42,7 @@ SxImageButton* makeTitleButton (juce::Component& parent, juce::Button::Listener&
 }
 
 const char* const duplicateItemTexts[] { "Duplicate Layer", "Reset Layers", "Save Layer Preset", "Save Layers as Defaults" };
+const char* const chooserButtonName = "gSubLayerEffectRegistry";
 }
 
 LayerController::LayerController (LayerControllerHost& panelHost)
@@ -52,6 +58,9 @@ LayerController::~LayerController()
     stopTimer (fadeInTimerId);
     stopTimer (armDragTimerId);
     stopTimer (dropRenderTimerId);
+    closeSubLayerChooser();
+    subLayerChooser.reset();
+    subLayerChooserContent.reset();
     dragShadow.reset();
     rowAnimator.cancelAllAnimations (false);
     rows.clear();
@@ -85,8 +94,7 @@ void LayerController::buildPanel()
                                          "Add an effect to the selected layer source",
                                          picture (BinaryData::layersAddEffectButton_png, BinaryData::layersAddEffectButton_pngSize),
                                          picture (BinaryData::layersAddEffectButtonPressed_png, BinaryData::layersAddEffectButtonPressed_pngSize));
-    // No layer of this system takes sub-layers.
-    addSubLayerButton->setVisible (false);
+    updateAddSubLayerButton();
     addButton = makeTitleButton (*this, *this, "addLayerButton", "parent.width - 115, -6, left + 35, top + 44",
                                  "Add a layer using one of the included layer styles",
                                  picture (BinaryData::layersAddButton_png, BinaryData::layersAddButton_pngSize),
@@ -144,13 +152,17 @@ void LayerController::rebuildItems()
     stopTimer (dropRenderTimerId);
     dropRenderIndex = 1000;
     forgetDrag();
+    forgetSubRowDrag();
     dragShadow.reset();
     if (rowContainer != nullptr)
         rowContainer->deleteAllChildren();
     rows.clear();
 
     if (layerManager == nullptr || scroller == nullptr)
+    {
+        updateAddSubLayerButton();
         return;
+    }
 
     const auto layers = layerManager->getLayers();
     std::vector<LayerItem*> topDown;
@@ -185,6 +197,7 @@ void LayerController::rebuildItems()
         scroller->setViewPosition (0, 0);
     else
         scrollToSelectedItem();
+    updateAddSubLayerButton();
 }
 
 void LayerController::sizeRowContainer()
@@ -286,6 +299,7 @@ void LayerController::animateItemPositions()
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         LayerItem* row = *it;
+        row->animateSubRows();
         const int h = row->getRowHeight();
         row->setPositioner (nullptr);
         rowAnimator.animateComponent (row, { 0, y, row->getWidth(), h }, 150, false, 0, row->getAlpha(), 0.5, 0.5);
@@ -374,11 +388,17 @@ void LayerController::mouseDown (const juce::MouseEvent& e)
         renderAfterDrop();
     stopTimer (armDragTimerId);
     forgetDrag();
+    forgetSubRowDrag();
 
     if (scroller == nullptr || rowContainer == nullptr || ! host.hasSourceImage())
         return;
     if (isControl (e.eventComponent, scroller))
         return;
+    if (auto* subRow = dynamic_cast<SubLayerItem*> (rowOf (e.eventComponent, scroller)))
+    {
+        pressSubRow (subRow, e);
+        return;
+    }
 
     dragShadow.reset();
     lowestTouchedIndex = 1000;
@@ -399,6 +419,11 @@ void LayerController::mouseDown (const juce::MouseEvent& e)
 
 void LayerController::mouseDrag (const juce::MouseEvent& e)
 {
+    if (subDragRow != nullptr)
+    {
+        dragSubRow (e);
+        return;
+    }
     if (scroller == nullptr || rowContainer == nullptr || ! host.hasSourceImage())
         return;
 
@@ -502,6 +527,11 @@ void LayerController::mouseDrag (const juce::MouseEvent& e)
 
 void LayerController::mouseUp (const juce::MouseEvent&)
 {
+    if (subDragRow != nullptr)
+    {
+        releaseSubRow();
+        return;
+    }
     dragShadow.reset();
     if (scroller == nullptr || rowContainer == nullptr || ! host.hasSourceImage())
         return;
@@ -729,7 +759,21 @@ void LayerController::selectItem (LayerItem* row, bool additive, bool keepScroll
         if (delegate != nullptr)
             delegate->layerSelected (nullptr);
         refreshAllRows();
+        updateAddSubLayerButton();
         return;
+    }
+
+    // A sub-row is selected alone, in an expanded row.
+    if (auto* subRow = dynamic_cast<SubLayerItem*> (row))
+    {
+        additive = false;
+        auto& parentRow = subRow->getParentRow();
+        if (! parentRow.getLayer().subLayersShown)
+        {
+            parentRow.setExpanded (true);
+            animateItemPositions();
+            resized();
+        }
     }
 
     Layer& layer = row->getLayer();
@@ -763,6 +807,7 @@ void LayerController::selectItem (LayerItem* row, bool additive, bool keepScroll
     }
 
     tellListeners (&layer);
+    updateAddSubLayerButton();
     if (! keepScroll)
         scrollToSelectedItem();
 }
@@ -781,6 +826,7 @@ void LayerController::selectAllLayers()
         row->refresh();
     }
     tellListeners (rows.empty() ? nullptr : &rows.front()->getLayer());
+    updateAddSubLayerButton();
 }
 
 void LayerController::clearSelection()
@@ -873,7 +919,11 @@ void LayerController::removeLayerRow (Layer* layer)
 void LayerController::removeSelectedLayers()
 {
     const auto taken = removableSelectedRows();
-    if (taken.size() > 1)
+    if (auto* subRow = findSelectedSubRow())
+    {
+        removeSubRow (subRow);
+    }
+    else if (taken.size() > 1)
     {
         for (auto* row : taken)
             deleteRow (row);
@@ -914,6 +964,10 @@ void LayerController::handleButton (juce::Component* control)
     const auto name = control->getName();
     if (name == "removeLayerButton")
         removeSelectedLayers();
+    else if (name == "addSubLayerButton")
+        showSubLayerChooser();
+    else if (name.startsWith (chooserButtonName))
+        subLayerChosen (name.substring ((int) std::strlen (chooserButtonName)).getIntValue());
     else if (name == "addLayerButton")
         showAddLayerMenu();
     else if (name == "duplicateLayerButton")
@@ -948,10 +1002,13 @@ void LayerController::showDuplicateMenu()
 std::vector<LayerController::MenuItem> LayerController::getDuplicateMenuItems() const
 {
     const bool anyDuplicable = ! removableSelectedRows().empty();
+    // A sub-row copies within its row: the layer limit does not count.
+    const bool subRowSelected = findSelectedSubRow() != nullptr;
+    const bool subRowDuplicable = subRowSelected && subLayerTargetRow() != nullptr;
     std::vector<MenuItem> items {
-        { duplicateItemTexts[0], anyDuplicable && ! atLayerLimit() },
+        { duplicateItemTexts[0], subRowSelected ? subRowDuplicable : anyDuplicable && ! atLayerLimit() },
         { duplicateItemTexts[1], true },
-        { duplicateItemTexts[2], anyDuplicable },
+        { duplicateItemTexts[2], subRowSelected ? subRowDuplicable : anyDuplicable },
     };
     if (host.offersLayerDefaults())
         items.push_back ({ duplicateItemTexts[3], true });
@@ -1000,6 +1057,18 @@ void LayerController::duplicateMenuItemChosen (int index)
     }
 }
 
+namespace
+{
+// A copy with the original's settings, named after it with " copy".
+std::unique_ptr<Layer> copyOfLayer (const Layer& original)
+{
+    auto clone = original.clone();
+    clone->copySettingsFrom (&original);
+    clone->layerName = clone->getDisplayName() + " copy";
+    return clone;
+}
+}
+
 void LayerController::showResetLayersBox()
 {
     juce::Component::SafePointer<LayerController> safe (this);
@@ -1021,13 +1090,11 @@ void LayerController::duplicateSelectedLayers()
 {
     if (layerManager == nullptr || rowContainer == nullptr)
         return;
-
-    auto copyOf = [] (const Layer& original) {
-        auto clone = original.clone();
-        clone->copySettingsFrom (&original);
-        clone->layerName = clone->getDisplayName() + " copy";
-        return clone;
-    };
+    if (auto* subRow = findSelectedSubRow())
+    {
+        duplicateSubRow (subRow);
+        return;
+    }
 
     if (layerManager->getSelectedLayers().size() > 1)
     {
@@ -1040,7 +1107,7 @@ void LayerController::duplicateSelectedLayers()
 
         Layer* first = &taken.front()->getLayer();
         for (auto* row : taken)
-            addLayerItem (copyOf (row->getLayer()), -1);
+            addLayerItem (copyOfLayer (row->getLayer()), -1);
 
         layerManager->invalidateLayersAbove (first, true);
         animateItemPositions();
@@ -1054,7 +1121,7 @@ void LayerController::duplicateSelectedLayers()
 
         const auto it = std::find (rows.begin(), rows.end(), selectedRow);
         const int i = (int) (it - rows.begin());
-        auto clone = copyOf (selectedRow->getLayer());
+        auto clone = copyOfLayer (selectedRow->getLayer());
         Layer& added = *clone;
         layerManager->insertLayerAfter (std::move (clone), i + 1);
 
@@ -1084,4 +1151,240 @@ void LayerController::addListener (LayerControllerListener* listener)
 void LayerController::removeListener (LayerControllerListener* listener)
 {
     listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+// ---- sub-layers ----
+
+SubLayerItem* LayerController::findSelectedSubRow() const
+{
+    for (auto* row : rows)
+        for (auto* subRow : row->getSubRows())
+            if (subRow->getLayer().isSelected())
+                return subRow;
+    return nullptr;
+}
+
+LayerItem* LayerController::subLayerTargetRow() const
+{
+    if (gSubLayerEffectRegistry.size() == 0 || layerManager == nullptr)
+        return nullptr;
+
+    int selected = 0;
+    for (int p = 1; p < layerManager->getNumLayers(); ++p)
+    {
+        const Layer* layer = layerManager->getLayer (p);
+        selected += layer->isSelected() ? 1 : 0;
+        for (const auto& sub : layer->getSubLayers())
+            selected += sub->isSelected() ? 1 : 0;
+    }
+    if (selected != 1)
+        return nullptr;
+
+    LayerItem* row = getSelectedItem();
+    if (auto* subRow = findSelectedSubRow())
+        row = &subRow->getParentRow();
+    if (row == nullptr)
+        return nullptr;
+    const Layer& layer = row->getLayer();
+    return layer.supportsSubLayers() && (layer.acceptsSubLayerKind0() || layer.acceptsSubLayerKind1()) ? row : nullptr;
+}
+
+void LayerController::updateAddSubLayerButton()
+{
+    if (addSubLayerButton == nullptr)
+        return;
+    addSubLayerButton->setVisible (gSubLayerEffectRegistry.size() > 0);
+    addSubLayerButton->setEnabled (subLayerTargetRow() != nullptr);
+}
+
+void LayerController::closeSubLayerChooser()
+{
+    if (subLayerChooser != nullptr && ! subLayerChooser->dismissed)
+        subLayerChooser->closeComponent();
+}
+
+void LayerController::showSubLayerChooser()
+{
+    LayerItem* row = subLayerTargetRow();
+    if (row == nullptr || addSubLayerButton == nullptr)
+        return;
+
+    closeSubLayerChooser();
+    subLayerChooser.reset();
+    const auto prototypes = gSubLayerEffectRegistry.getPrototypes();
+    const int count = (int) prototypes.size();
+    subLayerChooserContent = std::make_unique<SxComponent> ("subLayerChooser");
+    subLayerChooserContent->setSize (230, juce::jmax (35 * count, 50));
+
+    const auto itemPicture = picture (BinaryData::subLayerChooserItem_png, BinaryData::subLayerChooserItem_pngSize);
+    const auto separatorPicture = picture (BinaryData::subLayerChooserSeparator_png, BinaryData::subLayerChooserSeparator_pngSize);
+    const auto clear = juce::Colours::transparentBlack;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* button = new SxImageButton (chooserButtonName + juce::String (i));
+        button->setImages (false, true, false, itemPicture, 1.0f, clear, itemPicture, 1.0f, juce::Colours::white.withAlpha (0.1f),
+                           itemPicture, 1.0f, juce::Colours::white.withAlpha (0.2f));
+        button->addListener (this);
+        button->setEnabled (canLayerAcceptSubLayer (row->getLayer(), *prototypes[(size_t) i]));
+        subLayerChooserContent->addAndMakeVisible (button);
+        button->setBounds (0, 37 * i, 230, 32);
+
+        auto* label = new SxLabel (juce::String (chooserButtonName) + "Label" + juce::String (i), prototypes[(size_t) i]->getTypeName());
+        label->setFont (juce::Font (14.0f));
+        label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+        label->setJustificationType (juce::Justification::centred);
+        label->setInterceptsMouseClicks (false, false);
+        subLayerChooserContent->addAndMakeVisible (label);
+        label->setBounds (0, 37 * i, 230, 32);
+
+        auto* separator = new SxImageComponent ({});
+        separator->setImage (separatorPicture, juce::RectanglePlacement::stretchToFit);
+        separator->setInterceptsMouseClicks (false, false);
+        subLayerChooserContent->addAndMakeVisible (separator);
+        separator->setBounds (3, 37 * i + 37, 224, 1);
+    }
+
+    auto& toolkit = ToolkitHost::get();
+    auto* window = toolkit.mainWindow();
+    if (window == nullptr)
+        window = getTopLevelComponent();
+    const auto target = window->getLocalArea (addSubLayerButton->getParentComponent(), addSubLayerButton->getBounds());
+    subLayerChooser = std::make_unique<SxCallOutBox> (*subLayerChooserContent, target, window, false);
+    toolkit.beginModalPanel (subLayerChooser.get(), false);
+}
+
+void LayerController::subLayerChosen (int index)
+{
+    closeSubLayerChooser();
+    const auto prototypes = gSubLayerEffectRegistry.getPrototypes();
+    LayerItem* row = subLayerTargetRow();
+    if (row == nullptr || index < 0 || index >= (int) prototypes.size())
+        return;
+
+    auto clone = prototypes[(size_t) index]->clone();
+    if (dynamic_cast<SubLayer*> (clone.get()) == nullptr)
+        return;
+    Layer& sub = *clone;
+    if (auto* subRow = row->insertSubLayer (std::move (clone), -1))
+    {
+        selectItem (subRow, false, false);
+        sub.notifyChanged();
+        resized();
+        host.recordUndoState();
+    }
+}
+
+void LayerController::duplicateSubRow (SubLayerItem* subRow)
+{
+    if (subLayerTargetRow() == nullptr)
+        return;
+    auto& parentRow = subRow->getParentRow();
+    auto clone = copyOfLayer (subRow->getLayer());
+    if (dynamic_cast<SubLayer*> (clone.get()) == nullptr)
+        return;
+    Layer& copy = *clone;
+    if (auto* copyRow = parentRow.insertSubLayer (std::move (clone), parentRow.indexOfSubRow (subRow)))
+    {
+        selectItem (copyRow, false, false);
+        copy.notifyChanged();
+        resized();
+        host.recordUndoState();
+    }
+}
+
+void LayerController::removeSubRow (SubLayerItem* subRow)
+{
+    auto& parentRow = subRow->getParentRow();
+    Layer& parentLayer = parentRow.getLayer();
+    const int index = parentRow.indexOfSubRow (subRow);
+
+    subRow->getLayer().destroyControls();
+    if (delegate != nullptr)
+        delegate->layerSelected (nullptr);
+    subRow->getLayer().setSelected (false);
+    forgetSubRowDrag();
+    auto removed = parentRow.takeSubRow (subRow);
+    removed.reset();
+
+    const auto& left = parentRow.getSubRows();
+    if (! left.empty())
+        selectItem (left[(size_t) juce::jmin (index, (int) left.size() - 1)], false, false);
+    else
+        selectItem (&parentRow, false, false);
+    layerManager->invalidateLayer (&parentLayer, true);
+    rebuild();
+    tellListeners (nullptr);
+}
+
+void LayerController::forgetSubRowDrag()
+{
+    if (subDragRow != nullptr)
+        subDragRow->dragging = false;
+    subDragRow = nullptr;
+    subDragParent = nullptr;
+    subDragIndex = -1;
+    subDragMoved = false;
+    if (scroller != nullptr && ! scroller->dragScrollEnabled)
+    {
+        scroller->dragScrollEnabled = true;
+        scroller->abandonDragScroll();
+    }
+}
+
+void LayerController::pressSubRow (SubLayerItem* subRow, const juce::MouseEvent& e)
+{
+    selectItem (subRow, false, true);
+    auto& parentRow = subRow->getParentRow();
+    auto* container = parentRow.getSubRowContainer();
+    if (container == nullptr)
+        return;
+    subDragRow = subRow;
+    subDragParent = &parentRow;
+    subDragIndex = parentRow.indexOfSubRow (subRow);
+    subDragPressY = e.getEventRelativeTo (container).getPosition().y;
+    subDragGrab = subDragPressY - subRow->getY();
+    // The list stays put while a sub-row moves.
+    if (scroller != nullptr)
+        scroller->dragScrollEnabled = false;
+}
+
+void LayerController::dragSubRow (const juce::MouseEvent& e)
+{
+    auto* container = subDragParent->getSubRowContainer();
+    const auto& subRows = subDragParent->getSubRows();
+    const int y = e.getEventRelativeTo (container).getPosition().y;
+    if (subRows.size() < 2 || (! subDragMoved && std::abs (y - subDragPressY) < 4))
+        return;
+    subDragMoved = true;
+    subDragRow->dragging = true;
+    subDragParent->getSubRowAnimator().cancelAnimation (subDragRow, false);
+
+    // Only among the sub-rows of its own kind: the last of them is drawn highest.
+    const int kind = subDragRow->getLayer().getSubLayerKind();
+    int top = 100000, bottom = -100000;
+    for (auto* other : subRows)
+        if (other->getLayer().getSubLayerKind() == kind)
+        {
+            const int slotY = subDragParent->subRowSlotY (subDragParent->indexOfSubRow (other));
+            top = juce::jmin (top, slotY);
+            bottom = juce::jmax (bottom, slotY);
+        }
+    subDragRow->setPositioner (nullptr);
+    subDragRow->setTopLeftPosition (subDragRow->getX(), juce::jlimit (top, bottom, y - subDragGrab));
+    subDragRow->toFront (false);
+    subDragParent->moveSubRow (subDragRow, subDragParent->findSubRowDropIndex (subDragRow));
+}
+
+void LayerController::releaseSubRow()
+{
+    auto* subRow = subDragRow;
+    auto* parentRow = subDragParent;
+    const bool changed = parentRow->indexOfSubRow (subRow) != subDragIndex;
+    forgetSubRowDrag();
+    parentRow->animateSubRows();
+    if (changed)
+    {
+        subRow->getLayer().notifyChanged();
+        host.recordUndoState();
+    }
 }

@@ -15,6 +15,8 @@
 
 class Layer;
 class LayerManager;
+class SubLayerItem;
+class SxCallOutBox;
 
 // The LAYERS panel: one row per layer above the photo, the top layer first, under a title
 // bar with the add-effect, add, remove and duplicate buttons. Edits the stack through its
@@ -65,6 +67,18 @@ public:
     virtual void handleButton (juce::Component* control);
     // Enables the add button exactly while the rows are below the limit.
     virtual void updateAddButton();
+
+    // ---- sub-layers ----
+    // Shown while sub-layer prototypes exist; enabled while subLayerTargetRow finds a row.
+    void updateAddSubLayerButton();
+    // The row of the one selected layer or sub-layer when its layer takes a sub-layer kind.
+    LayerItem* subLayerTargetRow() const;
+    // The first selected sub-row, rows bottom to top.
+    SubLayerItem* findSelectedSubRow() const;
+    // Prototype index of the chooser: a clone goes on top of the target row's sub-layers.
+    void subLayerChosen (int index);
+    SxImageButton* getAddSubLayerButton() const noexcept { return addSubLayerButton; }
+    juce::Component* getSubLayerChooser() const noexcept { return subLayerChooserContent.get(); }
     void timerCallback (int timerId) override;
     virtual void addListener (LayerControllerListener* listener);
     virtual void removeListener (LayerControllerListener* listener);
@@ -137,6 +151,14 @@ private:
     void rebuildStackFromRows();
     void renderAfterDrop();
     int indexOfRow (const LayerItem* row) const;
+    void showSubLayerChooser();
+    void closeSubLayerChooser();
+    void duplicateSubRow (SubLayerItem* subRow);
+    void removeSubRow (SubLayerItem* subRow);
+    void pressSubRow (SubLayerItem* subRow, const juce::MouseEvent& e);
+    void dragSubRow (const juce::MouseEvent& e);
+    void releaseSubRow();
+    void forgetSubRowDrag();
 
     LayerControllerHost& host;
     EaseComponentAnimator rowAnimator;
@@ -165,6 +187,16 @@ private:
     // The row the pending drop render starts from: kept apart from the next press's drag.
     int dropRenderIndex = 1000;
     std::unique_ptr<SxComponent> dragShadow;
+
+    // The sub-row press under way: the sub-row, its row, its index at the press and the
+    // pointer's offset from its top.
+    SubLayerItem* subDragRow = nullptr;
+    LayerItem* subDragParent = nullptr;
+    int subDragIndex = -1, subDragGrab = 0, subDragPressY = 0;
+    bool subDragMoved = false;
+    // The chooser lives until the next one opens: it is never freed inside its own click.
+    std::unique_ptr<SxComponent> subLayerChooserContent;
+    std::unique_ptr<SxCallOutBox> subLayerChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerController)
 };

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 class Layer;
+class SxImageRgbaBytes;
 class SxPopoverComboBox;
 
 // The main component as the layers panel reports to it.
@@ -44,6 +45,8 @@ public:
 
     // A photo is open (the panel's buttons do nothing without one).
     virtual bool hasSourceImage() const = 0;
+    // The photo being painted; null while none is open.
+    virtual SxImageRgbaBytes* getSourceImage() = 0;
     // Layers above the photo; negative: no limit.
     virtual int getMaxLayerCount() const = 0;
     // The duplicate popover offers "Save Layers as Defaults".

@@ -2,11 +2,16 @@
 
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
 #include "panels/layers/LayerController.h"
+#include "panels/layers/SubLayerItem.h"
 #include "toolkit/core/BoundsExpression.h"
+#include "toolkit/core/ToolkitHost.h"
 #include "toolkit/widgets/SxComboBox.h"
 
 #include <content/BinaryData.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -15,11 +20,14 @@ juce::Image picture (const char* data, int size)
     return juce::ImageCache::getFromMemory (data, size);
 }
 
-void setButtonPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& pressed)
+constexpr int subRowHeight = 26;
+constexpr int subRowFadeTimerId = 150;
+}
+
+void LayerItem::setButtonPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& pressed)
 {
     const auto clear = juce::Colours::transparentBlack;
     button.setImages (false, true, true, normal, 1.0f, clear, normal, 1.0f, clear, pressed, 1.0f, clear);
-}
 }
 
 // ---- the name pill ----
@@ -37,13 +45,17 @@ void LayerCenterItem::build()
     pill->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (pill);
     setBoundsExpression (*pill, "0, 0, left + parent.width, top + parent.height");
+    buildLabel (juce::Colours::white, "3, -1, left + 95, top + 22");
+}
 
+void LayerCenterItem::buildLabel (juce::Colour textColour, const juce::String& bounds)
+{
     label = new SxLabel ({}, text);
     label->addListener (this);
     label->addMouseListener (this, true);
     label->setFont (juce::Font (12.0f));
     label->setJustificationType (juce::Justification::centred);
-    label->setColour (juce::Label::textColourId, juce::Colours::white);
+    label->setColour (juce::Label::textColourId, textColour);
     label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
     label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::transparentBlack);
@@ -55,7 +67,7 @@ void LayerCenterItem::build()
     label->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     label->setColour (juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
     addAndMakeVisible (label);
-    setBoundsExpression (*label, "3, -1, left + 95, top + 22");
+    setBoundsExpression (*label, bounds);
 }
 
 void LayerCenterItem::labelTextChanged (juce::Label* changed)
@@ -82,7 +94,11 @@ LayerItem::LayerItem (Layer& shownLayer)
 
 LayerItem::~LayerItem()
 {
-    stopTimer (150);
+    stopTimer (subRowFadeTimerId);
+    subRowAnimator.cancelAllAnimations (false);
+    // A wizard still open for this row closes without it.
+    if (sourceWizard != nullptr)
+        sourceWizard->detachFromRow();
 }
 
 juce::Image LayerItem::getBackgroundImage (bool selected) const
@@ -91,7 +107,7 @@ juce::Image LayerItem::getBackgroundImage (bool selected) const
                     : picture (BinaryData::layerRowNormal_png, BinaryData::layerRowNormal_pngSize);
 }
 
-void LayerItem::buildRow()
+void LayerItem::buildBackgroundAndName (LayerCenterItem* name, int nameCentreY)
 {
     background = new SxImageComponent ({});
     background->setImage (getBackgroundImage (layer.isSelected()), juce::RectanglePlacement::stretchToFit);
@@ -100,12 +116,17 @@ void LayerItem::buildRow()
     addAndMakeVisible (background);
     setBoundsExpression (*background, "0, 0, left + parent.width, top + " + juce::String (getBaseHeight()));
 
-    nameItem = new LayerCenterItem (layer.getDisplayName(), this);
+    nameItem = name;
     nameItem->build();
     nameItem->setSize (100, 20);
     addAndMakeVisible (nameItem);
-    nameItem->setCentrePosition (130, 22);
+    nameItem->setCentrePosition (130, nameCentreY);
     nameItem->ownerRow = this;
+}
+
+void LayerItem::buildRow()
+{
+    buildBackgroundAndName (new LayerCenterItem (layer.getDisplayName(), this), 22);
 
     if (canvasRow)
     {
@@ -123,13 +144,233 @@ void LayerItem::buildRow()
     setBoundsExpression (*visibilityButton, "6, 11, left + 20, top + 20");
     setVisibilityPictures();
 
+    if (layer.hasSourceButton())
+    {
+        sourceButton = new SxImageButton ("srcImageButton");
+        setButtonPictures (*sourceButton, picture (BinaryData::layerSourceButton_png, BinaryData::layerSourceButton_pngSize),
+                           picture (BinaryData::layerSourceButtonPressed_png, BinaryData::layerSourceButtonPressed_pngSize));
+        sourceButton->addListener (this);
+        addAndMakeVisible (sourceButton);
+        setBoundsExpression (*sourceButton, "45, 11, left + 20, top + 20");
+    }
+
     if (layer.rendersWhenHidden())
         hideVisibilityButton();
 
-    // The row's height follows its content.
+    applyRowHeight();
+    buildSubRowParts();
+    animateSubRows();
+}
+
+void LayerItem::applyRowHeight()
+{
     const auto terms = juce::StringArray::fromTokens (::getBoundsExpression (*this), ",", {});
     if (terms.size() == 4)
         setBoundsExpression (*this, terms[0] + "," + terms[1] + "," + terms[2] + ", top + " + juce::String (getRowHeight()));
+}
+
+// ---- sub-rows ----
+
+juce::Button* LayerItem::getDisclosureButton() const noexcept
+{
+    return disclosureButton;
+}
+
+int LayerItem::getSubRowCount() const
+{
+    return layer.supportsSubLayers() ? (int) layer.getSubLayers().size() : 0;
+}
+
+int LayerItem::getRowHeight() const
+{
+    return getBaseHeight() + (layer.subLayersShown ? subRowHeight * getSubRowCount() : 0);
+}
+
+bool LayerItem::hasSelectedSubRow() const
+{
+    return std::any_of (subRows.begin(), subRows.end(), [] (const SubLayerItem* r) { return r->getLayer().isSelected(); });
+}
+
+int LayerItem::indexOfSubRow (const SubLayerItem* subRow) const
+{
+    const auto it = std::find (subRows.begin(), subRows.end(), subRow);
+    return it == subRows.end() ? -1 : (int) (it - subRows.begin());
+}
+
+int LayerItem::subRowSlotY (int index) const
+{
+    // The last sub-layer is drawn at the top.
+    return 1 + subRowHeight * ((int) subRows.size() - 1 - index);
+}
+
+void LayerItem::buildSubRowParts()
+{
+    disclosureButton = new SubLayerDisclosureButton();
+    disclosureButton->addListener (this);
+    addChildComponent (disclosureButton);
+    disclosureButton->setBounds (44, 12, 14, 18);
+
+    subRowContainer = new SxComponent ("ItemLayerContainer");
+    addChildComponent (subRowContainer);
+    sizeSubRowContainer();
+
+    const int count = getSubRowCount();
+    for (int i = 0; i < count; ++i)
+    {
+        auto* subRow = new SubLayerItem (*layer.getSubLayers()[(size_t) i], *this);
+        subRow->panel = panel;
+        subRow->setName ("SubLayer" + juce::String (i));
+        subRowContainer->addAndMakeVisible (subRow);
+        setBoundsExpression (*subRow, "0, " + juce::String (subRowHeight * i) + ", left + parent.width, top + "
+                                          + juce::String (subRowHeight));
+        subRow->buildRow();
+        subRows.push_back (subRow);
+    }
+}
+
+void LayerItem::sizeSubRowContainer()
+{
+    if (subRowContainer != nullptr)
+        setBoundsExpression (*subRowContainer, "0, " + juce::String (getBaseHeight() - 1) + ", left + parent.width, top + "
+                                                   + juce::String ((int) subRows.size() * subRowHeight));
+}
+
+void LayerItem::updateDisclosureButton()
+{
+    if (disclosureButton == nullptr)
+        return;
+    const bool any = getSubRowCount() > 0;
+    const bool expanded = layer.subLayersShown;
+    disclosureButton->setVisible (any);
+    disclosureButton->setToggleState (expanded, juce::dontSendNotification);
+    disclosureButton->setTooltip (expanded ? "Collapse layer effects" : "Expand layer effects");
+    if (subRowContainer != nullptr)
+        subRowContainer->setVisible (expanded && any);
+}
+
+void LayerItem::setExpanded (bool expanded)
+{
+    layer.subLayersShown = expanded;
+    updateDisclosureButton();
+    applyRowHeight();
+}
+
+void LayerItem::animateSubRows()
+{
+    updateDisclosureButton();
+    for (int i = (int) subRows.size() - 1; i >= 0; --i)
+    {
+        auto* subRow = subRows[(size_t) i];
+        subRow->setPositioner (nullptr);
+        subRowAnimator.animateComponent (subRow, { 0, subRowSlotY (i), subRow->getWidth(), subRow->getHeight() }, 150, false, 0,
+                                         subRow->getAlpha(), 0.5, 0.5);
+    }
+    if (! subRows.empty())
+        startTimer (subRowFadeTimerId, 175);
+}
+
+void LayerItem::timerCallback (int timerId)
+{
+    if (timerId != subRowFadeTimerId)
+        return;
+    stopTimer (subRowFadeTimerId);
+    for (auto* subRow : subRows)
+        subRowAnimator.fadeIn (subRow, 150);
+}
+
+SubLayerItem* LayerItem::insertSubLayer (std::unique_ptr<Layer> sub, int index)
+{
+    if (sub == nullptr || ! layer.supportsSubLayers() || ! canLayerAcceptSubLayer (layer, *sub))
+        return nullptr;
+
+    if (subRowContainer == nullptr)
+        buildSubRowParts();
+    layer.subLayersShown = true;
+    Layer& added = *sub;
+    if (index < 0 || subRows.empty())
+        layer.addSubLayer (std::move (sub));
+    else
+        layer.insertSubLayer (std::move (sub), juce::jmin (index, (int) subRows.size() - 1));
+
+    const auto& subs = layer.getSubLayers();
+    const auto at = std::find_if (subs.begin(), subs.end(), [&added] (const std::unique_ptr<Layer>& l) { return l.get() == &added; });
+    if (at == subs.end())
+        return nullptr;
+
+    updateDisclosureButton();
+    applyRowHeight();
+    auto* subRow = new SubLayerItem (added, *this);
+    subRow->panel = panel;
+    subRow->setName ("SubLayer" + juce::String ((int) subs.size() - 1));
+    subRowContainer->addAndMakeVisible (subRow);
+    setBoundsExpression (*subRow, "0, 0, left + parent.width, top + " + juce::String (subRowHeight));
+    subRow->buildRow();
+    subRows.insert (subRows.begin() + (at - subs.begin()), subRow);
+    sizeSubRowContainer();
+    animateSubRows();
+    if (panel != nullptr)
+        panel->animateItemPositions();
+    return subRow;
+}
+
+int LayerItem::findSubRowDropIndex (const SubLayerItem* subRow) const
+{
+    const int own = indexOfSubRow (subRow);
+    if (own < 0)
+        return -1;
+    const int centre = subRow->getY() + subRow->getHeight() / 2;
+    const int kind = subRow->getLayer().getSubLayerKind();
+    int best = own, bestDistance = 10000;
+    for (int i = 0; i < (int) subRows.size(); ++i)
+    {
+        if (subRows[(size_t) i]->getLayer().getSubLayerKind() != kind)
+            continue;
+        const int distance = std::abs (subRowSlotY (i) + subRowHeight / 2 - centre);
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void LayerItem::moveSubRow (SubLayerItem* subRow, int index)
+{
+    const int from = indexOfSubRow (subRow);
+    if (from < 0 || index < 0 || index >= (int) subRows.size() || index == from
+        || subRows[(size_t) index]->getLayer().getSubLayerKind() != subRow->getLayer().getSubLayerKind())
+        return;
+
+    subRows.erase (subRows.begin() + from);
+    subRows.insert (subRows.begin() + index, subRow);
+    if (auto owned = layer.removeSubLayer (&subRow->getLayer()))
+        layer.insertSubLayer (std::move (owned), index);
+
+    for (int i = 0; i < (int) subRows.size(); ++i)
+    {
+        auto* other = subRows[(size_t) i];
+        if (other == subRow)
+            continue;
+        other->setPositioner (nullptr);
+        subRowAnimator.animateComponent (other, { 0, subRowSlotY (i), other->getWidth(), other->getHeight() }, 150, false, 0,
+                                         1.0, 0.5, 0.5);
+    }
+}
+
+std::unique_ptr<Layer> LayerItem::takeSubRow (SubLayerItem* subRow)
+{
+    const int index = indexOfSubRow (subRow);
+    if (index < 0)
+        return {};
+    Layer& sub = subRow->getLayer();
+    subRows.erase (subRows.begin() + index);
+    subRowAnimator.cancelAnimation (subRow, false);
+    delete subRow;
+    sizeSubRowContainer();
+    updateDisclosureButton();
+    applyRowHeight();
+    return layer.removeSubLayer (&sub);
 }
 
 void LayerItem::setVisibilityPictures()
@@ -146,9 +387,12 @@ void LayerItem::setVisibilityPictures()
 
 void LayerItem::refresh()
 {
+    updateDisclosureButton();
     setVisibilityPictures();
     if (background != nullptr)
         background->setImage (getBackgroundImage (layer.isSelected()), juce::RectanglePlacement::stretchToFit);
+    for (auto* subRow : subRows)
+        subRow->refresh();
     if (nameItem != nullptr && nameItem->getLabel() != nullptr)
         nameItem->getLabel()->setEditable (layer.isSelected(), false, false);
 }
@@ -164,12 +408,45 @@ void LayerItem::renameLayer (const juce::String& newName)
     layer.layerName = newName;
 }
 
+void LayerItem::openSourceWizard()
+{
+    ToolkitHost::get().setCurrentTool (nullptr);
+    if (panel == nullptr)
+        return;
+    // One wizard reports to a row at a time.
+    if (sourceWizard != nullptr)
+        sourceWizard->detachFromRow();
+    auto* wizard = new SelectSourceWizard (*this, panel->getHost());
+    sourceWizard = wizard;
+    wizard->show (ToolkitHost::get().rightPanel(), nullptr);
+}
+
 void LayerItem::controlChanged (juce::Component* control)
 {
     if (control == nullptr)
         return;
 
-    if (control->getName() != "layerVisibleCheckbox")
+    const auto name = control->getName();
+    if (name == "subLayerDisclosureButton")
+    {
+        if (layer.subLayersShown && hasSelectedSubRow() && panel != nullptr)
+            panel->selectItem (this, false, true);
+        setExpanded (! layer.subLayersShown);
+        if (panel != nullptr)
+        {
+            panel->animateItemPositions();
+            panel->resized();
+            panel->getHost().recordUndoState();
+        }
+        return;
+    }
+    if (name == "srcImageButton")
+    {
+        openSourceWizard();
+        refresh();
+        return;
+    }
+    if (name != "layerVisibleCheckbox")
     {
         layer.controlChanged (control);
         return;

@@ -164,9 +164,9 @@ TEST_F (CommandFixture, EveryCommandIsRegisteredInOrderWithItsTextDescriptionAnd
         {
             EXPECT_TRUE (info.defaultKeypresses.isEmpty()) << row.text;
         }
-        // Every row is performed, also those that do nothing yet.
+        // Every row is performed, also those that do nothing yet; not those that open panels.
         if (row.id != 0x2011 && row.id != 0x2001 && row.id != 0x2012 && row.id != 0x2010 && row.id != 0x4005
-            && row.id != 0x4004 && row.id != 0x2000 && row.id != 0x4008)
+            && row.id != 0x4004 && row.id != 0x2000 && row.id != 0x5000 && row.id != 0x5001 && row.id != 0x4008)
         {
             EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (row.id))) << row.text;
         }
@@ -197,9 +197,9 @@ TEST_F (CommandFixture, ActiveStatesFollowTheInterfaceThePictureAndTheHost)
 {
     struct Case { bool interfaceOn, image; int host; bool getPhoto, savePhoto, saveProject, penGesture; const char* saveText; };
     const Case cases[] = {
-        { true, true, 0, true, true, false, true, "Save Photo..." },
+        { true, true, 0, true, true, true, true, "Save Photo..." },
         { false, true, 0, false, false, false, false, "Save Photo..." },
-        { true, false, 0, true, true, false, true, "Save Photo..." },
+        { true, false, 0, true, true, true, true, "Save Photo..." },
         { false, false, 0, true, false, false, true, "Save Photo..." },
         { true, true, 2, false, true, false, true, "Apply to Photo..." },
         { false, true, 2, false, false, false, false, "Apply to Photo..." },

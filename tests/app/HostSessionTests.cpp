@@ -117,6 +117,8 @@ TEST (HostDetection, CommandLineIdentifierIsTheFirstArgumentsLastElement)
         { std::string ("\0rest\0", 6), "" },
         { std::string ("/dir/\0", 6), "" },
         { std::string ("\xff\xfe\0", 3), "" },
+        // An overlong zero (found by fuzzing: JUCE counted it as the end and copied past it).
+        { std::string ("/opt/a\xc0\x80" "bc/host\0", 15), "" },
         { std::string(), "" },
     };
     for (const auto& c : cases)

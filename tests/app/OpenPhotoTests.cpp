@@ -105,7 +105,7 @@ TEST (OpenPhoto, MissingOrImpossibleResolutionsBecomeSeventyTwo)
     }
 }
 
-TEST (OpenPhoto, DropsTakeTheFirstPhotoAndRefuseProjects)
+TEST (OpenPhoto, DropsTakeTheFirstPhotoOrProject)
 {
     const auto home = testing_support::useFreshHome();
     OpeningComponent component;
@@ -114,7 +114,7 @@ TEST (OpenPhoto, DropsTakeTheFirstPhotoAndRefuseProjects)
     struct Case { juce::StringArray files; bool interested; };
     const Case cases[] = {
         { { "a.bmp" }, true },     { { "A.JPG" }, true },  { { "notes.txt" }, false },
-        { { "x.qzpr" }, false },   { { "y.QZB" }, false }, { {}, false },
+        { { "x.qzpr" }, true },    { { "y.QZPR" }, true }, { { "y.QZB" }, false }, { {}, false },
         { { "notes.txt", "b.png" }, true },
     };
     for (const auto& c : cases)

@@ -39,6 +39,8 @@ class TopBarComponent : public QuellaroAppComponent
 {
 public:
     void saveOrApplyPhoto() override { ++saves; }
+    void saveProject (bool) override { ++projectSaves; }
+    bool hasProjects() const override { return withProjects; }
     void showProductTips (bool force) override { tipsShown += force ? 1 : 0; }
     bool hasProductTips() const override { return withTips; }
     void openURL (const juce::String& address) override
@@ -52,8 +54,8 @@ public:
     void setRendering (bool rendering) { renderInProgress = rendering; }
     int pendingSteps() const { return pendingHistorySteps; }
 
-    int saves = 0, tipsShown = 0;
-    bool withTips = true;
+    int saves = 0, tipsShown = 0, projectSaves = 0;
+    bool withTips = true, withProjects = false;
     juce::StringArray opened;
     juce::Array<int> sent;
     std::vector<SendToApplication> applications;
@@ -227,6 +229,14 @@ TEST_F (TopBarFixture, TheShareMenuIsFilledAfreshAtEveryOpening)
         EXPECT_EQ (menu->getEntries().size(), 5u);
         component->closeShareMenu();
     }
+
+    // With projects the project's entry follows "Save".
+    component->withProjects = true;
+    click ("savePhotoButton");
+    EXPECT_EQ (menuItems()[2], "Save Project=1");
+    component->shareButtonClicked (1);
+    EXPECT_EQ (component->projectSaves, 1);
+    component->withProjects = false;
 
     // A long list scrolls inside 450 pixels.
     for (int i = 0; i < 20; ++i)

@@ -1,9 +1,18 @@
+#include "document/FakeDocumentHost.h"
+#include "document/GenericAppDocument.h"
+#include "document/SxPlacementTool.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
 #include "panels/layers/LayerController.h"
 #include "panels/layers/LayerItem.h"
+#include "panels/layers/SelectSourceWizard.h"
+#include "panels/layers/SubLayerItem.h"
+#include "support/SolidImage.h"
+#include "toolkit/FakeToolkitHost.h"
 #include "toolkit/widgets/SxImageButton.h"
 #include "toolkit/widgets/SxPopoverComboBox.h"
+#include "toolkit/widgets/SxSlideInComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +40,7 @@ class CountingPanelHost : public LayerControllerHost
 {
 public:
     bool hasSourceImage() const override { return photo; }
+    SxImageRgbaBytes* getSourceImage() override { return sourcePhoto; }
     int getMaxLayerCount() const override { return 10; }
     bool offersLayerDefaults() const override { return true; }
     void newProject (bool keep) override { newProjects += keep ? 1 : 100; }
@@ -40,6 +50,7 @@ public:
     void focusDocumentView() override { ++focusRequests; }
 
     bool photo = true, quickRedraw = false;
+    SxImageRgbaBytes* sourcePhoto = nullptr;
     int newProjects = 0, defaults = 0, undoSteps = 0, focusRequests = 0;
 };
 
@@ -693,4 +704,420 @@ TEST_F (PanelFixture, TheCompositeModeRowShowsAndStoresTheMode)
     EXPECT_EQ (layer.compositeMode, 0) << "Normal";
     ASSERT_EQ (layer.changedControls.size(), 1u);
     EXPECT_EQ (layer.changedControls[0], box);
+}
+
+// ---- sub-rows ----
+
+namespace
+{
+// A layer that takes sub-layers of the kinds its flags allow.
+class SubLayerHostLayer : public PanelTestLayer
+{
+public:
+    std::unique_ptr<Layer> clone() const override { return std::make_unique<SubLayerHostLayer>(); }
+    bool acceptsSubLayerKind0() const override { return takesBefore; }
+    bool acceptsSubLayerKind1() const override { return takesAfter; }
+    bool takesBefore = true, takesAfter = true;
+};
+
+class PanelBeforeSubLayer : public SubLayer
+{
+public:
+    std::unique_ptr<Layer> clone() const override { return std::make_unique<PanelBeforeSubLayer>(); }
+    juce::String getTypeName() const override { return "Test Before"; }
+};
+
+class PanelAfterSubLayer : public SubLayer
+{
+public:
+    std::unique_ptr<Layer> clone() const override { return std::make_unique<PanelAfterSubLayer>(); }
+    juce::String getTypeName() const override { return "Test After"; }
+    int getSubLayerKind() const override { return 1; }
+};
+}
+
+TEST_F (PanelFixture, WithoutSubLayerPrototypesNoSubRowPartShows)
+{
+    ASSERT_EQ (gSubLayerEffectRegistry.size(), 0) << "this program registers no sub-layer prototype";
+    layers.appendLayer (std::make_unique<PanelCanvasTestLayer>());
+    layers.appendLayer (std::make_unique<SubLayerHostLayer>());
+    layers.selectLayer (layers.getLayer (2), true);
+    panel->rebuild();
+
+    EXPECT_FALSE (panel->getAddSubLayerButton()->isVisible());
+    EXPECT_FALSE (panel->getAddSubLayerButton()->isEnabled());
+    EXPECT_EQ (panel->subLayerTargetRow(), nullptr);
+    for (auto* r : panel->getRows())
+    {
+        EXPECT_TRUE (r->getSubRows().empty());
+        EXPECT_FALSE (r->getDisclosureButton()->isVisible());
+        EXPECT_FALSE (r->getSubRowContainer()->isVisible());
+        EXPECT_EQ (r->getHeight(), 41);
+    }
+}
+
+namespace
+{
+struct SubLayerFixture : public DragFixture
+{
+    SubLayerHostLayer* hostLayer = nullptr;
+
+    void SetUp() override
+    {
+        DragFixture::SetUp();
+        static const bool registered = [] {
+            gSubLayerEffectRegistry.add (std::make_unique<PanelBeforeSubLayer>());
+            gSubLayerEffectRegistry.add (std::make_unique<PanelAfterSubLayer>());
+            return true;
+        }();
+        ASSERT_TRUE (registered);
+
+        layers.appendLayer (std::make_unique<PanelCanvasTestLayer>());
+        auto owned = std::make_unique<SubLayerHostLayer>();
+        hostLayer = owned.get();
+        layers.appendLayer (std::move (owned));
+        layers.appendLayer (std::make_unique<PanelTestLayer>());
+        layers.selectLayer (hostLayer, true);
+        panel->rebuild();
+    }
+
+    LayerItem& hostRow() { return *panel->findItemForLayer (hostLayer); }
+    SubLayerItem* subRow (int index) { return hostRow().getSubRows()[(size_t) index]; }
+    void settle()
+    {
+        panel->getRowAnimator().cancelAllAnimations (true);
+        hostRow().getSubRowAnimator().cancelAllAnimations (true);
+    }
+    std::vector<juce::String> subNames()
+    {
+        std::vector<juce::String> names;
+        for (auto& sub : hostLayer->getSubLayers())
+            names.push_back (sub->getDisplayName());
+        return names;
+    }
+};
+}
+
+TEST_F (SubLayerFixture, AddingDuplicatingAndRemovingSubRows)
+{
+    // The button follows the one selected row: the host takes sub-layers, the plain layer none.
+    EXPECT_TRUE (panel->getAddSubLayerButton()->isVisible());
+    EXPECT_TRUE (panel->getAddSubLayerButton()->isEnabled());
+    panel->selectItem (row (2), false, true);
+    EXPECT_FALSE (panel->getAddSubLayerButton()->isEnabled());
+    panel->selectItem (&hostRow(), false, true);
+
+    // The chooser offers each prototype the layer's kinds allow.
+    hostLayer->takesAfter = false;
+    panel->handleButton (panel->getAddSubLayerButton());
+    auto* chooser = panel->getSubLayerChooser();
+    ASSERT_NE (chooser, nullptr);
+    EXPECT_EQ (chooser->getHeight(), 70);
+    auto* first = dynamic_cast<juce::Button*> (chooser->getChildComponent (0));
+    auto* second = dynamic_cast<juce::Button*> (chooser->getChildComponent (3));
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+    EXPECT_EQ (first->getName(), "gSubLayerEffectRegistry0");
+    EXPECT_TRUE (first->isEnabled());
+    EXPECT_FALSE (second->isEnabled()) << "the host takes no AFTER sub-layer now";
+    EXPECT_EQ (second->getBounds(), juce::Rectangle<int> (0, 37, 230, 32));
+    hostLayer->takesAfter = true;
+
+    host.undoSteps = 0;
+    panel->handleButton (first);
+    panel->subLayerChosen (1);
+    settle();
+    ASSERT_EQ (hostRow().getSubRows().size(), 2u);
+    EXPECT_EQ (subNames(), (Names { "Test Before", "Test After" }));
+    EXPECT_EQ (host.undoSteps, 2);
+    EXPECT_TRUE (subRow (1)->getLayer().isSelected()) << "the new sub-row is selected";
+    EXPECT_FALSE (hostLayer->isSelected());
+    EXPECT_EQ (hostRow().getHeight(), 41 + 2 * 26);
+    EXPECT_EQ (subRow (1)->getY(), 1) << "the last sub-layer is drawn at the top";
+    EXPECT_EQ (subRow (0)->getY(), 27);
+    EXPECT_EQ (subRow (0)->getKindLabel()->getText(), "BEFORE");
+    EXPECT_EQ (subRow (1)->getKindLabel()->getText(), "AFTER");
+    EXPECT_TRUE (hostRow().getDisclosureButton()->isVisible());
+    EXPECT_EQ (hostRow().getDisclosureButton()->getTooltip(), "Collapse layer effects");
+
+    // Duplicate: the copy goes in at the duplicated sub-row's index, the layer limit aside.
+    panel->selectItem (subRow (0), false, false);
+    EXPECT_TRUE (panel->getDuplicateMenuItems()[0].enabled);
+    panel->duplicateMenuItemChosen (0);
+    settle();
+    EXPECT_EQ (subNames(), (Names { "Test Before copy", "Test Before", "Test After" }));
+    EXPECT_TRUE (subRow (0)->getLayer().isSelected());
+    EXPECT_EQ (host.undoSteps, 3);
+
+    // Remove: the neighbour now at the index is selected, the parent row after the last one.
+    clickRemove();
+    EXPECT_EQ (subNames(), (Names { "Test Before", "Test After" }));
+    EXPECT_TRUE (subRow (0)->getLayer().isSelected());
+    EXPECT_EQ (host.undoSteps, 4);
+    EXPECT_EQ (layers.getNumLayers(), 4) << "no top-level layer goes with a sub-row";
+    panel->selectItem (subRow (1), false, false);
+    clickRemove();
+    EXPECT_TRUE (subRow (0)->getLayer().isSelected()) << "the index is past the end: the last one left";
+    clickRemove();
+    EXPECT_TRUE (hostRow().getSubRows().empty());
+    EXPECT_TRUE (hostLayer->isSelected());
+    EXPECT_FALSE (hostRow().getDisclosureButton()->isVisible());
+    settle();
+    EXPECT_EQ (hostRow().getHeight(), 41);
+
+    // A layer that takes neither kind refuses a sub-layer.
+    EXPECT_EQ (row (2)->insertSubLayer (std::make_unique<PanelBeforeSubLayer>(), -1), nullptr);
+    EXPECT_TRUE (stackLayer (3).getSubLayers().empty());
+}
+
+TEST_F (SubLayerFixture, SubRowDragsStayAmongTheirKind)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        auto before = std::make_unique<PanelBeforeSubLayer>();
+        before->layerName = "B" + juce::String (i);
+        hostLayer->addSubLayer (std::move (before));
+        auto after = std::make_unique<PanelAfterSubLayer>();
+        after->layerName = "A" + juce::String (i);
+        hostLayer->addSubLayer (std::move (after));
+    }
+    panel->rebuild();
+    settle();
+    ASSERT_EQ (subNames(), (Names { "B0", "B1", "A0", "A1" }));
+    auto atSub = [this] (int index, int dy) {
+        return panel->getScroller()->getLocalPoint (subRow (index), juce::Point<int> (120, 13 + dy));
+    };
+
+    // The bottom BEFORE row dragged three slots up stops at the top of the BEFORE rows.
+    host.undoSteps = 0;
+    auto* b0 = subRow (0);
+    driver->drag (*b0, atSub (0, 0), -78, false, false);
+    EXPECT_EQ (b0->getY(), hostRow().subRowSlotY (1)) << "held at the top BEFORE slot";
+    driver->send (Mouse::up, *b0, atSub (1, 0));
+    settle();
+    EXPECT_EQ (subNames(), (Names { "B1", "B0", "A0", "A1" }));
+    EXPECT_EQ (host.undoSteps, 1);
+    EXPECT_TRUE (b0->getLayer().isSelected()) << "the press selected it";
+    EXPECT_FALSE (b0->dragging);
+    EXPECT_EQ (b0->getY(), hostRow().subRowSlotY (1));
+
+    // The top AFTER row dragged down stops at the bottom of the AFTER rows.
+    auto* a1 = subRow (3);
+    driver->drag (*a1, atSub (3, 0), 78, false);
+    settle();
+    EXPECT_EQ (subNames(), (Names { "B1", "B0", "A1", "A0" }));
+    EXPECT_EQ (host.undoSteps, 2);
+
+    // A press without a move records nothing.
+    driver->drag (*subRow (0), atSub (0, 0), 2, false);
+    EXPECT_EQ (host.undoSteps, 2);
+    EXPECT_EQ (stackNames(), (Names { "canvas", "", "" })) << "top-level rows stay";
+}
+
+TEST_F (SubLayerFixture, CollapsingARowWithASelectedSubRowSelectsTheRow)
+{
+    ASSERT_NE (hostRow().insertSubLayer (std::make_unique<PanelBeforeSubLayer>(), -1), nullptr);
+    panel->selectItem (subRow (0), false, false);
+    host.undoSteps = 0;
+
+    // The sub-row's dot hides the sub-layer and has its parent rendered again.
+    hostLayer->setNeedsRender (false);
+    subRow (0)->controlChanged (subRow (0)->getVisibilityButton());
+    EXPECT_FALSE (subRow (0)->getLayer().isVisible());
+    EXPECT_TRUE (hostLayer->needsRender());
+    EXPECT_EQ (host.undoSteps, 1);
+    host.undoSteps = 0;
+
+    hostRow().controlChanged (hostRow().getDisclosureButton());
+    settle();
+    EXPECT_TRUE (hostLayer->isSelected());
+    EXPECT_FALSE (subRow (0)->getLayer().isSelected());
+    EXPECT_FALSE (hostLayer->subLayersShown);
+    EXPECT_EQ (hostRow().getHeight(), 41);
+    EXPECT_FALSE (hostRow().getSubRowContainer()->isVisible());
+    EXPECT_EQ (hostRow().getDisclosureButton()->getTooltip(), "Expand layer effects");
+    EXPECT_EQ (host.undoSteps, 1);
+
+    // Selecting a sub-row of a collapsed row expands it first.
+    panel->selectItem (subRow (0), false, false);
+    settle();
+    EXPECT_TRUE (hostLayer->subLayersShown);
+    EXPECT_EQ (hostRow().getHeight(), 41 + 26);
+    EXPECT_TRUE (hostRow().getSubRowContainer()->isVisible());
+}
+
+// ---- the source wizard ----
+
+namespace
+{
+class SourceButtonLayer : public PanelTestLayer
+{
+public:
+    SourceButtonLayer() { sourceButton = true; }
+    std::unique_ptr<Layer> clone() const override { return std::make_unique<SourceButtonLayer>(); }
+};
+
+juce::Point<float> pointOf (const SxPoint& p)
+{
+    return { p.x, p.y };
+}
+
+struct WizardFixture : public PanelFixture
+{
+    FakeToolkitHost toolkit;
+    juce::Component rightColumn;
+    FakeDocumentHost documentHost;
+    std::unique_ptr<GenericAppDocument> document;
+    SxRef<SxImageRgbaBytes> photo = test_support::solidImage (300, 200, packColour (255, 0, 0, 0));
+
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        rightColumn.setBounds (0, 0, 256, 600);
+        toolkit.right = &rightColumn;
+        document = std::make_unique<GenericAppDocument> (true, documentHost);
+        document->setBounds (0, 0, 300, 200);
+        document->zoom = 1.0f;
+        document->offsetX = document->offsetY = 0.0f;
+        host.sourcePhoto = photo.get();
+        layers.appendLayer (std::make_unique<PanelCanvasTestLayer>());
+        layers.appendLayer (std::make_unique<SourceButtonLayer>());
+        panel->rebuild();
+    }
+
+    void TearDown() override
+    {
+        // Panels still sliding out go with the column.
+        rightColumn.deleteAllChildren();
+        document.reset();
+    }
+
+    SelectSourceWizard* open()
+    {
+        row (1)->controlChanged (row (1)->getSourceButton());
+        return row (1)->getSourceWizard();
+    }
+
+    // The wizard's drawing over a black view of the photo.
+    juce::Image paintedBy (SelectSourceWizard& wizard)
+    {
+        juce::Image view (juce::Image::ARGB, 300, 200, true);
+        juce::Graphics g (view);
+        g.fillAll (juce::Colours::black);
+        wizard.paintOnDocument (*document, g);
+        return view;
+    }
+
+    void expectOffCanvas()
+    {
+        EXPECT_EQ (toolkit.currentTool, nullptr) << "no tool is left current";
+        EXPECT_EQ (document->getPaintCallback(), nullptr);
+    }
+};
+}
+
+TEST (SelectSourceWizard, FitsAPictureIntoThePhotoByNumbers)
+{
+    struct Case { int w, h, photoW, photoH; juce::Rectangle<int> expected; };
+    const Case cases[] {
+        { 400, 100, 300, 200, { 0, 62, 300, 75 } },  // letterboxed
+        { 100, 400, 300, 200, { 125, 0, 50, 200 } }, // pillarboxed
+        { 1, 50, 300, 200, { 0, 0, 1, 50 } },        // one pixel wide: its own size
+        { 400, 100, 0, 0, { 0, 0, 400, 100 } },      // no photo: its own size
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SelectSourceWizard::fitIntoPhoto (c.w, c.h, c.photoW, c.photoH), c.expected) << c.w << " x " << c.h;
+}
+
+TEST_F (WizardFixture, TheSourceButtonOpensTheWizardOverTheCanvas)
+{
+    EXPECT_EQ (row (0)->getSourceButton(), nullptr) << "only a layer that asks has the button";
+    auto* button = row (1)->getSourceButton();
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->getName(), "srcImageButton");
+    EXPECT_EQ (button->getBounds(), juce::Rectangle<int> (45, 11, 20, 20));
+
+    auto* wizard = open();
+    ASSERT_NE (wizard, nullptr);
+    EXPECT_EQ (document->getPaintCallback(), wizard);
+    EXPECT_EQ (toolkit.currentTool, wizard->getPlacementTool());
+    ASSERT_NE (wizard->getSlideIn(), nullptr);
+    EXPECT_EQ (wizard->getSlideIn()->getName(), "maskSlideinComponent");
+    EXPECT_EQ (wizard->getSlideIn()->getParentComponent(), &rightColumn);
+    EXPECT_EQ (wizard->getWidth(), 256);
+    EXPECT_EQ (wizard->getImageSlot()->getName(), "customImageComponent");
+    EXPECT_TRUE (wizard->isParentOf (wizard->getImageSlot())) << "the slot is on the page";
+
+    // Nothing is drawn before a picture is loaded; then it lies letterboxed at 75 %.
+    EXPECT_EQ (paintedBy (*wizard).getPixelAt (150, 100), juce::Colours::black);
+    auto picture = test_support::solidImage (400, 100, packColour (255, 255, 255, 255));
+    wizard->customImageChosen (picture.get(), "picture.png");
+    const auto& placement = wizard->getSourcePlacement();
+    EXPECT_EQ (pointOf (placement.scale), juce::Point<float> (300.0f, 75.0f));
+    EXPECT_EQ (pointOf (placement.center), juce::Point<float> (150.0f, 99.5f));
+    EXPECT_TRUE (placement.isSelected);
+    const auto view = paintedBy (*wizard);
+    EXPECT_NEAR (view.getPixelAt (150, 100).getRed(), 191, 1) << "white at 75 % over black";
+    EXPECT_EQ (view.getPixelAt (150, 50), juce::Colours::black) << "above the letterbox";
+    EXPECT_EQ (view.getPixelAt (150, 150), juce::Colours::black) << "below it";
+
+    // A second picture replaces the first and is fitted afresh.
+    auto tall = test_support::solidImage (100, 400, packColour (255, 255, 255, 255));
+    wizard->customImageChosen (tall.get(), "tall.png");
+    EXPECT_EQ (pointOf (wizard->getSourcePlacement().scale), juce::Point<float> (50.0f, 200.0f));
+    EXPECT_EQ (pointOf (wizard->getSourcePlacement().center), juce::Point<float> (150.0f, 100.0f));
+    EXPECT_EQ (wizard->getSourceImage()->width, 100);
+
+    // Removing the picture lets go of it and its display image: nothing is drawn any more.
+    wizard->customImageChosen (nullptr, {});
+    EXPECT_EQ (wizard->getSourceImage(), nullptr);
+    EXPECT_FALSE (wizard->getSourceDisplayImage().isValid());
+    EXPECT_EQ (paintedBy (*wizard).getPixelAt (150, 100), juce::Colours::black);
+
+    // Without a photo a picture keeps its own size at the origin.
+    host.sourcePhoto = nullptr;
+    wizard->customImageChosen (picture.get(), "picture.png");
+    EXPECT_EQ (pointOf (wizard->getSourcePlacement().scale), juce::Point<float> (400.0f, 100.0f));
+    EXPECT_EQ (pointOf (wizard->getSourcePlacement().center), juce::Point<float> (200.0f, 50.0f));
+
+    // Closing ends the canvas presence and the panel takes the wizard with it.
+    juce::Component::SafePointer<SelectSourceWizard> alive (wizard);
+    wizard->getSlideIn()->slideOut();
+    wizard->getSlideIn()->timerCallback (SxSlideInComponent::closedTimerId);
+    EXPECT_EQ (alive.getComponent(), nullptr);
+    EXPECT_EQ (row (1)->getSourceWizard(), nullptr);
+    expectOffCanvas();
+}
+
+TEST_F (WizardFixture, AWizardWhoseRowOrPanelGoesLetsGoOfTheCanvas)
+{
+    // The panel rebuilds its rows while the wizard is open: it closes at once, without its row.
+    auto* wizard = open();
+    ASSERT_NE (wizard, nullptr);
+    juce::Component::SafePointer<SelectSourceWizard> alive (wizard);
+    juce::Component::SafePointer<SxSlideInComponent> slideIn (wizard->getSlideIn());
+    auto picture = test_support::solidImage (40, 30);
+    wizard->customImageChosen (picture.get(), "picture.png");
+    panel->rebuild();
+    expectOffCanvas();
+    ASSERT_NE (alive.getComponent(), nullptr) << "it slides out with its panel";
+    EXPECT_TRUE (slideIn->isTimerRunning (SxSlideInComponent::closedTimerId));
+    paintedBy (*wizard);
+    slideIn->timerCallback (SxSlideInComponent::closedTimerId);
+    EXPECT_EQ (alive.getComponent(), nullptr);
+    expectOffCanvas();
+
+    // The panel deleted with its wizard still open: the wizard's destructor lets go.
+    wizard = open();
+    ASSERT_NE (wizard, nullptr);
+    EXPECT_NE (toolkit.currentTool, nullptr);
+    delete wizard->getSlideIn();
+    expectOffCanvas();
+
+    // Escape closes the panel rather than orphaning the wizard.
+    wizard = open();
+    ASSERT_NE (wizard, nullptr);
+    EXPECT_TRUE (wizard->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (wizard->getSlideIn()->isTimerRunning (SxSlideInComponent::dismissedTimerId));
+    wizard->getSlideIn()->timerCallback (SxSlideInComponent::dismissedTimerId);
+    expectOffCanvas();
 }
