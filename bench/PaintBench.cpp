@@ -7,10 +7,11 @@
 // down), NAME-crop.png (a 100 % crop of the photo beside the same crop of the preview) and
 // NAME-styles.png (the same crop painted with every brush style and every variant).
 //
-//     bench_PaintBench [--no-edge] [--style N] [photo] [long side]
+//     bench_PaintBench [--no-edge] [--style N] [--timing] [photo] [long side]
 //
 // --no-edge paints without the painted edge (the painting alone, for measuring); --style N
-// picks the painting layer's brush style. Without a photo it paints ../shared/photos/lake.jpg
+// picks the painting layer's brush style; --timing leaves out what is only there to look at
+// (the style strip, the quality figures and gmic), for timing runs in a row. Without a photo it paints ../shared/photos/lake.jpg
 // beside the project. With ../shared/tools/paint_metrics.py beside the project it prints its
 // figures for the preview and the export. With gmic on the path it also times gmic's brush
 // filter on the working-size photo for comparison.
@@ -28,7 +29,9 @@
 // PaintBench working=<W>x<H> <s>s full=<W>x<H> <s>s stamps=<n> gmic=<s or none>
 //            first=<s> rerender=<s> export24=<s> peak=<MB>
 // where rerender is the slowest of the three re-renders and peak the process's peak
-// resident memory. The machine's load shows in every figure: compare steps, not runs.
+// resident memory. The machine's load shows in every wall time: compare steps, not runs.
+// The renders also print the processor time the process spent on them (every thread, the
+// software GL's included), which a loaded machine changes far less.
 
 #include "effects/painting/GardenQuellaroEffect.h"
 #include "effects/painting/ImpressionEffect.h"
@@ -56,12 +59,22 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 
 namespace
 {
 double secondsSince (std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
+// User and system time of every thread of the process so far.
+double processorSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+         + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // The archive is packed into the build's bin folder; the bench runs from bench/.
@@ -104,6 +117,7 @@ struct BenchOptions
     juce::File photo;
     int longSide = 0;   // 0: the photo's own
     juce::String layer;   // "softpaint": also the stack with a soft paint layer
+    bool timingOnly = false;
 };
 
 // Flags first or anywhere; the photo and the long side in that order.
@@ -117,6 +131,8 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             options.edge = false;
         else if (arg == "--style" && i + 1 < argc)
             options.brushStyle = juce::jlimit (0, 10, juce::String (argv[++i]).getIntValue());
+        else if (arg == "--timing")
+            options.timingOnly = true;
         else if (arg == "--layer" && i + 1 < argc && juce::String (argv[i + 1]) == "softpaint")
             options.layer = argv[++i];
         else if (arg.startsWith ("--"))
@@ -218,7 +234,7 @@ bool writePng (const SxImageRgbaBytes& image, const juce::File& file)
 struct Painted
 {
     int width = 0, height = 0;
-    double seconds = 0.0;
+    double seconds = 0.0, processor = 0.0;
     size_t stamps = 0;
     QuellaroEffect::RenderTimes times;
     SxRef<SxImageRgbaBytes> image;
@@ -285,8 +301,10 @@ Painted render (BenchStack& stack, bool fullSize)
     result.height = stack.photo.height;
     stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = processorSeconds();
     result.image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
     result.seconds = secondsSince (start);
+    result.processor = processorSeconds() - processorStart;
     result.times = stack.painting->getLastRenderTimes();
     result.stamps = result.times.stamps;
     return result;
@@ -303,9 +321,10 @@ Painted paint (BenchStack& stack, bool fullSize, const juce::File& output)
     const Painted result = render (stack, fullSize);
     const auto& photo = stack.photo;
     const auto& t = result.times;
-    std::printf ("%s %d x %d: %.3f s for the stack (painting: colours %.3f, generation %.3f, draw %.3f, depth %.3f, "
-                 "relief %.3f); %zu stamps (+%zu depth), %.0f stamps/s drawn\n",
-                 fullSize ? "full" : "working", photo.width, photo.height, result.seconds, t.colours, t.generation,
+    std::printf ("%s %d x %d: %.3f s for the stack (processor %.3f s; painting: colours %.3f, generation %.3f, "
+                 "draw %.3f, depth %.3f, relief %.3f); %zu stamps (+%zu depth), %.0f stamps/s drawn\n",
+                 fullSize ? "full" : "working", photo.width, photo.height, result.seconds, result.processor, t.colours,
+                 t.generation,
                  t.draw, t.depth, t.relief, t.stamps, t.depthStamps, t.draw > 0.0 ? (double) t.stamps / t.draw : 0.0);
     printLayerSteps (stack);
 
@@ -366,10 +385,12 @@ double timeRerenders (BenchStack& stack, const BenchOptions& options)
     {
         change.apply (stack);
         const auto start = std::chrono::steady_clock::now();
+        const double processorStart = processorSeconds();
         stack.manager.renderLayers (nullptr, false);
         const double seconds = secondsSince (start);
         slowest = std::max (slowest, seconds);
-        std::printf ("re-render after a %s change: %.3f s\n", change.what, seconds);
+        std::printf ("re-render after a %s change: %.3f s (processor %.3f s)\n", change.what, seconds,
+                     processorSeconds() - processorStart);
         printLayerSteps (stack);
     }
 
@@ -397,12 +418,14 @@ double timeExport24 (const SxImageRgbaBytes& original, const BenchOptions& optio
     std::printf ("field of 6000 x 4000 (when the photo opens): %.3f s\n", secondsSince (start));
 
     start = std::chrono::steady_clock::now();
+    const double processorStart = processorSeconds();
     juce::Result written = juce::Result::fail ("no picture");
     {
         BenchStack stack (*big, options);
         stack.manager.setHighResolution (true);
         const auto picture = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
-        std::printf ("export24 render: %.3f s\n", secondsSince (start));
+        std::printf ("export24 render: %.3f s (processor %.3f s)\n", secondsSince (start),
+                     processorSeconds() - processorStart);
         printLayerSteps (stack);
         if (picture != nullptr)
         {
@@ -412,6 +435,7 @@ double timeExport24 (const SxImageRgbaBytes& original, const BenchOptions& optio
         }
     }
     const double seconds = secondsSince (start);
+    std::printf ("export24: %.3f s (processor %.3f s)\n", seconds, processorSeconds() - processorStart);
     if (written.failed())
         std::printf ("  export24 failed: %s\n", written.getErrorMessage().toRawUTF8());
     return seconds;
@@ -598,7 +622,7 @@ int main (int argc, char** argv)
     BenchOptions options;
     if (! parseOptions (argc, argv, options))
     {
-        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--layer softpaint] [photo] [long side]\n");
+        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--timing] [--layer softpaint] [photo] [long side]\n");
         return 2;
     }
     if (argc <= 1 && ! options.photo.existsAsFile())
@@ -617,6 +641,7 @@ int main (int argc, char** argv)
     BenchEnvironment environment;
     AppEnvironment::install (&environment);
     const auto firstStart = std::chrono::steady_clock::now();
+    const double firstProcessorStart = processorSeconds();
     loadResourceArchiveIndex();
     if (getResourceGroupCount ("Brushes_02") == 0)
     {
@@ -636,6 +661,7 @@ int main (int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     setPhotoTensorField (computeTensorField (*full, false, 1.75f, 1.0f));
     const double fieldSeconds = secondsSince (start);
+    const double beforePaintProcessor = processorSeconds() - firstProcessorStart;
     std::printf ("archive index: %.3f s; field of %d x %d: %.3f s\n", archiveSeconds, full->width, full->height,
                  fieldSeconds);
 
@@ -648,19 +674,22 @@ int main (int argc, char** argv)
     BenchStack workingStack (*working, options);
     const Painted w = paint (workingStack, false, workingFile);
     const double first = archiveSeconds + fieldSeconds + w.seconds;
+    std::printf ("first paint: %.3f s (processor %.3f s)\n", first, beforePaintProcessor + w.processor);
     const double rerender = timeRerenders (workingStack, options);
     BenchStack fullStack (*full, options);
     const Painted f = paint (fullStack, true, exportFile);
     writeComparisons (*working, w, f, folder, name);
-    writeStyleStrip (*working, options, folder.getChildFile (name + "-styles.png"));
-
-    printMetrics (photoFile, photoFile, "photo against itself");
-    printMetrics (photoFile, workingFile, "preview");
-    printMetrics (photoFile, exportFile, "export");
-    printMetrics (exportFile, workingFile, "export scaled down against the preview");
+    if (! options.timingOnly)
+    {
+        writeStyleStrip (*working, options, folder.getChildFile (name + "-styles.png"));
+        printMetrics (photoFile, photoFile, "photo against itself");
+        printMetrics (photoFile, workingFile, "preview");
+        printMetrics (photoFile, exportFile, "export");
+        printMetrics (exportFile, workingFile, "export scaled down against the preview");
+    }
 
     juce::String gmic = "none";
-    if (photoFile.existsAsFile())
+    if (photoFile.existsAsFile() && ! options.timingOnly)
     {
         gmic = timeGmic (photoFile, folder.getChildFile (name + "-gmic.png"));
         if (gmic != "none")

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 SxImageRgbaBytes* SpriteSheet::getWritableImage()
 {
@@ -231,6 +232,101 @@ bool hasAtlas (const SpriteSheet* sheet)
     return sheet != nullptr && sheet->image != nullptr && sheet->image->getPixels() != nullptr
         && sheet->image->width > 0 && sheet->image->height > 0;
 }
+
+// Atlas textures kept from one render to the next: uploading an atlas of a few megapixels
+// and building its mipmaps costs more than the rest of a pass's set-up, and render after
+// render the same atlas comes back. An entry is found by the atlas's size and a hash of
+// all its bytes, never by its address, so that an atlas changed in place or a new one at a
+// freed one's address gets a texture of its own. Entries some list still uses stay; of the
+// others the least recently used go once more than a few are kept.
+struct KeptAtlas
+{
+    int width = 0, height = 0;
+    uint64_t hash = 0;
+    GLuint texture = 0;
+    int users = 0;
+    uint64_t lastUse = 0;
+};
+
+constexpr size_t keptAtlasLimit = 4;
+
+// Never destroyed, as the program cache: no GL call runs during exit.
+std::vector<KeptAtlas>& keptAtlases()
+{
+    static auto* kept = new std::vector<KeptAtlas>();
+    return *kept;
+}
+
+uint64_t hashAtlasBytes (const SxImageRgbaBytes& atlas)
+{
+    const uint8_t* bytes = atlas.getPixels();
+    const size_t n = atlas.getNumBytes();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (uint64_t) n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint64_t word;
+        std::memcpy (&word, bytes + i, 8);
+        h = (h ^ (word * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ bytes[i]) * 0x100000001B3ull;
+    return h;
+}
+
+// The kept texture of the atlas, uploaded with mipmaps when none matches; one more user.
+// Unit 4 must be active.
+GLuint acquireAtlasTexture (const SxImageRgbaBytes& atlas)
+{
+    static uint64_t clock = 0;
+    auto& kept = keptAtlases();
+    const uint64_t hash = hashAtlasBytes (atlas);
+    for (auto& entry : kept)
+    {
+        if (entry.width == atlas.width && entry.height == atlas.height && entry.hash == hash)
+        {
+            ++entry.users;
+            entry.lastUse = ++clock;
+            return entry.texture;
+        }
+    }
+
+    const GLuint texture = createImageTexture (true);
+    // Stamps are mostly drawn several times smaller than their frames; the sheets keep
+    // frames far enough apart that the small levels do not blend neighbours.
+    if (texture == 0 || ! uploadTextureBytes (texture, atlas.getPixels(), atlas.width, atlas.height))
+        return texture;
+    useMipmaps (false);
+
+    while (kept.size() >= keptAtlasLimit)
+    {
+        auto idle = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->users == 0 && (idle == kept.end() || it->lastUse < idle->lastUse))
+                idle = it;
+        if (idle == kept.end())
+            break;
+        glDeleteTextures (1, &idle->texture);
+        kept.erase (idle);
+    }
+    kept.push_back ({ atlas.width, atlas.height, hash, texture, 1, ++clock });
+    return texture;
+}
+
+// One user fewer of a kept texture; false for a texture that is not kept.
+bool releaseAtlasTexture (GLuint texture)
+{
+    for (auto& entry : keptAtlases())
+    {
+        if (entry.texture == texture)
+        {
+            entry.users = std::max (0, entry.users - 1);
+            return true;
+        }
+    }
+    return false;
+}
 }
 
 juce::Result SpriteSheetList::normalizeSheetSizes()
@@ -280,15 +376,17 @@ void SpriteSheetList::createTextures (bool fresh)
         glActiveTexture (GL_TEXTURE4);
         for (auto* sheet : sheets)
         {
+            if (hasAtlas (sheet))
+            {
+                const GLuint texture = acquireAtlasTexture (*sheet->image);
+                textures.push_back (texture);
+                sheet->textureId = texture;
+                continue;
+            }
             const GLuint texture = createImageTexture (true);
             textures.push_back (texture);
-            if (sheet == nullptr)
-                continue;
-            sheet->textureId = texture;
-            // Stamps are mostly drawn several times smaller than their frames; the sheets
-            // keep frames far enough apart that the small levels do not blend neighbours.
-            if (hasAtlas (sheet) && uploadTextureBytes (texture, sheet->image->getPixels(), sheet->image->width, sheet->image->height))
-                useMipmaps (false);
+            if (sheet != nullptr)
+                sheet->textureId = texture;
         }
         glBindTexture (GL_TEXTURE_2D, 0);
     }
@@ -319,7 +417,8 @@ void SpriteSheetList::releaseTextures()
     {
         if (textures[i] == 0)
             continue;
-        glDeleteTextures (1, &textures[i]);
+        if (! releaseAtlasTexture (textures[i]))
+            glDeleteTextures (1, &textures[i]);
         if (i < sheets.size() && sheets[i] != nullptr && sheets[i]->textureId == textures[i])
             sheets[i]->textureId = 0;
     }

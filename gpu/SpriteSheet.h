@@ -100,13 +100,15 @@ public:
     // its own): frame rectangles are multiplied by the factors, atlases resized bilinearly.
     // Sheets without an atlas are left as they are; the result then names them.
     juce::Result normalizeSheetSizes();
-    // fresh: new textures of every sheet's atlas on texture unit 4 (linear, clamp to edge),
-    // names stored here and in each sheet. Otherwise the stored names are copied back into
-    // the sheets. Either way nothing counts as bound afterwards.
+    // fresh: textures of every sheet's atlas on texture unit 4 (linear, clamp to edge, with
+    // mipmaps), names stored here and in each sheet. An atlas of the same bytes as one drawn
+    // before takes the texture kept from then instead of a new upload. Otherwise the stored
+    // names are copied back into the sheets. Either way nothing counts as bound afterwards.
     void createTextures (bool fresh);
     // Binds the texture of sheet index on unit 4 unless it is bound already. False, binding
     // nothing, for an index without a texture.
     bool bindTexture (int index);
+    // Gives the textures up: kept atlas textures stay for later renders, the others go.
     void releaseTextures();
 
     std::vector<SpriteSheet*> sheets;

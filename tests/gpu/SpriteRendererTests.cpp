@@ -187,6 +187,45 @@ TEST (SpriteRenderer, HeightStampsReadBackInFramebufferOrder)
     EXPECT_EQ (heights.getPixel (0, 0), 0u);
 }
 
+// Atlas textures are kept from one render to the next, found by the atlas's bytes: an atlas
+// changed in place draws its new bytes (a texture found by the atlas's address would still
+// give the old), and a texture a renderer still holds outlasts many others coming and going.
+TEST (SpriteRenderer, KeptAtlasTexturesFollowTheAtlasBytes)
+{
+    auto sheet = makeSheet (4, packColour (255, 200, 50, 25));
+    const Stamps stamps (*sheet, { { 1, 1, 2, 2, 0.0f, packColour (255, 0, 0, 0) } });
+    const auto heightOf = [] (const SxImageRgbaBytes& heights) { return (int) heights.getRow (1)[4]; };
+    {
+        SpriteRenderer renderer (listOf (*sheet));
+        EXPECT_EQ (heightOf (render (renderer, 4, 4, stamps.list, false)), 200);
+    }
+    for (size_t i = 0; i < sheet->image->getNumBytes(); i += 4)
+        sheet->image->getPixels()[i] = 90; // red, the sheet holding its atlas as R, G, B, A
+    {
+        SpriteRenderer renderer (listOf (*sheet));
+        EXPECT_EQ (heightOf (render (renderer, 4, 4, stamps.list, false)), 90);
+    }
+
+    SpriteRenderer holder (listOf (*sheet));
+    SxImageRgbaBytes held (4, 4);
+    {
+        const ScopedGpuRender gpu;
+        ASSERT_TRUE (holder.renderSprites (held, stamps.list, false, nullptr, true, false, false));
+    }
+    for (int red = 10; red < 80; red += 10)
+    {
+        auto other = makeSheet (4, packColour (255, (uint8_t) red, 50, 25));
+        const Stamps otherStamps (*other, { { 1, 1, 2, 2, 0.0f, packColour (255, 0, 0, 0) } });
+        SpriteRenderer renderer (listOf (*other));
+        EXPECT_EQ (heightOf (render (renderer, 4, 4, otherStamps.list, false)), red);
+    }
+    // The held pass goes on with its own texture.
+    const ScopedGpuRender gpu;
+    SxRect dirty;
+    ASSERT_TRUE (holder.drawSprites (held, stamps.list, false, nullptr, dirty, false, true, false, SxPoint (0.0f, 0.0f)));
+    EXPECT_EQ (heightOf (held), 90);
+}
+
 TEST (SpriteRenderer, SheetIndicesWithoutATextureAreLeftOut)
 {
     const uint32_t colour = packColour (255, 90, 80, 70);
