@@ -65,7 +65,7 @@ const std::vector<CommandRow> commandRows = {
     { 0x3004, "Actual Size", applyBack, '1', cmd, 0, enabled, [] (Component& c) { zoom (c, &GenericAppDocument::actualSize); } },
     // Taken so that Tab never moves the focus between the window's controls.
     { 0x3005, "Tab", "Reserved for app-specific Tab handling", juce::KeyPress::tabKey, 0, hidden, always },
-    { 0x4008, "About ", "", 0, 0, 0, notYet },
+    { 0x4008, "About ", "", 0, 0, 0, always, [] (Component& c) { c.showAboutBox(); } },
     { 0x4001, "Tesklab Info", "", 0, 0, 0, [] (const Component& c) { return hasAddress (c, ServiceAddress::infoPage); },
       [] (Component& c) { c.openInfoPage(); } },
     { 0x4004, "Product Tips", "", 0, 0, 0, enabled, [] (Component& c) { c.showProductTips (true); } },

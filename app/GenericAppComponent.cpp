@@ -199,11 +199,15 @@ void GenericAppComponent::setup()
     }
 }
 
+juce::String GenericAppComponent::getApplicationVersion()
+{
+    auto* application = juce::JUCEApplication::getInstance();
+    return application != nullptr ? application->getApplicationVersion() : juce::String ("1.8.34");
+}
+
 void GenericAppComponent::startUpdateCheck()
 {
-    updateChecker = std::make_unique<platform::UpdateChecker> (
-        juce::JUCEApplication::getInstance() != nullptr ? juce::JUCEApplication::getInstance()->getApplicationVersion()
-                                                        : juce::String ("1.8.34"));
+    updateChecker = std::make_unique<platform::UpdateChecker> (getApplicationVersion());
     updateChecker->checkInBackground (getUpdateFeedAddress(), [] (const platform::UpdateChecker::Update& u) {
         if (auto* component = getInstance())
             component->announceUpdate (u.version, u.page);
@@ -564,13 +568,25 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         if (getAnimator().isAnimating (rightPanelComponent))
             return;
         rightPanelComponent->setPositioner (nullptr);
-        animator->animateComponent (rightPanelComponent, rightPanelComponent->getBounds().withX (getWidth()), 150, false, 1, 1.0f, 0.0, 0.0);
-        if (auto* settings = getSettings())
-            settings->setValue ("effectControlComponentOpened", false);
-        sender->setAlpha (0.0f);
-        sender->setEnabled (false);
+        slideRightPanel (rightPanelComponent->getBounds().withX (getWidth()), 0);
+        getAnimator().fadeOut (sender, 150);
+        setBoundsExpression (*sender, "parent.width - 256 - 33, 33, left + 41, top + 30");
         startTimer (100, 150);
+        sender->setEnabled (false);
+        if (auto* settings = getSettings())
+        {
+            settings->setValue ("effectControlComponentOpened", false);
+            settings->saveIfNeeded();
+        }
     }
+    else if (name == "originalButton")
+    {
+        // The button reports its press and its release: hold to compare.
+        if (fullPhoto != nullptr && fullPhoto->width > 0 && fullPhoto->height > 0)
+            showOriginal (sender->isDown());
+    }
+    else if (name == "productsButton")
+        openProductsPage();
     else if (name == "newsButton" && newsController != nullptr)
         newsController->controlChanged (sender);
     else if (name == "infoButton")

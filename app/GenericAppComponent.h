@@ -32,6 +32,7 @@
 
 class DocumentToolSwitch;
 class EaseComponentAnimator;
+class EaseComponentAnimatorLinkedBottomToTopComponent;
 class SxColorComponent;
 class SxComponent;
 class SxLabel;
@@ -150,6 +151,10 @@ public:
     void showInfoPage() override { openInfoPage(); }
     // Opens a web or mail address in the user's programs; an empty one is only logged.
     void openURL (const juce::String& address) override;
+    // The application's version ("1.8.34" without an application object).
+    static juce::String getApplicationVersion();
+    // The about box over the main component: modal, gone with a click outside it.
+    void showAboutBox();
 
     // ---- the maker's online services (none without their addresses) ----
     // Made once the interface is built: the news controller, then the news fetch.
@@ -303,8 +308,13 @@ public:
     void layerSelected (Layer* layer) override;
     // The glow over the control that shows a layer added with nothing showing.
     const SxGlobalRandomizeHintGlow* getRevealHint() const noexcept { return revealHint.get(); }
-    // Slides the right panel in from the right edge.
+    // Slides the right panel in from the right edge; its hide arrow shows.
     void showRightPanel();
+    // Shows the working photo (true) or the stack's composite again (false): the hold
+    // to compare of "originalButton". Nothing without a working photo; a release while a
+    // render runs leaves the showing to the render's end.
+    void showOriginal (bool show);
+    bool isShowingOriginal() const noexcept { return originalShowing; }
     // The split of the right panel from the settings (negative proportions); damaged values
     // give the defaults.
     static double storedSplitSize (juce::PropertiesFile* settings, const char* key, double fallback);
@@ -453,7 +463,8 @@ public:
     bool isReplayingHostAction() const noexcept { return replayingHostAction; }
     const juce::File& getHostExchangeFolder() const noexcept { return hostExchangeFolder; }
     const juce::File& getPhotosStateFile() const noexcept { return photosStateFile; }
-    // The sheet's buttons.
+    // The quit sheet's buttons; any other button goes on to buttonClicked (the
+    // buttons that report their press and release do so here).
     void controlChanged (juce::Component* sender) override;
 
     // ---- the activity overlay ----
@@ -637,7 +648,10 @@ protected:
     SxToolTabController* toolTab = nullptr;
     GenericAppComponentStretchableLayoutResizerBar* resizerBar = nullptr;
     juce::StretchableLayoutManager splitLayout;
-    std::unique_ptr<EaseComponentAnimator> animator;
+    std::unique_ptr<EaseComponentAnimatorLinkedBottomToTopComponent> animator;
+    // The right panel slides with its bottom on the preset strip's top.
+    void slideRightPanel (juce::Rectangle<int> target, int easing);
+    bool originalShowing = false;
     std::unique_ptr<SxPreferenceComponent> preferencePanel;
     bool interfaceBuilt = false;
     int currentLayerGroup = 0;

@@ -228,7 +228,7 @@ bool GenericAppComponent::keyStateChanged (bool isKeyDown)
 EaseComponentAnimator& GenericAppComponent::getAnimator()
 {
     if (animator == nullptr)
-        animator = std::make_unique<EaseComponentAnimator>();
+        animator = std::make_unique<EaseComponentAnimatorLinkedBottomToTopComponent>();
     return *animator;
 }
 

@@ -275,4 +275,6 @@ void GenericAppComponent::controlChanged (juce::Component* sender)
     }
     else if (sender == quitAlert)
         quitAlert = nullptr; // cancelled: the sheet deletes itself
+    else if (auto* button = dynamic_cast<juce::Button*> (sender))
+        buttonClicked (button);
 }

@@ -15,6 +15,9 @@
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/core/EaseComponentAnimator.h"
 #include "toolkit/widgets/SxColorComponent.h"
+#include "toolkit/widgets/SxImageComponent.h"
+#include "toolkit/widgets/SxInputCloseComponent.h"
+#include "toolkit/widgets/SxRoundedComponent.h"
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxMainMenuButton.h"
 #include "toolkit/widgets/SxNotifyButton.h"
@@ -185,6 +188,9 @@ void GenericAppComponent::buildInterface()
         button->addListener (this);
         place (*this, *button, b.name, row->bounds, row->visible);
     }
+    // Hold to compare: the press and the release both count.
+    if (auto* original = dynamic_cast<SxMainMenuButton*> (findWidget ("originalButton")))
+        original->reportsPressToApp = true;
     for (const auto* zoom : { "zoomInButton", "zoomOutButton" })
         if (auto* b = dynamic_cast<juce::Button*> (findWidget (zoom)))
             b->addListener (document.get());
@@ -368,14 +374,20 @@ void GenericAppComponent::showRightPanel()
         return;
     // A positioner listening to the panel itself would snap the slide back.
     rightPanelComponent->setPositioner (nullptr);
-    const auto target = rightPanelComponent->getBounds().withX (getWidth() - rightPanelComponent->getWidth());
-    animator->animateComponent (rightPanelComponent, target, 150, false, 1, 1.0f, 0.0, 0.0);
+    slideRightPanel (rightPanelComponent->getBounds().withX (getWidth() - rightPanelComponent->getWidth()), 1);
     if (auto* settings = getSettings())
+    {
         settings->setValue ("effectControlComponentOpened", true);
+        settings->saveIfNeeded();
+    }
     if (auto* right = findWidget ("arrowRightButton"))
     {
         setBoundsExpression (*right, "parent.width - 256 - 33, 33, left + 41, top + 30");
+        // Created hidden and clear: without showing it the panel could never be hidden.
         right->setEnabled (true);
+        right->setAlpha (1.0f);
+        right->setVisible (true);
+        right->toFront (false);
     }
     if (auto* left = findWidget ("leftArrowButton"))
     {
@@ -383,6 +395,68 @@ void GenericAppComponent::showRightPanel()
         left->setEnabled (false);
     }
     startTimer (101, 150);
+}
+
+void GenericAppComponent::slideRightPanel (juce::Rectangle<int> target, int easing)
+{
+    // getAnimator makes the linked kind.
+    auto& linked = static_cast<EaseComponentAnimatorLinkedBottomToTopComponent&> (getAnimator());
+    linked.animateComponent (rightPanelComponent, target, 150, false, easing, 1.0f, 0.0, 0.0,
+                             presetBrowser != nullptr ? presetBrowser->getDockComponent() : nullptr);
+}
+
+void GenericAppComponent::showOriginal (bool show)
+{
+    if (document == nullptr)
+        return;
+    if (show)
+    {
+        if (workingPhoto == nullptr)
+            return;
+        document->setImage (workingPhoto.get());
+        originalShowing = true;
+        return;
+    }
+    if (! std::exchange (originalShowing, false))
+        return;
+    // A render under way owns the stack; its result replaces the original when it ends.
+    if (renderInProgress || isPreviewThreadRunning())
+        return;
+    showRenderResult();
+}
+
+void GenericAppComponent::showAboutBox()
+{
+    auto* box = new SxInputCloseComponent ("aboutBox");
+    addAndMakeVisible (box);
+    setBoundsExpression (*box, "((effectControlComponent.left) / 2) - 200, ((presetControlComponent.top) / 2) - 98, left + 400, top + 197");
+    auto* rounded = new SxRoundedComponent ("aboutBoxRounded", false, false, 1, false, 4.5f);
+    box->addAndMakeVisible (rounded);
+    setBoundsExpression (*rounded, "0, 0, left + parent.width, top + parent.height");
+    auto* icon = new SxImageComponent ("aboutBoxIcon");
+    icon->setImage (picture (BinaryData::icon_png, BinaryData::icon_pngSize), juce::RectanglePlacement::stretchToFit);
+    icon->setInterceptsMouseClicks (false, false);
+    rounded->addAndMakeVisible (icon);
+    setBoundsExpression (*icon, "34, 33, left + 130, top + 130");
+
+    // "Linux": the program tells the platform it runs on.
+    const std::pair<const char*, juce::String> texts[] = {
+        { "AboutBoxNameLabel", getProductName() + " Linux" },
+        { "AboutBoxCompanyLabel", "TeskLab Software" },
+        { "AboutBoxVersionLabel", "Version : " + getApplicationVersion() },
+    };
+    int y = 53;
+    for (const auto& [name, text] : texts)
+    {
+        auto* label = new SxLabel (name, text);
+        label->setFont (juce::Font (15.0f));
+        label->setColour (juce::Label::textColourId, juce::Colour (0xfffafafa));
+        label->setJustificationType (juce::Justification::centredLeft);
+        label->setInterceptsMouseClicks (false, false);
+        box->addAndMakeVisible (label);
+        setBoundsExpression (*label, "174, " + juce::String (y) + ", left + 190, top + 20");
+        y += 18;
+    }
 }
 
 // ---- a layer's settings ----

@@ -250,6 +250,8 @@ void GenericAppComponent::applyHostMask (SxImageRgbaBytes& image, const SxRect* 
 
 void GenericAppComponent::showResultImage (SxImageRgbaBytes* image)
 {
+    // A picture shown replaces the original held up for comparison.
+    originalShowing = false;
     displayedImage = image;
     if (document != nullptr)
         document->setImage (image);

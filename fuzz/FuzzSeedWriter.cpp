@@ -497,6 +497,8 @@ void shellSeeds()
     // /proc/<pid>/cmdline: NUL-separated arguments, the last one NUL-terminated.
     writeSeed ("fuzz_proc_cmdline", "host", std::string ("/opt/host/com.adobe.lightroom.test\0--flag\0", 42).data(), 42);
     writeSeed ("fuzz_proc_cmdline", "bare", std::string ("bash\0", 5).data(), 5);
+    // A firmware field as the kernel shows it: the text and a line end.
+    writeSeed ("fuzz_machine_model", "name", juce::String ("Standard PC (Q35 + ICH9, 2009)\n"));
     writeSeed ("fuzz_update_feed", "feed", juce::String ("version=1.9.0\npage=https://tesklab.example/quellaro\n"));
     writeSeed ("fuzz_update_feed", "crlf", juce::String ("page=https://tesklab.example/\r\nversion=2.0.1\r\n"));
 

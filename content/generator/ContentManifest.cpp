@@ -104,6 +104,11 @@ juce::MemoryBlock drawChevronRight (uint32_t seed);
 juce::MemoryBlock drawChevronLeft (uint32_t seed);
 juce::MemoryBlock drawResizerBar (uint32_t seed);
 juce::MemoryBlock drawGripDot (uint32_t seed);
+juce::MemoryBlock drawShareQuestionIcon (uint32_t seed);
+juce::MemoryBlock drawShareDivider (uint32_t seed);
+juce::MemoryBlock drawShareButton (uint32_t seed);
+juce::MemoryBlock drawSharePresetIcon (uint32_t seed);
+juce::MemoryBlock drawShareSocialIcon (uint32_t seed);
 juce::MemoryBlock drawPanToolNormal (uint32_t seed);
 juce::MemoryBlock drawPanToolActive (uint32_t seed);
 juce::MemoryBlock drawPlacementToolNormal (uint32_t seed);
@@ -294,6 +299,11 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "wizardMarkerOther.png",     0u, drawWizardMarkerOther, false },
         { "shellResizerBar.png",       0u, drawResizerBar, false },
         { "shellGripDot.png",          0u, drawGripDot, false },
+        { "shareQuestionIcon.png",     0u, drawShareQuestionIcon, false },
+        { "shareDivider.png",          0u, drawShareDivider, false },
+        { "shareButton.png",           0u, drawShareButton, false },
+        { "sharePresetIcon.png",       0u, drawSharePresetIcon, false },
+        { "shareSocialIcon.png",       0u, drawShareSocialIcon, false },
         { "panToolNormal.png",             0u, drawPanToolNormal, false },
         { "panToolActive.png",             0u, drawPanToolActive, false },
         { "placementToolNormal.png", 0u, drawPlacementToolNormal, false },

@@ -236,3 +236,70 @@ juce::MemoryBlock drawGripDot (uint32_t)
     g.fillEllipse (1.0f, 1.0f, 10.0f, 10.0f);
     return encodePng (image);
 }
+
+// The share menu's pictures: the entries' stand-in icon, the rule under titles and
+// entries, an entry's grey bar, and the icons of the preset and follow-us entries.
+juce::MemoryBlock drawShareQuestionIcon (uint32_t)
+{
+    juce::Image image (juce::Image::ARGB, 57, 57, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (0xff5a5a5a));
+    g.fillRoundedRectangle (2.0f, 2.0f, 53.0f, 53.0f, 10.0f);
+    g.setColour (glyphColour);
+    g.setFont (juce::Font (40.0f, juce::Font::bold));
+    g.drawText ("?", juce::Rectangle<int> (0, 0, 57, 57), juce::Justification::centred);
+    return encodePng (image);
+}
+
+juce::MemoryBlock drawShareDivider (uint32_t)
+{
+    juce::Image image (juce::Image::ARGB, 294, 2, true);
+    for (int x = 0; x < 294; ++x)
+    {
+        // Fades out towards both ends.
+        const float a = 0.5f * std::sin (juce::MathConstants<float>::pi * ((float) x + 0.5f) / 294.0f);
+        image.setPixelAt (x, 0, juce::Colours::black.withAlpha (a));
+        image.setPixelAt (x, 1, juce::Colours::white.withAlpha (a * 0.4f));
+    }
+    return encodePng (image);
+}
+
+juce::MemoryBlock drawShareButton (uint32_t)
+{
+    juce::Image image (juce::Image::ARGB, 516, 72, true);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff555555), 0.0f, 0.0f, juce::Colour (0xff474747), 0.0f, 72.0f, false));
+    g.fillRoundedRectangle (1.0f, 1.0f, 514.0f, 70.0f, 8.0f);
+    g.setColour (juce::Colour (0xff666666));
+    g.drawRoundedRectangle (1.0f, 1.0f, 514.0f, 70.0f, 8.0f, 2.0f);
+    return encodePng (image);
+}
+
+juce::MemoryBlock drawSharePresetIcon (uint32_t)
+{
+    return drawGlyph (56, 56, [] (juce::Graphics& g, juce::Rectangle<float> area) {
+        auto r = square (area);
+        const float t = r.getWidth() * 0.08f;
+        // Three stacked cards: a preset holds the whole stack.
+        for (int i = 2; i >= 0; --i)
+        {
+            const auto card = r.withSizeKeepingCentre (r.getWidth() * 0.7f, r.getHeight() * 0.5f)
+                                  .translated ((float) (i - 1) * r.getWidth() * 0.12f, (float) (1 - i) * r.getHeight() * 0.14f);
+            g.drawRoundedRectangle (card, t, t);
+        }
+    });
+}
+
+juce::MemoryBlock drawShareSocialIcon (uint32_t)
+{
+    return drawGlyph (56, 56, [] (juce::Graphics& g, juce::Rectangle<float> area) {
+        auto r = square (area);
+        const float d = r.getWidth() * 0.24f, t = r.getWidth() * 0.07f;
+        const juce::Point<float> a (r.getX() + d * 0.5f, r.getCentreY()), b (r.getRight() - d * 0.5f, r.getY() + d * 0.5f),
+            c (r.getRight() - d * 0.5f, r.getBottom() - d * 0.5f);
+        g.drawLine ({ a, b }, t);
+        g.drawLine ({ a, c }, t);
+        for (auto p : { a, b, c })
+            g.fillEllipse (p.x - d * 0.5f, p.y - d * 0.5f, d, d);
+    });
+}

@@ -166,12 +166,19 @@ TEST_F (CommandFixture, EveryCommandIsRegisteredInOrderWithItsTextDescriptionAnd
         }
         // Every row is performed, also those that do nothing yet; not those that open panels.
         if (row.id != 0x2011 && row.id != 0x2001 && row.id != 0x2012 && row.id != 0x2010 && row.id != 0x4005
-            && row.id != 0x4004 && row.id != 0x2000 && row.id != 0x5000 && row.id != 0x5001)
+            && row.id != 0x4004 && row.id != 0x2000 && row.id != 0x5000 && row.id != 0x5001 && row.id != 0x4008)
         {
             EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (row.id))) << row.text;
         }
     }
     EXPECT_EQ (component->installerRuns, 1);
+    // The about box is modal until a click outside takes it away.
+    EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (0x4008)));
+    auto* about = dynamic_cast<SxComponent*> (component->findInterfaceComponent ("aboutBox"));
+    ASSERT_NE (about, nullptr);
+    EXPECT_TRUE (about->isCurrentlyModal (false));
+    about->closeComponent();
+    EXPECT_EQ (component->findInterfaceComponent ("aboutBox"), nullptr);
     EXPECT_FALSE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (0x2013)));
     EXPECT_FALSE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (juce::StandardApplicationCommandIDs::cut)));
 
@@ -239,7 +246,7 @@ TEST_F (CommandFixture, TheFourMenusShowTheirItemsAndLines)
         auto expected = helpStart;
         if (c.check)
             expected.add ("Check for Updates");
-        expected.addArray ({ "Tesklab Products (off)", "-", "About Quellaro Pro (off)" });
+        expected.addArray ({ "Tesklab Products (off)", "-", "About Quellaro Pro" });
         EXPECT_EQ (menuItems (3), expected) << c.feed;
     }
 

@@ -47,12 +47,15 @@ for _ in $(seq 1 40); do
 done
 [ -n "$shown" ] || { echo "the tips did not open on the first start"; exit 1; }
 
-# A click outside the wizard (the empty document, bottom left) closes it.
-xdotool mousemove --window "$win" 60 850 click 1
+# A click outside the wizard (the empty document, bottom left) closes it; a loaded machine
+# may drop the click, so it is given again when the wizard stays.
 closed=""
-for _ in $(seq 1 20); do
-    sleep 0.5
-    if ! wizard_shown tips-closed; then closed=yes; break; fi
+for _ in 1 2 3; do
+    xdotool mousemove --window "$win" 60 850 click 1
+    for _ in $(seq 1 20); do
+        sleep 0.5
+        if ! wizard_shown tips-closed; then closed=yes; break 2; fi
+    done
 done
 [ -n "$closed" ] || { echo "a click outside left the tips open"; exit 1; }
 

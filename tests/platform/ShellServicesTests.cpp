@@ -1,5 +1,6 @@
 #include "platform/Utf8Text.h"
 #include "platform/Launcher.h"
+#include "platform/MachineModel.h"
 #include "platform/SingleInstance.h"
 #include "platform/UpdateChecker.h"
 #include "support/TestHome.h"
@@ -258,6 +259,33 @@ TEST (Launcher, TheRealStarterHearsTheExitOfAProgramThatIsMissing)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (reports, 1);
     platform::Launcher::setFailureReporter ({});
+}
+
+TEST (MachineModel, TheFirmwaresNameAndVersionAsPrintableTextElseApple)
+{
+    juce::TemporaryFile folderFile;
+    const auto dmi = folderFile.getFile();
+    ASSERT_TRUE (dmi.createDirectory());
+    auto write = [&] (const char* name, const juce::MemoryBlock& bytes) { dmi.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()); };
+
+    EXPECT_EQ (platform::getMacModelIdentifier (dmi), "Apple");
+    write ("product_version", juce::MemoryBlock ("1.0\n", 4));
+    EXPECT_EQ (platform::getMacModelIdentifier (dmi), "Apple");
+
+    write ("product_name", juce::MemoryBlock ("Box & Co?\n", 10));
+    EXPECT_EQ (platform::getMacModelIdentifier (dmi), "Box & Co? 1.0");
+    dmi.getChildFile ("product_version").deleteFile();
+    EXPECT_EQ (platform::getMacModelIdentifier (dmi), "Box & Co?");
+
+    // Control bytes become blanks; a field past 128 bytes is cut; blanks alone are no name.
+    const char odd[] = { 'A', '\x01', '\x1b', 'B', '\xff', 'C', '\0', 'D' };
+    write ("product_name", juce::MemoryBlock (odd, sizeof (odd)));
+    EXPECT_EQ (platform::getMacModelIdentifier (dmi), "A B C D");
+    write ("product_name", juce::MemoryBlock (juce::String::repeatedString ("x", 5000).toRawUTF8(), 5000));
+    EXPECT_EQ (platform::getMacModelIdentifier (dmi), juce::String::repeatedString ("x", 128));
+    write ("product_name", juce::MemoryBlock ("  \t \n", 5));
+    EXPECT_EQ (platform::getMacModelIdentifier (dmi), "Apple");
+    dmi.deleteRecursively();
 }
 
 TEST (UpdateChecker, OnlyAnHttpsFeedIsAskedAndOnlyANewerVersionIsReported)
