@@ -78,10 +78,13 @@ GenericAppComponent::GenericAppComponent()
 GenericAppComponent::~GenericAppComponent()
 {
     // Only tests end a main component; the application quits without destructors.
-    // Open tips are children, which a juce::Component does not delete.
+    // Open tips and sign-up sheets are children, which a juce::Component does not delete.
     for (int i = getNumChildComponents(); --i >= 0;)
-        if (auto* wizard = dynamic_cast<SxInfoWizardController*> (getChildComponent (i)))
-            delete wizard;
+    {
+        auto* child = getChildComponent (i);
+        if (dynamic_cast<SxInfoWizardController*> (child) != nullptr || dynamic_cast<SxEmailSignupDialog*> (child) != nullptr)
+            delete child;
+    }
     delete std::exchange (quitAlert, nullptr);
     for (int id : { 300, 304, 500, 601, 1000, 3005, 8300, overlayDelayTimerId })
         stopTimer (id);

@@ -19,6 +19,7 @@
 #include "platform/PrintService.h"
 #include "services/SxInfoWizardController.h"
 #include "services/SxAdvertisementClass.h"
+#include "services/SxEmailSignupDialog.h"
 #include "services/SxNewsController.h"
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/ToolkitHost.h"
@@ -166,6 +167,9 @@ public:
     void newsCountChanged (int count, int unviewed) override;
     SxNewsController* getNewsController() const noexcept { return newsController.get(); }
     SxAdvertisementClass* getAdvertisement() const noexcept { return advertisement.get(); }
+    // The newsletter sign-up sheet (the share menu's entry 11); nothing while
+    // "newsletterServerURL" is empty. The sheet owns itself; returned for tests.
+    SxEmailSignupDialog* showEmailSignup();
 
     // ---- quitting ----
     // Whether the application may quit now. A host session refuses and shows "Quit or

@@ -49,3 +49,9 @@ void GenericAppComponent::startNotificationFetch()
     if (advertisement != nullptr && settings != nullptr && settings->getIntValue ("currentSaveCount_v2", 0) > 5)
         advertisement->startFetchingNotification();
 }
+
+SxEmailSignupDialog* GenericAppComponent::showEmailSignup()
+{
+    const auto server = getServiceAddress (ServiceAddress::newsletterServer);
+    return server.isEmpty() ? nullptr : new SxEmailSignupDialog (server, getProductName());
+}

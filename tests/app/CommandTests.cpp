@@ -73,7 +73,8 @@ struct CommandFixture : public ::testing::Test
 
     void TearDown() override
     {
-        component->setCurrentTool (nullptr);
+        if (component != nullptr)
+            component->setCurrentTool (nullptr);
         component.reset();
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     }
@@ -394,4 +395,17 @@ TEST_F (CommandFixture, ProductTipsOpenOnTheFirstStartAndOnRequest)
     EXPECT_EQ (wizards(), 0);
     EXPECT_TRUE (component->perform (juce::ApplicationCommandTarget::InvocationInfo (0x4004)));
     EXPECT_EQ (wizards(), 1);
+}
+
+TEST_F (CommandFixture, TheSignUpSheetOpensOnlyWithTheNewsletterAddressAndGoesWithTheComponent)
+{
+    EXPECT_EQ (component->showEmailSignup(), nullptr);
+    component->getSettings()->setValue ("newsletterServerURL", "https://tesklab.example");
+    juce::Component::SafePointer<SxEmailSignupDialog> sheet (component->showEmailSignup());
+    ASSERT_NE (sheet.getComponent(), nullptr);
+    EXPECT_EQ (sheet->getParentComponent(), component.get());
+    EXPECT_EQ (sheet->getName(), "EmailSignup");
+    component->setCurrentTool (nullptr);
+    component.reset();
+    EXPECT_EQ (sheet.getComponent(), nullptr);
 }

@@ -59,6 +59,18 @@ void slideOut (SxDialogPanelComponent& dialog, EaseComponentAnimator& animator)
     animator.animateComponent (&dialog, b.withY (b.getY() - b.getHeight() - 47), 400, false, 9, 1.0f, 0.5, 0.5);
 }
 
+bool startClosing (SxDialogPanelComponent& dialog, EaseComponentAnimator& animator, juce::ChangeListener& listener)
+{
+    if (animator.isAnimating (&dialog))
+        return false;
+    slideOut (dialog, animator);
+    juce::Component::unfocusAllComponents();
+    // The first change this hears is the end of the slide-out: nothing listened before.
+    animator.addChangeListener (&listener);
+    ToolkitHost::get().endModalPanel (&dialog);
+    return true;
+}
+
 bool handleKey (const juce::KeyPress& key, juce::Button::Listener& listener, juce::Button* ok, juce::Button* cancel)
 {
     if (key.getKeyCode() == juce::KeyPress::escapeKey && ! key.getModifiers().isAnyModifierKeyDown())
@@ -114,15 +126,8 @@ bool SxNamingDialog::keyPressed (const juce::KeyPress& key)
 
 void SxNamingDialog::buttonClicked (juce::Button* button)
 {
-    // Presses while the sheet moves are ignored, so it closes only once.
-    if (button == nullptr || animator.isAnimating (this))
-        return;
-    sheet_dialog::slideOut (*this, animator);
-    juce::Component::unfocusAllComponents();
-    clickedButton = button;
-    // The first change this hears is the end of the slide-out: nothing listened before.
-    animator.addChangeListener (this);
-    ToolkitHost::get().endModalPanel (this);
+    if (button != nullptr && sheet_dialog::startClosing (*this, animator, *this))
+        clickedButton = button;
 }
 
 void SxNamingDialog::changeListenerCallback (juce::ChangeBroadcaster*)

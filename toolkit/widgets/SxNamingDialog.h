@@ -64,6 +64,10 @@ std::pair<SxRoundRectangleButton*, SxRoundRectangleButton*> addButtons (SxDialog
 void slideIn (SxDialogPanelComponent& dialog, EaseComponentAnimator& animator);
 // Starts the slide back up.
 void slideOut (SxDialogPanelComponent& dialog, EaseComponentAnimator& animator);
+// A press of Ok or Cancel: false while the sheet moves (so it closes only once); else the
+// slide back up starts, the focus goes, listener hears the slide's end and the modal state
+// ends.
+bool startClosing (SxDialogPanelComponent& dialog, EaseComponentAnimator& animator, juce::ChangeListener& listener);
 // Escape (without modifiers) as cancel, Return as ok.
 bool handleKey (const juce::KeyPress& key, juce::Button::Listener& listener, juce::Button* ok, juce::Button* cancel);
 }
