@@ -285,6 +285,7 @@ void PresetManager::rebuildEffectStrip()
         const bool isLast = i == names.size() - 1;
         effectStrip->addSegment (isLast ? last : inner, isLast ? last : inner, isLast ? lastSelected : innerSelected, names[i]);
     }
+    effectStrip->fitLabels = fitsTabLabels();
     effectStrip->buildTiles();
     effectStrip->setAlwaysOnTop (true);
     effectStrip->setEnabled (enabled);

@@ -105,7 +105,7 @@ public:
     // Forgets the rendered previews and the chosen preset (a new project).
     void clearPresetList();
     // The header's buttons and strips follow flag; the list and the arrows stay usable.
-    void setEnabled (bool flag);
+    virtual void setEnabled (bool flag);
     bool isBrowserEnabled() const noexcept { return enabled; }
 
     void presetChosen (const juce::String& path) override;
@@ -156,6 +156,12 @@ public:
 protected:
     // The thumbnail list the first build places.
     virtual std::unique_ptr<PresetImageList> createList();
+    // The tabs widen to their labels (the category names).
+    virtual bool fitsTabLabels() const { return false; }
+    juce::Component* getMainInside() const noexcept { return mainInside; }
+    SxScroller* getEffectScroller() const noexcept { return effectScroller; }
+    // Scrolls the strip's view to centre tab; false when it is already there.
+    bool centreTab (SxScroller& scroller, juce::Button& tab);
     PresetBrowserHost& host;
 
 private:
@@ -173,8 +179,6 @@ private:
     void expansionStep();
     void endExpansion();
     double now() const;
-    // Scrolls the strip's view to centre tab; false when it is already there.
-    bool centreTab (SxScroller& scroller, juce::Button& tab);
 
     SxColorComponent* background = nullptr;
     SxComponent* mainInside = nullptr;
