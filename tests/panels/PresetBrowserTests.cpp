@@ -459,6 +459,18 @@ protected:
         return browser;
     }
 
+    // Placed as the shell places it, then built.
+    std::unique_ptr<PresetManagerCategory> makeCategoryBrowser (PresetBrowserHost& browserHost, bool projects = false)
+    {
+        auto browser = std::make_unique<PresetManagerCategory> (browserHost);
+        browser->callback = &callback;
+        browser->setProjectsEnabled (projects);
+        main.addAndMakeVisible (*browser);
+        browser->setBounds (0, 800 - 155, 1200, 155);
+        browser->buildPanel();
+        return browser;
+    }
+
     juce::Component main;
 };
 
@@ -767,57 +779,53 @@ TEST_F (PresetManagerTest, GroupsOfferTheirCategoriesAsTabsAndTheChooserSwitches
     const auto root = effectFolder();
     for (auto* path : { "Oil/Thick", "Oil/Thin", "Pencil/Graphite", "Sketches" })
         root.getChildFile (path).createDirectory();
-    PresetManagerCategory browser (host);
-    browser.callback = &callback;
-    main.addAndMakeVisible (browser);
-    browser.setBounds (0, 800 - 155, 1200, 155);
-    browser.buildPanel();
+    auto browser = makeCategoryBrowser (host);
 
-    auto* button = browser.getGroupButton();
+    auto* button = browser->getGroupButton();
     ASSERT_NE (button, nullptr);
     EXPECT_TRUE (button->isVisible());
     EXPECT_EQ (button->getButtonText(), "Oil");
     EXPECT_EQ (button->getTooltip(), "Preset group: Oil. Click to choose another group.");
-    EXPECT_EQ (tabLabels (browser), juce::StringArray ({ "Thick", "Thin" }));
-    EXPECT_EQ (browser.getList()->folderName, "Oil/Thick");
-    EXPECT_TRUE (browser.getStripArea()->isVisible());
-    EXPECT_EQ (browser.getStripArea()->getX(), button->getWidth() + 30);
+    EXPECT_EQ (tabLabels (*browser), juce::StringArray ({ "Thick", "Thin" }));
+    EXPECT_EQ (browser->getList()->folderName, "Oil/Thick");
+    EXPECT_TRUE (browser->getStripArea()->isVisible());
+    EXPECT_EQ (browser->getStripArea()->getX(), button->getWidth() + 30);
 
     // The chooser lists every group; picking one shows it, remembers it and says so.
-    browser.handleButton (button);
-    auto* chooser = browser.getGroupChooser();
+    browser->handleButton (button);
+    auto* chooser = browser->getGroupChooser();
     ASSERT_NE (chooser, nullptr);
     ASSERT_EQ (chooser->getNumItems(), 3);
     EXPECT_EQ (chooser->getItemText (2), "Sketches");
-    browser.popoverItemSelected (chooser, 0); // the current group: nothing
+    browser->popoverItemSelected (chooser, 0); // the current group: nothing
     EXPECT_EQ (callback.folderChanges, 0);
-    browser.popoverItemSelected (chooser, 1);
-    EXPECT_EQ (browser.getCurrentGroup(), 1);
-    EXPECT_EQ (tabLabels (browser), juce::StringArray ({ "Graphite" }));
-    EXPECT_EQ (browser.getList()->folderName, "Pencil/Graphite");
+    browser->popoverItemSelected (chooser, 1);
+    EXPECT_EQ (browser->getCurrentGroup(), 1);
+    EXPECT_EQ (tabLabels (*browser), juce::StringArray ({ "Graphite" }));
+    EXPECT_EQ (browser->getList()->folderName, "Pencil/Graphite");
     EXPECT_EQ (callback.folderChanges, 1);
     auto* settings = toolkit.applicationProperties().getUserSettings();
     EXPECT_EQ (settings->getValue (PresetManagerCategory::lastFolderKey), "Pencil/Graphite");
 
     // A group without sub-folders shows its own files, no tabs.
-    browser.setCurrentGroup (2, true, {}, true);
-    EXPECT_EQ (browser.getList()->folderName, "Sketches");
-    EXPECT_FALSE (browser.getStripArea()->isVisible());
+    browser->setCurrentGroup (2, true, {}, true);
+    EXPECT_EQ (browser->getList()->folderName, "Sketches");
+    EXPECT_FALSE (browser->getStripArea()->isVisible());
     EXPECT_EQ (settings->getValue (PresetManagerCategory::lastFolderKey), "Sketches");
 
     // A random preset's folder text brings its group and category back.
-    browser.showFolderForPreset ("EffectPresets/Oil/Thin");
-    EXPECT_EQ (browser.getCurrentGroup(), 0);
-    EXPECT_EQ (browser.getList()->folderName, "Oil/Thin");
-    browser.showFolderForPreset ("Nowhere");
-    EXPECT_EQ (browser.getList()->folderName, "Oil/Thin");
+    browser->showFolderForPreset ("EffectPresets/Oil/Thin");
+    EXPECT_EQ (browser->getCurrentGroup(), 0);
+    EXPECT_EQ (browser->getList()->folderName, "Oil/Thin");
+    browser->showFolderForPreset ("Nowhere");
+    EXPECT_EQ (browser->getList()->folderName, "Oil/Thin");
 
     // Disabled: the chooser stays shut and tab clicks do nothing.
-    browser.setEnabled (false);
+    browser->setEnabled (false);
     EXPECT_FALSE (button->isEnabled());
-    browser.closeGroupChooser();
-    browser.handleButton (button);
-    EXPECT_EQ (browser.getGroupChooser(), nullptr);
+    browser->closeGroupChooser();
+    browser->handleButton (button);
+    EXPECT_EQ (browser->getGroupChooser(), nullptr);
 }
 
 TEST_F (PresetManagerTest, TheCategoryBrowserStartsInTheRememberedFolderAndFollowsTreeChanges)
@@ -828,48 +836,40 @@ TEST_F (PresetManagerTest, TheCategoryBrowserStartsInTheRememberedFolderAndFollo
     auto* settings = toolkit.applicationProperties().getUserSettings();
     settings->setValue (PresetManagerCategory::lastFolderKey, "Oil");
 
-    PresetManagerCategory browser (host);
-    browser.callback = &callback;
-    main.addAndMakeVisible (browser);
-    browser.setBounds (0, 800 - 155, 1200, 155);
-    browser.buildPanel();
-    EXPECT_FALSE (browser.getGroupButton()->isVisible());
-    EXPECT_EQ (browser.getList()->folderName, "Oil");
-    EXPECT_EQ (browser.getEffectStrip()->getSelectedIndex(), 1);
-    EXPECT_EQ (browser.getStripArea()->getX(), 60);
+    auto browser = makeCategoryBrowser (host);
+    EXPECT_FALSE (browser->getGroupButton()->isVisible());
+    EXPECT_EQ (browser->getList()->folderName, "Oil");
+    EXPECT_EQ (browser->getEffectStrip()->getSelectedIndex(), 1);
+    EXPECT_EQ (browser->getStripArea()->getX(), 60);
 
     // A tab click remembers the category and shows it at once.
-    auto* pencil = browser.getEffectStrip()->getSegments()[2];
-    browser.segmentClicked (2, browser.getEffectStrip(), pencil);
-    EXPECT_EQ (browser.getList()->folderName, "Pencil");
+    auto* pencil = browser->getEffectStrip()->getSegments()[2];
+    browser->segmentClicked (2, browser->getEffectStrip(), pencil);
+    EXPECT_EQ (browser->getList()->folderName, "Pencil");
     EXPECT_EQ (settings->getIntValue (PresetManagerCategory::lastCategoryKey), 2);
     EXPECT_EQ (settings->getValue (PresetManagerCategory::lastFolderKey), "Pencil");
     EXPECT_EQ (callback.folderChanges, 1);
 
     // Unchanged tree: the same strip; a renamed folder: new tabs, the shown folder kept.
-    auto* strip = browser.getEffectStrip();
-    browser.buildPanel();
-    EXPECT_EQ (browser.getEffectStrip(), strip);
+    auto* strip = browser->getEffectStrip();
+    browser->buildPanel();
+    EXPECT_EQ (browser->getEffectStrip(), strip);
     ASSERT_TRUE (root.getChildFile ("Charcoal").moveFileTo (root.getChildFile ("Ink")));
-    browser.buildPanel();
-    EXPECT_EQ (tabLabels (browser), juce::StringArray ({ "Ink", "Oil", "Pencil" }));
-    EXPECT_EQ (browser.getList()->folderName, "Pencil");
-    EXPECT_EQ (browser.getEffectStrip()->getSelectedIndex(), 2);
+    browser->buildPanel();
+    EXPECT_EQ (tabLabels (*browser), juce::StringArray ({ "Ink", "Oil", "Pencil" }));
+    EXPECT_EQ (browser->getList()->folderName, "Pencil");
+    EXPECT_EQ (browser->getEffectStrip()->getSelectedIndex(), 2);
 }
 
 TEST_F (PresetManagerTest, AnEmptyRootShowsItsOwnPresetsWithoutGroupsOrTabs)
 {
     writePreset (effectFolder(), "Dusk.pre");
-    PresetManagerCategory browser (host);
-    browser.callback = &callback;
-    main.addAndMakeVisible (browser);
-    browser.setBounds (0, 800 - 155, 1200, 155);
-    browser.buildPanel();
-    EXPECT_FALSE (browser.getGroupButton()->isVisible());
-    EXPECT_FALSE (browser.getStripArea()->isVisible());
-    EXPECT_EQ (browser.getList()->folderName, "");
-    EXPECT_EQ (browser.getList()->getPresetFiles().size(), 1);
-    EXPECT_EQ (browser.getPresetFolder(), browser.getRootPresetFolder());
+    auto browser = makeCategoryBrowser (host);
+    EXPECT_FALSE (browser->getGroupButton()->isVisible());
+    EXPECT_FALSE (browser->getStripArea()->isVisible());
+    EXPECT_EQ (browser->getList()->folderName, "");
+    EXPECT_EQ (browser->getList()->getPresetFiles().size(), 1);
+    EXPECT_EQ (browser->getPresetFolder(), browser->getRootPresetFolder());
 }
 
 namespace
@@ -901,61 +901,56 @@ TEST_F (PresetManagerTest, TheProjectsGroupSavesAndOpensProjectsBehindTheOverlay
     const auto root = effectFolder();
     const auto oil = writePreset (root.getChildFile ("Oil"), "Dusk.pre");
     const auto harbour = root.getChildFile ("Projects/Harbour.qzpr");
-    PresetManagerCategory browser (projects);
-    browser.callback = &callback;
-    browser.setProjectsEnabled (true);
-    main.addAndMakeVisible (browser);
-    browser.setBounds (0, 800 - 155, 1200, 155);
-    browser.buildPanel();
-    ASSERT_TRUE (browser.showsProjects());
+    auto browser = makeCategoryBrowser (projects, true);
+    ASSERT_TRUE (browser->showsProjects());
 
     // The add button asks for a project name; the answer must make a file name.
     const auto nameTheSheet = [&] (const juce::String& name) {
-        browser.handleButton (buttonNamed (browser, "addPresetButton"));
+        browser->handleButton (buttonNamed (*browser, "addPresetButton"));
         auto* dialog = test_support::findIn<SxNamingDialog> (main, [] (SxNamingDialog&) { return true; });
         ASSERT_NE (dialog, nullptr);
         EXPECT_EQ (dialog->getName(), "PresetSaveDialog");
         toolkit.endModalPanel (dialog);
-        browser.namingDialogFinished (name, dialog);
+        browser->namingDialogFinished (name, dialog);
         delete dialog;
     };
     nameTheSheet ("../Harbour");
     EXPECT_EQ (projects.alerts, juce::StringArray ({ "Project Not Saved" }));
-    EXPECT_FALSE (browser.isTimerRunning (PresetManagerCategory::saveProjectTimerId));
+    EXPECT_FALSE (browser->isTimerRunning (PresetManagerCategory::saveProjectTimerId));
 
     nameTheSheet ("Harbour");
-    EXPECT_EQ (browser.getPendingProjectPath(), harbour.getFullPathName());
+    EXPECT_EQ (browser->getPendingProjectPath(), harbour.getFullPathName());
     EXPECT_EQ (projects.activity, "Saving Project...");
-    ASSERT_TRUE (browser.isTimerRunning (PresetManagerCategory::saveProjectTimerId));
+    ASSERT_TRUE (browser->isTimerRunning (PresetManagerCategory::saveProjectTimerId));
     harbour.replaceWithText ("project"); // what the main component writes
-    browser.timerCallback (PresetManagerCategory::saveProjectTimerId);
+    browser->timerCallback (PresetManagerCategory::saveProjectTimerId);
     EXPECT_EQ (projects.saved, juce::StringArray ({ harbour.getFullPathName() }));
     EXPECT_EQ (projects.activity, "");
-    EXPECT_EQ (browser.getList()->getPresetFiles().size(), 1);
+    EXPECT_EQ (browser->getList()->getPresetFiles().size(), 1);
 
     // An existing name is replaced only after OK.
     nameTheSheet ("Harbour");
     EXPECT_EQ (projects.replaceQuestions, juce::StringArray ({ "Harbour" }));
-    EXPECT_FALSE (browser.isTimerRunning (PresetManagerCategory::saveProjectTimerId));
+    EXPECT_FALSE (browser->isTimerRunning (PresetManagerCategory::saveProjectTimerId));
     projects.replace = true;
     nameTheSheet ("Harbour");
-    EXPECT_TRUE (browser.isTimerRunning (PresetManagerCategory::saveProjectTimerId));
-    browser.stopTimer (PresetManagerCategory::saveProjectTimerId);
+    EXPECT_TRUE (browser->isTimerRunning (PresetManagerCategory::saveProjectTimerId));
+    browser->stopTimer (PresetManagerCategory::saveProjectTimerId);
 
     // A project click opens it 100 ms later; a second click meanwhile is dropped.
-    browser.presetChosen (harbour.getFullPathName());
+    browser->presetChosen (harbour.getFullPathName());
     EXPECT_EQ (projects.activity, "Laoding Project...");
-    browser.presetChosen (root.getChildFile ("Projects/Other.qzpr").getFullPathName());
-    EXPECT_EQ (browser.getPendingProjectPath(), harbour.getFullPathName());
-    browser.timerCallback (PresetManagerCategory::openProjectTimerId);
+    browser->presetChosen (root.getChildFile ("Projects/Other.qzpr").getFullPathName());
+    EXPECT_EQ (browser->getPendingProjectPath(), harbour.getFullPathName());
+    browser->timerCallback (PresetManagerCategory::openProjectTimerId);
     EXPECT_EQ (projects.opened, juce::StringArray ({ harbour.getFullPathName() }));
     EXPECT_TRUE (callback.chosen.isEmpty());
 
     // Elsewhere the add button saves a preset and a click applies it.
-    browser.selectCategory (1, false, false);
-    EXPECT_FALSE (browser.showsProjects());
-    browser.handleButton (buttonNamed (browser, "addPresetButton"));
+    browser->selectCategory (1, false, false);
+    EXPECT_FALSE (browser->showsProjects());
+    browser->handleButton (buttonNamed (*browser, "addPresetButton"));
     EXPECT_EQ (projects.saveDialogs, 1);
-    browser.presetChosen (oil.getFullPathName());
+    browser->presetChosen (oil.getFullPathName());
     EXPECT_EQ (callback.chosen, juce::StringArray ({ oil.getFullPathName() }));
 }
