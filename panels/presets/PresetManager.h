@@ -139,6 +139,12 @@ public:
     void collapseOnOutsideClick (juce::Component* clicked);
     void bringExpandTabToFront();
     SxExpandTabButton* getExpandTab() const noexcept { return expandTab.get(); }
+    bool isExpandedLayoutApplied() const noexcept { return expandedLayoutApplied; }
+    // The expanded grid wraps the tabs into rows of equal width; otherwise they form one
+    // centred row.
+    virtual void layoutTabs();
+    // The rows of tabs above the list: 1 unless the expanded grid wrapped them.
+    int getTabRows() const;
     const juce::String& getPendingPresetPath() const noexcept { return pendingPresetPath; }
     // The expansion's clock (milliseconds); juce::Time::getMillisecondCounterHiRes unless
     // replaced (tests).
@@ -162,6 +168,8 @@ protected:
     SxScroller* getEffectScroller() const noexcept { return effectScroller; }
     // Scrolls the strip's view to centre tab; false when it is already there.
     bool centreTab (SxScroller& scroller, juce::Button& tab);
+    // Places the strip area at prefix (an expression up to its height) as high as its rows.
+    void setStripAreaBounds (const juce::String& prefix);
     PresetBrowserHost& host;
 
 private:
@@ -176,6 +184,8 @@ private:
     void buildGroupStrip();
     void applyDockedLayout();
     void applyExpandedLayout (bool on);
+    // The list below the tab rows: the grid's height when expanded, else its strip place.
+    void placeExpandedList();
     void expansionStep();
     void endExpansion();
     double now() const;
@@ -210,6 +220,9 @@ private:
     double startTime = 0.0, duration = 200.0;
     int collapsedListTop = stripHeight, collapsedListHeight = listHeight;
     juce::String pendingPresetPath;
+    juce::Component* tabBar = nullptr;
+    juce::String stripAreaBounds;
+    int tabRows = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

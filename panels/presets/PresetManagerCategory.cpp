@@ -431,7 +431,8 @@ void PresetManagerCategory::setEnabled (bool flag)
 void PresetManagerCategory::resized()
 {
     PresetManager::resized();
-    layoutGroupButton();
+    if (! isExpandedLayoutApplied())
+        layoutGroupButton();
 }
 
 void PresetManagerCategory::handleButton (juce::Button* button)
@@ -577,10 +578,18 @@ void PresetManagerCategory::layoutGroupButton()
     setBoundsExpression (*groupButton, "0, 0, left + " + juce::String (width) + ", top + " + juce::String (stripHeight));
     const bool groupStrip = getGroupStrip() != nullptr;
     const int x = hasGroups ? width + 30 : groupStrip ? 30 : 60;
-    setBoundsExpression (*area, juce::String (x) + ", 0, left + parent.width - " + juce::String (x + 30 + (groupStrip ? 0 : 103))
-                                    + ", top + " + juce::String (stripHeight));
+    setStripAreaBounds (juce::String (x) + ", 0, left + parent.width - " + juce::String (x + 30 + (groupStrip ? 0 : 103)) + ", top + ");
     area->setVisible (! categories.isEmpty());
-    PresetManager::resized();
+    if (isExpandedLayoutApplied())
+        PresetManager::layoutTabs();
+    else
+        PresetManager::resized();
+}
+
+void PresetManagerCategory::layoutTabs()
+{
+    PresetManager::layoutTabs();
+    layoutGroupButton();
 }
 
 //==============================================================================

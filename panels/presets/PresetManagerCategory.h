@@ -73,6 +73,7 @@ public:
     juce::String getPresetFolder() const override;
     void setEnabled (bool flag) override;
     void resized() override;
+    void layoutTabs() override;
     void handleButton (juce::Button* button) override;
     // A category tab scrolls into the middle, is remembered and shown at once.
     void segmentClicked (int index, PresetSegmentController* strip, juce::Button* tab) override;

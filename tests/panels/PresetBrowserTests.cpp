@@ -21,7 +21,7 @@ class FakeBrowserHost : public PresetBrowserHost
 {
 public:
     bool hasSourceImage() const override { return photo; }
-    bool usesLayerStackPresets() const override { return true; }
+    bool usesLayerStackPresets() const override { return layerStack; }
     void showSavePresetDialog() override { ++saveDialogs; }
     juce::StringArray getCurrentGroupTypeNames() const override { return typeNames; }
     juce::StringArray getCurrentGroupPresetFolderNames() const override { return typeNames; }
@@ -30,6 +30,7 @@ public:
 
     bool photo = true;
     bool modalHost = false;
+    bool layerStack = true;
     int saveDialogs = 0;
     juce::StringArray typeNames { "Oil" };
 };
@@ -953,4 +954,37 @@ TEST_F (PresetManagerTest, TheProjectsGroupSavesAndOpensProjectsBehindTheOverlay
     EXPECT_EQ (projects.saveDialogs, 1);
     browser->presetChosen (oil.getFullPathName());
     EXPECT_EQ (callback.chosen, juce::StringArray ({ oil.getFullPathName() }));
+}
+
+TEST_F (PresetManagerTest, TheExpandedGridWrapsTheTabsIntoRowsAndTheCollapseUndoesIt)
+{
+    host.layerStack = false;
+    host.typeNames = { "Oil", "Pencil", "Ink", "Charcoal", "Pastel", "Watercolour", "Gouache", "Sketch" };
+    writePreset (effectFolder(), "Dusk.pre");
+    auto browser = makeBrowser();
+    browser->dockIntoParent();
+    browser->getDockComponent()->setBounds (0, 800 - 155, 1200, 155);
+    const int oneRowHeight = browser->getExpandedHeight();
+    auto* area = browser->getStripArea();
+    ASSERT_EQ (area->getWidth(), 1200 - 60 - 110);
+    const auto& tabs = browser->getEffectStrip()->getSegments();
+
+    // 1030 pixels hold six 150-pixel columns: eight tabs make two rows of equal columns.
+    browser->setExpanded (true, false);
+    EXPECT_EQ (browser->getTabRows(), 2);
+    EXPECT_EQ (area->getHeight(), 56);
+    EXPECT_EQ (tabs[5]->getBounds(), juce::Rectangle<int> (1030 * 5 / 6, 0, 1030 - 1030 * 5 / 6, 28));
+    EXPECT_EQ (tabs[7]->getBounds(), juce::Rectangle<int> (171, 28, 343 - 171, 28));
+    EXPECT_EQ (browser->getList()->getY(), 56);
+    EXPECT_EQ (browser->getExpandedHeight(), oneRowHeight + 28);
+    EXPECT_EQ (browser->getHeight(), browser->getExpandedHeight());
+
+    // Collapsed: one row of the tabs' own widths again.
+    browser->setExpanded (false, false);
+    EXPECT_EQ (browser->getTabRows(), 1);
+    EXPECT_EQ (area->getHeight(), 28);
+    EXPECT_EQ (tabs[7]->getX(), browser->getEffectStrip()->getSegmentsWidth (7));
+    EXPECT_EQ (tabs[7]->getY(), 0);
+    EXPECT_EQ (browser->getList()->getY(), 28);
+    EXPECT_EQ (browser->getHeight(), 155);
 }
