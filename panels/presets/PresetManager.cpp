@@ -486,7 +486,8 @@ void PresetManager::clearPresetList()
 void PresetManager::setEnabled (bool flag)
 {
     enabled = flag;
-    for (juce::Component* c : { (juce::Component*) addPresetButton, (juce::Component*) removePresetButton, (juce::Component*) randomizeButton })
+    for (juce::Component* c : { (juce::Component*) addPresetButton, (juce::Component*) removePresetButton, (juce::Component*) randomizeButton,
+                                (juce::Component*) changeAppButton })
         if (c != nullptr)
             c->setEnabled (flag);
     for (auto* tabs : { effectStrip, groupStrip })
@@ -563,6 +564,22 @@ void PresetManager::handleButton (juce::Button* button)
         if (pendingPresetPath.isEmpty())
             setExpanded (! expanded, true);
     }
+    else if (name == "changeAppButton")
+    {
+        if (callback == nullptr)
+            return;
+        juce::PopupMenu menu;
+        if (auto* window = ToolkitHost::get().mainWindow())
+            menu.setLookAndFeel (&window->getLookAndFeel());
+        const auto names = callback->getGroupNames();
+        for (int i = 0; i < names.size(); ++i)
+            menu.addItem (i + 1, names[i]);
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (button),
+                            [safe = juce::Component::SafePointer<PresetManager> (this)] (int result) {
+                                if (safe != nullptr)
+                                    safe->groupMenuChosen (result);
+                            });
+    }
     else if (name == "presetArrowDownButton")
         hidePanel();
     else if (name == "upArrowButton")
@@ -584,6 +601,12 @@ void PresetManager::handleButton (juce::Button* button)
     }
     else if (name == "leftArrowButton" || name == "rightArrowButton")
         scrollStripArrow (name == "rightArrowButton");
+}
+
+void PresetManager::groupMenuChosen (int result)
+{
+    if (result > 0 && callback != nullptr)
+        callback->selectGroupByIndex (result - 1, 0, true);
 }
 
 //==============================================================================

@@ -115,6 +115,8 @@ public:
     void scrollerMoved (SxScroller* sender, const juce::Rectangle<int>& visibleArea) override;
     void buttonClicked (juce::Button* button) override { handleButton (button); }
     virtual void handleButton (juce::Button* button);
+    // The "Change App" menu's answer: item k makes group k - 1 current; 0 (dismissed) nothing.
+    void groupMenuChosen (int result);
     void timerCallback (int timerId) override;
     void resized() override;
     void inputAttemptWhenModal() override { hidePanel(); }
@@ -168,6 +170,8 @@ protected:
     SxScroller* getEffectScroller() const noexcept { return effectScroller; }
     // Scrolls the strip's view to centre tab; false when it is already there.
     bool centreTab (SxScroller& scroller, juce::Button& tab);
+    // The category browser's "Change App" button, beside the group strip.
+    void setChangeAppButton (juce::Button* button) noexcept { changeAppButton = button; }
     // Places the strip area at prefix (an expression up to its height) as high as its rows.
     void setStripAreaBounds (const juce::String& prefix);
     PresetBrowserHost& host;
@@ -207,6 +211,7 @@ private:
     juce::Button* addPresetButton = nullptr;
     juce::Button* removePresetButton = nullptr;
     juce::Button* randomizeButton = nullptr;
+    juce::Button* changeAppButton = nullptr;
     EaseComponentAnimator animator;
     bool enabled = true;
     bool panelShown = false;

@@ -5,6 +5,7 @@
 #include "toolkit/core/ToolkitHost.h"
 #include "toolkit/widgets/SxNamingDialog.h"
 #include "toolkit/widgets/SxPopoverComboBox.h"
+#include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "toolkit/widgets/SxScroller.h"
 
 #include <content/BinaryData.h>
@@ -206,7 +207,16 @@ void PresetManagerCategory::buildPanel()
     if (auto* inside = getMainInside())
         inside->addAndMakeVisible (groupButton);
     if (getGroupStrip() != nullptr)
+    {
         groupButton->textColour = juce::Colour (230, 230, 230);
+        auto* changeApp = new SxRoundRectangleButton ("changeAppButton", "Change App", "Choose which application you would like to use.", 3,
+                                                      0xD4C34FFFu, 0x818181FFu, 0x313131FFu, 0x3B3B3BFFu);
+        addAndMakeVisible (changeApp);
+        setBoundsExpression (*changeApp, "50, 3, left + 120, top + 22");
+        changeApp->addListener (this);
+        changeApp->setEnabled (false);
+        setChangeAppButton (changeApp);
+    }
     chooseStartingFolder();
     layoutGroupButton();
 }

@@ -988,3 +988,26 @@ TEST_F (PresetManagerTest, TheExpandedGridWrapsTheTabsIntoRowsAndTheCollapseUndo
     EXPECT_EQ (browser->getList()->getY(), 28);
     EXPECT_EQ (browser->getHeight(), 155);
 }
+
+TEST_F (PresetManagerTest, SeveralLayerGroupsGiveTheCategoryBrowserAChangeAppMenu)
+{
+    callback.groupNames = { "Painting", "Drawing" };
+    effectFolder().getChildFile ("Oil").createDirectory();
+    auto browser = makeCategoryBrowser (host);
+    ASSERT_NE (browser->getGroupStrip(), nullptr);
+    auto* changeApp = buttonNamed (*browser, "changeAppButton");
+    ASSERT_NE (changeApp, nullptr);
+    EXPECT_FALSE (changeApp->isEnabled());
+    EXPECT_EQ (changeApp->getBounds(), juce::Rectangle<int> (50, 3, 120, 22));
+    browser->setEnabled (true);
+    EXPECT_TRUE (changeApp->isEnabled());
+    // The group strip's own clicks reach the main component at once.
+    browser->segmentClicked (1, browser->getGroupStrip(), browser->getGroupStrip()->getSegments()[1]);
+    EXPECT_EQ (callback.groups, juce::Array<int> ({ 1 }));
+    // The menu's answer: item 2 is group 1; a dismissed menu changes nothing.
+    browser->groupMenuChosen (0);
+    browser->groupMenuChosen (2);
+    EXPECT_EQ (callback.groups, juce::Array<int> ({ 1, 1 }));
+    // The strip area starts beside the group strip's arrow, not the down arrow.
+    EXPECT_EQ (browser->getStripArea()->getX(), 30);
+}
