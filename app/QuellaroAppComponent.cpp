@@ -6,6 +6,7 @@
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/GardenQuellaroEffect.h"
 #include "effects/finishing/OriginalLayer.h"
+#include "effects/finishing/QuellaroSignatureLayer.h"
 #include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/QuellaroEffect.h"
 #include "effects/painting/SmudgeEffect.h"
@@ -44,6 +45,7 @@ const LayerTypes& layerTypes()
         add (std::make_unique<ImpressionEffect>(), true);
         add (std::make_unique<OriginalLayer>(), true);
         add (std::make_unique<SmudgeEffect>(), true);
+        add (std::make_unique<QuellaroSignatureLayer>(), true);
         return t;
     }();
     return types;

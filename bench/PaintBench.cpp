@@ -41,6 +41,7 @@
 #include "effects/painting/SmudgeEffect.h"
 #include "effects/finishing/CanvasEffectV2.h"
 #include "effects/finishing/OriginalLayer.h"
+#include "effects/finishing/QuellaroSignatureLayer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 
@@ -116,9 +117,12 @@ struct BenchOptions
     int brushStyle = 1;
     juce::File photo;
     int longSide = 0;   // 0: the photo's own
-    juce::String layer;   // "softpaint": also the stack with a soft paint layer
+    juce::String layer;   // "softpaint", "signature", ...: also the stack with that layer over it
     bool timingOnly = false;
 };
+
+// The layers --layer can add over the default stack.
+const juce::StringArray benchLayers { "softpaint", "signature" };
 
 // Flags first or anywhere; the photo and the long side in that order.
 bool parseOptions (int argc, char** argv, BenchOptions& options)
@@ -133,7 +137,7 @@ bool parseOptions (int argc, char** argv, BenchOptions& options)
             options.brushStyle = juce::jlimit (0, 10, juce::String (argv[++i]).getIntValue());
         else if (arg == "--timing")
             options.timingOnly = true;
-        else if (arg == "--layer" && i + 1 < argc && juce::String (argv[i + 1]) == "softpaint")
+        else if (arg == "--layer" && i + 1 < argc && benchLayers.contains (juce::String (argv[i + 1])))
             options.layer = argv[++i];
         else if (arg.startsWith ("--"))
             return false;
@@ -476,6 +480,41 @@ double paintSoftPaint (const SxImageRgbaBytes& photo, bool fullSize, const Bench
     return seconds;
 }
 
+// The default stack with a typed signature in the lower right; prints where the layer spent
+// its time and writes the picture. Returns the stack's seconds.
+double paintSignature (const SxImageRgbaBytes& photo, bool fullSize, const BenchOptions& options, const juce::File& output)
+{
+    BenchStack stack (photo, options.edge, allaPrima (options.brushStyle));
+    auto signature = std::make_unique<QuellaroSignatureLayer>();
+    auto* layer = signature.get();
+    layer->text = "Quellaro";
+    // A face with Latin letters wherever the machine has it; many installed faces have none.
+    layer->fontName = "Noto Serif";
+    layer->mBrushSize = 0.2f;
+    layer->brushThickness = 0.5f;
+    layer->sigColorStrength = 0.9f;
+    layer->seedValue = 42.0f;
+    layer->stampSizeVariation = 0.4f;
+    const uint8_t dark[4] = { 255, 40, 30, 25 };
+    std::copy (std::begin (dark), std::end (dark), layer->sigColor);
+    const float w = (float) photo.width, h = (float) photo.height;
+    layer->placement.center = SxPoint (w * 0.78f, h * 0.88f);
+    layer->placement.scale = SxPoint (w * 0.3f, w * 0.3f * 250.0f / 700.0f);
+    layer->placement.orientation = 0.0;
+    layer->placement.update();
+    stack.manager.appendLayer (std::move (signature));
+    stack.manager.setHighResolution (fullSize);
+    const auto start = std::chrono::steady_clock::now();
+    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    const double seconds = secondsSince (start);
+    const auto& t = layer->getLastRenderTimes();
+    std::printf ("signature %s %d x %d: %.3f s for the stack (mask %.3f, field %.3f, stamps %.3f)\n",
+                 fullSize ? "full" : "working", photo.width, photo.height, seconds, t.mask, t.field, t.stamps);
+    if (image != nullptr && writePng (*image, output))
+        std::printf ("  wrote %s\n", output.getFullPathName().toRawUTF8());
+    return seconds;
+}
+
 //==============================================================================
 // The pictures to look at.
 
@@ -622,7 +661,8 @@ int main (int argc, char** argv)
     BenchOptions options;
     if (! parseOptions (argc, argv, options))
     {
-        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--timing] [--layer softpaint] [photo] [long side]\n");
+        std::printf ("usage: bench_PaintBench [--no-edge] [--style N] [--timing] [--layer %s] [photo] [long side]\n",
+                     benchLayers.joinIntoString ("|").toRawUTF8());
         return 2;
     }
     if (argc <= 1 && ! options.photo.existsAsFile())
@@ -704,6 +744,12 @@ int main (int argc, char** argv)
         paintSoftPaint (*working, false, options, folder.getChildFile (name + "-softpaint-working.png"));
         softPaint = " softpaint=" + juce::String (paintSoftPaint (*full, true, options,
                                                                   folder.getChildFile (name + "-softpaint-full.png")), 3);
+    }
+    else if (options.layer == "signature")
+    {
+        paintSignature (*working, false, options, folder.getChildFile (name + "-signature-working.png"));
+        softPaint = " signature=" + juce::String (paintSignature (*full, true, options,
+                                                                  folder.getChildFile (name + "-signature-full.png")), 3);
     }
     // Last: it computes the field of a larger photo.
     const double export24 = timeExport24 (original, options, folder.getChildFile (name + "-export24.jpg"));

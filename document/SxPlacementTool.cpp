@@ -105,6 +105,32 @@ int handleOfEdgeMode (int mode)
 }
 }
 
+bool SxPlacementTool::arrowKeyDirection (int keyCode, float& dx, float& dy)
+{
+    dx = dy = 0.0f;
+    if (keyCode == juce::KeyPress::rightKey)
+        dx = 1.0f;
+    else if (keyCode == juce::KeyPress::leftKey)
+        dx = -1.0f;
+    else if (keyCode == juce::KeyPress::upKey)
+        dy = -1.0f;
+    else if (keyCode == juce::KeyPress::downKey)
+        dy = 1.0f;
+    else
+        return false;
+    return true;
+}
+
+SxRect SxPlacementTool::joinDocumentRects (const SxRect& a, const SxRect& b)
+{
+    return unionDocumentRect (a, b);
+}
+
+SxRect SxPlacementTool::growDocumentRect (const SxRect& r, float by)
+{
+    return inflateDocumentRect (r, by);
+}
+
 SxPlacementTool::SxPlacementTool (const juce::String& name, const juce::Image& normal, const juce::Image& over,
                                   const juce::Image& down)
     : SxTool (name, normal, over, down),
@@ -570,10 +596,15 @@ void SxPlacementTool::clickSelect (const std::vector<SxPlacement*>& all, bool to
 
 float SxPlacementTool::cornerRatio (float distance, float largerSide) const
 {
+    return cornerRatioFrom (grabDistance, distance, largerSide);
+}
+
+float SxPlacementTool::cornerRatioFrom (float distanceAtPrevious, float distance, float largerSide) const
+{
     // A press on the very centre leaves nothing to scale by until the pointer moves off it.
-    if (grabDistance <= 0.0f)
+    if (distanceAtPrevious <= 0.0f)
         return 1.0f;
-    const float ratio = distance / grabDistance;
+    const float ratio = distance / distanceAtPrevious;
     const float floorSize = 3.0f * (float) (int) (15.0f / zoomFactor());
     if (ratio < 1.0f && largerSide * ratio < floorSize)
         return 1.0f;
@@ -912,15 +943,7 @@ bool SxPlacementTool::toolKeyPressed (const juce::KeyPress& key)
     }
 
     float dx = 0.0f, dy = 0.0f;
-    if (code == juce::KeyPress::rightKey)
-        dx = 1.0f;
-    else if (code == juce::KeyPress::leftKey)
-        dx = -1.0f;
-    else if (code == juce::KeyPress::upKey)
-        dy = -1.0f;
-    else if (code == juce::KeyPress::downKey)
-        dy = 1.0f;
-    else
+    if (! arrowKeyDirection (code, dx, dy))
         return false;
 
     const auto selectedOnes = getSelectedPlacements();

@@ -97,6 +97,23 @@ public:
     virtual bool hitTest (const SxPoint& documentPoint);
     virtual void addConstraint (SxPlacementConstraint* constraint);
 
+protected:
+    // The client's placements (none without a client).
+    std::vector<SxPlacement*> placements();
+    SxPoint toView (const SxPoint& documentPoint) const;
+    SxPoint documentPositionOf (const SxTouch& touch) const;
+    float zoomFactor() const;
+    void repaintDocumentRect (const SxRect& documentRect);
+    void refreshRegion (const SxRect& region, bool duringGesture);
+    // The corner ratio of a drag step measured against distanceAtPrevious, held at 1 while
+    // shrinking would pass the floor of three handle reaches.
+    float cornerRatioFrom (float distanceAtPrevious, float distance, float largerSide) const;
+    // a joined with b (an unset a gives b); r grown on every side unless it is unset.
+    static SxRect joinDocumentRects (const SxRect& a, const SxRect& b);
+    static SxRect growDocumentRect (const SxRect& r, float by);
+    // The unit step of an arrow key (right +x, left -x, up -y, down +y); false for other keys.
+    static bool arrowKeyDirection (int keyCode, float& dx, float& dy);
+
 private:
     // A placement's centre, corners and side midpoints in view pixels.
     struct ViewHandles
@@ -104,14 +121,8 @@ private:
         SxPoint centre, corners[4], top, bottom, left, right;
     };
 
-    std::vector<SxPlacement*> placements();
     ViewHandles viewHandlesOf (const SxTransform& t) const;
-    SxPoint toView (const SxPoint& documentPoint) const;
-    SxPoint documentPositionOf (const SxTouch& touch) const;
-    float zoomFactor() const;
     void recomputeSelectionBox (bool selectAllCentre);
-    void repaintDocumentRect (const SxRect& documentRect);
-    void refreshRegion (const SxRect& region, bool duringGesture);
     void paintDot (juce::Graphics& g, const SxPoint& viewPoint);
     void paintQuad (juce::Graphics& g, const SxPoint (&viewCorners)[4], float width, juce::Colour colour);
     void paintBand (juce::Graphics& g);

@@ -2,6 +2,7 @@
 
 #include "effects/finishing/CanvasEffect.h"
 #include "effects/finishing/OriginalLayer.h"
+#include "effects/finishing/QuellaroSignatureLayer.h"
 #include "effects/painting/GardenQuellaroEffect.h"
 #include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/QuellaroEffect.h"
@@ -17,5 +18,6 @@ std::vector<std::unique_ptr<Layer>> makeEveryLayerKind()
     kinds.push_back (std::make_unique<ImpressionEffect>());
     kinds.push_back (std::make_unique<OriginalLayer>());
     kinds.push_back (std::make_unique<SmudgeEffect>());
+    kinds.push_back (std::make_unique<QuellaroSignatureLayer>());
     return kinds;
 }

@@ -5,6 +5,7 @@
 
 #include "effects/LayerKinds.h"
 #include "effects/finishing/OriginalLayer.h"
+#include "effects/finishing/QuellaroSignatureLayer.h"
 #include "effects/painting/MaskStrokes.h"
 #include "foundation/data/ImageStore.h"
 #include "foundation/data/PresetContainer.h"
@@ -281,6 +282,20 @@ void layerSeeds()
         SxPropertySet softStack;
         brushed.saveLayers (softStack, LayerSettingsContext());
         writeSeed ("fuzz_layer_stack", "softpaint", record (softStack, true));
+    }
+    {
+        // A painted signature of 25 strokes: the older keys of lists 0-17 and the numbered
+        // ones after them.
+        LayerManager signed_;
+        signed_.appendLayer (std::make_unique<StaticImageLayer>());
+        auto signature = std::make_unique<QuellaroSignatureLayer>();
+        signature->sigStyle = QuellaroSignatureLayer::paintStyle;
+        for (int i = 0; i < 25; ++i)
+            signature->drawLists.push_back ({ SxPoint (20.0f * (float) i, 40.0f), SxPoint (20.0f * (float) i + 15.0f, 200.0f) });
+        signed_.appendLayer (std::move (signature));
+        SxPropertySet signatureStack;
+        signed_.saveLayers (signatureStack, LayerSettingsContext());
+        writeSeed ("fuzz_layer_stack", "signature", record (signatureStack, true));
     }
 
     // The three forms a preset file takes: a "VER3" container with its thumbnail, the

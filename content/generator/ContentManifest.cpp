@@ -131,6 +131,9 @@ juce::MemoryBlock drawPaletteRandomNormal (uint32_t seed);
 juce::MemoryBlock drawPaletteRandomDown (uint32_t seed);
 juce::MemoryBlock drawAdjustTabNormal (uint32_t seed);
 juce::MemoryBlock drawAdjustTabSelected (uint32_t seed);
+juce::MemoryBlock drawTextAlignLeft (uint32_t seed);
+juce::MemoryBlock drawTextAlignCentre (uint32_t seed);
+juce::MemoryBlock drawTextAlignRight (uint32_t seed);
 juce::MemoryBlock drawLayersAddButton (uint32_t seed);
 juce::MemoryBlock drawLayersAddButtonPressed (uint32_t seed);
 juce::MemoryBlock drawLayersRemoveButton (uint32_t seed);
@@ -318,6 +321,9 @@ const std::vector<EmbeddedPictureItem>& getEmbeddedPictureItems()
         { "paletteRandomDown.png",        0u, drawPaletteRandomDown, false },
         { "adjustTabNormal.png",          0u, drawAdjustTabNormal, false },
         { "adjustTabSelected.png",        0u, drawAdjustTabSelected, false },
+        { "textAlignLeft.png",            0u, drawTextAlignLeft, false },
+        { "textAlignCentre.png",          0u, drawTextAlignCentre, false },
+        { "textAlignRight.png",           0u, drawTextAlignRight, false },
         { "layersAddButton.png", 0u, drawLayersAddButton, false },
         { "layersAddButtonPressed.png", 0u, drawLayersAddButtonPressed, false },
         { "layersRemoveButton.png", 0u, drawLayersRemoveButton, false },

@@ -4,7 +4,9 @@
 // The mask brushes: a round brush over a dab, with a plus (brush-on) or a minus
 // (brush-off); the ellipse tool: a dashed ellipse with its four handles. The down pictures
 // are the same in cyan. Add and remove ellipse: a small ellipse with a plus or a minus.
-// The palette's random button: two dice faces. The Adjust tab: three slider bars.
+// The palette's random button: two dice faces. The Adjust tab: three slider bars. The
+// signature's text alignment: four lines of text of alternating length, flush left,
+// centred or flush right.
 
 #include "content/generator/PaintKit.h"
 
@@ -143,8 +145,27 @@ juce::MemoryBlock drawAdjustTab (bool selected)
         }
     });
 }
+
+// justification: 0 left, 1 centre, 2 right.
+juce::MemoryBlock drawTextAlignment (int justification)
+{
+    return drawPicture (16, 16, [justification] (juce::Graphics& g, float w, float)
+    {
+        g.setColour (grey);
+        const float lengths[] = { 14.0f, 9.0f, 14.0f, 9.0f };
+        for (int i = 0; i < 4; ++i)
+        {
+            const float length = lengths[i];
+            const float x = justification == 0 ? 1.0f : justification == 1 ? (w - length) / 2.0f : w - 1.0f - length;
+            g.fillRect (x, 2.0f + 3.5f * (float) i, length, 2.0f);
+        }
+    });
+}
 } // namespace
 
+juce::MemoryBlock drawTextAlignLeft (uint32_t) { return drawTextAlignment (0); }
+juce::MemoryBlock drawTextAlignCentre (uint32_t) { return drawTextAlignment (1); }
+juce::MemoryBlock drawTextAlignRight (uint32_t) { return drawTextAlignment (2); }
 juce::MemoryBlock drawLinkLinked (uint32_t) { return drawLink (true); }
 juce::MemoryBlock drawLinkUnlinked (uint32_t) { return drawLink (false); }
 juce::MemoryBlock drawBrushOnNormal (uint32_t) { return drawMaskBrush (true, false); }

@@ -2,6 +2,7 @@
 // that each style shows, and the live preview of a dragged edge.
 #include "effects/finishing/CanvasEffectV2.h"
 
+#include "effects/finishing/PaintedEdgeSteps.h"
 #include "effects/painting/PaintingPictures.h"
 
 #include "document/GenericAppDocument.h"
@@ -29,6 +30,12 @@ namespace
 juce::Image picture (const char* data, int size)
 {
     return juce::ImageCache::getFromMemory (data, size);
+}
+
+// The dragged edge shows at alpha round (m x 100 / 255).
+uint8_t edgePreviewAlpha (uint8_t m)
+{
+    return (uint8_t) std::lround ((float) m * 100.0f / 255.0f);
 }
 
 // A double-density picture on an image button, shown at half size; down is the pressed state.
@@ -170,8 +177,7 @@ void CanvasEffectV2::buildToolsInterface()
 
 void CanvasEffectV2::destroyControls()
 {
-    clearPreviewOverlay();
-    placementPreview.reset();
+    placementPreview.hide();
     adjustPage = nullptr;
     edgeImageList = nullptr;
     edgeImageListRow = nullptr;
@@ -242,63 +248,22 @@ std::vector<SxPlacement*> CanvasEffectV2::getPlacements (SxPlacementTool*)
     return { &edgePlacement };
 }
 
-void CanvasEffectV2::clearPreviewOverlay()
-{
-    if (auto* shown = previewDocument.exchange (nullptr))
-        shown->setOverlayImage (nullptr);
-}
-
 void CanvasEffectV2::placementChanged (SxPlacementTool* tool, SxPlacement*, const SxPlacement&, bool finished)
 {
     if (finished)
     {
-        clearPreviewOverlay();
-        placementPreview.reset();
+        placementPreview.hide();
         refreshControls();
         recordUndoState();
         notifyChanged();
         return;
     }
-
-    if (renderBuffer == nullptr)
-        return;
-    const int w = renderBuffer->width / 2, h = renderBuffer->height / 2;
-    if (w < 1 || h < 1)
-        return;
-    if (placementPreview == nullptr || placementPreview->width != w || placementPreview->height != h)
-        placementPreview = makeSxRef<SxImageRgbaBytes> (w, h);
-    placementPreview->clear();
-    if (edgeMask == nullptr || tool == nullptr || tool != placementTool.getComponent() || tool->document == nullptr)
-        return;
-
     edgePlacement.update();
-    drawPlacementPreview (*placementPreview, *edgeMask, edgePlacement);
-    previewDocument = tool->document;
-    tool->document->setOverlayImage (placementPreview.get());
+    placementPreview.show (tool, placementTool.getComponent(), renderBuffer, edgeMask.get(), edgePlacement, 2,
+                           edgePreviewAlpha);
 }
 
 void CanvasEffectV2::drawPlacementPreview (SxImageRgbaBytes& preview, const SxImageAlphaByte& mask, const SxPlacement& placement)
 {
-    if (mask.width < 1 || mask.height < 1)
-        return;
-    SxPlacement half = placement;
-    half.center = SxPoint (placement.center.x / 2.0f, placement.center.y / 2.0f);
-    half.scale = SxPoint (placement.scale.x / 2.0f, placement.scale.y / 2.0f);
-    half.update();
-
-    SxRect box = half.getBoundingBox();
-    if (! clipRectToBounds (box, imageBoundsRect (preview.width, preview.height)))
-        return;
-    for (int y = (int) box.top; y <= (int) box.bottom; ++y)
-        for (int x = (int) box.left; x <= (int) box.right; ++x)
-        {
-            float u = (float) x, v = (float) y;
-            half.mapToLocal (u, v);
-            if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f)
-                continue;
-            const int mx = juce::jmin (mask.width - 1, (int) (u * (float) mask.width));
-            const int my = juce::jmin (mask.height - 1, (int) (v * (float) mask.height));
-            const uint8_t m = mask.getRow (my)[mx];
-            preview.setPixel (packColour ((uint8_t) std::lround ((float) m * 100.0f / 255.0f), 0, 0, 0), x, y);
-        }
+    drawPlacedMaskPreview (preview, mask, placement, 0.5f, edgePreviewAlpha);
 }

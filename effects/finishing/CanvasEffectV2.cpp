@@ -85,7 +85,7 @@ CanvasEffectV2::~CanvasEffectV2()
     // not report to them then.
     if (auto* tool = placementTool.getComponent())
         tool->placementCallback = nullptr;
-    clearPreviewOverlay();
+    placementPreview.takeOff();
 }
 
 std::unique_ptr<Layer> CanvasEffectV2::clone() const
@@ -421,7 +421,7 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
 
     // The moved edge is rendered now: its preview goes. Before the GPU lock, since taking
     // the preview off waits for the message thread.
-    clearPreviewOverlay();
+    placementPreview.takeOff();
 
     const ScopedGpuRender gpu;
     buildPaintedEdge (info);

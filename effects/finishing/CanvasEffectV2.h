@@ -9,7 +9,7 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
-#include <atomic>
+#include "effects/finishing/PlacementPreview.h"
 
 class GenericAppDocument;
 class GenericImageList;
@@ -85,7 +85,7 @@ public:
     static void drawPlacementPreview (SxImageRgbaBytes& preview, const SxImageAlphaByte& mask, const SxPlacement& placement);
 
     SxPlacementTool* getPlacementTool() const noexcept { return placementTool.getComponent(); }
-    const SxImageRgbaBytes* getPlacementPreview() const noexcept { return placementPreview.get(); }
+    const SxImageRgbaBytes* getPlacementPreview() const noexcept { return placementPreview.getOverlay(); }
     SxCustomImageComponent* getCustomImageComponent() const noexcept { return customImageComponent.getComponent(); }
 
     // ---- the operations behind the edge controls ----
@@ -123,8 +123,6 @@ protected:
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
 
 private:
-    // Takes the placement preview off the document it was shown on.
-    void clearPreviewOverlay();
     void saveCustomEdge (SxPropertySet& set, const LayerSettingsContext& context) const;
     void loadCustomEdge (const SxPropertySet& set, const LayerSettingsContext& context);
     void publishSharedSettings (bool withArtisticEdge);
@@ -161,9 +159,7 @@ private:
     SxRef<SxImageAlphaByte> customEdge;
     SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
     GroundKey canvasGroundKey;
-    SxRef<SxImageRgbaBytes> placementPreview;  // half the render size, while the edge is dragged
-    // The document showing the preview; written on the message thread, read by renders.
-    std::atomic<GenericAppDocument*> previewDocument { nullptr };
+    PlacementPreview placementPreview;  // half the render size, while the edge is dragged
     // The chip's packed copy of canvasColor.
     uint32_t pickedColour = 0xffffffffu;
 

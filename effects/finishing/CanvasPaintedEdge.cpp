@@ -39,24 +39,6 @@ constexpr const char* edgeStampSheet = "Brushes_06";
 constexpr const char* edgeStampAtlas = "Brushes_06_Atlas";
 constexpr const char* noEdgeName = "aNone";
 
-// The stamp sheet of the edge: the small atlas in thumbnails.
-bool loadEdgeStampSheet (SpriteSheet& sheet, bool smallPreview)
-{
-    auto atlas = findSharedResourceRgbaImage (smallPreview ? archiveGroups::brushesSmall : archiveGroups::brushes, edgeStampSheet);
-    const auto text = readResourceBytes (archiveGroups::brushes, edgeStampAtlas);
-    if (atlas == nullptr || ! text.has_value())
-    {
-        platform::writeToSystemLog ("canvas layer: the edge stamps are missing from the resource archive");
-        return false;
-    }
-    const auto result = sheet.loadFrames (std::move (atlas), text->toString(), smallPreview ? 0.25f : 1.0f);
-    if (result.failed() || sheet.getNumFrames() == 0)
-    {
-        platform::writeToSystemLog ("canvas layer: the edge stamp atlas is unusable: " + result.getErrorMessage());
-        return false;
-    }
-    return true;
-}
 }
 
 void CanvasEffectV2::prepareEdgeMask (const LayerRenderInfo& info)
@@ -128,7 +110,7 @@ void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
                              SxImageAlphaByte::Resampling::areaAverage);
 
     SpriteSheet sheet;
-    if (! loadEdgeStampSheet (sheet, info.smallPreview))
+    if (! loadArchiveStampSheet (sheet, edgeStampSheet, edgeStampAtlas, info.smallPreview, "canvas layer: the edge stamps"))
         return;
 
     const float blend = square ? 0.625f : canvasBlendStrength * 0.75f + 0.25f;

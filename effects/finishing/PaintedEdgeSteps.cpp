@@ -1,6 +1,14 @@
 #include "effects/finishing/PaintedEdgeSteps.h"
 
+#include "foundation/data/ResourceArchive.h"
+#include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/image/SxImageAlphaByte.h"
+#include "foundation/geometry/ClipRect.h"
+#include "foundation/geometry/SxPlacement.h"
+#include "foundation/image/PackedColour.h"
+#include "foundation/image/SxImageRgbaBytes.h"
+#include "gpu/SpriteSheet.h"
+#include "platform/SystemLog.h"
 
 #include <algorithm>
 
@@ -52,4 +60,49 @@ void invertAlphaImage (SxImageAlphaByte& image)
     const size_t n = image.getNumBytes();
     for (size_t i = 0; i < n; ++i)
         image.pixels[i] = (uint8_t) (255 - image.pixels[i]);
+}
+
+bool loadArchiveStampSheet (SpriteSheet& sheet, const char* sheetName, const char* atlasName, bool smallPreview,
+                            const char* who)
+{
+    auto atlas = findSharedResourceRgbaImage (smallPreview ? archiveGroups::brushesSmall : archiveGroups::brushes, sheetName);
+    const auto text = readResourceBytes (archiveGroups::brushes, atlasName);
+    if (atlas == nullptr || ! text.has_value())
+    {
+        platform::writeToSystemLog (juce::String (who) + " are missing from the resource archive");
+        return false;
+    }
+    const auto result = sheet.loadFrames (std::move (atlas), text->toString(), smallPreview ? 0.25f : 1.0f);
+    if (result.failed() || sheet.getNumFrames() == 0)
+    {
+        platform::writeToSystemLog (juce::String (who) + ": the atlas is unusable: " + result.getErrorMessage());
+        return false;
+    }
+    return true;
+}
+
+void drawPlacedMaskPreview (SxImageRgbaBytes& preview, const SxImageAlphaByte& mask, const SxPlacement& placement,
+                            float shrink, uint8_t (*alphaOf) (uint8_t))
+{
+    if (mask.width < 1 || mask.height < 1)
+        return;
+    SxPlacement small = placement;
+    small.center = SxPoint (placement.center.x * shrink, placement.center.y * shrink);
+    small.scale = SxPoint (placement.scale.x * shrink, placement.scale.y * shrink);
+    small.update();
+
+    SxRect box = small.getBoundingBox();
+    if (! clipRectToBounds (box, imageBoundsRect (preview.width, preview.height)))
+        return;
+    for (int y = (int) box.top; y <= (int) box.bottom; ++y)
+        for (int x = (int) box.left; x <= (int) box.right; ++x)
+        {
+            float u = (float) x, v = (float) y;
+            small.mapToLocal (u, v);
+            if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f)
+                continue;
+            const int mx = std::min (mask.width - 1, (int) (u * (float) mask.width));
+            const int my = std::min (mask.height - 1, (int) (v * (float) mask.height));
+            preview.setPixel (packColour (alphaOf (mask.getRow (my)[mx]), 0, 0, 0), x, y);
+        }
 }

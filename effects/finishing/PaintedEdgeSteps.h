@@ -5,6 +5,9 @@
 #include <cstdint>
 
 class SxImageAlphaByte;
+class SpriteSheet;
+class SxImageRgbaBytes;
+class SxPlacement;
 
 // The arithmetic of the painted edge, apart from the layer so that each step can be checked.
 
@@ -26,3 +29,14 @@ void mixPaintedStrokes (SxImageAlphaByte& edge, const SxImageAlphaByte& strokes,
 
 // Every byte b becomes 255 - b.
 void invertAlphaImage (SxImageAlphaByte& image);
+
+// Loads a stamp sheet of the archive's brush group (the small group for thumbnails) with
+// its atlas text. Missing or unusable entries are logged under who and give false.
+bool loadArchiveStampSheet (SpriteSheet& sheet, const char* sheetName, const char* atlasName, bool smallPreview,
+                            const char* who);
+
+// The live preview of a dragged mask: draws mask through a copy of
+// placement with centre and size multiplied by shrink, black at alpha alphaOf (m) inside
+// the quad, m the mask byte at the pixel's place in the quad.
+void drawPlacedMaskPreview (SxImageRgbaBytes& preview, const SxImageAlphaByte& mask, const SxPlacement& placement,
+                            float shrink, uint8_t (*alphaOf) (uint8_t));

@@ -24,6 +24,12 @@ juce::Image get (Picture picture)
         case Picture::paletteRandomDown:   return from (BinaryData::paletteRandomDown_png, BinaryData::paletteRandomDown_pngSize);
         case Picture::adjustTabNormal:     return from (BinaryData::adjustTabNormal_png, BinaryData::adjustTabNormal_pngSize);
         case Picture::adjustTabSelected:   return from (BinaryData::adjustTabSelected_png, BinaryData::adjustTabSelected_pngSize);
+        case Picture::textAlignLeft:       return from (BinaryData::textAlignLeft_png, BinaryData::textAlignLeft_pngSize);
+        case Picture::textAlignCentre:     return from (BinaryData::textAlignCentre_png, BinaryData::textAlignCentre_pngSize);
+        case Picture::textAlignRight:      return from (BinaryData::textAlignRight_png, BinaryData::textAlignRight_pngSize);
+        case Picture::placementToolNormal: return from (BinaryData::placementToolNormal_png, BinaryData::placementToolNormal_pngSize);
+        case Picture::placementToolDown:   return from (BinaryData::placementToolDown_png, BinaryData::placementToolDown_pngSize);
+        case Picture::resetPlacement:      return from (BinaryData::resetPlacement_png, BinaryData::resetPlacement_pngSize);
     }
     return {};
 }

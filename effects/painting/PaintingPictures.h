@@ -11,7 +11,8 @@ enum class Picture
 {
     linkLinked, linkUnlinked, brushOnNormal, brushOnDown, brushOffNormal, brushOffDown,
     ellipseToolNormal, ellipseToolDown, addEllipse, removeEllipse, paletteRandomNormal,
-    paletteRandomDown, adjustTabNormal, adjustTabSelected
+    paletteRandomDown, adjustTabNormal, adjustTabSelected, textAlignLeft, textAlignCentre, textAlignRight,
+    placementToolNormal, placementToolDown, resetPlacement
 };
 
 juce::Image get (Picture picture);

@@ -2,6 +2,7 @@
 #include "document/DocumentToolSwitch.h"
 #include "document/FakeDocumentHost.h"
 #include "document/GenericAppDocument.h"
+#include "document/SxCenterResizePlacementTool.h"
 #include "document/SxPlacementTool.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,14 @@ SxPlacement makePlacement (float cx, float cy, float w, float h, bool selected)
 }
 
 // View and document pixels coincide: zoom 1, no offset.
-struct PlacementFixture : public ::testing::Test
+template <typename Tool>
+struct PlacementFixtureOf : public ::testing::Test
 {
     FakeDocumentHost host;
     GenericAppDocument document { false, host };
     DocumentToolSwitch toolSwitch { document };
     HeldImage picture { 400, 300, packColour (255, 0, 0, 0) };
-    SxPlacementTool tool { "placementTool", {}, {}, {} };
+    Tool tool { "placementTool", {}, {}, {} };
     PlacementClient client;
 
     void SetUp() override
@@ -110,6 +112,8 @@ struct PlacementFixture : public ::testing::Test
 
     juce::Point<float> pressAt;
 };
+
+struct PlacementFixture : PlacementFixtureOf<SxPlacementTool> {};
 
 // A dot is a white disc: 2 px right and below its centre is white, off every frame line.
 bool dotAt (const juce::Image& painted, float x, float y)
@@ -335,4 +339,120 @@ TEST_F (PlacementFixture, ADragCutShortByAToolChangeStillSendsItsFinalReport)
     ASSERT_EQ (client.finishedReports(), 1);
     EXPECT_FLOAT_EQ (client.reports.back().before.center.x, 200.0f);
     EXPECT_FLOAT_EQ (client.reports.back().after.center.x, 210.0f);
+}
+
+// ---- the centre-resize tool ----
+
+namespace
+{
+struct CenterResizeFixture : PlacementFixtureOf<SxCenterResizePlacementTool>
+{
+    void SetUp() override
+    {
+        PlacementFixtureOf<SxCenterResizePlacementTool>::SetUp();
+        tool.reportWhileDragging = true;
+    }
+};
+}
+
+TEST_F (CenterResizeFixture, BecomingCurrentSelectsTheFirstPlacementAndMovesKeepTheCentreInTheImage)
+{
+    EXPECT_EQ (tool.currentPlacement, &item());
+    EXPECT_TRUE (item().isSelected);
+
+    // Centre x after a move press at the centre and a drag there; 0 is outside, the width inside.
+    struct Case { float x; float centre; };
+    const Case cases[] = { { 0, 200 }, { 1, 1 }, { 400, 400 }, { 401, 200 } };
+    for (const auto& c : cases)
+    {
+        item() = makePlacement (200, 150, 100, 60, true);
+        client.reports.clear();
+        press (200, 150);
+        dragTo (c.x, 150);
+        release (c.x, 150);
+        EXPECT_FLOAT_EQ (item().center.x, c.centre) << "drag to x " << c.x;
+        ASSERT_EQ (client.reports.size(), 2u) << "one step report and the release";
+        EXPECT_FALSE (client.reports[0].finished);
+        EXPECT_TRUE (client.reports[1].finished);
+        EXPECT_FLOAT_EQ (client.reports[1].before.center.x, 200.0f);
+        EXPECT_EQ (host.refreshedRegions.back(), document.getImageBounds()) << "the release recomposites everything";
+    }
+
+    // A press and release without movement still reports.
+    client.reports.clear();
+    press (190, 150);
+    release (190, 150);
+    ASSERT_EQ (client.reports.size(), 1u);
+    EXPECT_TRUE (client.reports[0].finished);
+}
+
+TEST_F (CenterResizeFixture, CornerDragsScaleAboutTheCentreAndTurnUnlessShiftReportingEveryStep)
+{
+    struct Case { bool shift; bool reporting; };
+    for (const auto& c : { Case { false, true }, Case { true, true }, Case { false, false } })
+    {
+        item() = makePlacement (200, 150, 100, 60, true);
+        tool.reportWhileDragging = c.reporting;
+        client.reports.clear();
+        // Corner 3 at (250, 180), 50, 30 from the centre; in two steps to -60, 100: twice as
+        // far, a quarter turn round.
+        press (250, 180);
+        dragTo (210, 240, c.shift);
+        const SxPlacement afterFirst = item();
+        dragTo (140, 250, c.shift);
+        EXPECT_FLOAT_EQ (item().center.x, 200.0f);
+        EXPECT_NEAR (item().scale.x, 200.0f, 0.01f);
+        EXPECT_NEAR (item().scale.y, 120.0f, 0.01f);
+        EXPECT_EQ (item().orientation == 0.0, c.shift) << "Shift only scales";
+        if (! c.shift)
+        {
+            EXPECT_NEAR (std::abs (item().orientation), juce::MathConstants<double>::halfPi, 1e-4);
+        }
+        release (140, 250);
+        ASSERT_EQ (client.reports.size(), c.reporting ? 3u : 1u);
+        if (c.reporting)
+        {
+            EXPECT_FLOAT_EQ (client.reports[1].before.scale.x, afterFirst.scale.x) << "the previous step's state";
+            EXPECT_FALSE (client.reports[1].finished);
+        }
+        EXPECT_TRUE (client.reports.back().finished);
+        EXPECT_FLOAT_EQ (client.reports.back().before.scale.x, 100.0f);
+    }
+}
+
+TEST_F (CenterResizeFixture, NudgesReportTheNudgedPlacementAfterFifteenHundredMilliseconds)
+{
+    client.items.push_back (makePlacement (100, 80, 40, 40, false));
+    tool.setSelected (true);
+    const juce::KeyPress right (juce::KeyPress::rightKey);
+    for (int i = 0; i < 21; ++i)
+        EXPECT_TRUE (tool.toolKeyPressed (right));
+    EXPECT_FLOAT_EQ (item().center.x, 200.0f + 20.0f + 5.0f);
+    EXPECT_TRUE (tool.toolKeyStateChanged (false));
+    EXPECT_EQ (tool.getTimerInterval (SxPlacementTool::nudgeTimerId), 1500);
+
+    // A click on empty canvas clears the current placement before the timer fires.
+    press (390, 290);
+    release (390, 290);
+    EXPECT_EQ (tool.currentPlacement, nullptr);
+    client.reports.clear();
+    tool.timerCallback (SxPlacementTool::nudgeTimerId);
+    ASSERT_EQ (client.reports.size(), 1u);
+    EXPECT_TRUE (client.reports[0].finished);
+    EXPECT_FLOAT_EQ (client.reports[0].after.center.x, 225.0f) << "the nudged placement";
+    EXPECT_FALSE (tool.resizeNudgeInProgress);
+    EXPECT_FALSE (tool.toolKeyPressed (right)) << "no current placement: keys are not used";
+}
+
+TEST_F (CenterResizeFixture, ADragCutByDeselectionSendsItsFinalReport)
+{
+    press (200, 150);
+    dragTo (220, 150);
+    client.reports.clear();
+    tool.setSelected (false);
+    ASSERT_EQ (client.reports.size(), 1u);
+    EXPECT_TRUE (client.reports[0].finished);
+    EXPECT_FLOAT_EQ (client.reports[0].before.center.x, 200.0f);
+    EXPECT_FLOAT_EQ (client.reports[0].after.center.x, 220.0f);
+    EXPECT_EQ (tool.resizeMode, SxCenterResizePlacementTool::resizeIdle);
 }
