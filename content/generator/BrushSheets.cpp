@@ -156,10 +156,10 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
                 // Starved: a comma may break up, being short; a long stroke only thins.
                 if (r.shape == StampShape::comma)
                 {
-                    r.tailRag = std::max (r.tailRag * 2.0f, 0.15f);
-                    r.dryness = std::min (0.95f, r.dryness + 0.2f);
-                    r.dryStart = std::max (0.2f, r.dryStart - 0.15f);
-                    r.skip = std::min (0.6f, r.skip + 0.1f);
+                    r.tailRag = std::max (r.tailRag * 1.5f, 0.12f);
+                    r.dryness = std::min (0.85f, r.dryness + 0.1f);
+                    r.dryStart = std::max (0.3f, r.dryStart - 0.1f);
+                    r.skip = std::min (0.4f, r.skip + 0.05f);
                 }
                 else
                 {
@@ -179,8 +179,9 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
             const int ordinaryWidth = (int) ((float) r.length * style.aspect.low * 0.85f);
             r.width = std::max (8, (int) ((float) r.length * random.nextRange (0.05f, 0.1f)));
             r.ragged = std::min (r.ragged, 1.0f);
-            // A line drawn by hand curves by a few of its own widths.
-            r.bend = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.6f, 2.5f);
+            // A line drawn by hand curves gently: lines that curl by several of their widths
+            // read as scribbles in a flat sky.
+            r.bend = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.3f, 1.0f);
             r.minFrameWidth = ordinaryWidth + 2 * (4 + (int) std::ceil (r.ragged * 2.0f + 0.022f * (float) r.length));
         }
         recipes.push_back (r);
@@ -240,18 +241,31 @@ BrushSheet drawSheet (int sheet, uint32_t seed)
     });
 
     // A stamp that came out too like an earlier one is drawn again from another seed with
-    // a different head and pressure, so a painting never repeats one dab.
+    // a different head and pressure, so a painting never repeats one dab; when no attempt
+    // is unlike enough, the least alike is kept.
     std::vector<std::vector<float>> grids;
+    const auto closestTo = [&grids] (const std::vector<float>& grid)
+    {
+        float closest = -1.0f;
+        for (const auto& other : grids)
+            closest = std::max (closest, similarity (grid, other));
+        return closest;
+    };
     for (size_t i = 0; i < stamps.size(); ++i)
     {
         auto grid = shapeGrid (stamps[i].alpha);
-        for (int attempt = 0; attempt < 10; ++attempt)
+        float closest = closestTo (grid);
+        Stamp best;
+        std::vector<float> bestGrid;
+        float bestClosest = 2.0f;
+        for (int attempt = 0; attempt < 12 && closest > 0.95f; ++attempt)
         {
-            float closest = -1.0f;
-            for (const auto& other : grids)
-                closest = std::max (closest, similarity (grid, other));
-            if (closest <= 0.95f)
-                break;
+            if (closest < bestClosest)
+            {
+                best = std::move (stamps[i]);
+                bestGrid = std::move (grid);
+                bestClosest = closest;
+            }
             StampRecipe& r = recipes[i];
             r.seed += 7777u;
             r.belly = -r.belly * 0.8f + 0.2f;
@@ -265,6 +279,13 @@ BrushSheet drawSheet (int sheet, uint32_t seed)
                 r.head = (HeadShape) (((int) r.head + 1 + attempt) % 5);
             stamps[i] = drawStamp (r);
             grid = shapeGrid (stamps[i].alpha);
+            closest = closestTo (grid);
+        }
+        if (closest > bestClosest)
+        {
+            stamps[i] = std::move (best);
+            grid = std::move (bestGrid);
+            closest = bestClosest;
         }
         grids.push_back (std::move (grid));
     }

@@ -152,6 +152,15 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
     const float splitAt = (noise (s + 12u, 0.5f, 0.5f) - 0.5f) * 0.35f * halfWidth;
     const float splitLength = 0.25f + 0.35f * noise (s + 13u, 0.5f, 0.5f);
 
+    // The painting lays many stamps over one another along the structure, and a crisp head
+    // and tail on each cut the others into square dabs; ends that fade let stamps laid end
+    // to end run on as one stroke. How far each end fades is the stamp's own, as a hand
+    // starts and lifts every stroke differently: one fade for all would make the stamps
+    // alike. A comma is one touch and keeps its loaded head.
+    Random fades (r.seed * 2654435761u + 97u);
+    const float headFade = r.shape == StampShape::comma ? 0.0f : length * fades.nextRange (0.0f, 0.16f);
+    const float tailFade = length * (r.shape == StampShape::comma ? 0.1f : fades.nextRange (0.08f, 0.34f));
+
     const auto drawRows = [&] (int begin, int end)
     {
         for (int y = begin; y < end; ++y)
@@ -195,8 +204,14 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
                 const float fTail = length - tailJag - yy;
                 // The softening itself varies along the edge, as a brush's edge does.
                 const float soft = edge * (0.6f + 0.8f * noise (s + 33u, yy / 23.0f, dx / 17.0f));
+                const bool comma = r.shape == StampShape::comma;
                 const float shape = smoothStep (-0.45f * soft, 0.55f * soft, std::min (std::min (fLat, fHead), fSplit))
-                                  * smoothStep (-0.45f * soft, length * 0.1f, fTail);
+                                  * smoothStep (-0.45f * soft, comma ? tailFade : 0.55f * soft, fTail);
+                // The ends fade outside the coverage push below, which would turn a long fade
+                // back into a crisp end.
+                const float ends = comma ? 1.0f
+                                 : (headFade > 0.55f * soft ? smoothStep (-0.45f * soft, headFade, fHead) : 1.0f)
+                                   * smoothStep (-0.45f * soft, tailFade, fTail);
                 if (shape <= 0.0f)
                     continue;
 
@@ -234,7 +249,9 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
 
                 // A comma's touch is short and dense already; its thin places are what
                 // tell one comma from the next.
-                stamp.alpha.at (x, y) = r.shape == StampShape::comma ? clamp01 (alpha) : paintCoverage (alpha);
+                // Thinned paint still covers, a comma's too: its thin places left as they
+                // were showed the ground as light flecks between the touches.
+                stamp.alpha.at (x, y) = paintCoverage (alpha) * paintCoverage (0.4f + 0.6f * ends);
                 stamp.height.at (x, y) = clamp01 (h);
             }
         }
@@ -262,8 +279,12 @@ void drawKnifeStamp (const StampRecipe& r, Stamp& stamp)
     {
         const float a = start + 2.0f * pi * ((float) i + random.nextRange (-0.3f, 0.3f)) / (float) corners;
         // Corners near the ellipse: deep notches between patches would show the ground.
-        const float k = random.nextRange (0.86f, 1.0f);
-        polygon.push_back ({ cx + std::cos (a) * rx * k, cy + std::sin (a) * ry * k });
+        // Corners toward the diagonals may stand out past the ellipse, up to the patch's
+        // bounding box: a knife lays flat planes that fill the space they are given, and
+        // patches that cover more leave no holes to the ground between them.
+        const float k = random.nextRange (0.95f, 1.25f);
+        const float ux = std::clamp (std::cos (a) * k, -1.0f, 1.0f), uy = std::clamp (std::sin (a) * k, -1.0f, 1.0f);
+        polygon.push_back ({ cx + ux * rx, cy + uy * ry });
     }
     const uint32_t s = r.seed * 104729u;
     const float topEdge = cy - ry, length = (float) r.length;

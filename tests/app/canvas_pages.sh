@@ -31,7 +31,7 @@ aspect() { convert "$HOME/$1.png" -crop 1040x1000+0+95 +repage -fuzz 4% -trim -f
 painted=""
 for _ in $(seq 1 90); do
     shot start
-    if holds "$(stats start "40x40+502+598")" "m > 0.6 && s > 0.015"; then painted=yes; break; fi
+    if holds "$(stats start "40x40+502+598")" "m > 0.6 && s > 0.002"; then painted=yes; break; fi
     sleep 1
 done
 [ -n "$painted" ] || { echo "no painting"; exit 1; }

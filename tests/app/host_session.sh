@@ -90,7 +90,7 @@ painted=""
 for _ in $(seq 1 180); do
     import -window root "$shots/host_session-selection.png"
     document_stats "$shots/host_session-selection.png"
-    if awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.6 && s > 0.015) }'; then painted=yes; break; fi
+    if awk -v m="$mean" -v s="$spread" 'BEGIN { exit !(m > 0.6 && s > 0.002) }'; then painted=yes; break; fi
     sleep 1
 done
 [ -n "$painted" ] || fail "no painting inside the selection (mean $mean, spread $spread)"

@@ -44,12 +44,13 @@ document_stats() {
 
 # wait_for_painting <screenshot>: waits until the document shows a painting: strokes and
 # canvas weave over the bright disc at the centre (which the flat photo and the empty grey
-# do not have) and weave over the gradient (which the "Rendering..." overlay does not give).
+# do not have: their spread there is 0; a painting of the flat disc is quiet, its stamps'
+# rims unlit) and weave over the gradient (which the "Rendering..." overlay does not give).
 wait_for_painting() {
     for _ in $(seq 1 180); do
         import -window root "$1"
         document_stats "$1"
-        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.01 && w > 0.002) }'; then return 0; fi
+        if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.002 && w > 0.002) }'; then return 0; fi
         sleep 1
     done
     echo "no painting in the document area (mean $mean, spread $spread, weave $weave)"

@@ -327,6 +327,9 @@ TEST_F (PaintingRender, TheThreeBristleStylesPaintDifferently)
         painted[style] = paint (layer, scene);
         ASSERT_NE (painted[style], nullptr);
     }
-    for (auto [a, b] : { std::pair (0, 1), std::pair (0, 2), std::pair (1, 2) })
-        EXPECT_GT ((double) countDiffering (*painted[a], *painted[b]), 0.02 * W * H) << a << " vs " << b;
+    // Textured and Thick differ in their stamps' rims, which the light touches only faintly
+    // (a lit rim drew a line round every stamp); Smooth has no stamp light at all.
+    const struct { int a, b; double share; } pairs[] = { { 0, 1, 0.005 }, { 0, 2, 0.02 }, { 1, 2, 0.02 } };
+    for (const auto& p : pairs)
+        EXPECT_GT ((double) countDiffering (*painted[p.a], *painted[p.b]), p.share * W * H) << p.a << " vs " << p.b;
 }

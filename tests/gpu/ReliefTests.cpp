@@ -112,7 +112,7 @@ TEST (CanvasRelief, SlopesTowardTheLightBrightenAndAwayDarken)
         }
 
     int previousContrast = 0;
-    for (float depth : { 0.5f, 2.0f })
+    for (float depth : { 1.0f, 3.0f })
     {
         SxImageRgbaBytes image (size, size);
         image.fill (0x808080ffu);

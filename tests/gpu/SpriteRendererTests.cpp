@@ -12,12 +12,10 @@ namespace
 constexpr float halfTurn = 3.14159265358979f;
 
 // A one-frame sheet over a whole atlas; coverage (x, y) gives the alpha of each pixel.
-std::unique_ptr<SpriteSheet> makeSheet (int size, uint32_t argb, const std::function<uint8_t (int, int)>& coverage = {})
+// A sheet of one frame, the whole square atlas.
+std::unique_ptr<SpriteSheet> sheetOf (SxRef<SxImageRgbaBytes> atlas)
 {
-    auto atlas = makeSxRef<SxImageRgbaBytes> (size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            atlas->setPixel ((argb & ~255u) | (coverage ? coverage (x, y) : packedAlpha (argb)), x, y);
+    const int size = atlas->width;
     auto sheet = std::make_unique<SpriteSheet>();
     sheet->setImage (std::move (atlas), true);
     SpriteSheetFrame frame;
@@ -26,11 +24,37 @@ std::unique_ptr<SpriteSheet> makeSheet (int size, uint32_t argb, const std::func
     return sheet;
 }
 
+std::unique_ptr<SpriteSheet> makeSheet (int size, uint32_t argb, const std::function<uint8_t (int, int)>& coverage = {})
+{
+    auto atlas = makeSxRef<SxImageRgbaBytes> (size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            atlas->setPixel ((argb & ~255u) | (coverage ? coverage (x, y) : packedAlpha (argb)), x, y);
+    return sheetOf (std::move (atlas));
+}
+
 // A disc that fades out towards its rim: its relief tilts the light.
 uint8_t softDisc (int x, int y)
 {
     const float d = std::hypot ((float) x - 7.5f, (float) y - 7.5f) / 8.0f;
     return (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, 1.2f - d));
+}
+
+// A stamp of paint: a level body of full coverage, falling off over a few pixels all round,
+// with a groove down its middle in the height (the atlas red) that the light reads.
+std::unique_ptr<SpriteSheet> groovedStamp (uint32_t tint)
+{
+    constexpr int size = 32;
+    auto atlas = makeSxRef<SxImageRgbaBytes> (size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float d = std::hypot ((float) x - 15.5f, (float) y - 15.5f);
+            const auto coverage = (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, (14.5f - d) / 4.0f));
+            const uint8_t height = std::abs ((float) x - 15.5f) < 2.0f ? 120 : 255;
+            atlas->setPixel (packColour (coverage, height, packedGreen (tint), packedBlue (tint)), x, y);
+        }
+    return sheetOf (std::move (atlas));
 }
 
 SpriteSheetList listOf (SpriteSheet& sheet)
@@ -378,7 +402,6 @@ TEST (SpriteRendererTextured, NeutralSettingsDrawExactlyAsTheBaseRenderer)
         // Controls: each effect switched on does change the stamps.
         { "textured, strength 1", [&] { return std::make_unique<SpriteRendererTextured> (listOf (*sheet), &canvas, 2.0f); }, 1.0f, false },
         { "spill 1 over a darker photo", [&] { return spill (&canvas, otherPhoto, 1.0f, 0.0f); }, 0.0f, false },
-        { "depth 1", [&] { return spill (&canvas, samePhoto, 1.0f, 1.0f); }, 0.0f, false },
     };
     for (const auto& c : cases)
     {
@@ -386,10 +409,20 @@ TEST (SpriteRendererTextured, NeutralSettingsDrawExactlyAsTheBaseRenderer)
         EXPECT_EQ (gpu_test::sameBytes (draw (*renderer, c.strength), reference), c.same) << c.label;
     }
 
-    // Depth beyond 1 is held at 1.
-    auto deep = spill (&canvas, samePhoto, 1.0f, 1.0f);
-    auto deeper = spill (&canvas, samePhoto, 1.0f, 2.5f);
-    EXPECT_TRUE (gpu_test::sameBytes (draw (*deep, 0.0f), draw (*deeper, 0.0f)));
+    // Depth lights a stamp with a body (the soft disc above is all rim, which the light
+    // leaves alone); beyond 1 it is held at 1.
+    auto body = groovedStamp (colour);
+    SxImageRgbaBytes bodyPhoto (32, 32);
+    bodyPhoto.fill (colour | 255u);
+    const auto drawBody = [&] (float depth)
+    {
+        SpriteRendererTextured_Spill renderer (listOf (*body), &canvas, 2.0f, &bodyPhoto, 0xFFFFFFFFu, 1.0f, -0.375f,
+                                               0.5f, depth);
+        const Stamps stamps (*body, { { 0, 0, 32, 32, 0.0f, colour, 1.0f, 0.0f } });
+        return render (renderer, 32, 32, stamps.list);
+    };
+    EXPECT_FALSE (gpu_test::sameBytes (drawBody (0.0f), drawBody (1.0f)));
+    EXPECT_TRUE (gpu_test::sameBytes (drawBody (1.0f), drawBody (2.5f)));
 }
 
 //==============================================================================
@@ -404,15 +437,10 @@ std::unique_ptr<SpriteRendererTextured_Spill> paintingPass (SpriteSheet& sheet, 
 }
 }
 
-TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesOfAStamp)
+TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesInAStampsBody)
 {
     const uint32_t tint = packColour (255, 120, 100, 80);
-    // A plateau of full coverage falling off over a few pixels all round.
-    auto sheet = makeSheet (32, tint, [] (int x, int y)
-    {
-        const float d = std::hypot ((float) x - 15.5f, (float) y - 15.5f);
-        return (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, (14.0f - d) / 6.0f));
-    });
+    auto sheet = groovedStamp (tint);
     SxImageAlphaByte canvas (8, 8);
     std::memset (canvas.pixels, 128, canvas.getNumBytes());
     SxImageRgbaBytes photo (32, 32);
@@ -421,9 +449,9 @@ TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesOfAStamp)
     const Stamps stamps (*sheet, { { 0, 0, 32, 32, 0.0f, tint, 1.0f, 0.25f } });
     const SxImageRgbaBytes image = render (*renderer, 32, 32, stamps.list);
 
-    // The level interior keeps its tint.
-    for (int y = 12; y <= 19; ++y)
-        for (int x = 12; x <= 19; ++x)
+    // The level body beside the groove keeps its tint.
+    for (int y = 14; y <= 17; ++y)
+        for (int x : { 9, 10, 22, 23 })
         {
             const uint32_t p = image.getPixel (x, y);
             ASSERT_NEAR (packedRed (p), 120, 2) << x << ", " << y;
@@ -431,26 +459,36 @@ TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesOfAStamp)
             ASSERT_NEAR (packedBlue (p), 80, 2) << x << ", " << y;
         }
 
-    // The rim takes light on one side and shadow on the other, and on the whole it does not
-    // lighten the stamp (a light from below the paint brightened every slope).
-    int lighter = 0, darker = 0;
+    // The groove takes light on one side and shadow on the other, and on the whole it does
+    // not lighten the stamp (a light from below the paint brightened every slope). The rim,
+    // where the paint thins out, takes at most a faint catch of light: a lit rim drew a line
+    // round every stamp.
+    int lighter = 0, darker = 0, strongestInBody = 0, strongestOnRim = 0;
     double change = 0.0, weight = 0.0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
         {
             const uint32_t p = image.getPixel (x, y);
             const float d = std::hypot ((float) x - 15.5f, (float) y - 15.5f);
-            if (packedAlpha (p) < 40 || d < 8.5f)
+            // Too faint a pixel reads back its colour only roughly.
+            if (packedAlpha (p) < 96)
                 continue;
             const int delta = (int) packedGreen (p) - 100;
-            lighter += delta > 6 ? 1 : 0;
-            darker += delta < -6 ? 1 : 0;
+            if (d >= 11.5f)
+            {
+                strongestOnRim = std::max (strongestOnRim, std::abs (delta));
+                continue;
+            }
+            strongestInBody = std::max (strongestInBody, std::abs (delta));
+            lighter += delta > 3 ? 1 : 0;
+            darker += delta < -3 ? 1 : 0;
             change += delta * packedAlpha (p);
             weight += packedAlpha (p);
         }
-    EXPECT_GT (lighter, 10);
-    EXPECT_GT (darker, 10);
+    EXPECT_GT (lighter, 6);
+    EXPECT_GT (darker, 6);
     EXPECT_LT (change / weight, 3.0);
+    EXPECT_LT (strongestOnRim * 3, strongestInBody * 2) << strongestOnRim << " on the rim, " << strongestInBody << " in the body";
 }
 
 TEST (SpriteRendererTextured, CanvasDrawnSmallerThanItsMapAveragesInsteadOfAliasing)
