@@ -22,6 +22,12 @@ public:
     bool isHost (int type) const override;
     juce::String getProjectExtension() const override;
     bool hasProjectGroup() const override;
+    void showAlert (const juce::String& title, const juce::String& message) override;
+    void askToReplaceProject (const juce::String& name, std::function<void (bool)> answer) override;
+    void showActivity (const juce::String& text) override;
+    void hideActivity() override;
+    void saveProjectFile (const juce::String& path) override;
+    void openProject (const juce::File& file) override;
 
     bool isRendering() override;
     void presetChosen (const juce::String& path) override;

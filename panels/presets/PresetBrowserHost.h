@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // What the Style Browser needs of the main component beyond the toolkit's host (modal
 // panels, settings, the main component itself): the main component implements it, so the
 // panels never include application headers.
@@ -23,6 +25,17 @@ public:
     virtual juce::String getProjectExtension() const = 0;
     // The category browser offers a "Projects" group.
     virtual bool hasProjectGroup() const { return false; }
+
+    // ---- the category browser's "Projects" group (never reached without it) ----
+    virtual void showAlert (const juce::String& /*title*/, const juce::String& /*message*/) {}
+    // Asks whether the project of that name may be replaced; answer(true) for OK.
+    virtual void askToReplaceProject (const juce::String& /*name*/, std::function<void (bool)> answer) { answer (false); }
+    // The activity overlay with its spinner, and its removal.
+    virtual void showActivity (const juce::String& /*text*/) {}
+    virtual void hideActivity() {}
+    virtual void saveProjectFile (const juce::String& /*path*/) {}
+    // Opens the project after asking about unsaved changes; removes the overlay.
+    virtual void openProject (const juce::File& /*file*/) {}
 
 protected:
     ~PresetBrowserHost() = default;

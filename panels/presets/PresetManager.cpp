@@ -86,7 +86,7 @@ void PresetManager::buildPanel()
     stripArea = new SxComponent ({});
     stripArea->setComponentID ("scrollerParent");
     mainInside->addAndMakeVisible (stripArea);
-    setBoundsExpression (*stripArea, (groups ? "0, 0, left + parent.width, top + " : "60, 0, left + parent.width-60-110, top + ") + strip);
+    setStripAreaBounds (groups ? "0, 0, left + parent.width, top + " : "60, 0, left + parent.width-60-110, top + ");
 
     effectScroller = new SxScroller ("PresetScroller");
     effectScroller->setComponentID ("PresetScrollerComponent");
@@ -103,9 +103,10 @@ void PresetManager::buildPanel()
     holder->setBounds (0, 0, 32, stripHeight);
     holder->setVisible (true);
 
-    auto* tabBar = new SxImageComponent ({});
+    auto* tabBarImage = new SxImageComponent ({});
+    tabBar = tabBarImage;
     tabBar->setComponentID ("presetTabBarBackground");
-    tabBar->setImage (picture (BinaryData::presetTabBar_png, BinaryData::presetTabBar_pngSize), juce::RectanglePlacement::stretchToFit);
+    tabBarImage->setImage (picture (BinaryData::presetTabBar_png, BinaryData::presetTabBar_pngSize), juce::RectanglePlacement::stretchToFit);
     tabBar->setInterceptsMouseClicks (false, false);
     mainInside->addAndMakeVisible (tabBar);
     setBoundsExpression (*tabBar, "0, 0, left + parent.width, top + " + strip);
@@ -285,11 +286,89 @@ void PresetManager::rebuildEffectStrip()
         const bool isLast = i == names.size() - 1;
         effectStrip->addSegment (isLast ? last : inner, isLast ? last : inner, isLast ? lastSelected : innerSelected, names[i]);
     }
+    effectStrip->fitLabels = fitsTabLabels();
     effectStrip->buildTiles();
     effectStrip->setAlwaysOnTop (true);
     effectStrip->setEnabled (enabled);
     holder->setSize (effectStrip->defaultSegmentWidth * names.size(), stripHeight);
     placeEffectScroller();
+    if (expandedLayoutApplied)
+    {
+        layoutTabs();
+        placeExpandedList();
+        applyDockedLayout();
+    }
+}
+
+void PresetManager::setStripAreaBounds (const juce::String& prefix)
+{
+    stripAreaBounds = prefix;
+    if (stripArea != nullptr)
+        setBoundsExpression (*stripArea, prefix + juce::String (stripHeight * tabRows));
+}
+
+int PresetManager::getTabRows() const
+{
+    const bool empty = stripArea == nullptr || ! stripArea->isVisible() || effectStrip == nullptr || effectStrip->getSegments().isEmpty();
+    return empty ? 1 : tabRows;
+}
+
+void PresetManager::layoutTabs()
+{
+    if (effectStrip == nullptr || stripArea == nullptr || holder == nullptr || effectScroller == nullptr)
+        return;
+    const auto& tabs = effectStrip->getSegments();
+    const int count = tabs.size();
+    const auto placeLabel = [] (juce::Button& tab, int minWidth) {
+        for (auto* child : tab.getChildren())
+            if (child->getComponentID() == PresetSegmentController::labelId)
+            {
+                child->setSize (juce::jmax (minWidth, tab.getWidth()), 23);
+                child->setCentrePosition (tab.getWidth() / 2, tab.getHeight() / 2);
+            }
+    };
+    if (expandedLayoutApplied)
+    {
+        // Rows of equal columns, as many as the widest label allows.
+        const int w = juce::jmax (150, effectStrip->getWidestSegment());
+        const int a = juce::jmax (60, stripArea->getWidth());
+        const int perRow = a < w ? 1 : juce::jmax (1, juce::jmin (count, a / w));
+        tabRows = juce::jmax (1, (count + perRow - 1) / perRow);
+        for (int i = 0; i < count; ++i)
+        {
+            const int column = i % perRow;
+            const int x = a * column / perRow;
+            tabs[i]->setBounds (x, (i / perRow) * stripHeight, a * (column + 1) / perRow - x, stripHeight);
+            placeLabel (*tabs[i], 0);
+        }
+        const juce::String h (tabRows * stripHeight);
+        setStripAreaBounds (stripAreaBounds);
+        setBoundsExpression (*effectScroller, "0, 0, left + " + juce::String (a) + ", top + " + h);
+        holder->setSize (a, tabRows * stripHeight);
+        if (auto* row = effectStrip->getRow())
+            setBoundsExpression (*row, "0, 0, left + " + juce::String (a) + ", top + " + h);
+        effectScroller->setViewPosition (0, 0);
+        if (tabBar != nullptr)
+            setBoundsExpression (*tabBar, "0, 0, left + parent.width, top + " + h);
+        updateArrows();
+        return;
+    }
+    tabRows = 1;
+    for (int i = 0; i < count; ++i)
+    {
+        tabs[i]->setBounds (effectStrip->getSegmentsWidth (i), 0, effectStrip->getSegmentWidth (i), effectStrip->segmentHeight);
+        placeLabel (*tabs[i], 190);
+    }
+    const juce::String total (effectStrip->getTotalWidth());
+    holder->setSize (effectStrip->getTotalWidth(), stripHeight);
+    if (auto* row = effectStrip->getRow())
+        setBoundsExpression (*row, (effectStrip->centreRow ? "(parent.width - " + total + ") / 2" : juce::String ("0"))
+                                       + ", 0, left + " + total + ", top + parent.height");
+    setStripAreaBounds (stripAreaBounds);
+    setBoundsExpression (*effectScroller, "0, 0, left + parent.width, top + " + strip);
+    if (tabBar != nullptr)
+        setBoundsExpression (*tabBar, "0, 0, left + parent.width, top + " + strip);
+    resized();
 }
 
 void PresetManager::placeEffectScroller()
@@ -324,7 +403,8 @@ void PresetManager::updateArrows()
 
 void PresetManager::resized()
 {
-    placeEffectScroller();
+    if (! expandedLayoutApplied)
+        placeEffectScroller();
     updateArrows();
 }
 
@@ -406,7 +486,8 @@ void PresetManager::clearPresetList()
 void PresetManager::setEnabled (bool flag)
 {
     enabled = flag;
-    for (juce::Component* c : { (juce::Component*) addPresetButton, (juce::Component*) removePresetButton, (juce::Component*) randomizeButton })
+    for (juce::Component* c : { (juce::Component*) addPresetButton, (juce::Component*) removePresetButton, (juce::Component*) randomizeButton,
+                                (juce::Component*) changeAppButton })
         if (c != nullptr)
             c->setEnabled (flag);
     for (auto* tabs : { effectStrip, groupStrip })
@@ -483,6 +564,22 @@ void PresetManager::handleButton (juce::Button* button)
         if (pendingPresetPath.isEmpty())
             setExpanded (! expanded, true);
     }
+    else if (name == "changeAppButton")
+    {
+        if (callback == nullptr)
+            return;
+        juce::PopupMenu menu;
+        if (auto* window = ToolkitHost::get().mainWindow())
+            menu.setLookAndFeel (&window->getLookAndFeel());
+        const auto names = callback->getGroupNames();
+        for (int i = 0; i < names.size(); ++i)
+            menu.addItem (i + 1, names[i]);
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (button),
+                            [safe = juce::Component::SafePointer<PresetManager> (this)] (int result) {
+                                if (safe != nullptr)
+                                    safe->groupMenuChosen (result);
+                            });
+    }
     else if (name == "presetArrowDownButton")
         hidePanel();
     else if (name == "upArrowButton")
@@ -504,6 +601,12 @@ void PresetManager::handleButton (juce::Button* button)
     }
     else if (name == "leftArrowButton" || name == "rightArrowButton")
         scrollStripArrow (name == "rightArrowButton");
+}
+
+void PresetManager::groupMenuChosen (int result)
+{
+    if (result > 0 && callback != nullptr)
+        callback->selectGroupByIndex (result - 1, 0, true);
 }
 
 //==============================================================================
@@ -665,7 +768,7 @@ int PresetManager::getExpandedHeight() const
     int avail = dock->getBottom() - 14;
     if (auto* document = ToolkitHost::get().documentView(); document != nullptr && document->getParentComponent() == dock->getParentComponent())
         avail -= document->getY();
-    const int tabs = stripHeight;
+    const int tabs = stripHeight * getTabRows();
     const int row = PresetImageList::getGridRowHeight (collapsedListHeight);
     const int top = mainInside != nullptr ? mainInside->getY() : 0;
     const int n = juce::jmax (1, (avail - top - tabs - 9) / row);
@@ -701,8 +804,23 @@ void PresetManager::applyExpandedLayout (bool on)
     list->gridMode = on;
     list->gridSize = collapsedListHeight;
     list->setOpaque (! on);
-    const int rows = stripHeight;
-    if (on)
+    layoutTabs();
+    if (! on && effectStrip != nullptr && effectScroller != nullptr)
+        if (auto* selected = effectStrip->getSegments()[effectStrip->getSelectedIndex()])
+        {
+            // At once: the collapsed strip must not slide in from the grid's position.
+            const int x = (int) ((float) selected->getWidth() * 0.5f + (float) selected->getX() - (float) effectScroller->getViewWidth() * 0.5f);
+            effectScroller->setViewPosition (juce::jlimit (0, juce::jmax (0, holder->getWidth() - effectScroller->getViewWidth()), x), effectScroller->getViewPositionY());
+        }
+    placeExpandedList();
+}
+
+void PresetManager::placeExpandedList()
+{
+    if (list == nullptr || mainInside == nullptr)
+        return;
+    const int rows = stripHeight * getTabRows();
+    if (expandedLayoutApplied)
         setBoundsExpression (*list, "0, " + juce::String (rows) + ", left + parent.width, top + "
                                         + juce::String (juce::jmax (collapsedListHeight, getExpandedHeight() - rows - mainInside->getY())));
     else

@@ -105,7 +105,7 @@ public:
     // Forgets the rendered previews and the chosen preset (a new project).
     void clearPresetList();
     // The header's buttons and strips follow flag; the list and the arrows stay usable.
-    void setEnabled (bool flag);
+    virtual void setEnabled (bool flag);
     bool isBrowserEnabled() const noexcept { return enabled; }
 
     void presetChosen (const juce::String& path) override;
@@ -115,6 +115,8 @@ public:
     void scrollerMoved (SxScroller* sender, const juce::Rectangle<int>& visibleArea) override;
     void buttonClicked (juce::Button* button) override { handleButton (button); }
     virtual void handleButton (juce::Button* button);
+    // The "Change App" menu's answer: item k makes group k - 1 current; 0 (dismissed) nothing.
+    void groupMenuChosen (int result);
     void timerCallback (int timerId) override;
     void resized() override;
     void inputAttemptWhenModal() override { hidePanel(); }
@@ -139,6 +141,12 @@ public:
     void collapseOnOutsideClick (juce::Component* clicked);
     void bringExpandTabToFront();
     SxExpandTabButton* getExpandTab() const noexcept { return expandTab.get(); }
+    bool isExpandedLayoutApplied() const noexcept { return expandedLayoutApplied; }
+    // The expanded grid wraps the tabs into rows of equal width; otherwise they form one
+    // centred row.
+    virtual void layoutTabs();
+    // The rows of tabs above the list: 1 unless the expanded grid wrapped them.
+    int getTabRows() const;
     const juce::String& getPendingPresetPath() const noexcept { return pendingPresetPath; }
     // The expansion's clock (milliseconds); juce::Time::getMillisecondCounterHiRes unless
     // replaced (tests).
@@ -156,6 +164,16 @@ public:
 protected:
     // The thumbnail list the first build places.
     virtual std::unique_ptr<PresetImageList> createList();
+    // The tabs widen to their labels (the category names).
+    virtual bool fitsTabLabels() const { return false; }
+    juce::Component* getMainInside() const noexcept { return mainInside; }
+    SxScroller* getEffectScroller() const noexcept { return effectScroller; }
+    // Scrolls the strip's view to centre tab; false when it is already there.
+    bool centreTab (SxScroller& scroller, juce::Button& tab);
+    // The category browser's "Change App" button, beside the group strip.
+    void setChangeAppButton (juce::Button* button) noexcept { changeAppButton = button; }
+    // Places the strip area at prefix (an expression up to its height) as high as its rows.
+    void setStripAreaBounds (const juce::String& prefix);
     PresetBrowserHost& host;
 
 private:
@@ -170,11 +188,11 @@ private:
     void buildGroupStrip();
     void applyDockedLayout();
     void applyExpandedLayout (bool on);
+    // The list below the tab rows: the grid's height when expanded, else its strip place.
+    void placeExpandedList();
     void expansionStep();
     void endExpansion();
     double now() const;
-    // Scrolls the strip's view to centre tab; false when it is already there.
-    bool centreTab (SxScroller& scroller, juce::Button& tab);
 
     SxColorComponent* background = nullptr;
     SxComponent* mainInside = nullptr;
@@ -193,6 +211,7 @@ private:
     juce::Button* addPresetButton = nullptr;
     juce::Button* removePresetButton = nullptr;
     juce::Button* randomizeButton = nullptr;
+    juce::Button* changeAppButton = nullptr;
     EaseComponentAnimator animator;
     bool enabled = true;
     bool panelShown = false;
@@ -206,6 +225,9 @@ private:
     double startTime = 0.0, duration = 200.0;
     int collapsedListTop = stripHeight, collapsedListHeight = listHeight;
     juce::String pendingPresetPath;
+    juce::Component* tabBar = nullptr;
+    juce::String stripAreaBounds;
+    int tabRows = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

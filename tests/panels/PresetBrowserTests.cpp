@@ -6,8 +6,11 @@
 #include "panels/presets/PresetManager.h"
 #include "panels/presets/PresetManagerCategory.h"
 #include "panels/presets/PresetSegmentController.h"
+#include "support/ComponentSearch.h"
 #include "support/TestHome.h"
 #include "toolkit/FakeToolkitHost.h"
+#include "toolkit/widgets/SxNamingDialog.h"
+#include "toolkit/widgets/SxPopoverComboBox.h"
 #include "toolkit/widgets/SxScroller.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +21,7 @@ class FakeBrowserHost : public PresetBrowserHost
 {
 public:
     bool hasSourceImage() const override { return photo; }
-    bool usesLayerStackPresets() const override { return true; }
+    bool usesLayerStackPresets() const override { return layerStack; }
     void showSavePresetDialog() override { ++saveDialogs; }
     juce::StringArray getCurrentGroupTypeNames() const override { return typeNames; }
     juce::StringArray getCurrentGroupPresetFolderNames() const override { return typeNames; }
@@ -27,6 +30,7 @@ public:
 
     bool photo = true;
     bool modalHost = false;
+    bool layerStack = true;
     int saveDialogs = 0;
     juce::StringArray typeNames { "Oil" };
 };
@@ -41,6 +45,8 @@ public:
     void effectChosen (int index) override { effects.add (index); }
     juce::StringArray getGroupNames() override { return groupNames; }
     void selectGroupByIndex (int group, int, bool) override { groups.add (group); }
+    void presetFolderChanged() override { ++folderChanges; }
+    int folderChanges = 0;
 
     juce::StringArray chosen, deleted;
     juce::Array<int> effects, groups;
@@ -454,6 +460,18 @@ protected:
         return browser;
     }
 
+    // Placed as the shell places it, then built.
+    std::unique_ptr<PresetManagerCategory> makeCategoryBrowser (PresetBrowserHost& browserHost, bool projects = false)
+    {
+        auto browser = std::make_unique<PresetManagerCategory> (browserHost);
+        browser->callback = &callback;
+        browser->setProjectsEnabled (projects);
+        main.addAndMakeVisible (*browser);
+        browser->setBounds (0, 800 - 155, 1200, 155);
+        browser->buildPanel();
+        return browser;
+    }
+
     juce::Component main;
 };
 
@@ -742,4 +760,254 @@ TEST_F (PresetManagerTest, AClickOutsideCollapsesTheDockedBrowserAtOnce)
     EXPECT_TRUE (browser->isTimerRunning (PresetManager::relayoutTimerId));
     browser->timerCallback (PresetManager::relayoutTimerId);
     EXPECT_FALSE (browser->getList()->gridMode);
+}
+
+namespace
+{
+juce::StringArray tabLabels (PresetManagerCategory& browser)
+{
+    juce::StringArray names;
+    for (auto* tab : browser.getEffectStrip()->getSegments())
+        for (auto* child : tab->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                names.add (label->getText());
+    return names;
+}
+}
+
+TEST_F (PresetManagerTest, GroupsOfferTheirCategoriesAsTabsAndTheChooserSwitchesThem)
+{
+    const auto root = effectFolder();
+    for (auto* path : { "Oil/Thick", "Oil/Thin", "Pencil/Graphite", "Sketches" })
+        root.getChildFile (path).createDirectory();
+    auto browser = makeCategoryBrowser (host);
+
+    auto* button = browser->getGroupButton();
+    ASSERT_NE (button, nullptr);
+    EXPECT_TRUE (button->isVisible());
+    EXPECT_EQ (button->getButtonText(), "Oil");
+    EXPECT_EQ (button->getTooltip(), "Preset group: Oil. Click to choose another group.");
+    EXPECT_EQ (tabLabels (*browser), juce::StringArray ({ "Thick", "Thin" }));
+    EXPECT_EQ (browser->getList()->folderName, "Oil/Thick");
+    EXPECT_TRUE (browser->getStripArea()->isVisible());
+    EXPECT_EQ (browser->getStripArea()->getX(), button->getWidth() + 30);
+
+    // The chooser lists every group; picking one shows it, remembers it and says so.
+    browser->handleButton (button);
+    auto* chooser = browser->getGroupChooser();
+    ASSERT_NE (chooser, nullptr);
+    ASSERT_EQ (chooser->getNumItems(), 3);
+    EXPECT_EQ (chooser->getItemText (2), "Sketches");
+    browser->popoverItemSelected (chooser, 0); // the current group: nothing
+    EXPECT_EQ (callback.folderChanges, 0);
+    browser->popoverItemSelected (chooser, 1);
+    EXPECT_EQ (browser->getCurrentGroup(), 1);
+    EXPECT_EQ (tabLabels (*browser), juce::StringArray ({ "Graphite" }));
+    EXPECT_EQ (browser->getList()->folderName, "Pencil/Graphite");
+    EXPECT_EQ (callback.folderChanges, 1);
+    auto* settings = toolkit.applicationProperties().getUserSettings();
+    EXPECT_EQ (settings->getValue (PresetManagerCategory::lastFolderKey), "Pencil/Graphite");
+
+    // A group without sub-folders shows its own files, no tabs.
+    browser->setCurrentGroup (2, true, {}, true);
+    EXPECT_EQ (browser->getList()->folderName, "Sketches");
+    EXPECT_FALSE (browser->getStripArea()->isVisible());
+    EXPECT_EQ (settings->getValue (PresetManagerCategory::lastFolderKey), "Sketches");
+
+    // A random preset's folder text brings its group and category back.
+    browser->showFolderForPreset ("EffectPresets/Oil/Thin");
+    EXPECT_EQ (browser->getCurrentGroup(), 0);
+    EXPECT_EQ (browser->getList()->folderName, "Oil/Thin");
+    browser->showFolderForPreset ("Nowhere");
+    EXPECT_EQ (browser->getList()->folderName, "Oil/Thin");
+
+    // Disabled: the chooser stays shut and tab clicks do nothing.
+    browser->setEnabled (false);
+    EXPECT_FALSE (button->isEnabled());
+    browser->closeGroupChooser();
+    browser->handleButton (button);
+    EXPECT_EQ (browser->getGroupChooser(), nullptr);
+}
+
+TEST_F (PresetManagerTest, TheCategoryBrowserStartsInTheRememberedFolderAndFollowsTreeChanges)
+{
+    const auto root = effectFolder();
+    for (auto* path : { "Charcoal", "Oil", "Pencil" })
+        root.getChildFile (path).createDirectory();
+    auto* settings = toolkit.applicationProperties().getUserSettings();
+    settings->setValue (PresetManagerCategory::lastFolderKey, "Oil");
+
+    auto browser = makeCategoryBrowser (host);
+    EXPECT_FALSE (browser->getGroupButton()->isVisible());
+    EXPECT_EQ (browser->getList()->folderName, "Oil");
+    EXPECT_EQ (browser->getEffectStrip()->getSelectedIndex(), 1);
+    EXPECT_EQ (browser->getStripArea()->getX(), 60);
+
+    // A tab click remembers the category and shows it at once.
+    auto* pencil = browser->getEffectStrip()->getSegments()[2];
+    browser->segmentClicked (2, browser->getEffectStrip(), pencil);
+    EXPECT_EQ (browser->getList()->folderName, "Pencil");
+    EXPECT_EQ (settings->getIntValue (PresetManagerCategory::lastCategoryKey), 2);
+    EXPECT_EQ (settings->getValue (PresetManagerCategory::lastFolderKey), "Pencil");
+    EXPECT_EQ (callback.folderChanges, 1);
+
+    // Unchanged tree: the same strip; a renamed folder: new tabs, the shown folder kept.
+    auto* strip = browser->getEffectStrip();
+    browser->buildPanel();
+    EXPECT_EQ (browser->getEffectStrip(), strip);
+    ASSERT_TRUE (root.getChildFile ("Charcoal").moveFileTo (root.getChildFile ("Ink")));
+    browser->buildPanel();
+    EXPECT_EQ (tabLabels (*browser), juce::StringArray ({ "Ink", "Oil", "Pencil" }));
+    EXPECT_EQ (browser->getList()->folderName, "Pencil");
+    EXPECT_EQ (browser->getEffectStrip()->getSelectedIndex(), 2);
+}
+
+TEST_F (PresetManagerTest, AnEmptyRootShowsItsOwnPresetsWithoutGroupsOrTabs)
+{
+    writePreset (effectFolder(), "Dusk.pre");
+    auto browser = makeCategoryBrowser (host);
+    EXPECT_FALSE (browser->getGroupButton()->isVisible());
+    EXPECT_FALSE (browser->getStripArea()->isVisible());
+    EXPECT_EQ (browser->getList()->folderName, "");
+    EXPECT_EQ (browser->getList()->getPresetFiles().size(), 1);
+    EXPECT_EQ (browser->getPresetFolder(), browser->getRootPresetFolder());
+}
+
+namespace
+{
+// Records what the "Projects" group asks of the main component.
+class RecordingProjectHost : public FakeBrowserHost
+{
+public:
+    bool hasProjectGroup() const override { return true; }
+    void showAlert (const juce::String& title, const juce::String&) override { alerts.add (title); }
+    void askToReplaceProject (const juce::String& name, std::function<void (bool)> answer) override
+    {
+        replaceQuestions.add (name);
+        answer (replace);
+    }
+    void showActivity (const juce::String& text) override { activity = text; }
+    void hideActivity() override { activity.clear(); }
+    void saveProjectFile (const juce::String& path) override { saved.add (path); }
+    void openProject (const juce::File& file) override { opened.add (file.getFullPathName()); }
+    juce::StringArray alerts, replaceQuestions, saved, opened;
+    juce::String activity;
+    bool replace = false;
+};
+}
+
+TEST_F (PresetManagerTest, TheProjectsGroupSavesAndOpensProjectsBehindTheOverlay)
+{
+    RecordingProjectHost projects;
+    const auto root = effectFolder();
+    const auto oil = writePreset (root.getChildFile ("Oil"), "Dusk.pre");
+    const auto harbour = root.getChildFile ("Projects/Harbour.qzpr");
+    auto browser = makeCategoryBrowser (projects, true);
+    ASSERT_TRUE (browser->showsProjects());
+
+    // The add button asks for a project name; the answer must make a file name.
+    const auto nameTheSheet = [&] (const juce::String& name) {
+        browser->handleButton (buttonNamed (*browser, "addPresetButton"));
+        auto* dialog = test_support::findIn<SxNamingDialog> (main, [] (SxNamingDialog&) { return true; });
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getName(), "PresetSaveDialog");
+        toolkit.endModalPanel (dialog);
+        browser->namingDialogFinished (name, dialog);
+        delete dialog;
+    };
+    nameTheSheet ("../Harbour");
+    EXPECT_EQ (projects.alerts, juce::StringArray ({ "Project Not Saved" }));
+    EXPECT_FALSE (browser->isTimerRunning (PresetManagerCategory::saveProjectTimerId));
+
+    nameTheSheet ("Harbour");
+    EXPECT_EQ (browser->getPendingProjectPath(), harbour.getFullPathName());
+    EXPECT_EQ (projects.activity, "Saving Project...");
+    ASSERT_TRUE (browser->isTimerRunning (PresetManagerCategory::saveProjectTimerId));
+    harbour.replaceWithText ("project"); // what the main component writes
+    browser->timerCallback (PresetManagerCategory::saveProjectTimerId);
+    EXPECT_EQ (projects.saved, juce::StringArray ({ harbour.getFullPathName() }));
+    EXPECT_EQ (projects.activity, "");
+    EXPECT_EQ (browser->getList()->getPresetFiles().size(), 1);
+
+    // An existing name is replaced only after OK.
+    nameTheSheet ("Harbour");
+    EXPECT_EQ (projects.replaceQuestions, juce::StringArray ({ "Harbour" }));
+    EXPECT_FALSE (browser->isTimerRunning (PresetManagerCategory::saveProjectTimerId));
+    projects.replace = true;
+    nameTheSheet ("Harbour");
+    EXPECT_TRUE (browser->isTimerRunning (PresetManagerCategory::saveProjectTimerId));
+    browser->stopTimer (PresetManagerCategory::saveProjectTimerId);
+
+    // A project click opens it 100 ms later; a second click meanwhile is dropped.
+    browser->presetChosen (harbour.getFullPathName());
+    EXPECT_EQ (projects.activity, "Laoding Project...");
+    browser->presetChosen (root.getChildFile ("Projects/Other.qzpr").getFullPathName());
+    EXPECT_EQ (browser->getPendingProjectPath(), harbour.getFullPathName());
+    browser->timerCallback (PresetManagerCategory::openProjectTimerId);
+    EXPECT_EQ (projects.opened, juce::StringArray ({ harbour.getFullPathName() }));
+    EXPECT_TRUE (callback.chosen.isEmpty());
+
+    // Elsewhere the add button saves a preset and a click applies it.
+    browser->selectCategory (1, false, false);
+    EXPECT_FALSE (browser->showsProjects());
+    browser->handleButton (buttonNamed (*browser, "addPresetButton"));
+    EXPECT_EQ (projects.saveDialogs, 1);
+    browser->presetChosen (oil.getFullPathName());
+    EXPECT_EQ (callback.chosen, juce::StringArray ({ oil.getFullPathName() }));
+}
+
+TEST_F (PresetManagerTest, TheExpandedGridWrapsTheTabsIntoRowsAndTheCollapseUndoesIt)
+{
+    host.layerStack = false;
+    host.typeNames = { "Oil", "Pencil", "Ink", "Charcoal", "Pastel", "Watercolour", "Gouache", "Sketch" };
+    writePreset (effectFolder(), "Dusk.pre");
+    auto browser = makeBrowser();
+    browser->dockIntoParent();
+    browser->getDockComponent()->setBounds (0, 800 - 155, 1200, 155);
+    const int oneRowHeight = browser->getExpandedHeight();
+    auto* area = browser->getStripArea();
+    ASSERT_EQ (area->getWidth(), 1200 - 60 - 110);
+    const auto& tabs = browser->getEffectStrip()->getSegments();
+
+    // 1030 pixels hold six 150-pixel columns: eight tabs make two rows of equal columns.
+    browser->setExpanded (true, false);
+    EXPECT_EQ (browser->getTabRows(), 2);
+    EXPECT_EQ (area->getHeight(), 56);
+    EXPECT_EQ (tabs[5]->getBounds(), juce::Rectangle<int> (1030 * 5 / 6, 0, 1030 - 1030 * 5 / 6, 28));
+    EXPECT_EQ (tabs[7]->getBounds(), juce::Rectangle<int> (171, 28, 343 - 171, 28));
+    EXPECT_EQ (browser->getList()->getY(), 56);
+    EXPECT_EQ (browser->getExpandedHeight(), oneRowHeight + 28);
+    EXPECT_EQ (browser->getHeight(), browser->getExpandedHeight());
+
+    // Collapsed: one row of the tabs' own widths again.
+    browser->setExpanded (false, false);
+    EXPECT_EQ (browser->getTabRows(), 1);
+    EXPECT_EQ (area->getHeight(), 28);
+    EXPECT_EQ (tabs[7]->getX(), browser->getEffectStrip()->getSegmentsWidth (7));
+    EXPECT_EQ (tabs[7]->getY(), 0);
+    EXPECT_EQ (browser->getList()->getY(), 28);
+    EXPECT_EQ (browser->getHeight(), 155);
+}
+
+TEST_F (PresetManagerTest, SeveralLayerGroupsGiveTheCategoryBrowserAChangeAppMenu)
+{
+    callback.groupNames = { "Painting", "Drawing" };
+    effectFolder().getChildFile ("Oil").createDirectory();
+    auto browser = makeCategoryBrowser (host);
+    ASSERT_NE (browser->getGroupStrip(), nullptr);
+    auto* changeApp = buttonNamed (*browser, "changeAppButton");
+    ASSERT_NE (changeApp, nullptr);
+    EXPECT_FALSE (changeApp->isEnabled());
+    EXPECT_EQ (changeApp->getBounds(), juce::Rectangle<int> (50, 3, 120, 22));
+    browser->setEnabled (true);
+    EXPECT_TRUE (changeApp->isEnabled());
+    // The group strip's own clicks reach the main component at once.
+    browser->segmentClicked (1, browser->getGroupStrip(), browser->getGroupStrip()->getSegments()[1]);
+    EXPECT_EQ (callback.groups, juce::Array<int> ({ 1 }));
+    // The menu's answer: item 2 is group 1; a dismissed menu changes nothing.
+    browser->groupMenuChosen (0);
+    browser->groupMenuChosen (2);
+    EXPECT_EQ (callback.groups, juce::Array<int> ({ 1, 1 }));
+    // The strip area starts beside the group strip's arrow, not the down arrow.
+    EXPECT_EQ (browser->getStripArea()->getX(), 30);
 }
