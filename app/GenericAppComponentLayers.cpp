@@ -119,6 +119,9 @@ void GenericAppComponentLayers::fillShareMenu()
     shareMenuHook();
     shareMenu->addSectionTitle ("Social");
     shareMenu->addShareButton ("Follow Us", embedded (BinaryData::shareSocialIcon_png, BinaryData::shareSocialIcon_pngSize), 8);
+    if (getServiceAddress (ServiceAddress::newsletterServer).isNotEmpty())
+        shareMenu->addShareButton ("Newsletter Sign-Up",
+                                   embedded (BinaryData::shareSocialIcon_png, BinaryData::shareSocialIcon_pngSize), 11);
 
     const auto& applications = getSendToApplications();
     if (applications.empty())
@@ -187,6 +190,13 @@ void GenericAppComponentLayers::shareMenuItemChosen (int identifier)
                                                                  juce::SystemStats::getOperatingSystemName(), getModelIdentifier()));
             break;
         }
+        case 11:
+            // The sheet is modal of its own: once the menu's box has let the interface go.
+            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponentLayers> (this)] {
+                if (safe != nullptr)
+                    safe->showEmailSignup();
+            });
+            break;
         default: break;
     }
 }

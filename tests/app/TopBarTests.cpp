@@ -294,6 +294,26 @@ TEST_F (TopBarFixture, EveryChosenEntryClosesTheMenuAndRunsItsAction)
     EXPECT_NE (component->findInterfaceComponent ("PresetSaveDialog"), nullptr);
 }
 
+// With a newsletter server set, "Social" offers the sign-up; choosing it opens the sheet
+// once the menu has let the interface go.
+TEST_F (TopBarFixture, TheNewsletterEntryOpensTheSignUpSheet)
+{
+    openPhoto();
+    component->getSettings()->setValue ("newsletterServerURL", "https://news.example");
+    click ("savePhotoButton");
+    EXPECT_TRUE (menuItems().contains ("Newsletter Sign-Up=11"));
+    EXPECT_EQ (menuItems().indexOf ("Newsletter Sign-Up=11"), menuItems().indexOf ("Follow Us=8") + 1);
+    component->shareButtonClicked (11);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (component->getShareCallOut(), nullptr);
+    auto* sheet = component->findChildWithID ("EmailSignup");
+    if (sheet == nullptr)
+        for (auto* child : component->getChildren())
+            if (child->getName() == "EmailSignup")
+                sheet = child;
+    EXPECT_NE (sheet, nullptr);
+}
+
 TEST_F (TopBarFixture, EscapeAClickOutsideAndAnEntryEachGiveTheInterfaceBack)
 {
     openPhoto();
