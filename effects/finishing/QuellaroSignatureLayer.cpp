@@ -139,9 +139,34 @@ void QuellaroSignatureLayer::declareSettings()
 }
 
 //==============================================================================
+namespace
+{
+// True when the face draws Latin letters: a face without them (many installed faces cover
+// one script only) draws every letter as the same missing-glyph box.
+bool drawsLatinLetters (const juce::String& name)
+{
+    const auto typeface = juce::Font (name, 20.0f, juce::Font::plain).getTypefacePtr();
+    if (typeface == nullptr)
+        return false;
+    juce::Path upper, lower;
+    typeface->getOutlineForGlyph ('A', upper);
+    typeface->getOutlineForGlyph ('o', lower);
+    return ! upper.isEmpty() && ! lower.isEmpty() && upper.getBounds() != lower.getBounds();
+}
+}
+
 const juce::StringArray& QuellaroSignatureLayer::getFontList()
 {
-    static const juce::StringArray fonts = juce::Font::findAllTypefaceNames();
+    // The faces a signature can be typed in; all of them when none tells.
+    static const juce::StringArray fonts = []
+    {
+        const auto all = juce::Font::findAllTypefaceNames();
+        juce::StringArray latin;
+        for (const auto& name : all)
+            if (drawsLatinLetters (name))
+                latin.add (name);
+        return latin.isEmpty() ? all : latin;
+    }();
     return fonts;
 }
 

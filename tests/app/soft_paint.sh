@@ -38,6 +38,8 @@ for _ in $(seq 1 20); do
     if holds "$(stats added "120x16+1115+185")" "s > 0.1"; then added=yes; break; fi
 done
 [ -n "$added" ] || { echo "no soft paint layer was added"; exit 1; }
+# The new layer's render greys the controls while it runs: looked at once it has ended.
+wait_until_still "$HOME/added.png" || exit 1
 # The three link buttons of the Adjust page and the mask buttons of the tools row.
 for spot in "20x20+1258+452" "20x20+1258+510" "20x20+1258+622" "40x16+640+64" "40x16+706+64" "40x16+768+64"; do
     holds "$(stats added "$spot")" "s > 0.02" || { echo "nothing at $spot of the Adjust page or the tools row ($(stats added "$spot"))"; exit 1; }

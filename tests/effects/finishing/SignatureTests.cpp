@@ -371,3 +371,18 @@ TEST (SignaturePages, ADragShowsAQuarterSizePreviewOfTheMaskAndTheReleaseRenders
     EXPECT_TRUE (s.layer.needsRender());
     s.layer.destroyControls();
 }
+
+// The faces offered draw Latin letters: one that covers another script only would sign in
+// missing-glyph boxes. (Checked with the faces this machine has; none of them is needed.)
+TEST (SignatureSettings, OnlyFacesThatDrawLatinLettersAreOffered)
+{
+    const auto all = juce::Font::findAllTypefaceNames();
+    const auto& offered = QuellaroSignatureLayer::getFontList();
+    EXPECT_FALSE (offered.isEmpty());
+    for (const char* oneScript : { "Noto Sans Ogham", "Noto Sans Runic", "Noto Sans Cherokee" })
+        if (all.contains (oneScript))
+            EXPECT_FALSE (offered.contains (oneScript)) << oneScript;
+    for (const char* latin : { "DejaVu Sans", "Noto Serif", "Noto Sans" })
+        if (all.contains (latin))
+            EXPECT_TRUE (offered.contains (latin)) << latin;
+}
