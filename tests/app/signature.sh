@@ -46,7 +46,9 @@ wait_until_still "$HOME/added.png" || exit 1
 cp "$HOME/added.png" "$HOME/signed.png"
 [ -z "$shots" ] || cp "$HOME/signed.png" "$shots/signed.png"
 d="$(difference "$HOME/painted.png" "$HOME/signed.png" "$frame")"
-awk -v d="$d" 'BEGIN { exit !(d > 0.01) }' || { echo "the new layer did not sign the painting ($d)"; exit 1; }
+# Unsigned, the frame is the painting's, unchanged (0); a new layer's random colour may be
+# light over the light disc, so a little ink is enough.
+awk -v d="$d" 'BEGIN { exit !(d > 0.003) }' || { echo "the new layer did not sign the painting ($d)"; exit 1; }
 echo "the new layer signed the painting (difference $d)"
 
 # The Type group: the text editor, then Apply.
