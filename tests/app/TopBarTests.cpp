@@ -291,7 +291,9 @@ TEST_F (TopBarFixture, EveryChosenEntryClosesTheMenuAndRunsItsAction)
     // 2: the preset's naming sheet.
     click ("savePhotoButton");
     component->shareButtonClicked (2);
-    EXPECT_NE (component->findInterfaceComponent ("PresetSaveDialog"), nullptr);
+    auto* sheet = component->findInterfaceComponent ("PresetSaveDialog");
+    EXPECT_NE (sheet, nullptr);
+    delete sheet; // left open: the naming sheet frees itself only when it closes
 }
 
 // With a newsletter server set, "Social" offers the sign-up; choosing it opens the sheet
