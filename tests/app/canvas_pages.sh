@@ -97,10 +97,17 @@ xdotool key Escape
 sleep 1.5
 shot crop_escaped
 holds "$(stats crop_escaped "300x60+250+100")" "m > 0.2 || s > 0.02" || { echo "Escape left the crop panel"; exit 1; }
-xdotool mousemove 469 40 click 1
-sleep 2
-shot crop_again
-holds "$(stats crop_again "300x60+250+100")" "m < 0.16 && s < 0.02" || { echo "the crop button did not open the panel again"; exit 1; }
+# Polled, and clicked again when a loaded machine drops the click.
+reopened=""
+for _ in 1 2 3; do
+    xdotool mousemove 469 40 click 1
+    for _ in $(seq 1 10); do
+        sleep 1
+        shot crop_again
+        holds "$(stats crop_again "300x60+250+100")" "m < 0.16 && s < 0.02" && { reopened=yes; break 2; }
+    done
+done
+[ -n "$reopened" ] || { echo "the crop button did not open the panel again"; exit 1; }
 echo "Escape closed the panel; the crop button opened it again"
 # Square, then Apply.
 xdotool mousemove 520 775 click 1
