@@ -14,31 +14,10 @@ for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
 source "$(dirname "$0")/photo_window.sh"
-start_with_photo "$app"
-
-# A fixed window, so that the controls sit where this script looks for them.
-xdotool windowmove "$win" 0 0
-xdotool windowsize "$win" 1300 1150
-sleep 1
-wait_for_finished_painting "$HOME/shot.png" || exit 1
-park_style_browser 1150
-wait_until_still "$HOME/shot.png" || exit 1
-cp "$HOME/shot.png" "$HOME/painted.png"
-area="$(document_area)"
-from_painting() { convert "$HOME/painted.png" "$HOME/$1.png" -compose difference -composite -crop "$area" -format '%[fx:mean]' info:; }
+start_parked_window "$app"
 
 # The add-layer button of the layers panel, then "Aged Paint", the sixth entry.
-added=""
-for _ in $(seq 1 20); do
-    xdotool mousemove 1202 76 click 1
-    sleep 1.5
-    xdotool mousemove 1202 301 click 1
-    sleep 2
-    shot added
-    # Three rows in the layers panel: the third (Canvas) has moved down to about y 193.
-    if holds "$(stats added "120x16+1115+185")" "s > 0.1"; then added=yes; break; fi
-done
-[ -n "$added" ] || { echo "no aged paint layer was added"; exit 1; }
+add_layer_from_menu 301 "aged paint"
 
 # The cracks: a new layer starts with a filled mask, so they show at once.
 cracked=""
@@ -81,21 +60,8 @@ done
 echo "Linear showed the direction dial and Angled hid it"
 
 # Clear empties the mask: the painting shows as it was. Fill brings the cracks back.
-click_until() {
-    local x="$1" y="$2" name="$3" test="$4"
-    for _ in $(seq 1 5); do
-        xdotool mousemove "$x" "$y" click 1
-        for _ in $(seq 1 20); do
-            sleep 1
-            shot "$name"
-            d="$(from_painting "$name")"
-            if awk -v d="$d" "BEGIN { exit !($test) }"; then return 0; fi
-        done
-    done
-    return 1
-}
-click_until 724 72 cleared "d < 0.002" || { echo "Clear left the cracks (difference $d)"; exit 1; }
+click_until_document 724 72 cleared "d < 0.002" || { echo "Clear left the cracks (difference $d)"; exit 1; }
 echo "Clear took the cracks away (difference $d)"
-click_until 660 72 refilled "d > 0.004" || { echo "Fill did not bring the cracks back (difference $d)"; exit 1; }
+click_until_document 660 72 refilled "d > 0.004" || { echo "Fill did not bring the cracks back (difference $d)"; exit 1; }
 echo "Fill brought the cracks back (difference $d)"
 exit 0

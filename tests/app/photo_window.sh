@@ -169,3 +169,56 @@ park_style_browser() {
     done
     sleep 1
 }
+
+# start_parked_window <application>: the application on the photo in a fixed 1300 x 1150
+# window at 0, 0 (so that the controls sit where the layer scripts look for them), the
+# Style Browser slid away and the painting at rest, kept in $HOME/painted.png; exits the
+# test when there is no painting.
+start_parked_window() {
+    start_with_photo "$1"
+    xdotool windowmove "$win" 0 0
+    xdotool windowsize "$win" 1300 1150
+    sleep 1
+    wait_for_finished_painting "$HOME/shot.png" || exit 1
+    park_style_browser 1150
+    wait_until_still "$HOME/shot.png" || exit 1
+    cp "$HOME/shot.png" "$HOME/painted.png"
+}
+
+# add_layer_from_menu <entry y> <what>: in a window started by start_parked_window, the
+# layers panel's add-layer button, then the menu's entry at y, tried again until the panel
+# shows a third row (the Canvas row moved down to about y 193); the screenshot is left in
+# $HOME/added.png. Exits the test when no layer was added.
+add_layer_from_menu() {
+    for _ in $(seq 1 20); do
+        xdotool mousemove 1202 76 click 1
+        sleep 1.5
+        xdotool mousemove 1202 "$1" click 1
+        sleep 2
+        shot added
+        holds "$(stats added "120x16+1115+185")" "s > 0.1" && return 0
+    done
+    echo "no $2 layer was added"
+    exit 1
+}
+
+# from_painting <name>: how far $HOME/<name>.png differs from $HOME/painted.png in the
+# document area.
+from_painting() { difference "$HOME/painted.png" "$HOME/$1.png" "$(document_area)"; }
+
+# click_until_document <x> <y> <name> <condition on d>: clicks at x, y and looks once a
+# second, clicking again after 20 s, up to five times, until the condition holds for d,
+# from_painting of the screenshot <name>; d is left set.
+click_until_document() {
+    local x="$1" y="$2" name="$3" test="$4"
+    for _ in $(seq 1 5); do
+        xdotool mousemove "$x" "$y" click 1
+        for _ in $(seq 1 20); do
+            sleep 1
+            shot "$name"
+            d="$(from_painting "$name")"
+            if awk -v d="$d" "BEGIN { exit !($test) }"; then return 0; fi
+        done
+    done
+    return 1
+}

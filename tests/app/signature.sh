@@ -16,32 +16,13 @@ for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
 source "$(dirname "$0")/photo_window.sh"
-start_with_photo "$app"
-
-# A fixed window, so that the controls sit where this script looks for them.
-xdotool windowmove "$win" 0 0
-xdotool windowsize "$win" 1300 1150
-sleep 1
-wait_for_finished_painting "$HOME/shot.png" || exit 1
-park_style_browser 1150
-wait_until_still "$HOME/shot.png" || exit 1
-cp "$HOME/shot.png" "$HOME/painted.png"
+start_parked_window "$app"
 
 # The signature's frame, 700 x 250 at the middle of the working image, in the view.
 frame="340x120+352+558"
 
 # The add-layer button of the layers panel, then "Signature", the seventh entry.
-added=""
-for _ in $(seq 1 20); do
-    xdotool mousemove 1202 76 click 1
-    sleep 1.5
-    xdotool mousemove 1202 336 click 1
-    sleep 2
-    shot added
-    # Three rows in the layers panel: the third (Canvas) has moved down to about y 193.
-    if holds "$(stats added "120x16+1115+185")" "s > 0.1"; then added=yes; break; fi
-done
-[ -n "$added" ] || { echo "no signature layer was added"; exit 1; }
+add_layer_from_menu 336 "signature"
 wait_until_still "$HOME/added.png" || exit 1
 cp "$HOME/added.png" "$HOME/signed.png"
 [ -z "$shots" ] || cp "$HOME/signed.png" "$shots/signed.png"
