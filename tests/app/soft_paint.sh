@@ -29,8 +29,9 @@ echo "ADJUST : Soft Paint shows its rows and the mask buttons"
 # Nothing shows until the mask is filled.
 wait_until_still "$HOME/added.png" || exit 1
 before="$(from_painting added)"
-awk -v d="$before" 'BEGIN { exit !(d < 0.01) }' || { echo "the new layer changed the document before Fill ($before)"; exit 1; }
+awk -v d="$before" 'BEGIN { exit !(d < 0.003) }' || { echo "the new layer changed the document before Fill ($before)"; exit 1; }
 
-click_until_document 660 72 filled "d > 0.03" || { echo "Fill did not bring the soft paint in (difference $d)"; exit 1; }
+# The painting of this smooth photo is itself smooth: the soft paint moves it by about 0.02.
+click_until_document 660 72 filled "d > 0.01" || { echo "Fill did not bring the soft paint in (difference $d)"; exit 1; }
 echo "Fill painted the soft paint over the document (difference $d)"
 exit 0
