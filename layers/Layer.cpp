@@ -211,6 +211,18 @@ void Layer::controlChanged (juce::Component* control)
         attachment->controlChanged (control);
 }
 
+void Layer::settingControlChanged (const LayerSettingRow&)
+{
+    commitControlChange();
+}
+
+void Layer::commitControlChange()
+{
+    refreshControls();
+    recordUndoState();
+    notifyChanged();
+}
+
 void Layer::comboBoxChanged (juce::ComboBox* comboBox) { controlChanged (comboBox); }
 void Layer::timerCallback (int timerId) { stopTimer (timerId); }
 void Layer::segmentChanged (int, juce::Component*) {}

@@ -92,6 +92,10 @@ public:
     virtual void createSettingsPages();
     virtual int getSettingsPageCount() const { return 0; }
     void controlChanged (juce::Component* control) override;
+    // A control made from a settings row (LayerPageBuilder) wrote the row's field: the
+    // pages show it, a step is recorded and the layer renders again. Types with a rule of
+    // their own for a row extend it.
+    virtual void settingControlChanged (const LayerSettingRow& row);
     void comboBoxChanged (juce::ComboBox* comboBox) override;
     void timerCallback (int timerId) override;
     void segmentChanged (int selectedIndex, juce::Component* sender) override;
@@ -244,6 +248,8 @@ protected:
     std::unique_ptr<juce::Component> toolsPanel;
 
     void releaseCompositeCache();
+    // The plain rule of a control: refresh the pages, record a step, re-render.
+    void commitControlChange();
 
 private:
     SxImageRgbaBytes* ensureBuffer (SxImageRgbaBytes*& buffer, const LayerRenderInfo& info);

@@ -104,6 +104,47 @@ LayerSettingRow& LayerSettingRow::resetColourWhenMissing()
     return *this;
 }
 
+LayerSettingRow& LayerSettingRow::slider (const juce::String& name, const juce::String& toolTip)
+{
+    control = Control::slider;
+    componentName = name;
+    tip = toolTip;
+    singleLine = false;
+    return *this;
+}
+
+LayerSettingRow& LayerSettingRow::singleLineSlider (const juce::String& name, const juce::String& toolTip)
+{
+    slider (name, toolTip);
+    singleLine = true;
+    return *this;
+}
+
+LayerSettingRow& LayerSettingRow::checkBox (const juce::String& name, const juce::String& toolTip)
+{
+    control = Control::checkBox;
+    componentName = name;
+    tip = toolTip;
+    return *this;
+}
+
+LayerSettingRow& LayerSettingRow::segments (const juce::String& name, const juce::String& toolTip,
+                                            const juce::StringArray& captions, const juce::StringArray& segmentToolTips)
+{
+    control = Control::segments;
+    componentName = name;
+    tip = toolTip;
+    segmentLabels = captions;
+    segmentTips = segmentToolTips;
+    return *this;
+}
+
+LayerSettingRow& LayerSettingRow::linkedAcrossLayers (const juce::String& buttonName)
+{
+    linkButtonName = buttonName;
+    return *this;
+}
+
 LayerSettingRow& LayerSettingsTable::add (const juce::String& key, LayerSettingRow::Kind kind)
 {
     // A key declared twice would be written twice and read into the wrong field.
@@ -280,6 +321,16 @@ const LayerSettingRow* LayerSettingsTable::find (const juce::String& key) const
 {
     for (auto& row : rows)
         if (row.kind != LayerSettingRow::Kind::handWritten && row.key == key)
+            return &row;
+    return nullptr;
+}
+
+const LayerSettingRow* LayerSettingsTable::findByControl (const juce::String& componentName) const
+{
+    if (componentName.isEmpty())
+        return nullptr;
+    for (auto& row : rows)
+        if (row.control != LayerSettingRow::Control::none && row.componentName == componentName)
             return &row;
     return nullptr;
 }

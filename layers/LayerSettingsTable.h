@@ -12,11 +12,16 @@
 class SxPropertySet;
 
 // One declared setting of a layer: its stored key, the field it is bound to, what a missing
-// key gives, what reset and randomise do, and the slider's range and label. Rows are made by
-// LayerSettingsTable's add calls and refined by the chained setters right away.
+// key gives, what reset and randomise do, and the control a page makes for it (kind, range,
+// label, tool tip, component name). Rows are made by LayerSettingsTable's add calls and
+// refined by the chained setters right away; a layer type may refine an inherited row in
+// its constructor.
 struct LayerSettingRow
 {
     enum class Kind { integer, number, flag, text, colour, handWritten };
+    // What LayerPageBuilder makes for the row: none, a slider over the range (numbers), a
+    // check box (flags) or a row of segments, one per index of the range (integers).
+    enum class Control { none, slider, checkBox, segments };
 
     juce::String key;
     Kind kind = Kind::number;
@@ -51,6 +56,17 @@ struct LayerSettingRow
     double rangeMax = 1.0;
     juce::String label;
 
+    Control control = Control::none;
+    juce::String componentName;
+    juce::String tip;
+    // Sliders: the caption beside the track instead of above it (an options row).
+    bool singleLine = false;
+    // Segments: one caption and, when given, one tool tip a segment.
+    juce::StringArray segmentLabels;
+    juce::StringArray segmentTips;
+    // Set for a setting linked across layers: its link button's component name.
+    juce::String linkButtonName;
+
     // Hand-written rows: keys the table cannot express, written and read at this position.
     std::function<void (SxPropertySet&, const LayerSettingsContext&)> saveFunction;
     std::function<void (const SxPropertySet&, const LayerSettingsContext&)> loadFunction;
@@ -64,6 +80,18 @@ struct LayerSettingRow
     LayerSettingRow& randomise (double minimum, double maximum);
     LayerSettingRow& keepWhenMissing();
     LayerSettingRow& resetColourWhenMissing();
+
+    // The page's control for the row; tip may be empty.
+    LayerSettingRow& slider (const juce::String& name, const juce::String& toolTip);
+    LayerSettingRow& singleLineSlider (const juce::String& name, const juce::String& toolTip);
+    LayerSettingRow& checkBox (const juce::String& name, const juce::String& toolTip);
+    // With toolTip for every segment where segmentToolTips is empty.
+    LayerSettingRow& segments (const juce::String& name, const juce::String& toolTip, const juce::StringArray& captions,
+                               const juce::StringArray& segmentToolTips = {});
+    // The setting can be linked across layers by the button of this name shown beside its
+    // control; an empty name takes the link away.
+    LayerSettingRow& linkedAcrossLayers (const juce::String& buttonName);
+    bool isLinkedAcrossLayers() const noexcept { return linkButtonName.isNotEmpty(); }
 };
 
 // A layer's settings, declared once. Saving, loading, reset, randomise, copying between
@@ -94,6 +122,8 @@ public:
     void randomise();
 
     const LayerSettingRow* find (const juce::String& key) const;
+    // The row whose page control has this component name; null for any other control.
+    const LayerSettingRow* findByControl (const juce::String& componentName) const;
     // The same row to change, for a type that resets an inherited setting its own way.
     LayerSettingRow* findRow (const juce::String& key);
     float* findFloat (const juce::String& key) const;

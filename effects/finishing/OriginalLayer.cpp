@@ -17,6 +17,7 @@
 #include "gpu/OverlayTexture.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerPageBuilder.h"
 #include "toolkit/widgets/GenericImageList.h"
 #include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxMainTabComponent.h"
@@ -62,20 +63,22 @@ void OriginalLayer::declareSettings()
     if (auto* row = settings.findRow ("layerOpacity"))
         row->resetTo (0.9);
     // Randomised by hand: its draw depends on a second draw.
-    settings.addFloat ("overlayStrength", overlayStrength, 0.0f).resetTo (0.0).range (0.0, 1.0).withLabel ("Artistic Finish");
+    linkAcrossLayers (settings.addFloat ("overlayStrength", overlayStrength, 0.0f).resetTo (0.0).range (0.0, 1.0),
+                      PaintingLink::artisticFinish);
     settings.addText ("overlayTextureFileName", overlayTextureFileName, "Artistic_01").resetToText ("Artistic_01");
-    settings.addFloat ("canvasDepth", canvasDepth, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0)
-        .withLabel ("Canvas Strength");
+    linkAcrossLayers (settings.addFloat ("canvasDepth", canvasDepth, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0),
+                      PaintingLink::canvasStrength);
     settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { linked.save (set, false); },
                              [this] (const SxPropertySet& set, const LayerSettingsContext& context) { linked.load (set, context); });
-    settings.addFloat ("saturation", saturation, 0.0f).resetTo (0.0).randomise (0.4, 0.75).range (0.0, 1.0).withLabel ("Color Enhance");
+    linkAcrossLayers (settings.addFloat ("saturation", saturation, 0.0f).resetTo (0.0).randomise (0.4, 0.75).range (0.0, 1.0),
+                      PaintingLink::colorEnhance);
     // Set at construction only; a reset keeps it.
     settings.addFlag ("initialFill", initialFill, false);
     maskTools.addStrokeRow (settings);
     // Stored so that reopening, undo and copies keep it; older sets read the middle of its
     // random range.
     settings.addFloat ("softPaintStrength", softPaintStrength, 0.85f).resetTo (0.25).randomise (0.7, 1.0).range (0.0, 1.0)
-        .withLabel ("Soft Paint");
+        .withLabel ("Soft Paint").slider ("softPaintSlider", {});
 }
 
 //==============================================================================
@@ -222,25 +225,21 @@ std::unique_ptr<SxMainTabComponent> OriginalLayer::createSettingsPage (int index
     if (index != 0)
         return page;
     paintingPictures::makeAdjustPage (*page);
-    auto slider = [this] (const char* name, const char* label, float* field, const char* tip)
-    { return SxLabelSlider::makeBound (name, label, field, tip, this, 1.0, false); };
-    auto linkedRow = [this, &page] (const char* sliderName, const char* label, const char* linkName, float* field,
-                                    const char* tip, LinkedControl& control, bool finish)
+    LayerPageBuilder rows (*this, *page);
+    auto linkedRow = [this, &page, &rows] (const char* key, LinkedControl& control, bool finish)
     {
-        page->addRow (makeLinkedRow (*this, sliderName, label, linkName, field, tip, control,
+        const auto& row = rows.getRow (key);
+        page->addRow (makeLinkedRow (*this, row, getLinkedField (linked, row), control,
                                      finish ? &finishList : nullptr, linked.getArtisticFinishName()),
                       false);
     };
 
-    page->addRow (slider ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers"), false);
-    linkedRow ("canvasStrengthSlider", "Canvas Strength", "canvasStrengthLinkButton", linked.getCanvasStrengthField(),
-               "Adjust the amount of canvas seen in the paint", canvasStrengthControl, false);
-    linkedRow ("colorEnhanceSlider", "Color Enhance", "colorEnhanceLinkButton", linked.getColorEnhanceField(),
-               "Increase to make the painting bright and colorful", colorEnhanceControl, false);
-    page->addRow (slider ("softPaintSlider", "Soft Paint", &softPaintStrength, ""), false);
-    linkedRow ("artisticFinishStrengthSlider", "Artistic Finish", "artisticFinishLinkButton",
-               linked.getArtisticFinishStrengthField(), "Adds mottled light and color to the painting", artisticFinishControl,
-               true);
+    page->addRow (SxLabelSlider::makeBound ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers", this),
+                  false);
+    linkedRow ("canvasDepth", canvasStrengthControl, false);
+    linkedRow ("saturation", colorEnhanceControl, false);
+    rows.addRow ("softPaintStrength");
+    linkedRow ("overlayStrength", artisticFinishControl, true);
     page->relayout();
     return page;
 }
@@ -273,13 +272,6 @@ void OriginalLayer::imageListItemChosen (GenericImageList* list, int index)
     notifyChanged();
 }
 
-void OriginalLayer::commitControlChange()
-{
-    refreshControls();
-    recordUndoState();
-    notifyChanged();
-}
-
 void OriginalLayer::controlChanged (juce::Component* control)
 {
     Layer::controlChanged (control);
@@ -288,10 +280,6 @@ void OriginalLayer::controlChanged (juce::Component* control)
         return;
     if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
         return;
-    auto& links = getPaintingLinks();
-    auto* manager = getLayerManager();
-    auto renderAll = [manager] { if (manager != nullptr) manager->markAllNeedRender(); };
-
     if (name == "layerOpacitySlider")
     {
         // Only the blend changes: re-composite, no render.
@@ -301,10 +289,22 @@ void OriginalLayer::controlChanged (juce::Component* control)
         recordUndoState();
         return;
     }
-    if ((name == "canvasStrengthSlider" && links.canvasStrengthLinked)
-        || (name == "colorEnhanceSlider" && links.colorEnhanceLinked) || name == "artisticFinishStrengthSlider")
-        renderAll();
-    else if (linked.toggleLink (name))
-        renderAll();
+    if (auto* row = settings.findByControl (name))
+    {
+        settingControlChanged (*row);
+        return;
+    }
+    if (linked.toggleLink (name))
+        if (auto* manager = getLayerManager())
+            manager->markAllNeedRender();
     commitControlChange();
+}
+
+void OriginalLayer::settingControlChanged (const LayerSettingRow& row)
+{
+    // The finish strength reaches every layer of the stack whether or not its link is on.
+    if (isLinkOn (row) || row.floatField == &overlayStrength)
+        if (auto* manager = getLayerManager())
+            manager->markAllNeedRender();
+    MaskedFinishingLayer::settingControlChanged (row);
 }

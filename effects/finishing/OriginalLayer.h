@@ -51,6 +51,8 @@ public:
     juce::Component* getRevealControl() override { return maskTools.getRevealControl(); }
     void imageListItemChosen (GenericImageList* list, int index) override;
     void controlChanged (juce::Component* control) override;
+    // The linked rows reach every layer while linked, the finish strength always.
+    void settingControlChanged (const LayerSettingRow& row) override;
 
     const SxImageRgbaBytes* getOutputImage() const noexcept { return output.get(); }
     bool ignoresLinks() const noexcept { return linked.ignoresLinks(); }
@@ -79,7 +81,6 @@ protected:
 
 private:
     void declareSettings();
-    void commitControlChange();
 
     LinkedLayerValues linked;
 

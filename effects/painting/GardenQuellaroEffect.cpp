@@ -12,13 +12,13 @@
 #include "gpu/SpriteRendererTextured.h"
 #include "gpu/SpriteSheet.h"
 #include "layers/LayerCallback.h"
+#include "layers/LayerPageBuilder.h"
 #include "platform/SystemLog.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxImageButton.h"
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxLabelColorPicker.h"
 #include "toolkit/widgets/SxLabelControls.h"
-#include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxLayoutComponent.h"
 
 #include <algorithm>
@@ -47,14 +47,24 @@ int limitChannel (int v)
 
 GardenQuellaroEffect::GardenQuellaroEffect()
 {
-    settings.addInt ("colorPalette", colorPalette, 0).range (0.0, numFixedPalettes);
-    settings.addInt ("effectStyle", effectStyle, 0).range (0.0, 1.0);
+    juce::StringArray paletteNumbers;
+    for (int i = 0; i <= numFixedPalettes; ++i)
+        paletteNumbers.add (juce::String (i));
+    settings.addInt ("colorPalette", colorPalette, 0).range (0.0, numFixedPalettes).withLabel ("Limited Palette")
+        .segments ("colorPaletteStyleSegment", "Choose the Artist Palette style", paletteNumbers,
+                   { "Uses Tones pulled from the image", "Blue Tones", "Red Tones", "Gold & Red Tones", "Blue & Gold Tones",
+                     "Green & Pink Tones", "Orange & Brown Tones", "Pink Tones" });
+    settings.addInt ("effectStyle", effectStyle, 0).range (0.0, 1.0).randomise (0.0, 1.0).withLabel ("Artist Palettes")
+        .segments ("effectStyleSegment", {}, { "Limited", "Full" },
+                   { "Randomly replaces the painting color with the 5 selected below in the palette color boxes",
+                     "Replaces the painting color with the closest match to the 5 selected below in the palette color boxes" });
     for (int k = 0; k < paletteSlots; ++k)
         settings.addColour ("color" + juce::String (k + 1), reinterpret_cast<uint8_t*> (&palette[(size_t) k]), 0, 0, 0, 0);
-    colorPalette = 0;
-    effectStyle = 0;
-    palette.fill (0u);
-    paletteCount = 0;
+    // This finish has no link: its strength is the palette overlay's, on a slider of its own.
+    settings.findRow ("overlayStrength")->randomise (0.25, 0.75).withLabel ("Strength")
+        .slider ("overlayStrengthSlider", "Use this with Artist Palettes to increase how much palette color is applied to the painting")
+        .linkedAcrossLayers ({});
+    // The painting layer drew the strength its own way before the row had this range.
     overlayStrength = randomFloat() * 0.5f + 0.25f;
 }
 
@@ -77,11 +87,7 @@ std::vector<uint32_t> GardenQuellaroEffect::getPaletteColours() const
 void GardenQuellaroEffect::randomizeSettings()
 {
     makeRandomPalette();
-    effectStyle = (int) (randomFloat() * 2.0f);
     QuellaroEffect::randomizeSettings();
-    overlayStrength = randomFloat() * 0.5f + 0.25f;
-    if (! settingsPages.empty())
-        refreshControls();
 }
 
 void GardenQuellaroEffect::loadSettings (const SxPropertySet& set, const LayerSettingsContext& context)
@@ -150,33 +156,12 @@ void GardenQuellaroEffect::choosePalette (int index)
 
 void GardenQuellaroEffect::appendPageRows (SxLayoutComponent& page)
 {
-    auto* style = new SxLabelSegmentController ("effectStyleSegment", "Artist Palettes", &effectStyle, 0, false);
-    style->addSegments ("Limited", 1);
-    style->addSegments ("Full", 1);
-    style->addSegmentTooltip ("Randomly replaces the painting color with the 5 selected below in the palette color boxes");
-    style->addSegmentTooltip ("Replaces the painting color with the closest match to the 5 selected below in the palette color boxes");
-    style->callback = this;
-    style->setSize (256, 53);
-    style->buildSegments();
-    page.addRow (style, false);
-
-    auto* strength = makeSlider ("overlayStrengthSlider", "Strength", &overlayStrength,
-                                 "Use this with Artist Palettes to increase how much palette color is applied to the painting");
-    page.addRow (strength, false);
+    LayerPageBuilder rows (*this, page);
+    rows.addRow ("effectStyle");
+    auto* strength = rows.addRow ("overlayStrength");
     page.setSpaceBefore (strength, -5);
-
-    auto* chooser = new SxLabelSegmentController ("colorPaletteStyleSegment", "Limited Palette", &colorPalette, 0, false);
-    chooser->setTooltip ("Choose the Artist Palette style");
-    for (int i = 0; i <= numFixedPalettes; ++i)
-        chooser->addSegments (juce::String (i), 1);
-    for (const char* tip : { "Uses Tones pulled from the image", "Blue Tones", "Red Tones", "Gold & Red Tones",
-                             "Blue & Gold Tones", "Green & Pink Tones", "Orange & Brown Tones", "Pink Tones" })
-        chooser->addSegmentTooltip (tip);
-    chooser->callback = this;
-    chooser->setSize (256, 53);
-    chooser->buildSegments();
-    paletteChooser = chooser;
-    page.addRow (chooser, false);
+    auto* chooser = rows.addRow ("colorPalette");
+    paletteChooser = dynamic_cast<SxLabelSegmentController*> (chooser);
     page.setSpaceBefore (chooser, -5);
 
     auto* row = new SxComponent ("paletteColorsRow");
@@ -228,12 +213,14 @@ void GardenQuellaroEffect::controlChanged (juce::Component* control)
         commitControlChange();
         return;
     }
-    if (name == "colorPaletteStyleSegment")
-    {
-        choosePalette (colorPalette);
-        refreshControls();
-    }
     QuellaroEffect::controlChanged (control);
+}
+
+void GardenQuellaroEffect::settingControlChanged (const LayerSettingRow& row)
+{
+    if (row.intField == &colorPalette)
+        choosePalette (colorPalette);
+    QuellaroEffect::settingControlChanged (row);
 }
 
 void GardenQuellaroEffect::shufflePalette (StrokeRandomSource& random)

@@ -20,7 +20,8 @@ public:
     juce::String getTypeName() const override { return "En Plein Air"; }
     juce::String getPresetFolderName() const override { return "Landscape"; }
 
-    // A palette from the photo, a random style, the painting layer's draws, a new strength.
+    // A palette from the photo, then the painting layer's draws with a random style and
+    // the overlay's strength.
     void randomizeSettings() override;
     // Loading sets all five slots and a count of 5.
     void loadSettings (const SxPropertySet& set, const LayerSettingsContext& context) override;
@@ -32,9 +33,11 @@ public:
     void applyArtisticFinish (SxImageRgbaBytes& colourImage, const LayerRenderInfo& info) override;
 
     // "randomButton": a new palette from the photo (palette 0) or the slots in use
-    // reordered, from a generator seeded by the layer's seed; the palette chooser fills the
-    // slots of the chosen palette; then as the painting layer's controls.
+    // reordered, from a generator seeded by the layer's seed; then as the painting layer's
+    // controls.
     void controlChanged (juce::Component* control) override;
+    // The palette chooser fills the slots of the chosen palette; then as the painting layer's.
+    void settingControlChanged (const LayerSettingRow& row) override;
 
     // Up to five colours picked from the full photo (the callback's original image). Without
     // a photo, or when no colours can be extracted, the palette stays as it was.
@@ -57,8 +60,7 @@ public:
     int paletteCount = 0;
 
 protected:
-    // The finish row gives way to the palette's strength slider and random button.
-    bool pageShowsControl (const juce::String& name) const override { return name != "artisticFinishStrengthSlider"; }
+    // The palette rows, where the finish row of the painting layer would be.
     void appendPageRows (SxLayoutComponent& page) override;
 
 public:

@@ -9,30 +9,24 @@
 #include "gpu/CanvasRelief.h"
 #include "gpu/SpriteRendererTextured.h"
 #include "gpu/SpriteSheet.h"
+#include "layers/LayerPageBuilder.h"
 #include "platform/SystemLog.h"
-#include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxLayoutComponent.h"
 
 #include <cmath>
 
 ImpressionEffect::ImpressionEffect()
 {
-    settings.addFloat ("strokeAngleAdjust", strokeAngleAdjust, 0.0f).range (0.0, 1.0).withLabel ("Stroke Angle");
-    strokeAngleAdjust = 0.0f;
-}
-
-void ImpressionEffect::randomizeSettings()
-{
-    QuellaroEffect::randomizeSettings();
-    mBrushSize = randomFloat() * 0.35f + 0.65f;
-    brushThickness = randomFloat() * 0.3f + 0.7f;
-    canvasDepth = randomFloat() * 0.25f + 0.5f;
-    bristleDepth = randomFloat() * 0.5f + 0.5f;
-    bristleStrength = randomFloat() * 0.5f + 0.5f;
-    strokeAngleAdjust = randomFloat() * 0.3f - 0.15f;
-    brushStyle = 8;
-    if (! settingsPages.empty())
-        refreshControls();
+    settings.addFloat ("strokeAngleAdjust", strokeAngleAdjust, 0.0f).range (0.0, 1.0).withLabel ("Stroke Angle")
+        .randomise (-0.15, 0.15)
+        .slider ("strokeAngleSlider", "Move left to make strokes follow image closer and right for abstract ones");
+    // Randomising favours large, thick abstract strokes with the abstract brush.
+    settings.findRow ("mBrushSize")->randomise (0.65, 1.0);
+    settings.findRow ("brushThickness")->randomise (0.7, 1.0);
+    settings.findRow ("canvasDepth")->randomise (0.5, 0.75);
+    settings.findRow ("bristleDepth")->randomise (0.5, 1.0);
+    settings.findRow ("bristleStrength")->randomise (0.5, 1.0);
+    settings.findRow ("brushStyle")->randomise (8.0, 8.0);
 }
 
 void ImpressionEffect::loadSettings (const SxPropertySet& set, const LayerSettingsContext& context)
@@ -44,9 +38,7 @@ void ImpressionEffect::loadSettings (const SxPropertySet& set, const LayerSettin
 
 void ImpressionEffect::appendPageRows (SxLayoutComponent& page)
 {
-    page.addRow (makeSlider ("strokeAngleSlider", "Stroke Angle", &strokeAngleAdjust,
-                             "Move left to make strokes follow image closer and right for abstract ones"),
-                 false);
+    LayerPageBuilder (*this, page).addRow ("strokeAngleAdjust");
 }
 
 float ImpressionEffect::adjustStrokeAngle (float angle, StrokeRandomSource& random)

@@ -8,14 +8,13 @@
 class ImpressionEffect : public QuellaroEffect
 {
 public:
+    // The painting layer's settings with the Tache's random ranges and the stroke angle.
     ImpressionEffect();
 
     std::unique_ptr<Layer> clone() const override { return std::make_unique<ImpressionEffect>(); }
     juce::String getTypeName() const override { return "Tache"; }
     juce::String getPresetFolderName() const override { return "Tache"; }
 
-    // The painting layer's draws, then the Tache ranges and the abstract brush.
-    void randomizeSettings() override;
     void loadSettings (const SxPropertySet& set, const LayerSettingsContext& context) override;
     bool usesDetailEllipses() const override { return false; }
     // The angle plus (draw x 0.8 - 0.4) x strokeAngleAdjust; draws even at 0.

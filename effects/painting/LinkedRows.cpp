@@ -5,24 +5,64 @@
 
 #include "foundation/data/ResourceArchiveNames.h"
 #include "layers/Layer.h"
+#include "layers/LayerPageBuilder.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/GenericImageList.h"
 #include "toolkit/widgets/SxImageButton.h"
 #include "toolkit/widgets/SxLabelSlider.h"
 
-SxComponent* makeLinkedRow (Layer& owner, const char* sliderName, const char* label, const char* linkName, float* field,
-                            const char* tip, LinkedControl& control,
+namespace
+{
+// The three settings the painting links can join, in PaintingLink's order.
+struct LinkedSetting
+{
+    const char* linkButton;
+    const char* sliderName;
+    const char* label;
+    const char* tip;
+    bool PaintingLinks::* linked;
+    float* (LinkedLayerValues::* field)();
+};
+
+const LinkedSetting linkedSettings[] = {
+    { "canvasStrengthLinkButton", "canvasStrengthSlider", "Canvas Strength", "Adjust the amount of canvas seen in the paint",
+      &PaintingLinks::canvasStrengthLinked, &LinkedLayerValues::getCanvasStrengthField },
+    { "colorEnhanceLinkButton", "colorEnhanceSlider", "Color Enhance", "Increase to make the painting bright and colorful",
+      &PaintingLinks::colorEnhanceLinked, &LinkedLayerValues::getColorEnhanceField },
+    { "artisticFinishLinkButton", "artisticFinishStrengthSlider", "Artistic Finish", "Adds mottled light and color to the painting",
+      &PaintingLinks::artisticFinishLinked, &LinkedLayerValues::getArtisticFinishStrengthField },
+};
+
+const LinkedSetting* findLinkedSetting (const juce::String& linkButton)
+{
+    for (auto& setting : linkedSettings)
+        if (linkButton == setting.linkButton)
+            return &setting;
+    return nullptr;
+}
+} // namespace
+
+LayerSettingRow& linkAcrossLayers (LayerSettingRow& row, PaintingLink link)
+{
+    const auto& setting = linkedSettings[(size_t) link];
+    return row.withLabel (setting.label).slider (setting.sliderName, setting.tip).linkedAcrossLayers (setting.linkButton);
+}
+
+SxComponent* makeLinkedRow (Layer& owner, const LayerSettingRow& row, float* field, LinkedControl& control,
                             juce::Component::SafePointer<GenericImageList>* finishList, const juce::String& finishName)
 {
+    jassert (row.isLinkedAcrossLayers());
     const bool finish = finishList != nullptr;
     auto* holder = new SxComponent ("canvasStrengthHolder");
     setBoundsExpression (*holder, finish ? "0, 0, parent.width, 52" : "0, 0, parent.width, 48");
     holder->setSize (256, finish ? 52 : 48);
     // Expressions are set once the control has its holder, which they are read against.
-    auto* slider = SxLabelSlider::makeBound (sliderName, label, field, tip, &owner, 1.0, false);
+    auto* slider = static_cast<SxLabelSlider*> (LayerPageBuilder::makeControl (owner, row));
+    slider->setValuePointer (field);
+    slider->updateComponent();
     holder->addAndMakeVisible (slider);
     setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");
-    auto* link = new SxImageButton (linkName);
+    auto* link = new SxImageButton (row.linkButtonName);
     link->setClickingTogglesState (false);
     paintingPictures::setButtonPicture (*link, paintingPictures::Picture::linkUnlinked);
     link->setTooltip ("Link all layers to this setting");
@@ -50,24 +90,34 @@ SxComponent* makeLinkedRow (Layer& owner, const char* sliderName, const char* la
     return holder;
 }
 
+bool isLinkOn (const LayerSettingRow& row)
+{
+    auto* setting = findLinkedSetting (row.linkButtonName);
+    return setting != nullptr && getPaintingLinks().*(setting->linked);
+}
+
+float* getLinkedField (LinkedLayerValues& values, const LayerSettingRow& row)
+{
+    auto* setting = findLinkedSetting (row.linkButtonName);
+    return setting != nullptr ? (values.*(setting->field)) () : nullptr;
+}
+
 void refreshLinkedControls (LinkedControl& canvas, LinkedControl& enhance, LinkedControl& finish,
                             LinkedLayerValues& values, GenericImageList* finishList)
 {
-    const auto& links = getPaintingLinks();
-    auto rebind = [] (LinkedControl& control, float* field, bool linked)
+    for (auto* control : { &canvas, &enhance, &finish })
     {
-        if (control.slider != nullptr)
-            control.slider->setValuePointer (field);
-        if (auto* button = dynamic_cast<juce::ImageButton*> (control.link.getComponent()))
-        {
-            button->setToggleState (linked, juce::dontSendNotification);
-            paintingPictures::setButtonPicture (*button, linked ? paintingPictures::Picture::linkLinked
-                                                                : paintingPictures::Picture::linkUnlinked);
-        }
-    };
-    rebind (canvas, values.getCanvasStrengthField(), links.canvasStrengthLinked);
-    rebind (enhance, values.getColorEnhanceField(), links.colorEnhanceLinked);
-    rebind (finish, values.getArtisticFinishStrengthField(), links.artisticFinishLinked);
+        auto* button = dynamic_cast<juce::ImageButton*> (control->link.getComponent());
+        auto* setting = button != nullptr ? findLinkedSetting (button->getName()) : nullptr;
+        if (setting == nullptr)
+            continue;
+        const bool linked = getPaintingLinks().*(setting->linked);
+        if (control->slider != nullptr)
+            control->slider->setValuePointer ((values.*(setting->field)) ());
+        button->setToggleState (linked, juce::dontSendNotification);
+        paintingPictures::setButtonPicture (*button, linked ? paintingPictures::Picture::linkLinked
+                                                            : paintingPictures::Picture::linkUnlinked);
+    }
     if (finishList != nullptr)
         finishList->selectItemByName (values.getArtisticFinishName());
 }

@@ -20,6 +20,7 @@
 #include "toolkit/widgets/SxRoundRectangleButton.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerPageBuilder.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxBrushSizeSlider.h"
 #include "toolkit/widgets/GenericImageList.h"
@@ -69,7 +70,6 @@ QuellaroEffect::QuellaroEffect()
 {
     opacityControl = false;
     dependsOnBelow = false;
-    initialFill = true;
     declareSettings();
     QuellaroEffect::resetToDefaults();
 }
@@ -78,32 +78,44 @@ QuellaroEffect::~QuellaroEffect() = default;
 
 void QuellaroEffect::declareSettings()
 {
-    settings.addFloat ("seed", seed, 0.0f).resetTo (0.0).randomise (0.0, 100.0).range (0.0, 100.0).withLabel ("Stroke Variation");
-    settings.addFloat ("mBrushSize", mBrushSize, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0).withLabel ("Stroke Size");
+    settings.addFloat ("seed", seed, 0.0f).resetTo (0.0).randomise (0.0, 100.0).range (0.0, 100.0).withLabel ("Stroke Variation")
+        .slider ("seedSlider", "Move left to give the strokes an overall different look");
+    settings.addFloat ("mBrushSize", mBrushSize, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0).withLabel ("Stroke Size")
+        .slider ("brushSizeSlider", "Move left for small detailed strokes and right for large thick strokes");
     settings.addFloat ("brushThickness", brushThickness, 0.0f).resetTo (0.75).randomise (0.5, 1.0).range (0.0, 1.0)
-        .withLabel ("Stroke Volume");
+        .withLabel ("Stroke Volume").slider ("brushThicknessSlider", "Adjusts the overall thickness of the strokes");
     settings.addInt ("brushStyle", brushStyle, 0).resetTo (1.0).range (0.0, numBrushStyles - 1).withLabel ("Brush Style");
     // Randomised by hand: its draw depends on a second draw.
-    settings.addFloat ("overlayStrength", overlayStrength, 0.0f).resetTo (0.0).range (0.0, 1.0).withLabel ("Artistic Finish");
+    linkAcrossLayers (settings.addFloat ("overlayStrength", overlayStrength, 0.0f).resetTo (0.0).range (0.0, 1.0),
+                      PaintingLink::artisticFinish);
     settings.addText ("overlayTextureFileName", overlayTextureFileName, "Artistic_01").resetToText ("Artistic_01");
     settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { linked.save (set, true); },
                              [this] (const SxPropertySet& set, const LayerSettingsContext& context) { linked.load (set, context); });
     settings.addFloat ("mVariation", mVariation, 0.0f).resetTo (0.125).randomise (0.25, 0.6).range (0.0, 1.0);
-    settings.addFloat ("canvasDepth", canvasDepth, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0)
-        .withLabel ("Canvas Strength");
-    settings.addFloat ("saturation", saturation, 0.0f).resetTo (0.0).randomise (0.0, 0.35).range (0.0, 1.0).withLabel ("Color Enhance");
+    linkAcrossLayers (settings.addFloat ("canvasDepth", canvasDepth, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0),
+                      PaintingLink::canvasStrength);
+    linkAcrossLayers (settings.addFloat ("saturation", saturation, 0.0f).resetTo (0.0).randomise (0.0, 0.35).range (0.0, 1.0),
+                      PaintingLink::colorEnhance);
     settings.addFloat ("hueShift", hueShift, 0.0f).resetTo (0.0);
-    settings.addFloat ("strokeColorShift", strokeColorShift, 0.0f).resetTo (0.0).range (0.0, 1.0).withLabel ("Stroke Color Shift");
+    settings.addFloat ("strokeColorShift", strokeColorShift, 0.0f).resetTo (0.0).range (0.0, 1.0).withLabel ("Stroke Color Shift")
+        .slider ("strokeColorVariationSlider", "Controls how much the strokes will vary their overall hue");
     settings.addFloat ("bristleDepth", bristleDepth, 0.0f).resetTo (0.35).randomise (0.25, 0.75).range (0.0, 1.0)
-        .withLabel ("Bristle Depth");
+        .withLabel ("Bristle Depth").slider ("bristleDepthSlider", "Increase to see more stroke thickness through-out the painting");
     settings.addFloat ("bristleStrength", bristleStrength, 0.0f).resetTo (0.35).randomise (0.25, 1.0).range (0.0, 1.0)
-        .withLabel ("Bristle Strength");
-    settings.addInt ("bristleStyle", bristleStyle, 2).resetTo (0.0).range (0.0, 2.0).withLabel ("Bristle Style");
-    settings.addFloat ("spill", spill, 0.1f).resetTo (0.0).randomise (0.2, 0.6).range (0.0, 1.0).withLabel ("Conform Strokes");
+        .withLabel ("Bristle Strength")
+        .slider ("bristleStrengthSlider", "Increase the amount of bristle texture seen on the edges of the brush strokes");
+    settings.addInt ("bristleStyle", bristleStyle, 2).resetTo (0.0).range (0.0, 2.0).withLabel ("Bristle Style")
+        .segments ("bristleStyleSegment", "Controls how the brush bristles look", { "Textured", "Thick", "Smooth" },
+                   { "Bristles follow the painting flow and are well defined", "Thick smooth buildup",
+                     "Smoother bristles that are semi-consistent" });
+    settings.addFloat ("spill", spill, 0.1f).resetTo (0.0).randomise (0.2, 0.6).range (0.0, 1.0).withLabel ("Conform Strokes")
+        .slider ("strokeConformSlider", "Conforms the brush strokes on the edges of the image. Higher values will keep the "
+                                        "strokes looking more realistic and lower values will be more abstract");
     settings.addFlag ("initialFill", initialFill, false);
     maskTools.addStrokeRow (settings);
     settings.addFloat ("detailBrushSize", detailBrushSize, 0.15f).resetTo (0.15).randomise (0.05, 0.4).range (0.0, 1.0)
-        .withLabel ("Detail Size:");
+        .withLabel ("Detail Size:")
+        .singleLineSlider ("detailBrushSizeSlider", "Change the brush size on the area inside the ellipse");
     settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { saveEllipses (set); },
                              [this] (const SxPropertySet& set, const LayerSettingsContext&) { loadEllipses (set); });
 }
@@ -119,11 +131,11 @@ void QuellaroEffect::resetToDefaults()
 
 void QuellaroEffect::randomizeSettings()
 {
-    // Every row with a random range, in table order: the system generator is unseeded, so
-    // the order of the draws cannot be seen.
-    Layer::randomizeSettings();
-
+    // The finish first, so that a type with a random range of its own for the finish
+    // strength has the last word; then every row with a random range, in table order. The
+    // system generator is unseeded, so the order of the draws cannot be seen.
     linked.randomiseFinish();
+    Layer::randomizeSettings();
 
     if (! settingsPages.empty())
         refreshControls();
@@ -420,13 +432,6 @@ void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& 
 }
 
 //==============================================================================
-void QuellaroEffect::commitControlChange()
-{
-    refreshControls();
-    recordUndoState();
-    notifyChanged();
-}
-
 float* QuellaroEffect::getCanvasStrengthField()
 {
     return linked.getCanvasStrengthField();
@@ -446,9 +451,6 @@ void QuellaroEffect::controlChanged (juce::Component* control)
 {
     Layer::controlChanged (control);
     const juce::String name = control != nullptr ? control->getName() : juce::String();
-    auto& links = getPaintingLinks();
-    auto* manager = getLayerManager();
-    auto renderAll = [manager] { if (manager != nullptr) manager->markAllNeedRender(); };
 
     if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
         return;
@@ -458,15 +460,15 @@ void QuellaroEffect::controlChanged (juce::Component* control)
         recordUndoState();
         return;
     }
-    if ((name == "canvasStrengthSlider" && links.canvasStrengthLinked)
-        || (name == "colorEnhanceSlider" && links.colorEnhanceLinked)
-        || (name == "artisticFinishStrengthSlider" && links.artisticFinishLinked))
+    if (auto* row = settings.findByControl (name))
     {
-        renderAll();
+        settingControlChanged (*row);
+        return;
     }
-    else if (linked.toggleLink (name))
+    if (linked.toggleLink (name))
     {
-        renderAll();
+        if (auto* manager = getLayerManager())
+            manager->markAllNeedRender();
     }
     else if (name == "addEllipseTool")
     {
@@ -499,6 +501,15 @@ void QuellaroEffect::controlChanged (juce::Component* control)
         return;
     }
     commitControlChange();
+}
+
+void QuellaroEffect::settingControlChanged (const LayerSettingRow& row)
+{
+    // While linked the control wrote the process-wide value every painting layer shows.
+    if (isLinkOn (row))
+        if (auto* manager = getLayerManager())
+            manager->markAllNeedRender();
+    Layer::settingControlChanged (row);
 }
 
 bool QuellaroEffect::keyPressed (const juce::KeyPress& key)
@@ -576,76 +587,46 @@ void QuellaroEffect::removeSelectedEllipses()
 }
 
 //==============================================================================
-SxLabelSlider* QuellaroEffect::makeSlider (const juce::String& name, const juce::String& label, float* field,
-                                           const juce::String& tip, double maximum, bool singleLine)
-{
-    return SxLabelSlider::makeBound (name, label, field, tip, this, maximum, singleLine);
-}
-
 std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int index, bool layoutFlag)
 {
     auto page = Layer::createSettingsPage (index, layoutFlag);
     if (index != 0)
         return page;
     paintingPictures::makeAdjustPage (*page);
-    auto shown = [this] (const char* name) { return pageShowsControl (name); };
+    LayerPageBuilder rows (*this, *page);
+    auto shown = [this, &rows] (const char* key) { return pageShowsControl (rows.getRow (key).componentName); };
 
-    page->addRow (makeSlider ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers"), false);
-    page->addTwoColumnRow (makeSlider ("brushSizeSlider", "Stroke Size", &mBrushSize,
-                                       "Move left for small detailed strokes and right for large thick strokes"),
-                           makeSlider ("brushThicknessSlider", "Stroke Volume", &brushThickness,
-                                       "Adjusts the overall thickness of the strokes"),
-                           false);
-    auto* seedSlider = makeSlider ("seedSlider", "Stroke Variation", &seed,
-                                   "Move left to give the strokes an overall different look", 100.0);
-    if (shown ("strokeConformSlider"))
-        page->addTwoColumnRow (makeSlider ("strokeConformSlider", "Conform Strokes", &spill,
-                                           "Conforms the brush strokes on the edges of the image. Higher values will keep the "
-                                           "strokes looking more realistic and lower values will be more abstract"),
-                               seedSlider, false);
+    page->addRow (SxLabelSlider::makeBound ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers", this),
+                  false);
+    rows.addTwoColumnRow ("mBrushSize", "brushThickness");
+    if (shown ("spill"))
+        rows.addTwoColumnRow ("spill", "seed");
     else
-        page->addRow (seedSlider, false);
+        rows.addRow ("seed");
 
-    auto* styles = new SxLabelImageList ("brushStyleImageList", "Brush Style", archiveGroups::brushStyleThumbnails,
-                                         "Brush Style", false, false, "0, 0, left + parent.width, top + parent.height", true, true);
+    auto* styles = new SxLabelImageList ("brushStyleImageList", rows.getRow ("brushStyle").label,
+                                         archiveGroups::brushStyleThumbnails, "Brush Style", false, false,
+                                         "0, 0, left + parent.width, top + parent.height", true, true);
     styles->imageList->callback = this;
     styles->imageList->setChooserTooltip ("Click to view brush library");
     brushStyleList = styles;
     page->addRow (styles, false);
 
-    auto linkedRow = [this, &page] (const char* sliderName, const char* label, const char* linkName, float* field,
-                                    const char* tip, LinkedControl& control, bool finish)
+    auto linkedRow = [this, &page, &rows] (const char* key, LinkedControl& control, bool finish)
     {
-        page->addRow (makeLinkedRow (*this, sliderName, label, linkName, field, tip, control,
+        const auto& row = rows.getRow (key);
+        page->addRow (makeLinkedRow (*this, row, getLinkedField (linked, row), control,
                                      finish ? &finishList : nullptr, getArtisticFinishName()),
                       false);
     };
-    linkedRow ("canvasStrengthSlider", "Canvas Strength", "canvasStrengthLinkButton", getCanvasStrengthField(),
-               "Adjust the amount of canvas seen in the paint", canvasStrengthControl, false);
-    linkedRow ("colorEnhanceSlider", "Color Enhance", "colorEnhanceLinkButton", getColorEnhanceField(),
-               "Increase to make the painting bright and colorful", colorEnhanceControl, false);
-    page->addRow (makeSlider ("strokeColorVariationSlider", "Stroke Color Shift", &strokeColorShift,
-                              "Controls how much the strokes will vary their overall hue"),
-                  false);
-    auto* bristles = new SxLabelSegmentController ("bristleStyleSegment", "Bristle Style", &bristleStyle, 0, false);
-    bristles->setTooltip ("Controls how the brush bristles look");
-    for (const char* label : { "Textured", "Thick", "Smooth" })
-        bristles->addSegments (label, 1);
-    for (const char* tip : { "Bristles follow the painting flow and are well defined", "Thick smooth buildup",
-                             "Smoother bristles that are semi-consistent" })
-        bristles->addSegmentTooltip (tip);
-    bristles->callback = this;
-    bristles->setSize (256, 53);
-    bristles->buildSegments();
-    page->addRow (bristles, false);
-    page->addTwoColumnRow (makeSlider ("bristleStrengthSlider", "Bristle Strength", &bristleStrength,
-                                       "Increase the amount of bristle texture seen on the edges of the brush strokes"),
-                           makeSlider ("bristleDepthSlider", "Bristle Depth", &bristleDepth,
-                                       "Increase to see more stroke thickness through-out the painting"),
-                           false);
-    if (shown ("artisticFinishStrengthSlider"))
-        linkedRow ("artisticFinishStrengthSlider", "Artistic Finish", "artisticFinishLinkButton",
-                   getArtisticFinishStrengthField(), "Adds mottled light and color to the painting", artisticFinishControl, true);
+    linkedRow ("canvasDepth", canvasStrengthControl, false);
+    linkedRow ("saturation", colorEnhanceControl, false);
+    rows.addRow ("strokeColorShift");
+    rows.addRow ("bristleStyle");
+    rows.addTwoColumnRow ("bristleStrength", "bristleDepth");
+    // A type that takes the finish's link away shows its strength its own way.
+    if (rows.getRow ("overlayStrength").isLinkedAcrossLayers() && shown ("overlayStrength"))
+        linkedRow ("overlayStrength", artisticFinishControl, true);
     appendPageRows (*page);
     page->relayout();
     return page;
@@ -746,8 +727,7 @@ void QuellaroEffect::buildToolsInterface()
         remove->addListener (this);
         setBoundsExpression (*remove, "deleteDetailLabel.right + 2, 2, left + 24, top + 24");
         bar->addAndMakeVisible (remove);
-        auto* detail = makeSlider ("detailBrushSizeSlider", "Detail Size:", &detailBrushSize,
-                                   "Change the brush size on the area inside the ellipse", 1.0, true);
+        auto* detail = static_cast<SxLabelSlider*> (LayerPageBuilder::makeControl (*this, *settings.find ("detailBrushSize")));
         detail->setComponentID (detail->getName());
         setBoundsExpression (*detail, "removeEllipseTool.right + 12, 0, left + 200, top + 27");
         bar->addAndMakeVisible (detail);

@@ -124,10 +124,13 @@ public:
 
     // ---- controls, by component name ----
     // The mask-brush sliders change the shared brush only; fill, invert, clear and the
-    // layer opacity repaint and record a step; the linked sliders and link buttons reach
-    // every painting layer; adding an ellipse records, removing one also repaints the
-    // layer; anything else records a step and re-renders.
+    // layer opacity repaint and record a step; a control of a settings row goes to
+    // settingControlChanged; the link buttons reach every painting layer; adding an
+    // ellipse records, removing one also repaints the layer; anything else ("Apply", the
+    // colour boxes) records a step and re-renders.
     void controlChanged (juce::Component* control) override;
+    // A linked row's control reaches every painting layer while its link is on.
+    void settingControlChanged (const LayerSettingRow& row) override;
     // '[' and ']' step the mask brush size; B, E and D pick the mask and ellipse tools and
     // answer not handled. Nothing while a mask line is drawn.
     bool keyPressed (const juce::KeyPress& key) override;
@@ -191,23 +194,24 @@ public:
     const SxImageAlphaByte* getLayerMask() const noexcept { return layerMask.get(); }
     const SxImageRgbaBytes* getStrokeCanvas() const noexcept { return strokeCanvas.get(); }
 
-    // ---- settings, bound by reference to the controls ----
-    float seed = 0.0f;
-    float mBrushSize = 0.25f;
-    float brushThickness = 0.75f;
-    int brushStyle = 1;
-    float mVariation = 0.125f;
-    float canvasDepth = 0.25f;
-    float overlayStrength = 0.0f;
-    juce::String overlayTextureFileName { "Artistic_01" };
-    float saturation = 0.0f;
-    float strokeColorShift = 0.0f;
-    float hueShift = 0.0f;
-    float bristleStrength = 0.35f;
-    float bristleDepth = 0.35f;
-    int bristleStyle = 0;
-    float spill = 0.0f;
-    float detailBrushSize = 0.15f;
+    // ---- settings, bound by reference to the controls; the table's reset gives their values ----
+    float seed {};
+    float mBrushSize {};
+    float brushThickness {};
+    int brushStyle {};
+    float mVariation {};
+    float canvasDepth {};
+    float overlayStrength {};
+    juce::String overlayTextureFileName;
+    float saturation {};
+    float strokeColorShift {};
+    float hueShift {};
+    float bristleStrength {};
+    float bristleDepth {};
+    int bristleStyle {};
+    float spill {};
+    float detailBrushSize {};
+    // Kept by a reset; a new Background Paint layer starts without it.
     bool initialFill = true;
 
 protected:
@@ -246,8 +250,6 @@ protected:
     void refreshEllipseButtons();
     void makeToolCurrent (SxToolkitTool* tool);
 
-    // Rule 8 of the controls: refresh, record a step, re-render.
-    void commitControlChange();
 
     // The Adjust page is taller than the right panel at small window sizes: it scrolls.
     bool settingsPageLayoutFlag() const override { return true; }
@@ -256,10 +258,6 @@ protected:
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
     virtual bool pageShowsControl (const juce::String& /*name*/) const { return true; }
     virtual void appendPageRows (class SxLayoutComponent& /*page*/) {}
-    // A labelled slider bound to field, reporting to this layer; a single-line one has its
-    // caption beside the track (for an options row).
-    class SxLabelSlider* makeSlider (const juce::String& name, const juce::String& label, float* field,
-                                     const juce::String& tip, double maximum = 1.0, bool singleLine = false);
 
 private:
     void declareSettings();

@@ -548,3 +548,66 @@ TEST (PaintingPages, TheAdjustPageScrollsInAShortPanel)
         layer->destroyControls();
     }
 }
+
+// Each linked row's own control, moved on one layer's page: unlinked it changes that layer
+// only; linked it changes every painting layer and renders them all again.
+TEST (PaintingPages, ALinkedRowChangedOnOneLayerChangesTheLinkedLayers)
+{
+    FreshShared shared;
+    CountingDocument document;
+    LayerManager manager;
+    manager.appendLayer (std::make_unique<QuellaroEffect>());
+    manager.appendLayer (std::make_unique<ImpressionEffect>());
+    manager.appendLayer (std::make_unique<SmudgeEffect>());
+    std::vector<QuellaroEffect*> layers;
+    for (int i = 0; i < 3; ++i)
+    {
+        layers.push_back (static_cast<QuellaroEffect*> (manager.getLayer (i)));
+        layers.back()->setLayerCallback (&document);
+    }
+    auto& first = *layers.front();
+    first.buildSettingsInterface();
+
+    using Value = float (QuellaroEffect::*)() const;
+    struct Linked { const char* key; Value value; };
+    const Linked rows[] = { { "canvasDepth", &QuellaroEffect::getCanvasStrength },
+                            { "saturation", &QuellaroEffect::getColorEnhance },
+                            { "overlayStrength", &QuellaroEffect::getArtisticFinishStrength } };
+    for (const auto& linked : rows)
+    {
+        SCOPED_TRACE (linked.key);
+        const auto* row = first.getSettingsTable().find (linked.key);
+        ASSERT_NE (row, nullptr);
+        ASSERT_TRUE (row->isLinkedAcrossLayers());
+        auto* slider = dynamic_cast<SxLabelSlider*> (findOnPages (first, row->componentName));
+        auto* link = dynamic_cast<juce::Button*> (findOnPages (first, row->linkButtonName));
+        ASSERT_NE (slider, nullptr);
+        ASSERT_NE (link, nullptr);
+        for (auto* layer : layers)
+            *layer->getSettingsTable().find (linked.key)->floatField = 0.1f;
+
+        auto moveTo = [&] (double value)
+        {
+            for (auto* layer : layers)
+                layer->setNeedsRender (false);
+            slider->slider->setValue (value, juce::sendNotificationSync);
+        };
+        moveTo (0.4);
+        EXPECT_FLOAT_EQ ((first.*linked.value)(), 0.4f);
+        EXPECT_FLOAT_EQ ((layers[1]->*linked.value)(), 0.1f);
+        EXPECT_FALSE (layers[2]->needsRender());
+
+        first.controlChanged (link);
+        moveTo (0.8);
+        for (auto* layer : layers)
+        {
+            EXPECT_FLOAT_EQ ((layer->*linked.value)(), 0.8f) << layer->getTypeName();
+            EXPECT_TRUE (layer->needsRender()) << layer->getTypeName();
+        }
+        // The layers' own values wait for the link to go.
+        EXPECT_FLOAT_EQ (*layers[1]->getSettingsTable().find (linked.key)->floatField, 0.1f);
+        first.controlChanged (link);
+        EXPECT_FLOAT_EQ ((layers[1]->*linked.value)(), 0.1f);
+    }
+    first.destroyControls();
+}

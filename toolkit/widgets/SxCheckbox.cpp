@@ -115,4 +115,6 @@ void SxCheckbox::buttonClicked (juce::Button*)
     setChecked (! isChecked());
     if (callback != nullptr)
         callback->controlChanged (this);
+    if (onChange != nullptr)
+        onChange();
 }

@@ -42,6 +42,9 @@ public:
     juce::Label* getCaption() const noexcept { return caption; }
     const juce::Image& getCheckedImage() const noexcept { return checkedImage; }
 
+    // Run after the callback for every click.
+    std::function<void()> onChange;
+
 private:
     juce::Image uncheckedImage, checkedImage;
     SxCheckboxImageButton* box = nullptr;

@@ -79,6 +79,8 @@ void SxLabelSegmentController::segmentChanged (int index, juce::Component*)
         *valuePointer = index;
     if (callback != nullptr)
         callback->controlChanged (this);
+    if (onChange != nullptr)
+        onChange();
 }
 
 SxLabelImageList::SxLabelImageList (const juce::String& imageListName, const juce::String& labelText,

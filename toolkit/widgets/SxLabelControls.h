@@ -35,6 +35,8 @@ public:
 
     // Told of every choice the user makes. Not owned.
     SxControlChangedCallback* callback = nullptr;
+    // Run after the callback for every choice the user makes.
+    std::function<void()> onChange;
 
 private:
     SegmentController* segments = nullptr;
