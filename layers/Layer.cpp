@@ -216,6 +216,15 @@ void Layer::settingControlChanged (const LayerSettingRow&)
     commitControlChange();
 }
 
+bool Layer::handleSettingControl (const juce::Component* control)
+{
+    auto* row = control != nullptr ? settings.findByControl (control->getName()) : nullptr;
+    if (row == nullptr)
+        return false;
+    settingControlChanged (*row);
+    return true;
+}
+
 void Layer::commitControlChange()
 {
     refreshControls();

@@ -26,7 +26,8 @@ class SxToolkitDocument;
 // The base of every layer of a picture: the photo, the painting and the finishing layers.
 // A layer owns its settings (declared once in its settings table), its image buffers, its
 // tools and its settings pages; it reaches the rest of the system only through its manager
-// and its LayerCallback. One layer object listens to all of its own controls: every
+// and its LayerCallback. A control made from a settings row commits its own change through
+// settingControlChanged; the layer object listens to all of its other controls, and every
 // listener entry point ends in controlChanged.
 //
 // Layer classes live outside any namespace: stored stacks carry their class names.
@@ -96,6 +97,9 @@ public:
     // pages show it, a step is recorded and the layer renders again. Types with a rule of
     // their own for a row extend it.
     virtual void settingControlChanged (const LayerSettingRow& row);
+    // When control is a settings row's control (by its component name), hands the row to
+    // settingControlChanged and answers true.
+    bool handleSettingControl (const juce::Component* control);
     void comboBoxChanged (juce::ComboBox* comboBox) override;
     void timerCallback (int timerId) override;
     void segmentChanged (int selectedIndex, juce::Component* sender) override;

@@ -95,7 +95,7 @@ struct LayerSettingRow
 };
 
 // A layer's settings, declared once. Saving, loading, reset, randomise, copying between
-// layers and slider binding all read this table, so each key is spelled in one place.
+// layers and the pages (LayerPageBuilder) all read this table, so each key is spelled in one place.
 // Saving writes the rows in table order, so hand-written rows keep their place in a file.
 class LayerSettingsTable
 {

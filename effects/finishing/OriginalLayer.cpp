@@ -289,11 +289,8 @@ void OriginalLayer::controlChanged (juce::Component* control)
         recordUndoState();
         return;
     }
-    if (auto* row = settings.findByControl (name))
-    {
-        settingControlChanged (*row);
+    if (handleSettingControl (control))
         return;
-    }
     if (linked.toggleLink (name))
         if (auto* manager = getLayerManager())
             manager->markAllNeedRender();

@@ -460,11 +460,8 @@ void QuellaroEffect::controlChanged (juce::Component* control)
         recordUndoState();
         return;
     }
-    if (auto* row = settings.findByControl (name))
-    {
-        settingControlChanged (*row);
+    if (handleSettingControl (control))
         return;
-    }
     if (linked.toggleLink (name))
     {
         if (auto* manager = getLayerManager())
