@@ -250,7 +250,6 @@ protected:
     void refreshEllipseButtons();
     void makeToolCurrent (SxToolkitTool* tool);
 
-
     // The Adjust page is taller than the right panel at small window sizes: it scrolls.
     bool settingsPageLayoutFlag() const override { return true; }
     // The Adjust page: the painting sliders, the three linked sliders with their link
