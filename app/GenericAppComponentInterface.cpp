@@ -328,7 +328,7 @@ void GenericAppComponent::buildInterface()
     disableInterface();
     if (isShowing())
         grabKeyboardFocus();
-    startTimer (9000, 600);
+    startTimer (documentFocusTimerId, 600);
 }
 
 void GenericAppComponent::paint (juce::Graphics& g)
@@ -394,7 +394,7 @@ void GenericAppComponent::showRightPanel()
         left->setAlpha (0.0f);
         left->setEnabled (false);
     }
-    startTimer (101, 150);
+    startTimer (rightPanelShownTimerId, 150);
 }
 
 void GenericAppComponent::slideRightPanel (juce::Rectangle<int> target, int easing)
