@@ -86,6 +86,10 @@ GenericAppComponent::~GenericAppComponent()
             delete child;
     }
     delete std::exchange (quitAlert, nullptr);
+    // The top bar's command buttons listen to the command manager, which goes first.
+    for (auto* part : interfaceParts)
+        if (auto* button = dynamic_cast<juce::Button*> (part); button != nullptr && button->getCommandID() != 0)
+            button->setCommandToTrigger (nullptr, 0, false);
     for (int id : { presetLoadTimerId, photosStateTimerId, presetStripTimerId, preferencesCloseTimerId, startUpTimerId,
                      presetPreviewsTimerId, hostReloadTimerId, overlayDelayTimerId })
         stopTimer (id);
@@ -608,8 +612,6 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
                 safe->saveOrApplyPhoto();
         });
     }
-    else if (name == "undoButton" || name == "redoButton")
-        stepUndoHistory (name == "redoButton");
     else if (name == "savePreferenceDoneButton" || name == "cancelPreferenceButton")
         slidePreferencesAway();
     else if (name == "randomizeButton")
