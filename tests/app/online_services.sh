@@ -82,7 +82,9 @@ echo "news and notification asked and cached"
 # notification's picture).
 red() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean.r > 0.6 && mean.g < 0.4]' info: | grep -qx 1; }
 green() { convert "$HOME/$1.png" -crop "$2" -format '%[fx:mean.g > 0.6 && mean.r < 0.4]' info: | grep -qx 1; }
-badge="8x8+1104+42" picture="200x100+650+150"
+# The notification sits below the products button; shown before the window took its size
+# it may sit further left: the picture is looked for where both places overlap.
+badge="8x8+1104+42" picture="200x100+785+150"
 shown=""
 for _ in $(seq 1 40); do
     shot notification

@@ -585,6 +585,9 @@ TEST (PaintingPages, ALinkedRowChangedOnOneLayerChangesTheLinkedLayers)
         ASSERT_NE (link, nullptr);
         for (auto* layer : layers)
             *layer->getSettingsTable().find (linked.key)->floatField = 0.1f;
+        // The slider shows the fields' value (a random draw may have left it at 0.4 already,
+        // where moving it to 0.4 would report nothing).
+        slider->slider->setValue (0.1, juce::dontSendNotification);
 
         auto moveTo = [&] (double value)
         {
