@@ -2,6 +2,7 @@
 
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PaintingPictures.h"
+#include "effects/painting/SharedLayerState.h"
 
 #include "foundation/data/ResourceArchiveNames.h"
 #include "layers/Layer.h"
@@ -20,6 +21,8 @@ SxComponent* makeLinkedRow (Layer& owner, const char* sliderName, const char* la
     holder->setSize (256, finish ? 52 : 48);
     // Expressions are set once the control has its holder, which they are read against.
     auto* slider = SxLabelSlider::makeBound (sliderName, label, field, tip, &owner, 1.0, false);
+    // Bound to the shared value while linked: written under the lock renders read it under.
+    slider->setFieldLock (&getSharedLayerLock());
     holder->addAndMakeVisible (slider);
     setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");
     auto* link = new SxImageButton (linkName);
