@@ -44,10 +44,6 @@ CanvasEffectV2::CanvasEffectV2()
                              [this] (const SxPropertySet& s, const LayerSettingsContext&) { edge.loadPlacement (s, getImageSize()); });
 
     edge.placeOver ({});
-    strokeSizeStrength = 0.25f + 0.75f * randomFloat();
-    canvasBlendStrength = 0.25f + 0.75f * randomFloat();
-    paintedEdgeStrength = 0.0f;
-    paintedEdgeStyleMode = artisticEdgeStyle;
     CanvasEffectV2::resetToDefaults();
 }
 
