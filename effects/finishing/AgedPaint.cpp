@@ -1,6 +1,7 @@
 #include "effects/finishing/AgedPaint.h"
 
 #include "effects/painting/PaintingPictures.h"
+#include "effects/painting/SharedLayerState.h"
 
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/ClipRect.h"
@@ -211,7 +212,7 @@ void AgedPaint::compositeRegion (const LayerRenderInfo& info, const SxRect& area
 
     // The live line counts only while it is drawn, at the buffer's size.
     const bool live = maskTools.brushing && ! info.highResolution && gLiveStrokeMask.width == w && gLiveStrokeMask.height == h;
-    const auto& brush = maskTools.getBrush();
+    const auto brush = readShared (maskTools.getBrush());
     const bool brushOn = maskTools.brushingWithBrushOn;
     const float toolOpacity = brushOn ? brush.brushOnOpacity : brush.brushOffOpacity;
     const float o = opacity;

@@ -196,9 +196,9 @@ void CanvasEffectV2::refreshControls()
     Layer::refreshControls();
     if (edgeImageList != nullptr)
         edgeImageList->selectItemByName (edgeImageName);
-    const bool customShown = paintedEdgeStyleMode == customEdgeStyle && customEdge != nullptr;
+    const bool customShown = paintedEdgeStyleMode == customEdgeStyle && edge.getCustom() != nullptr;
     if (customImageComponent != nullptr && customShown)
-        customImageComponent->setImage (customEdge.get());
+        customImageComponent->setImage (edge.getCustom());
     if (styleComboBox != nullptr)
         styleComboBox->getComboBox()->setSelectedId (paintedEdgeStyleMode + 1, juce::dontSendNotification);
     for (auto* c : { inverseButton.getComponent(), inverseLabel.getComponent() })
@@ -244,8 +244,8 @@ void CanvasEffectV2::customImageCancelled()
 
 std::vector<SxPlacement*> CanvasEffectV2::getPlacements (SxPlacementTool*)
 {
-    fitPlacementTo (getImageSize());
-    return { &edgePlacement };
+    edge.fitPlacementTo (getImageSize());
+    return { &edge.placement };
 }
 
 void CanvasEffectV2::placementChanged (SxPlacementTool* tool, SxPlacement*, const SxPlacement&, bool finished)
@@ -258,8 +258,8 @@ void CanvasEffectV2::placementChanged (SxPlacementTool* tool, SxPlacement*, cons
         notifyChanged();
         return;
     }
-    edgePlacement.update();
-    placementPreview.show (tool, placementTool.getComponent(), renderBuffer, edgeMask.get(), edgePlacement, 2,
+    edge.placement.update();
+    placementPreview.show (tool, placementTool.getComponent(), renderBuffer, edge.getMask(), edge.placement, 2,
                            edgePreviewAlpha);
 }
 

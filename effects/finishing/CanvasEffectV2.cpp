@@ -8,24 +8,12 @@
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
-#include "foundation/image/StoredImageKeys.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/paint/StrokeRandom.h"
 #include "gpu/CanvasRelief.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "platform/SystemLog.h"
-
-namespace
-{
-bool isUsableSize (SxSize size)
-{
-    return size.width >= 1.0f && size.height >= 1.0f;
-}
-
-// The placement is kept on this frame while no image size is known.
-const SxSize placementFallbackFrame { 1000.0f, 1000.0f };
-}
 
 CanvasEffectV2::CanvasEffectV2()
 {
@@ -52,30 +40,10 @@ CanvasEffectV2::CanvasEffectV2()
         .randomise (0.0, 1.0);
     settings.addHandWritten ([this] (SxPropertySet& s, const LayerSettingsContext& c) { saveCustomEdge (s, c); },
                              [this] (const SxPropertySet& s, const LayerSettingsContext& c) { loadCustomEdge (s, c); });
-    settings.addHandWritten (
-        [this] (SxPropertySet& s, const LayerSettingsContext&)
-        { edgePlacement.saveToPropertySet (s, "edgePlacement", placementImageSize, 1); },
-        [this] (const SxPropertySet& s, const LayerSettingsContext&)
-        {
-            auto size = getImageSize();
-            if (! isUsableSize (size))
-                size = placementFallbackFrame;
-            if (s.containsKey ("edgePlacement"))
-            {
-                edgePlacement.loadFromPropertySet (s, "edgePlacement", size, 1);
-                placementImageSize = size;
-            }
-            else
-            {
-                placeOver (size);
-            }
-        });
+    settings.addHandWritten ([this] (SxPropertySet& s, const LayerSettingsContext&) { edge.savePlacement (s); },
+                             [this] (const SxPropertySet& s, const LayerSettingsContext&) { edge.loadPlacement (s, getImageSize()); });
 
-    placeOver (placementFallbackFrame);
-    strokeSizeStrength = 0.25f + 0.75f * randomFloat();
-    canvasBlendStrength = 0.25f + 0.75f * randomFloat();
-    paintedEdgeStrength = 0.0f;
-    paintedEdgeStyleMode = artisticEdgeStyle;
+    edge.placeOver ({});
     CanvasEffectV2::resetToDefaults();
 }
 
@@ -112,7 +80,7 @@ void CanvasEffectV2::randomizeSettings()
     const auto names = getResourceNames (archiveGroups::edgeThumbnails, false);
     if (! names.isEmpty())
         edgeImageName = names[juce::jmin (names.size() - 1, (int) (randomFloat() * (float) names.size()))];
-    dropEdgeMask();
+    edge.dropMask();
     refreshControls();
     if (auto* manager = getLayerManager())
         manager->markAllNeedRender();
@@ -160,7 +128,7 @@ void CanvasEffectV2::controlChanged (juce::Component* control)
         if (box == nullptr || ! setEdgeStyle (wanted))
         {
             // Custom without a picture asks for one first; nothing is recorded or rendered.
-            if (changes && wanted == customEdgeStyle && customEdge == nullptr && customImageComponent != nullptr)
+            if (changes && wanted == customEdgeStyle && edge.getCustom() == nullptr && customImageComponent != nullptr)
                 customImageComponent->openImageDialog();
             else
                 refreshControls();
@@ -182,7 +150,7 @@ void CanvasEffectV2::chooseEdgeImage (int index)
     const auto names = getResourceNames (archiveGroups::edgeThumbnails, false);
     if (! juce::isPositiveAndBelow (index, names.size()))
         return;
-    dropEdgeMask();
+    edge.dropMask();
     edgeImageName = names[index];
     recordUndoState();
     notifyChanged();
@@ -192,8 +160,8 @@ bool CanvasEffectV2::setEdgeStyle (int style)
 {
     if (style == paintedEdgeStyleMode || style < artisticEdgeStyle || style > customEdgeStyle)
         return false;
-    dropEdgeMask();
-    if (style == customEdgeStyle && customEdge == nullptr)
+    edge.dropMask();
+    if (style == customEdgeStyle && edge.getCustom() == nullptr)
         return false;
     paintedEdgeStyleMode = style;
     return true;
@@ -201,27 +169,20 @@ bool CanvasEffectV2::setEdgeStyle (int style)
 
 void CanvasEffectV2::invertCustomEdge()
 {
-    if (customEdge == nullptr)
-        return;
-    invertAlphaImage (*customEdge);
-    dropEdgeMask();
+    edge.invertCustom();
 }
 
 void CanvasEffectV2::resetPlacement()
 {
-    placeOver (getImageSize());
+    edge.placeOver (getImageSize());
 }
 
 void CanvasEffectV2::customEdgeChosen (const SxImageRgbaBytes& image, const juce::String& name)
 {
-    if (image.width <= 0 || image.height <= 0)
+    if (! edge.setCustom (image))
         return;
     paintedEdgeStyleMode = customEdgeStyle;
-    auto grey = makeSxRef<SxImageAlphaByte> (image.width, image.height);
-    grey->setFromRgbaAverage (image);
-    customEdge = std::move (grey);
     customEdgeName = name;
-    dropEdgeMask();
     notifyChanged();
     recordUndoState();
     refreshControls();
@@ -229,48 +190,34 @@ void CanvasEffectV2::customEdgeChosen (const SxImageRgbaBytes& image, const juce
 
 void CanvasEffectV2::customEdgeRemoved()
 {
-    if (customEdge == nullptr)
+    if (edge.getCustom() == nullptr)
         paintedEdgeStyleMode = artisticEdgeStyle;
     refreshControls();
 }
 
 void CanvasEffectV2::saveCustomEdge (SxPropertySet& set, const LayerSettingsContext& context) const
 {
-    if (paintedEdgeStyleMode != customEdgeStyle || customEdge == nullptr)
+    if (paintedEdgeStyleMode != customEdgeStyle || edge.getCustom() == nullptr)
     {
         set.setStringValue ("customEdgeName", {});
         return;
     }
     set.setStringValue ("customEdgeName", customEdgeName);
-    if (context.nested)
-        set.addAlphaImage (customEdge.get(), customEdgeName.isNotEmpty() ? customEdgeName : juce::String ("customEdge"));
-    else if (customEdge->saveToPropertySet (set, "customEdge").failed())
-        platform::writeToSystemLog ("canvas layer: the custom edge could not be stored");
+    edge.saveCustom (set, context, customEdgeName);
 }
 
 void CanvasEffectV2::loadCustomEdge (const SxPropertySet& set, const LayerSettingsContext& context)
 {
     customEdgeName = set.getValue ("customEdgeName");
-    customEdge.reset();
-    if (paintedEdgeStyleMode != customEdgeStyle)
-        return;
-
-    if (context.nested)
-    {
-        customEdge = SxRef<SxImageAlphaByte>::share (
-            set.findAlphaImage (customEdgeName.isNotEmpty() ? customEdgeName : juce::String ("customEdge")));
-        return;
-    }
-    juce::Result status = juce::Result::ok();
-    customEdge = SxImageAlphaByte::createFromPropertySet (set, "customEdge", &status);
-    if (customEdge == nullptr && set.containsKey (juce::String ("customEdge") + storedImageKeys::dataSuffix))
-        platform::writeToSystemLog ("canvas layer: the stored custom edge is damaged: " + status.getErrorMessage());
+    edge.dropCustom();
+    if (paintedEdgeStyleMode == customEdgeStyle)
+        edge.loadCustom (set, context, customEdgeName);
 }
 
 void CanvasEffectV2::loadSettings (const SxPropertySet& set, const LayerSettingsContext& context)
 {
-    dropEdgeMask();
-    customEdge.reset();
+    edge.dropMask();
+    edge.dropCustom();
     canvasGround.reset();
     Layer::loadSettings (set, context);
     publishSharedSettings (true);
@@ -279,13 +226,13 @@ void CanvasEffectV2::loadSettings (const SxPropertySet& set, const LayerSettings
 
 void CanvasEffectV2::releaseRenderCaches (const SxImageRgbaBytes* newSource)
 {
-    dropEdgeMask();
-    customEdge.reset();
+    edge.dropMask();
+    edge.dropCustom();
     canvasGround.reset();
     if (newSource != nullptr)
-        placeOver (SxSize ((float) newSource->width, (float) newSource->height));
+        edge.placeOver (SxSize ((float) newSource->width, (float) newSource->height));
     else
-        placeOver (getImageSize());
+        edge.placeOver (getImageSize());
     Layer::releaseRenderCaches (newSource);
 }
 
@@ -293,14 +240,14 @@ void CanvasEffectV2::rescaleForImage (const SxImageRgbaBytes* from, const SxImag
 {
     Layer::rescaleForImage (from, to);
     if (to != nullptr)
-        fitPlacementTo (SxSize ((float) to->width, (float) to->height));
+        edge.fitPlacementTo (SxSize ((float) to->width, (float) to->height));
 }
 
 void CanvasEffectV2::restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to)
 {
     Layer::restoreScaleForImage (from, to);
     if (from != nullptr)
-        fitPlacementTo (SxSize ((float) from->width, (float) from->height));
+        edge.fitPlacementTo (SxSize ((float) from->width, (float) from->height));
 }
 
 void CanvasEffectV2::publishSharedSettings (bool withArtisticEdge)
@@ -325,36 +272,14 @@ SxSize CanvasEffectV2::getImageSize() const
     return {};
 }
 
-void CanvasEffectV2::placeOver (SxSize size)
+PaintedEdge::Settings CanvasEffectV2::edgeSettings() const
 {
-    if (! isUsableSize (size))
-        size = placementFallbackFrame;
-    edgePlacement.center = SxPoint (size.width / 2.0f, size.height / 2.0f);
-    edgePlacement.scale = SxPoint (size.width, size.height);
-    edgePlacement.orientation = 0.0;
-    edgePlacement.update();
-    placementImageSize = size;
-}
-
-void CanvasEffectV2::fitPlacementTo (SxSize size)
-{
-    if (! isUsableSize (size)
-        || (size.width == placementImageSize.width && size.height == placementImageSize.height))
-        return;
-    edgePlacement.rescale (toSize (size), fromSize (placementImageSize), 1);
-    edgePlacement.update();
-    placementImageSize = size;
+    return { edgeImageName, paintedEdgeStyleMode, paintedEdgeStrength, strokeSizeStrength, canvasBlendStrength, canvasStyle };
 }
 
 SxRef<SxImageAlphaByte> CanvasEffectV2::loadHeightMap() const
 {
-    return findSharedResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
-                                                                            : archiveEntries::canvasLarge);
-}
-
-void CanvasEffectV2::dropEdgeMask()
-{
-    edgeMask.reset();
+    return findCanvasWeave (canvasStyle);
 }
 
 SxRef<SxImageRgbaBytes> CanvasEffectV2::makeGround (int width, int height, float resolutionFactor) const
@@ -417,14 +342,15 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
     if (renderBuffer == nullptr)
         return;
     step.next ("edge");
-    prepareEdgeMask (info);
+    const auto current = edgeSettings();
+    edge.prepareMask (current, renderBuffer->width, renderBuffer->height, info);
 
     // The moved edge is rendered now: its preview goes. Before the GPU lock, since taking
     // the preview off waits for the message thread.
     placementPreview.takeOff();
 
     const ScopedGpuRender gpu;
-    buildPaintedEdge (info);
+    edge.build (current, renderBuffer->width, renderBuffer->height, info);
     publishSharedSettings (false);
 
     // Cleared on every render: a reused full-size buffer still holds the previous ground,
@@ -472,7 +398,8 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
         out->copyImage (*canvasGround, &r);
     if (composite != nullptr && composite != out)
     {
-        if (finishedEdge && finishedEdge->width == out->width && finishedEdge->height == out->height)
+        const auto* finishedEdge = edge.getFinished();
+        if (finishedEdge != nullptr && finishedEdge->width == out->width && finishedEdge->height == out->height)
             out->drawImageThroughMask (*composite, *finishedEdge, &r);
         else
             out->drawImage (*composite, &r);

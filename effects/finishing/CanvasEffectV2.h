@@ -9,6 +9,7 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
+#include "effects/finishing/PaintedEdge.h"
 #include "effects/finishing/PlacementPreview.h"
 
 class GenericAppDocument;
@@ -16,7 +17,7 @@ class GenericImageList;
 class SxLabelComboBox;
 
 // The canvas layer: the ground the painting lies on, a colour lit by a canvas or linen weave,
-// and the painted edge through which the finished picture is laid onto that ground. Its own
+// and the painted edge (PaintedEdge) through which the finished picture is laid onto that ground. Its own
 // render buffer stays transparent, so the layers above paint over transparency; the ground
 // reaches the picture only in the final-image step. It also publishes its canvas style and
 // scale to the manager's shared settings, where the painting layers find their texture.
@@ -25,7 +26,12 @@ class SxLabelComboBox;
 class CanvasEffectV2 : public Layer, public SxPlacementToolCallback, public SxCustomImageComponentCallback
 {
 public:
-    enum EdgeStyle { artisticEdgeStyle = 0, squareEdgeStyle = 1, customEdgeStyle = 2 };
+    enum EdgeStyle
+    {
+        artisticEdgeStyle = PaintedEdge::artisticStyle,
+        squareEdgeStyle = PaintedEdge::squareStyle,
+        customEdgeStyle = PaintedEdge::customStyle
+    };
 
     CanvasEffectV2();
     ~CanvasEffectV2() override;
@@ -67,11 +73,6 @@ public:
                            bool finished) override;
     // The edge placement in the source image's pixels, as the placement tool edits it.
     std::vector<SxPlacement*> getPlacements (SxPlacementTool* tool = nullptr) override;
-    // Builds the unplaced edge of the current style when it is missing.
-    virtual void prepareEdgeMask (const LayerRenderInfo& info);
-    // Places the edge and mixes brush strokes into it; needs the GPU lock held.
-    virtual void buildPaintedEdge (const LayerRenderInfo& info);
-
     // ---- the custom edge slot ----
     // A picture is the custom edge; none removes it.
     void customImageChosen (SxImageRgbaBytes* image, const juce::String& path) override;
@@ -99,9 +100,9 @@ public:
     // The edge covers the whole source image again.
     void resetPlacement();
 
-    const SxImageAlphaByte* getEdgeMask() const noexcept { return edgeMask.get(); }
-    const SxImageAlphaByte* getFinishedEdge() const noexcept { return finishedEdge.get(); }
-    const SxImageAlphaByte* getCustomEdge() const noexcept { return customEdge.get(); }
+    const SxImageAlphaByte* getEdgeMask() const noexcept { return edge.getMask(); }
+    const SxImageAlphaByte* getFinishedEdge() const noexcept { return edge.getFinished(); }
+    const SxImageAlphaByte* getCustomEdge() const noexcept { return edge.getCustom(); }
     const SxImageRgbaBytes* getCanvasGround() const noexcept { return canvasGround.get(); }
 
     // ---- settings ----
@@ -117,7 +118,14 @@ public:
     float canvasBlendStrength = 0.75f;
     int paintedEdgeStyleMode = 0;
     juce::String customEdgeName;
-    SxPlacement edgePlacement;
+
+private:
+    // Before the placement, which lives in it.
+    PaintedEdge edge;
+
+public:
+    // The edge's placement in the source image's pixels, as the placement tool edits it.
+    SxPlacement& edgePlacement { edge.placement };
 
 protected:
     std::unique_ptr<SxMainTabComponent> createSettingsPage (int index, bool layoutFlag) override;
@@ -128,9 +136,7 @@ private:
     void publishSharedSettings (bool withArtisticEdge);
     // The size of the image the placement is made on: the source photo, else the render buffer.
     SxSize getImageSize() const;
-    void placeOver (SxSize size);
-    // Moves the placement onto an image of another size, stretching per axis.
-    void fitPlacementTo (SxSize size);
+    PaintedEdge::Settings edgeSettings() const;
     // The ground at the buffer's size for a texture scale; the relief needs the GPU lock.
     SxRef<SxImageRgbaBytes> makeGround (int width, int height, float resolutionFactor) const;
     // Everything the ground is made from; a kept ground serves while its key matches.
@@ -147,16 +153,9 @@ private:
     void ensurePreviewGround (int width, int height, float resolutionFactor);
     // The weave of canvasStyle: linen when not 0, else canvas.
     SxRef<SxImageAlphaByte> loadHeightMap() const;
-    void dropEdgeMask();
-    void dropCustomEdge();
     // Ends a handled control change: refresh, undo step, re-render.
     void commitChange();
 
-    // The image size edgePlacement is expressed in.
-    SxSize placementImageSize;
-    SxRef<SxImageAlphaByte> edgeMask;      // the unplaced edge
-    SxRef<SxImageAlphaByte> finishedEdge;  // placed and brushed, render-buffer size
-    SxRef<SxImageAlphaByte> customEdge;
     SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
     GroundKey canvasGroundKey;
     PlacementPreview placementPreview;  // half the render size, while the edge is dragged

@@ -1,6 +1,7 @@
 #include "effects/finishing/OriginalLayer.h"
 
 #include "effects/painting/PaintingPictures.h"
+#include "effects/painting/SharedLayerState.h"
 
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveNames.h"
@@ -118,6 +119,7 @@ void OriginalLayer::releaseRenderBuffers()
 //==============================================================================
 void OriginalLayer::render (LayerRenderInfo& info)
 {
+    const LinkedLayerValues::ScopedRenderValues sameLinksThroughout (linked);
     Layer::render (info);
     if (info.runningComposite == nullptr || renderBuffer == nullptr)
         return;
@@ -212,7 +214,7 @@ void OriginalLayer::compositeRegion (const LayerRenderInfo& info, const SxRect& 
         renderBuffer->drawImageThroughMaskWithOpacity (*output, *mask, &box, opacity);
         return;
     }
-    const auto& brush = maskTools.getBrush();
+    const auto brush = readShared (maskTools.getBrush());
     const bool brushOn = maskTools.brushingWithBrushOn;
     compositeWhileBrushing (*renderBuffer, *output, *mask, gLiveStrokeMask, box, brushOn,
                             brushOn ? brush.brushOnOpacity : brush.brushOffOpacity, opacity, BrushingDivision::reciprocal);

@@ -55,6 +55,12 @@ void mixPaintedStrokes (SxImageAlphaByte& edge, const SxImageAlphaByte& strokes,
         edge.pixels[i] = (uint8_t) ((edge.pixels[i] * (256 - k) + strokes.pixels[i] * k + 127) >> 8);
 }
 
+SxRef<SxImageAlphaByte> findCanvasWeave (int canvasStyle)
+{
+    return findSharedResourceAlphaImage (archiveGroups::canvas, canvasStyle != 0 ? archiveEntries::canvasMedium
+                                                                                 : archiveEntries::canvasLarge);
+}
+
 void invertAlphaImage (SxImageAlphaByte& image)
 {
     const size_t n = image.getNumBytes();

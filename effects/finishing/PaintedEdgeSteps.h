@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/geometry/SxRect.h"
+#include "foundation/image/SxImageAlphaByte.h"
 
 #include <cstdint>
 
@@ -26,6 +27,10 @@ int paintedEdgeGridCount (float blend, int extent, float stampExtent);
 
 // edge = (edge x (256 - k) + stroke x k + 127) >> 8 for every byte; both of one size.
 void mixPaintedStrokes (SxImageAlphaByte& edge, const SxImageAlphaByte& strokes, int k);
+
+// The canvas weave of a canvas style, the shared copy from the archive: linen when the
+// style is not 0, else canvas. Null when the archive has none.
+SxRef<SxImageAlphaByte> findCanvasWeave (int canvasStyle);
 
 // Every byte b becomes 255 - b.
 void invertAlphaImage (SxImageAlphaByte& image);

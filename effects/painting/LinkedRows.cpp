@@ -2,6 +2,7 @@
 
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PaintingPictures.h"
+#include "effects/painting/SharedLayerState.h"
 
 #include "foundation/data/ResourceArchiveNames.h"
 #include "layers/Layer.h"
@@ -59,6 +60,8 @@ SxComponent* makeLinkedRow (Layer& owner, const LayerSettingRow& row, float* fie
     // Expressions are set once the control has its holder, which they are read against.
     auto* slider = static_cast<SxLabelSlider*> (LayerPageBuilder::makeControl (owner, row));
     slider->setValuePointer (field);
+    // Bound to the shared value while linked: written under the lock renders read it under.
+    slider->setFieldLock (&getSharedLayerLock());
     slider->updateComponent();
     holder->addAndMakeVisible (slider);
     setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");

@@ -1,6 +1,7 @@
 #include "effects/painting/MaskBrushTools.h"
 
 #include "effects/painting/PaintingPictures.h"
+#include "effects/painting/SharedLayerState.h"
 
 #include "document/SxBrushTool.h"
 #include "foundation/data/SxPropertySet.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -253,7 +255,7 @@ bool MaskBrushTools::controlChanged (juce::Component* control, const std::functi
     if (name == "manualBrushSizeSlider")
     {
         if (readSliderValue (control, value))
-            brush.size = std::clamp (value, minBrushSize, maxBrushSize);
+            changeShared (brush, [value] (MaskBrushSettings& b) { b.size = std::clamp (value, minBrushSize, maxBrushSize); });
         maskBrush.reset();
         refresh();
         return true;
@@ -261,7 +263,8 @@ bool MaskBrushTools::controlChanged (juce::Component* control, const std::functi
     if (name == "manualBrushOpacitySliderPaintOn" || name == "manualBrushOpacitySliderPaintOff")
     {
         if (readSliderValue (control, value))
-            (name.endsWith ("On") ? brush.brushOnOpacity : brush.brushOffOpacity) = std::clamp (value, 0.0f, 1.0f);
+            changeShared (brush, [on = name.endsWith ("On"), value] (MaskBrushSettings& b)
+                          { (on ? b.brushOnOpacity : b.brushOffOpacity) = std::clamp (value, 0.0f, 1.0f); });
         refresh();
         return true;
     }
@@ -282,10 +285,13 @@ bool MaskBrushTools::keyPressed (const juce::KeyPress& key, SxToolkitTool* extra
     if (c == ']' || c == '[')
     {
         const float step = (float) (int) (maxBrushSize * 0.05f);
-        if (c == ']' && brush.size != maxBrushSize)
-            brush.size = std::min (brush.size + step, maxBrushSize);
-        else if (c == '[' && brush.size != minBrushSize)
-            brush.size = std::max (brush.size - step, minBrushSize);
+        changeShared (brush, [c, step] (MaskBrushSettings& b)
+        {
+            if (c == ']' && b.size != maxBrushSize)
+                b.size = std::min (b.size + step, maxBrushSize);
+            else if (c == '[' && b.size != minBrushSize)
+                b.size = std::max (b.size - step, minBrushSize);
+        });
         maskBrush.reset();
         refresh();
         owner.refreshControls();
@@ -326,13 +332,15 @@ void MaskBrushTools::refresh()
 
 void MaskBrushTools::rememberTool (SxToolkitTool* current, SxToolkitTool* extraTool)
 {
-    auto& remembered = brush.lastTool;
+    std::optional<MaskBrushSettings::Tool> remembered;
     if (brushOnTool != nullptr && current == brushOnTool.getComponent())
         remembered = MaskBrushSettings::Tool::brushOn;
     else if (brushOffTool != nullptr && current == brushOffTool.getComponent())
         remembered = MaskBrushSettings::Tool::brushOff;
     else if (extraTool != nullptr && current == extraTool)
         remembered = MaskBrushSettings::Tool::ellipse;
+    if (remembered.has_value())
+        changeShared (brush, [tool = *remembered] (MaskBrushSettings& b) { b.lastTool = tool; });
 }
 
 void MaskBrushTools::restoreTool (SxToolkitTool* extraTool)

@@ -291,24 +291,6 @@ void commitLiveStrokeMask (SxImageAlphaByte& mask, SxImageAlphaByte& live, float
         std::fill (live.pixels, live.pixels + live.getNumBytes(), (uint8_t) 0);
 }
 
-MaskBrushSettings& getMaskBrushSettings()
-{
-    static MaskBrushSettings settings;
-    return settings;
-}
-
-MaskBrushSettings& getSoftMaskBrushSettings()
-{
-    static MaskBrushSettings settings;
-    return settings;
-}
-
-MaskBrushSettings& getAgedMaskBrushSettings()
-{
-    static MaskBrushSettings settings;
-    return settings;
-}
-
 SxImageAlphaByte gLiveStrokeMask;
 
 SxImageAlphaByte& ensureLiveStrokeMask (int w, int h)

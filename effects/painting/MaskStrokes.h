@@ -75,7 +75,8 @@ struct MaskBrushSettings
     float brushOffOpacity = 1.0f;
     Tool lastTool = Tool::brushOn;     // the tool active when the pages were last torn down
 };
-// The painting layers' values.
+// The painting layers' values. Shared state (SharedLayerState.h): the message thread
+// changes them under the shared lock, renders read a copy taken under it.
 MaskBrushSettings& getMaskBrushSettings();
 // The soft paint layer's own: the same start values, kept apart.
 MaskBrushSettings& getSoftMaskBrushSettings();

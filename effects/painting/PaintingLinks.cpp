@@ -1,4 +1,5 @@
 #include "effects/painting/PaintingLinks.h"
+#include "effects/painting/SharedLayerState.h"
 
 #include "foundation/data/CheckedNumbers.h"
 #include "foundation/data/ResourceArchive.h"
@@ -8,12 +9,6 @@
 #include "layers/LayerSettingsTable.h"
 
 #include <algorithm>
-
-PaintingLinks& getPaintingLinks()
-{
-    static PaintingLinks links;
-    return links;
-}
 
 juce::String trimTextureName (const juce::String& name)
 {
@@ -39,28 +34,56 @@ LinkedLayerValues::LinkedLayerValues (float& canvasStrength, float& colorEnhance
 {
 }
 
+LinkedLayerValues::Values LinkedLayerValues::resolve() const
+{
+    const juce::ScopedLock lock (getSharedLayerLock());
+    if (held.has_value() && holder == std::this_thread::get_id())
+        return *held;
+    return resolveHoldingLock();
+}
+
+LinkedLayerValues::Values LinkedLayerValues::resolveHoldingLock() const
+{
+    if (ignored)
+        return { canvas, enhance, finish, name };
+    const auto& links = getPaintingLinks();
+    return { links.canvasStrengthLinked ? links.canvasStrength : canvas,
+             links.colorEnhanceLinked ? links.colorEnhanceStrength : enhance,
+             links.artisticFinishLinked ? links.artisticFinishStrength : finish,
+             links.artisticFinishLinked ? links.artisticFinishFilename : name };
+}
+
+LinkedLayerValues::ScopedRenderValues::ScopedRenderValues (LinkedLayerValues& values) : owner (values)
+{
+    const juce::ScopedLock lock (getSharedLayerLock());
+    owner.held = owner.resolveHoldingLock();
+    owner.holder = std::this_thread::get_id();
+}
+
+LinkedLayerValues::ScopedRenderValues::~ScopedRenderValues()
+{
+    const juce::ScopedLock lock (getSharedLayerLock());
+    owner.held.reset();
+}
+
 float LinkedLayerValues::getCanvasStrength() const
 {
-    const auto& links = getPaintingLinks();
-    return links.canvasStrengthLinked && ! ignored ? links.canvasStrength : canvas;
+    return resolve().canvasStrength;
 }
 
 float LinkedLayerValues::getColorEnhance() const
 {
-    const auto& links = getPaintingLinks();
-    return links.colorEnhanceLinked && ! ignored ? links.colorEnhanceStrength : enhance;
+    return resolve().colorEnhance;
 }
 
 float LinkedLayerValues::getArtisticFinishStrength() const
 {
-    const auto& links = getPaintingLinks();
-    return links.artisticFinishLinked && ! ignored ? links.artisticFinishStrength : finish;
+    return resolve().artisticFinishStrength;
 }
 
 juce::String LinkedLayerValues::getArtisticFinishName() const
 {
-    const auto& links = getPaintingLinks();
-    return links.artisticFinishLinked && ! ignored ? links.artisticFinishFilename : name;
+    return resolve().artisticFinishName;
 }
 
 float* LinkedLayerValues::getCanvasStrengthField()
@@ -83,37 +106,42 @@ float* LinkedLayerValues::getArtisticFinishStrengthField()
 
 bool LinkedLayerValues::toggleLink (const juce::String& buttonName)
 {
-    auto& links = getPaintingLinks();
-    if (buttonName == "canvasStrengthLinkButton")
+    const bool canvasLink = buttonName == "canvasStrengthLinkButton";
+    const bool enhanceLink = buttonName == "colorEnhanceLinkButton";
+    const bool finishLink = buttonName == "artisticFinishLinkButton";
+    if (! (canvasLink || enhanceLink || finishLink))
+        return false;
+    changeShared (getPaintingLinks(), [&] (PaintingLinks& links)
     {
-        links.canvasStrengthLinked = ! links.canvasStrengthLinked;
-        if (links.canvasStrengthLinked)
-            links.canvasStrength = canvas;
-        return true;
-    }
-    if (buttonName == "colorEnhanceLinkButton")
-    {
-        links.colorEnhanceLinked = ! links.colorEnhanceLinked;
-        if (links.colorEnhanceLinked)
-            links.colorEnhanceStrength = enhance;
-        return true;
-    }
-    if (buttonName == "artisticFinishLinkButton")
-    {
-        links.artisticFinishLinked = ! links.artisticFinishLinked;
-        if (links.artisticFinishLinked)
+        if (canvasLink)
         {
-            links.artisticFinishStrength = finish;
-            links.artisticFinishFilename = name;
+            links.canvasStrengthLinked = ! links.canvasStrengthLinked;
+            if (links.canvasStrengthLinked)
+                links.canvasStrength = canvas;
         }
-        return true;
-    }
-    return false;
+        else if (enhanceLink)
+        {
+            links.colorEnhanceLinked = ! links.colorEnhanceLinked;
+            if (links.colorEnhanceLinked)
+                links.colorEnhanceStrength = enhance;
+        }
+        else
+        {
+            links.artisticFinishLinked = ! links.artisticFinishLinked;
+            if (links.artisticFinishLinked)
+            {
+                links.artisticFinishStrength = finish;
+                links.artisticFinishFilename = name;
+            }
+        }
+    });
+    return true;
 }
 
 void LinkedLayerValues::save (SxPropertySet& set, bool nameFirst) const
 {
-    const auto& links = getPaintingLinks();
+    // A copy: a layer is also saved off the message thread (copied for preset thumbnails).
+    const auto links = readShared (getPaintingLinks());
     if (nameFirst)
         set.setStringValue (prefix + "artisticFinishFilenameGlobal", links.artisticFinishFilename);
     set.setBoolValue (prefix + "canvasStrengthLinked", links.canvasStrengthLinked);
@@ -129,17 +157,18 @@ void LinkedLayerValues::save (SxPropertySet& set, bool nameFirst) const
 void LinkedLayerValues::load (const SxPropertySet& set, const LayerSettingsContext& context)
 {
     // A preset thumbnail takes the stored values into this layer after the table is read
-    // (loadForThumbnail); the document's links stay as they are.
-    if (context.thumbnailRender)
+    // (loadForThumbnail); the document's links stay as they are, as they do for a copy.
+    if (context.thumbnailRender || context.copyBetweenLayers)
         return;
-    auto& links = getPaintingLinks();
-    links.canvasStrengthLinked = set.getIntValue (prefix + "canvasStrengthLinked", 0) != 0;
-    links.colorEnhanceLinked = set.getIntValue (prefix + "colorEnhanceLinked", 0) != 0;
-    links.artisticFinishLinked = set.getIntValue (prefix + "artisticFinishLinked", 0) != 0;
-    links.canvasStrength = storedStrength (set, prefix + "canvasStrengthGlobal");
-    links.colorEnhanceStrength = storedStrength (set, prefix + "colorEnhanceStrengthGlobal");
-    links.artisticFinishStrength = storedStrength (set, prefix + "artisticFinishStrengthGlobal");
-    links.artisticFinishFilename = trimTextureName (set.getValue (prefix + "artisticFinishFilenameGlobal", "Artistic_01"));
+    PaintingLinks stored;
+    stored.canvasStrengthLinked = set.getIntValue (prefix + "canvasStrengthLinked", 0) != 0;
+    stored.colorEnhanceLinked = set.getIntValue (prefix + "colorEnhanceLinked", 0) != 0;
+    stored.artisticFinishLinked = set.getIntValue (prefix + "artisticFinishLinked", 0) != 0;
+    stored.canvasStrength = storedStrength (set, prefix + "canvasStrengthGlobal");
+    stored.colorEnhanceStrength = storedStrength (set, prefix + "colorEnhanceStrengthGlobal");
+    stored.artisticFinishStrength = storedStrength (set, prefix + "artisticFinishStrengthGlobal");
+    stored.artisticFinishFilename = trimTextureName (set.getValue (prefix + "artisticFinishFilenameGlobal", "Artistic_01"));
+    changeShared (getPaintingLinks(), [&stored] (PaintingLinks& links) { links = std::move (stored); });
 }
 
 void LinkedLayerValues::loadForThumbnail (const SxPropertySet& set, const LayerSettingsContext& context)
@@ -163,7 +192,7 @@ void LinkedLayerValues::randomiseFinish()
 {
     const float p = randomFloat();
     const int n = getResourceGroupCount (archiveGroups::artisticOverlay);
-    if (! getPaintingLinks().artisticFinishLinked && n > 0)
+    if (! readShared (getPaintingLinks()).artisticFinishLinked && n > 0)
     {
         const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
         const int index = std::clamp ((int) (p * (float) n), 0, names.size() - 1);
@@ -184,10 +213,9 @@ bool LinkedLayerValues::chooseFinishTexture (int index, bool& reachesAll)
     const auto names = getResourceNames (archiveGroups::artisticOverlay, false);
     if (! juce::isPositiveAndBelow (index, names.size()))
         return false;
-    auto& links = getPaintingLinks();
-    if (links.artisticFinishLinked && ! ignored)
+    if (getPaintingLinks().artisticFinishLinked && ! ignored)
     {
-        links.artisticFinishFilename = names[index];
+        changeShared (getPaintingLinks(), [&] (PaintingLinks& links) { links.artisticFinishFilename = names[index]; });
         reachesAll = true;
     }
     else

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+#include <thread>
+
 // Three settings can be linked across every painting layer of the process: canvas strength,
 // colour enhance and the artistic finish. While a link is on, every painting layer renders
 // and shows the shared value instead of its own field; the layer's own field keeps its last
@@ -17,7 +20,9 @@ struct PaintingLinks
     juce::String artisticFinishFilename { "Artistic_01" };
 };
 
-// The process-wide links; read and written on the message thread, read by renders.
+// The process-wide links. Shared state (SharedLayerState.h): the message thread changes
+// them under the shared lock (sliders bound to their fields write under it too) and reads
+// them as they are; other threads read a copy, readShared (getPaintingLinks()).
 PaintingLinks& getPaintingLinks();
 
 // A stored finish texture name without a trailing ".jpg" or, failing that, ".png".
@@ -33,15 +38,42 @@ struct LayerSettingsContext;
 class LinkedLayerValues
 {
 public:
+    // The three settings in effect for one layer, from one copy of the links: what a
+    // render takes at its start and works with to its end.
+    struct Values
+    {
+        float canvasStrength = 0.0f;
+        float colorEnhance = 0.0f;
+        float artisticFinishStrength = 0.0f;
+        juce::String artisticFinishName;
+    };
+
     LinkedLayerValues (float& canvasStrength, float& colorEnhance, float& finishStrength, juce::String& finishName,
                        juce::String keyPrefix);
+
+    // The values in effect: the held ones on the thread of a render that holds them.
+    Values resolve() const;
+
+    // Holds one copy of the values while a render runs: the getters called on its thread
+    // return that copy, so every step of the render works with the same links however the
+    // message thread changes them meanwhile. One render of a layer at a time.
+    class ScopedRenderValues
+    {
+    public:
+        explicit ScopedRenderValues (LinkedLayerValues& values);
+        ~ScopedRenderValues();
+
+    private:
+        LinkedLayerValues& owner;
+        JUCE_DECLARE_NON_COPYABLE (ScopedRenderValues)
+    };
 
     float getCanvasStrength() const;
     float getColorEnhance() const;
     float getArtisticFinishStrength() const;
     juce::String getArtisticFinishName() const;
 
-    // The fields the three linked sliders write.
+    // The fields the three linked sliders write (under the shared lock: see makeLinkedRow).
     float* getCanvasStrengthField();
     float* getColorEnhanceField();
     float* getArtisticFinishStrengthField();
@@ -53,8 +85,11 @@ public:
     // The link flags and shared values under the prefixed keys; the painting layers write
     // the texture name first as well.
     void save (SxPropertySet& set, bool nameFirst) const;
-    // Any load but a thumbnail's sets the shared values; a thumbnail's takes the stored
-    // linked values into the layer's own fields and ignores the links from then on.
+    // Any load but a thumbnail's or a layer copy's sets the shared values. A copy's are the
+    // links it was saved from, and a copy may be made off the message thread (for preset
+    // thumbnails), where writing them back could undo a change made meanwhile. A
+    // thumbnail's load takes the stored linked values into the layer's own fields and
+    // ignores the links from then on.
     void load (const SxPropertySet& set, const LayerSettingsContext& context);
     // Called for every load with its context: a thumbnail load ignores the links.
     void loadForThumbnail (const SxPropertySet& set, const LayerSettingsContext& context);
@@ -70,10 +105,16 @@ public:
     bool ignoresLinks() const noexcept { return ignored; }
 
 private:
+    // Under the shared lock.
+    Values resolveHoldingLock() const;
+
     float& canvas;
     float& enhance;
     float& finish;
     juce::String& name;
     juce::String prefix;
     bool ignored = false;
+    // The render's copy and its thread, under the shared lock.
+    std::optional<Values> held;
+    std::thread::id holder;
 };

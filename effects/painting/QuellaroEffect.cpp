@@ -4,6 +4,7 @@
 #include "effects/painting/LinkedRows.h"
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PaintingPictures.h"
+#include "effects/painting/SharedLayerState.h"
 
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveNames.h"
@@ -426,7 +427,7 @@ void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& 
         renderBuffer->drawImageThroughMaskWithOpacity (*strokeCanvas, *layerMask, &box, opacity);
         return;
     }
-    const auto& brush = getMaskBrushSettings();
+    const auto brush = readShared (getMaskBrushSettings());
     compositeWhileBrushing (*renderBuffer, *strokeCanvas, *layerMask, gLiveStrokeMask, box, brushingWithBrushOn,
                             brushingWithBrushOn ? brush.brushOnOpacity : brush.brushOffOpacity, opacity);
 }

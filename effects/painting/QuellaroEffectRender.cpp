@@ -49,6 +49,7 @@ void logPaintingProblem (const juce::String& what)
 
 void QuellaroEffect::render (LayerRenderInfo& info)
 {
+    const LinkedLayerValues::ScopedRenderValues sameLinksThroughout (linked);
     ScopedRenderStep step (renderSteps, "buffers");
     Layer::render (info);
     if (info.runningComposite == nullptr || renderBuffer == nullptr)

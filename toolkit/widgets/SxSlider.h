@@ -21,6 +21,8 @@ public:
 
     // Binds the slider to field; reads nothing, tells nobody.
     void setValuePointer (float* field) { slider->valuePointer = field; }
+    // The lock the bound field is written under, for fields other threads read.
+    void setFieldLock (juce::CriticalSection* lock) { slider->fieldLock = lock; }
 
     // Owned as a child.
     SxSliderBase* slider = nullptr;

@@ -14,7 +14,18 @@ SxSliderBase::SxSliderBase (const juce::String& name)
 void SxSliderBase::valueChanged()
 {
     if (valuePointer != nullptr)
-        *valuePointer = (float) getValue();
+    {
+        const float value = (float) getValue();
+        if (fieldLock != nullptr)
+        {
+            const juce::ScopedLock held (*fieldLock);
+            *valuePointer = value;
+        }
+        else
+        {
+            *valuePointer = value;
+        }
+    }
     juce::Slider::valueChanged();
 }
 

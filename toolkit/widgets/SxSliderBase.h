@@ -26,6 +26,8 @@ public:
 
     // Not owned; the field must outlive the slider. Null: unbound.
     float* valuePointer = nullptr;
+    // Held while the field is written, when other threads read it; not owned. Null: none.
+    juce::CriticalSection* fieldLock = nullptr;
 
 private:
     bool showsPercent();

@@ -1,14 +1,14 @@
-// The painted edge of the canvas layer: the edge mask of the chosen style, placed and
-// brushed with stamps coloured by the mask and laid along its structure.
-
-#include "effects/finishing/CanvasEffectV2.h"
+#include "effects/finishing/PaintedEdge.h"
 
 #include "effects/finishing/PaintedEdgeSteps.h"
+#include "layers/LayerRenderInfo.h"
 
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveNames.h"
+#include "foundation/data/SxPropertySet.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
+#include "foundation/image/StoredImageKeys.h"
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/paint/StrokeRandom.h"
@@ -39,82 +39,81 @@ constexpr const char* edgeStampSheet = "Brushes_06";
 constexpr const char* edgeStampAtlas = "Brushes_06_Atlas";
 constexpr const char* noEdgeName = "aNone";
 
+bool isUsableSize (SxSize size)
+{
+    return size.width >= 1.0f && size.height >= 1.0f;
 }
 
-void CanvasEffectV2::prepareEdgeMask (const LayerRenderInfo& info)
-{
-    if (edgeImageName.isEmpty() || renderBuffer == nullptr)
-        return;
-    const int w = renderBuffer->width;
-    const int h = renderBuffer->height;
-    // The square and custom masks are made at the render's size (the square's border for its
-    // resolution): one kept from a render of another size, the preview's before an export, is
-    // made again. The edge images are drawn through the placement at any size.
-    const bool madeAtRenderSize = paintedEdgeStyleMode == squareEdgeStyle
-                                  || (paintedEdgeStyleMode == customEdgeStyle && customEdge != nullptr);
-    if (edgeMask != nullptr && (! madeAtRenderSize || (edgeMask->width == w && edgeMask->height == h)))
-        return;
-    edgeMask.reset();
+// The placement is kept on this frame while no image size is known.
+const SxSize placementFallbackFrame { 1000.0f, 1000.0f };
+}
 
-    if (paintedEdgeStyleMode == customEdgeStyle && customEdge != nullptr)
+void PaintedEdge::prepareMask (const Settings& settings, int w, int h, const LayerRenderInfo& info)
+{
+    if (settings.imageName.isEmpty())
+        return;
+    const bool madeAtRenderSize = settings.style == squareStyle || (settings.style == customStyle && custom != nullptr);
+    if (mask != nullptr && (! madeAtRenderSize || (mask->width == w && mask->height == h)))
+        return;
+    mask.reset();
+
+    if (settings.style == customStyle && custom != nullptr)
     {
-        edgeMask = makeSxRef<SxImageAlphaByte> (w, h);
-        edgeMask->drawImageScaled (*customEdge, imageBoundsRect (customEdge->width, customEdge->height),
-                                   imageBoundsRect (w, h), SxImageAlphaByte::Resampling::bilinear);
+        mask = makeSxRef<SxImageAlphaByte> (w, h);
+        mask->drawImageScaled (*custom, imageBoundsRect (custom->width, custom->height), imageBoundsRect (w, h),
+                               SxImageAlphaByte::Resampling::bilinear);
         return;
     }
-    if (paintedEdgeStyleMode == squareEdgeStyle)
+    if (settings.style == squareStyle)
     {
-        edgeMask = makeSxRef<SxImageAlphaByte> (w, h);
+        mask = makeSxRef<SxImageAlphaByte> (w, h);
         const float b = (float) squareEdgeBorder (info.resolutionFactor);
         SxRect inside (b, b, (float) (w - 1) - b, (float) (h - 1) - b);
         if (clipRectToBounds (inside, imageBoundsRect (w, h)))
-            edgeMask->fillRect (inside, 255);
+            mask->fillRect (inside, 255);
         return;
     }
 
     // "aNone" has only a thumbnail; the full-size lookup finds nothing, which means no edge.
-    edgeMask = findSharedResourceAlphaImage (info.smallPreview ? archiveGroups::edgeThumbnails : archiveGroups::edges,
-                                       edgeImageName);
-    if (info.smallPreview && edgeImageName == noEdgeName)
-        edgeMask.reset();
+    mask = findSharedResourceAlphaImage (info.smallPreview ? archiveGroups::edgeThumbnails : archiveGroups::edges,
+                                         settings.imageName);
+    if (info.smallPreview && settings.imageName == noEdgeName)
+        mask.reset();
 }
 
-void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
+void PaintedEdge::build (const Settings& settings, int w, int h, const LayerRenderInfo& info)
 {
-    finishedEdge.reset();
-    if (edgeMask == nullptr || renderBuffer == nullptr)
+    finished.reset();
+    if (mask == nullptr)
         return;
 
     setStrokeRandomSeed (paintedEdgeSeed);
 
-    const int w = renderBuffer->width;
-    const int h = renderBuffer->height;
     fitPlacementTo (SxSize ((float) w, (float) h));
-    finishedEdge = makeSxRef<SxImageAlphaByte> (w, h);
-    edgePlacement.update();
-    edgePlacement.drawAlphaImage (*finishedEdge, *edgeMask, info.highResolution, nullptr, 1.0f);
+    finished = makeSxRef<SxImageAlphaByte> (w, h);
+    placement.update();
+    placement.drawAlphaImage (*finished, *mask, info.highResolution, nullptr, 1.0f);
 
-    const bool square = paintedEdgeStyleMode == squareEdgeStyle;
-    const int k = square ? 256 : juce::jlimit (0, 256, (int) (paintedEdgeStrength * 256.0f));
+    const bool square = settings.style == squareStyle;
+    const int k = square ? 256 : juce::jlimit (0, 256, (int) (settings.strength * 256.0f));
     if (k == 0)
         return;  // the strokes would not change a byte
 
-    const auto field = computeTensorFieldFromAlpha (*finishedEdge, 1.75f, 1.0f);
+    const auto field = computeTensorFieldFromAlpha (*finished, 1.75f, 1.0f);
 
     const SxRect box = fitSamplingRect (w, h, samplingBoxSize);
     const int sw = (int) (box.right - box.left) + 1;
     const int sh = (int) (box.bottom - box.top) + 1;
     SxImageAlphaByte sampler (sw, sh);
-    sampler.drawImageScaled (*finishedEdge, imageBoundsRect (w, h), imageBoundsRect (sw, sh),
+    sampler.drawImageScaled (*finished, imageBoundsRect (w, h), imageBoundsRect (sw, sh),
                              SxImageAlphaByte::Resampling::areaAverage);
 
     SpriteSheet sheet;
     if (! loadArchiveStampSheet (sheet, edgeStampSheet, edgeStampAtlas, info.smallPreview, "canvas layer: the edge stamps"))
         return;
 
-    const float blend = square ? 0.625f : canvasBlendStrength * 0.75f + 0.25f;
-    const float s = (square ? 27.5f : strokeSizeStrength * 25.0f + 15.0f) * info.resolutionFactor * 0.85f;
+    const float blend = square ? 0.625f : settings.blend * 0.75f + 0.25f;
+    const float s = (square ? 27.5f : settings.strokeSize * 25.0f + 15.0f) * info.resolutionFactor * 0.85f;
     const float e = sheet.getSmallestFrameExtent (SxPoint (s, s));
     const int gx = paintedEdgeGridCount (blend, w, e);
     const int gy = paintedEdgeGridCount (blend, h, e);
@@ -170,7 +169,7 @@ void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
     for (int j = 0; j < n; ++j)
         std::swap (sprites[(size_t) j], sprites[(size_t) juce::jmin (n - 1, (int) (strokeRandomFloat() * (float) n))]);
 
-    const auto heightMap = loadHeightMap();
+    const auto heightMap = findCanvasWeave (settings.canvasStyle);
     SpriteSheetList list;
     list.sheets.push_back (&sheet);
     list.normalizeSheetSizes();
@@ -195,5 +194,90 @@ void CanvasEffectV2::buildPaintedEdge (const LayerRenderInfo& info)
     }
     SxImageAlphaByte strokes (w, h);
     strokes.setFromRgbaAverage (target);
-    mixPaintedStrokes (*finishedEdge, strokes, k);
+    mixPaintedStrokes (*finished, strokes, k);
+}
+
+//==============================================================================
+bool PaintedEdge::setCustom (const SxImageRgbaBytes& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        return false;
+    auto grey = makeSxRef<SxImageAlphaByte> (picture.width, picture.height);
+    grey->setFromRgbaAverage (picture);
+    custom = std::move (grey);
+    mask.reset();
+    return true;
+}
+
+void PaintedEdge::invertCustom()
+{
+    if (custom == nullptr)
+        return;
+    invertAlphaImage (*custom);
+    mask.reset();
+}
+
+void PaintedEdge::saveCustom (SxPropertySet& set, const LayerSettingsContext& context, const juce::String& name) const
+{
+    if (custom == nullptr)
+        return;
+    if (context.nested)
+        set.addAlphaImage (custom.get(), name.isNotEmpty() ? name : juce::String ("customEdge"));
+    else if (custom->saveToPropertySet (set, "customEdge").failed())
+        platform::writeToSystemLog ("canvas layer: the custom edge could not be stored");
+}
+
+void PaintedEdge::loadCustom (const SxPropertySet& set, const LayerSettingsContext& context, const juce::String& name)
+{
+    if (context.nested)
+    {
+        custom = SxRef<SxImageAlphaByte>::share (set.findAlphaImage (name.isNotEmpty() ? name : juce::String ("customEdge")));
+        return;
+    }
+    juce::Result status = juce::Result::ok();
+    custom = SxImageAlphaByte::createFromPropertySet (set, "customEdge", &status);
+    if (custom == nullptr && set.containsKey (juce::String ("customEdge") + storedImageKeys::dataSuffix))
+        platform::writeToSystemLog ("canvas layer: the stored custom edge is damaged: " + status.getErrorMessage());
+}
+
+//==============================================================================
+void PaintedEdge::placeOver (SxSize size)
+{
+    if (! isUsableSize (size))
+        size = placementFallbackFrame;
+    placement.center = SxPoint (size.width / 2.0f, size.height / 2.0f);
+    placement.scale = SxPoint (size.width, size.height);
+    placement.orientation = 0.0;
+    placement.update();
+    placementImageSize = size;
+}
+
+void PaintedEdge::fitPlacementTo (SxSize size)
+{
+    if (! isUsableSize (size)
+        || (size.width == placementImageSize.width && size.height == placementImageSize.height))
+        return;
+    placement.rescale (toSize (size), fromSize (placementImageSize), 1);
+    placement.update();
+    placementImageSize = size;
+}
+
+void PaintedEdge::savePlacement (SxPropertySet& set) const
+{
+    placement.saveToPropertySet (set, "edgePlacement", placementImageSize, 1);
+}
+
+void PaintedEdge::loadPlacement (const SxPropertySet& set, SxSize size)
+{
+    if (! isUsableSize (size))
+        size = placementFallbackFrame;
+    if (set.containsKey ("edgePlacement"))
+    {
+        placement.loadFromPropertySet (set, "edgePlacement", size, 1);
+        placementImageSize = size;
+    }
+    else
+    {
+        placeOver (size);
+    }
 }
