@@ -259,7 +259,7 @@ void CanvasEffectV2::placementChanged (SxPlacementTool* tool, SxPlacement*, cons
         return;
     }
     edgePlacement.update();
-    placementPreview.show (tool, placementTool.getComponent(), renderBuffer, edgeMask.get(), edgePlacement, 2,
+    placementPreview.show (tool, placementTool.getComponent(), renderBuffer.get(), edgeMask.get(), edgePlacement, 2,
                            edgePreviewAlpha);
 }
 
