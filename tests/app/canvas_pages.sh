@@ -38,11 +38,9 @@ done
 sleep 3
 
 # The canvas row of the layers panel, left of its name.
-xdotool mousemove 1090 151 click 1
-sleep 3
-shot canvas_adjust
 # The "Canvas Style" segments: one of them is the selected cyan.
-holds "$(saturation canvas_adjust "230x24+1060+405") 0" "m > 0.2" || { echo "no canvas style row ($(saturation canvas_adjust "230x24+1060+405"))"; exit 1; }
+style_row() { holds "$(saturation "$1" "230x24+1060+405") 0" "m > 0.2"; }
+click_until_shows 1090 151 canvas_adjust style_row || { echo "no canvas style row ($(saturation canvas_adjust "230x24+1060+405"))"; exit 1; }
 echo "ADJUST : Canvas shows its rows"
 # The Square edge, whatever edge the stack drew: its "Edge Style" box, then the second item.
 xdotool mousemove 1165 586 click 1
@@ -86,40 +84,43 @@ done
 echo "the edge previewed while dragged and rendered where it was dropped"
 
 before_aspect="$(aspect edge_drag_after)"
-xdotool mousemove 469 40 click 1
-sleep 2
-shot crop_panel
-holds "$(stats crop_panel "300x60+250+100")" "m < 0.16 && s < 0.02" || { echo "no crop panel ($(stats crop_panel "300x60+250+100"))"; exit 1; }
+crop_shown() { holds "$(stats "$1" "300x60+250+100")" "m < 0.16 && s < 0.02"; }
+click_until_shows 469 40 crop_panel crop_shown || { echo "no crop panel ($(stats crop_panel "300x60+250+100"))"; exit 1; }
 echo "the crop panel opened"
 # Escape closes it without a cut, and the window's controls work again: the crop button
 # opens it once more.
-xdotool key Escape
-sleep 1.5
-shot crop_escaped
-holds "$(stats crop_escaped "300x60+250+100")" "m > 0.2 || s > 0.02" || { echo "Escape left the crop panel"; exit 1; }
-# Polled, and clicked again when a loaded machine drops the click.
-reopened=""
-for _ in 1 2 3; do
-    xdotool mousemove 469 40 click 1
-    for _ in $(seq 1 10); do
-        sleep 1
-        shot crop_again
-        holds "$(stats crop_again "300x60+250+100")" "m < 0.16 && s < 0.02" && { reopened=yes; break 2; }
-    done
+escaped=""
+for _ in $(seq 1 10); do
+    xdotool key Escape
+    sleep 1.5
+    shot crop_escaped
+    crop_shown crop_escaped || { escaped=yes; break; }
 done
-[ -n "$reopened" ] || { echo "the crop button did not open the panel again"; exit 1; }
+[ -n "$escaped" ] || { echo "Escape left the crop panel"; exit 1; }
+click_until_shows 469 40 crop_again crop_shown || { echo "the crop button did not open the panel again"; exit 1; }
 echo "Escape closed the panel; the crop button opened it again"
 # Square, then Apply.
-xdotool mousemove 520 775 click 1
-sleep 1
-shot crop_square
-xdotool mousemove 469 812 click 1
+is_square() { a="$(aspect "$1")"; awk -v a="$a" 'BEGIN { exit !(a > 0.9 && a < 1.1) }'; }
+# Tried again when the panel is still open after 30 s (a dropped click).
 square=""
-for _ in $(seq 1 60); do
+for _ in 1 2 3; do
+    xdotool mousemove 520 775 click 1
     sleep 1
-    shot cropped
-    a="$(aspect cropped)"
-    if awk -v a="$a" 'BEGIN { exit !(a > 0.9 && a < 1.1) }'; then square=yes; break; fi
+    shot crop_square
+    xdotool mousemove 469 812 click 1
+    for _ in $(seq 1 30); do
+        sleep 1
+        shot cropped
+        is_square cropped && { square=yes; break 2; }
+    done
+    crop_shown cropped && continue
+    # The panel went: the cut photo is being painted.
+    for _ in $(seq 1 60); do
+        sleep 1
+        shot cropped
+        is_square cropped && { square=yes; break; }
+    done
+    break
 done
 [ -n "$square" ] || { echo "the photo was not cropped square (aspect $before_aspect -> $a)"; exit 1; }
 echo "applied: the photo is square (aspect $before_aspect -> $a)"

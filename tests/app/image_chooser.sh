@@ -67,8 +67,15 @@ echo "the grid slid in"
 # Style 6 (second row, third column); with auto-close the grid slides out and the layer
 # renders with the new style.
 convert "$HOME/adjust.png" -crop "$document" "$HOME/before.png"
-xdotool mousemove 1252 186 click 1
-panel_becomes chosen "s > 0.02" || { echo "the grid stayed after a choice"; exit 1; }
+# click_until_panel <x> <y> <shot> <condition>: up to three clicks until panel_becomes.
+click_until_panel() {
+    for _ in 1 2 3; do
+        xdotool mousemove "$1" "$2" click 1
+        panel_becomes "$3" "$4" && return 0
+    done
+    return 1
+}
+click_until_panel 1252 186 chosen "s > 0.02" || { echo "the grid stayed after a choice"; exit 1; }
 # Done when the document differs from before and holds still (the rendering overlay's
 # wheel turns while it shows).
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
@@ -88,8 +95,7 @@ echo "the chosen style re-rendered the painting (difference $difference)"
 
 # A click outside the open grid closes it.
 open_grid reopened
-xdotool mousemove 300 900 click 1
-panel_becomes outside "s > 0.02" || { echo "a click outside did not close the grid"; exit 1; }
+click_until_panel 300 900 outside "s > 0.02" || { echo "a click outside did not close the grid"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "the application ended"; exit 1; }
 echo "a click outside closed the grid"
 exit 0

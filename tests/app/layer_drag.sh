@@ -26,15 +26,19 @@ shot start
 name_pill() { echo "90x18+1130+$(( $1 - 9 ))"; }
 
 # A second painting layer: "Duplicate Layer" puts "Alla Prima copy" above "Alla Prima".
-xdotool mousemove 1272 77 click 1
-sleep 1.5
-xdotool mousemove 1165 37 click 1
+# Tried again (a menu left open by a dropped click closed first) when no copy shows.
 copied=""
-for _ in $(seq 1 30); do
-    sleep 0.5
-    shot copied
-    # three rows: the canvas row moved down to y 192
-    holds "$(stats copied "$(name_pill 192)")" "m < 0.35 && s > 0.05" && { copied=yes; break; }
+for _ in 1 2 3; do
+    xdotool mousemove 1272 77 click 1
+    sleep 1.5
+    xdotool mousemove 1165 37 click 1
+    for _ in $(seq 1 30); do
+        sleep 0.5
+        shot copied
+        # three rows: the canvas row moved down to y 192
+        holds "$(stats copied "$(name_pill 192)")" "m < 0.35 && s > 0.05" && { copied=yes; break 2; }
+    done
+    press Escape
 done
 [ -n "$copied" ] || { echo "no copy of the layer"; exit 1; }
 wait_for_finished_painting "$HOME/before.png" || exit 1

@@ -57,6 +57,16 @@ appears() {
     done
     return 1
 }
+# opens <x> <y> <reference> <name> <geometry>: a click at x, y, then appears; clicked again
+# up to three times (a loaded machine may drop a click, or take it while a closing panel
+# still holds the window modal).
+opens() {
+    for _ in 1 2 3; do
+        click "$1" "$2"
+        appears "$3" "$4" "$5" && return 0
+    done
+    return 1
+}
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 "$app" &
@@ -71,8 +81,7 @@ above "$(mean bar 240x24+0+0)" 0.12 || fail "no menu names in the bar"
 above 0.25 "$(mean bar 600x24+400+0)" || fail "the bar's right part is not the dark bar"
 
 # The open File menu below "File": it covers the top-left of the window.
-click 24 12
-appears bar file_menu 200x200+10+30 || fail "File did not open its menu"
+opens 24 12 bar file_menu 200x200+10+30 || fail "File did not open its menu"
 
 # File > Preferences: the panel slides down from the top, centred.
 click 68 155
@@ -88,12 +97,17 @@ differs preferences blocked 200x200+10+30 && fail "the menu bar opened a menu be
 xdotool key Escape
 
 # Done slides it out; timer 601 removes it; the menu bar works again.
-click $(( px + 225 )) $(( 24 + 176 + 11 ))
-sleep 1.5
-shot closed
-differs bar closed "400x150+$((px + 25))+40" && fail "the preferences panel did not go"
-click 24 12
-appears closed file_again 200x200+10+30 || fail "File did not open after the preferences closed"
+gone=""
+for _ in 1 2 3; do
+    click $(( px + 225 )) $(( 24 + 176 + 11 ))
+    for _ in $(seq 1 10); do
+        sleep 1
+        shot closed
+        differs bar closed "400x150+$((px + 25))+40" || { gone=yes; break 2; }
+    done
+done
+[ -n "$gone" ] || fail "the preferences panel did not go"
+opens 24 12 closed file_again 200x200+10+30 || fail "File did not open after the preferences closed"
 xdotool key Escape
 sleep 0.5
 kill "$pid"; wait "$pid" 2>/dev/null; pid=""

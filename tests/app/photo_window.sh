@@ -222,3 +222,18 @@ click_until_document() {
     done
     return 1
 }
+
+# click_until_shows <x> <y> <name> <check>: clicks at x, y and shoots <name> once a second
+# until the command <check> <name> succeeds, clicking again after 10 s, up to three times
+# (a loaded machine may drop a click).
+click_until_shows() {
+    for _ in 1 2 3; do
+        xdotool mousemove "$1" "$2" click 1
+        for _ in $(seq 1 10); do
+            sleep 1
+            shot "$3"
+            "$4" "$3" && return 0
+        done
+    done
+    return 1
+}

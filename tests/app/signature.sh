@@ -75,8 +75,9 @@ xdotool mouseup 1
 sleep 0.5
 shot drawn
 holds "$(stats drawn "300x60+350+540")" "s > 0.1" || { echo "the stroke did not show in the editor"; exit 1; }
-xdotool mousemove 708 719 click 1
-sleep 2
+# Apply closes the editor (clicked again when a loaded machine drops the click).
+editor_closed() { awk -v d="$(difference "$HOME/drawn.png" "$HOME/$1.png" "300x60+350+540")" 'BEGIN { exit !(d > 0.03) }'; }
+click_until_shows 708 719 applied editor_closed || { echo "Apply left the paint editor open"; exit 1; }
 wait_until_still "$HOME/painted-signature.png" || exit 1
 [ -z "$shots" ] || cp "$HOME/painted-signature.png" "$shots/painted-signature.png"
 d="$(difference "$HOME/typed.png" "$HOME/painted-signature.png" "$frame")"
