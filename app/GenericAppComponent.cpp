@@ -86,7 +86,12 @@ GenericAppComponent::~GenericAppComponent()
             delete child;
     }
     delete std::exchange (quitAlert, nullptr);
-    for (int id : { 300, 304, 500, 601, 1000, 3005, 8300, overlayDelayTimerId })
+    // The top bar's command buttons listen to the command manager, which goes first.
+    for (auto* part : interfaceParts)
+        if (auto* button = dynamic_cast<juce::Button*> (part); button != nullptr && button->getCommandID() != 0)
+            button->setCommandToTrigger (nullptr, 0, false);
+    for (int id : { presetLoadTimerId, photosStateTimerId, presetStripTimerId, preferencesCloseTimerId, startUpTimerId,
+                     presetPreviewsTimerId, hostReloadTimerId, overlayDelayTimerId })
         stopTimer (id);
     setApplicationCommandManagerToWatch (nullptr);
     stopPresetPreviewRender();
@@ -261,7 +266,7 @@ void GenericAppComponent::appHasStarted()
             endProcess (174);
             return;
         }
-        startTimer (8300, 325);
+        startTimer (hostReloadTimerId, 325);
     }
     if (presetBrowser != nullptr && presetBrowser->getY() >= getHeight())
         presetBrowser->showPanel();
@@ -367,26 +372,26 @@ void GenericAppComponent::timerCallback (int timerId)
     stopTimer (timerId);
     if (presetTimerCallback (timerId))
         return;
-    if (timerId == 1000)
+    if (timerId == startUpTimerId)
         GenericAppComponent::appHasStarted();
-    else if (timerId == 8300)
+    else if (timerId == hostReloadTimerId)
         reloadHostImage();
-    else if (timerId == 304)
+    else if (timerId == photosStateTimerId)
         loadPhotosState();
-    else if (timerId == 8200 && document != nullptr)
+    else if (timerId == fitDocumentTimerId && document != nullptr)
         document->fitInWindow (false);
-    else if (timerId == 4001)
+    else if (timerId == defaultsNoticeTimerId)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
                                                 "Your current layers and effects have been saved as a default setting. The next time you open an image these settings will be applied automatically");
     else if (timerId == overlayDelayTimerId)
         showPreviewOverlay();
-    else if (timerId == 9000 && document != nullptr && document->isShowing())
+    else if (timerId == documentFocusTimerId && document != nullptr && document->isShowing())
         document->grabKeyboardFocus();
-    else if (timerId == 601)
+    else if (timerId == preferencesCloseTimerId)
         closePreferences();
-    else if (timerId == 101 && rightPanelComponent != nullptr)
+    else if (timerId == rightPanelShownTimerId && rightPanelComponent != nullptr)
         setBoundsExpression (*rightPanelComponent, "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
-    else if (timerId == 100 && rightPanelComponent != nullptr)
+    else if (timerId == rightPanelHiddenTimerId && rightPanelComponent != nullptr)
     {
         setBoundsExpression (*rightPanelComponent, "parent.width, topBar.height, left + 256, presetControlComponent.top");
         if (auto* left = findWidget ("leftArrowButton"))
@@ -574,7 +579,7 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
         slideRightPanel (rightPanelComponent->getBounds().withX (getWidth()), 0);
         getAnimator().fadeOut (sender, 150);
         setBoundsExpression (*sender, "parent.width - 256 - 33, 33, left + 41, top + 30");
-        startTimer (100, 150);
+        startTimer (rightPanelHiddenTimerId, 150);
         sender->setEnabled (false);
         if (auto* settings = getSettings())
         {
@@ -607,8 +612,6 @@ void GenericAppComponent::buttonClicked (juce::Button* sender)
                 safe->saveOrApplyPhoto();
         });
     }
-    else if (name == "undoButton" || name == "redoButton")
-        stepUndoHistory (name == "redoButton");
     else if (name == "savePreferenceDoneButton" || name == "cancelPreferenceButton")
         slidePreferencesAway();
     else if (name == "randomizeButton")

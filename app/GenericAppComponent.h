@@ -244,7 +244,7 @@ public:
     // on the saving thread).
     juce::Result saveProjectFile (const juce::String& path);
     // "Save Project": a document opened from a project is saved in place; any other asks
-    // the save panel for a file, written 75 ms later (timer 303). Only a written file marks
+    // the save panel for a file, written 75 ms later (projectSaveTimerId). Only a written file marks
     // the work saved, and only then does openPendingAfterwards open "NeedsToLoadImagePath".
     // A cancelled panel changes nothing but forgetting that file.
     virtual void saveProject (bool openPendingAfterwards);
@@ -266,7 +266,7 @@ public:
     virtual void askToSaveProject (std::function<void (int answer)> answer);
     // The save panel's choice (empty: cancelled).
     void projectSaveFileChosen (const juce::File& chosen, bool openPendingAfterwards);
-    // Timer 303: the chosen file is written.
+    // projectSaveTimerId: the chosen file is written.
     void savePendingProject();
     const juce::String& getPendingProjectPath() const noexcept { return pendingProjectPath; }
 
@@ -406,8 +406,6 @@ public:
     // picture; no stale result is shown.
     void startPreviewRender (bool showOverlay, const SxRect* region);
     static constexpr int overlayDelayMs = 300;
-    // The one-shot timer that brings the overlay of a long preview up.
-    static constexpr int overlayDelayTimerId = 305;
     void renderAll() { startPreviewRender (true, nullptr); }
     // Composites the stack again from the layers' caches and shows it.
     void showRenderResult();
@@ -448,7 +446,7 @@ public:
     // At set-up, for the exchange hosts: the request flag and the request must open and the
     // request must read whole, else the process ends with status 174 before any window.
     void readHostRequestHeader();
-    // Timer 8300: the kept request becomes the session's image; the request file goes.
+    // hostReloadTimerId: the kept request becomes the session's image; the request file goes.
     void reloadHostImage();
     // A new project on the host's image (mask at its size), or the replay of the recorded
     // parameters, which applies at once.
@@ -529,11 +527,11 @@ public:
     // The save's work (on its thread): "<name>.pre" of the stack or "<name>.prel" of the
     // selected layers in the preset folder, then the other kind and "<name>.jpg" deleted.
     juce::Result savePresetFile (const juce::String& name, bool layerPreset);
-    // A preset was chosen: loaded 100 ms later under "Loading Preset" (timer 300); dropped
+    // A preset was chosen: loaded 100 ms later under "Loading Preset" (presetLoadTimerId); dropped
     // while a render runs.
     void loadPresetFile (const juce::String& path);
     const juce::String& getPendingPresetPath() const noexcept { return pendingPresetPath; }
-    // Timer 300: a layer preset is added on top, any other preset replaces the stack. A
+    // presetLoadTimerId: a layer preset is added on top, any other preset replaces the stack. A
     // file that reads as nothing, or would pass the layer limit, changes nothing.
     void loadPendingPreset();
     // The dice: a random preset of the archive's "Layer_Presets" group, every layer then
@@ -548,7 +546,7 @@ public:
     // The file's lines when it is not an XML document, else nothing.
     juce::StringArray readTextLines (const juce::File& file) const;
     int randomLayerTypeIndex() const;
-    // Whether timer 3005 renders preset thumbnails (no in this product).
+    // Whether presetPreviewsTimerId renders preset thumbnails (no in this product).
     virtual bool rendersPresetPreviews() const { return false; }
     void startPresetPreviewRender();
     // Stops the preview thread, waiting for it, and deletes it.
@@ -573,6 +571,26 @@ public:
     bool isInterfaceEnabled() const noexcept { return interfaceEnabled; }
 
     // ---- JUCE ----
+    // The component's one-shot timers: each is stopped when it fires and does its work once;
+    // starting one that runs restarts its delay, so a burst of requests gives one run.
+    enum TimerId
+    {
+        rightPanelHiddenTimerId = 100,  // the hide slide has ended: the panel parks outside, the left arrow comes
+        rightPanelShownTimerId = 101,   // the show slide has ended: the panel's expression places it
+        presetLoadTimerId = 300,        // loads the chosen preset file
+        projectSaveTimerId = 303,       // saves the project to the chosen path
+        photosStateTimerId = 304,       // brings the Photos session's earlier painting back
+        overlayDelayTimerId = 305,      // brings the overlay of a long preview up
+        presetStripTimerId = 500,       // rebuilds the preset strip after a save
+        preferencesCloseTimerId = 601,  // closes the preferences panel once it has slid away
+        startUpTimerId = 1000,          // runs the start-up that follows the window's showing
+        presetPreviewsTimerId = 3005,   // renders the preset previews when the application is idle
+        defaultsNoticeTimerId = 4001,   // tells that the current settings became the defaults
+        fitDocumentTimerId = 8200,      // fits a newly opened photo into the window
+        hostReloadTimerId = 8300,       // reads the host's image into the session
+        randomizeHintTimerId = 8400,    // the randomize hint; a new photo or project stops it
+        documentFocusTimerId = 9000,    // gives the document view the keyboard focus
+    };
     void timerCallback (int timerId) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -610,7 +628,7 @@ protected:
     // starts a new project from the cut photo.
     void openCropPanel (juce::Button& cropButton);
     CropCallOut* getCropCallOut() const noexcept { return cropCallOut.get(); }
-    // The preferences panel slides up and timer 601 closes it; nothing while it moves.
+    // The preferences panel slides up and preferencesCloseTimerId closes it; nothing while it moves.
     void slidePreferencesAway();
     void closePreferences();
     // The layer asked first about keys and tools: the selected one, else the first effect layer.
@@ -696,10 +714,10 @@ protected:
     // would pass the layer limit.
     bool applyPresetSettings (const SxPropertySet& settings, bool appending, bool randomizeAll);
     virtual void showLayerLimitAlert();
-    // Timer 500: the preset list changed (the browser rebuilds it).
+    // presetStripTimerId: the preset list changed (the browser rebuilds it).
     virtual void presetListChanged();
     void presetPreviewTimer();
-    // Timers 300, 500 and 3005; false for the others.
+    // presetLoadTimerId, presetStripTimerId and presetPreviewsTimerId; false for the others.
     bool presetTimerCallback (int timerId);
     // The photo is the document's: the interface comes on once.
     virtual void imageLoaded();

@@ -255,7 +255,7 @@ void GenericAppComponent::slidePreferencesAway()
     const auto shown = preferencePanel->getBounds();
     animator->animateComponent (preferencePanel.get(), shown.withY (shown.getY() - shown.getHeight() - 47), 300, false, 9,
                                 1.0f, 0.0, 0.0);
-    startTimer (601, 300);
+    startTimer (preferencesCloseTimerId, 300);
 }
 
 void GenericAppComponent::closePreferences()

@@ -120,7 +120,7 @@ bool GenericAppComponent::loadImage (const juce::String& path, bool fitLater)
     newProject (false);
 
     if (fitLater)
-        startTimer (8200, 1500);
+        startTimer (fitDocumentTimerId, 1500);
     return true;
 }
 
@@ -150,7 +150,7 @@ void GenericAppComponent::newProject (bool afterCrop)
     if (fullPhoto == nullptr || layerManager == nullptr)
         return;
     if (! afterCrop)
-        stopTimer (8400);
+        stopTimer (randomizeHintTimerId);
     else if (auto* settings = getSettings())
         settings->setValue ("feshProject", 1);
 
@@ -171,7 +171,7 @@ void GenericAppComponent::newProject (bool afterCrop)
         document->fitInWindow (false);
     if (! std::exchange (interfaceMadeReady, true))
         imageLoaded();
-    startTimer (3005, 100);
+    startTimer (presetPreviewsTimerId, 100);
     startNotificationFetch();
 }
 

@@ -41,6 +41,9 @@ struct TopBarButton
     const char* name;
     juce::Image (*icon)();
     const char* tooltip;
+    // The command a click invokes, which also keeps the button enabled as the command is
+    // active; 0: the click goes to buttonClicked.
+    juce::CommandID command = 0;
 };
 
 #define SHELL_PICTURE(n) [] { return picture (BinaryData::n##_png, BinaryData::n##_pngSize); }
@@ -49,10 +52,10 @@ const TopBarButton topBarButtons[] = {
     { "getPhotoButton", SHELL_PICTURE (shellPictureIcon), "Load a photo from your hard drive. " },
     { "savePhotoButton", SHELL_PICTURE (shellSaveIcon), "Save your image to your hard drive." },
     { "cropButton", SHELL_PICTURE (shellCropIcon), "Cut off unwanted areas around the image." },
-    { "undoButton", SHELL_PICTURE (shellUndoIcon), "Undo the last edit" },
-    { "zoomInButton", SHELL_PICTURE (shellZoomInIcon), "Zoom in to examine small details." },
-    { "zoomOutButton", SHELL_PICTURE (shellZoomOutIcon), "Zoom Out to view a larger proportion of your image." },
-    { "redoButton", SHELL_PICTURE (shellRedoIcon), "Redo the last edit that was undone." },
+    { "undoButton", SHELL_PICTURE (shellUndoIcon), "Undo the last edit", 0x2002 },
+    { "zoomInButton", SHELL_PICTURE (shellZoomInIcon), "Zoom in to examine small details.", 0x3001 },
+    { "zoomOutButton", SHELL_PICTURE (shellZoomOutIcon), "Zoom Out to view a larger proportion of your image.", 0x3002 },
+    { "redoButton", SHELL_PICTURE (shellRedoIcon), "Redo the last edit that was undone.", 0x2003 },
     { "originalButton", SHELL_PICTURE (shellPictureIcon), "Hold down to view the original image for a quick comparison." },
     { "infoButton", SHELL_PICTURE (shellInfoIcon), "Opens the Info Page for this product. Internet connection required to view Info Page using web browser." },
     { "productsButton", SHELL_PICTURE (shellFlowerIcon), "Takes you to our website." },
@@ -185,15 +188,15 @@ void GenericAppComponent::buildInterface()
         auto* button = juce::String (b.name) == "newsButton"
                            ? keep (interfaceParts, std::make_unique<SxNotifyButton> (b.name, b.icon(), b.tooltip))
                            : keep (interfaceParts, std::make_unique<SxMainMenuButton> (b.name, b.icon(), b.tooltip));
-        button->addListener (this);
+        if (b.command != 0)
+            button->setCommandToTrigger (commandManager.get(), b.command, false);
+        else
+            button->addListener (this);
         place (*this, *button, b.name, row->bounds, row->visible);
     }
     // Hold to compare: the press and the release both count.
     if (auto* original = dynamic_cast<SxMainMenuButton*> (findWidget ("originalButton")))
         original->reportsPressToApp = true;
-    for (const auto* zoom : { "zoomInButton", "zoomOutButton" })
-        if (auto* b = dynamic_cast<juce::Button*> (findWidget (zoom)))
-            b->addListener (document.get());
     if (auto* crop = findWidget ("cropButton"))
         crop->setEnabled (false);
 
@@ -328,7 +331,7 @@ void GenericAppComponent::buildInterface()
     disableInterface();
     if (isShowing())
         grabKeyboardFocus();
-    startTimer (9000, 600);
+    startTimer (documentFocusTimerId, 600);
 }
 
 void GenericAppComponent::paint (juce::Graphics& g)
@@ -394,7 +397,7 @@ void GenericAppComponent::showRightPanel()
         left->setAlpha (0.0f);
         left->setEnabled (false);
     }
-    startTimer (101, 150);
+    startTimer (rightPanelShownTimerId, 150);
 }
 
 void GenericAppComponent::slideRightPanel (juce::Rectangle<int> target, int easing)

@@ -86,7 +86,7 @@ void GenericAppComponent::selectLayerGroup (int index, int typeIndex, bool flag)
 
 void GenericAppComponent::restartPresetPreviews()
 {
-    startTimer (3005, 500);
+    startTimer (presetPreviewsTimerId, 500);
 }
 
 void GenericAppComponent::fillAddLayerMenu (SxPopoverComboBox* popover)

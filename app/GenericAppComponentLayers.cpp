@@ -43,7 +43,7 @@ GenericAppComponentLayers::~GenericAppComponentLayers()
 
 void GenericAppComponentLayers::appHasStarted()
 {
-    startTimer (1000, 100);
+    startTimer (startUpTimerId, 100);
     createShareMenu();
 }
 
@@ -204,7 +204,7 @@ void GenericAppComponentLayers::shareMenuItemChosen (int identifier)
 void GenericAppComponentLayers::timerCallback (int timerId)
 {
     stopTimer (timerId);
-    if (timerId == 303)
+    if (timerId == projectSaveTimerId)
         savePendingProject();
     else
         GenericAppComponent::timerCallback (timerId);

@@ -14,7 +14,7 @@ public:
     GenericAppComponentLayers();
     ~GenericAppComponentLayers() override;
 
-    // Starts the base start-up road 100 ms later, from timer 1000, and makes the share menu.
+    // Starts the base start-up road 100 ms later, from startUpTimerId, and makes the share menu.
     void appHasStarted() override;
     int getLayerLimit() const override { return 10; }
     // The layered product's tool tips for the top bar and the panel arrow, after tipsHook.
@@ -23,7 +23,7 @@ public:
     virtual void tipsHook() {}
     // With the layers panel: every visible layer becomes selected.
     void selectAll() override;
-    // Timer 303 writes the project the save panel chose; the rest go to the base.
+    // projectSaveTimerId writes the project the save panel chose; the rest go to the base.
     void timerCallback (int timerId) override;
     // Outside host sessions the save button opens the share menu; the rest goes to the base.
     void buttonClicked (juce::Button* sender) override;

@@ -111,8 +111,8 @@ bool GenericAppComponent::savePreset (const juce::String& name, bool layerPreset
     // The new file's tile must show its own thumbnail, not the old file's rendered one.
     if (presetBrowser != nullptr)
         presetBrowser->forgetRenderedPreview (presetFileNamed (name, layerPreset ? layerPresetExtension : effectPresetExtension).getFullPathName());
-    startTimer (500, 400);
-    startTimer (3005, 2000);
+    startTimer (presetStripTimerId, 400);
+    startTimer (presetPreviewsTimerId, 2000);
     return true;
 }
 
@@ -164,14 +164,14 @@ juce::Result GenericAppComponent::savePresetFile (const juce::String& name, bool
 
 void GenericAppComponent::loadPresetFile (const juce::String& path)
 {
-    stopTimer (300);
+    stopTimer (presetLoadTimerId);
     if (presetPreviewThread != nullptr || renderInProgress)
         return;
     pendingPresetPath = path;
     if (workingPhoto == nullptr)
         return;
     showActivityOverlay ("Loading Preset", true, true);
-    startTimer (300, 100);
+    startTimer (presetLoadTimerId, 100);
 }
 
 void GenericAppComponent::loadPendingPreset()
@@ -245,7 +245,7 @@ void GenericAppComponent::showLayerLimitAlert()
 void GenericAppComponent::randomEffect()
 {
     randomPreset();
-    startTimer (3005, 2000);
+    startTimer (presetPreviewsTimerId, 2000);
 }
 
 void GenericAppComponent::randomPreset()
@@ -264,7 +264,7 @@ void GenericAppComponent::randomPreset()
     pendingPresetPath = chosen;
     if (! bytes.has_value() || bytes->getSize() == 0)
         return;
-    stopTimer (300);
+    stopTimer (presetLoadTimerId);
     if (presetPreviewThread != nullptr || renderInProgress)
         return;
 
@@ -283,7 +283,7 @@ void GenericAppComponent::randomPreset()
 void GenericAppComponent::presetDeleted()
 {
     stopPresetPreviewRender();
-    startTimer (3005, 1000);
+    startTimer (presetPreviewsTimerId, 1000);
 }
 
 void GenericAppComponent::randomizeSelectedLayer()
@@ -313,7 +313,7 @@ void GenericAppComponent::layerTypeChosen (int index)
     layerStackRestored();
     recordUndoState();
     layerManager->invalidateLayer (added, true);
-    startTimer (3005, 2000);
+    startTimer (presetPreviewsTimerId, 2000);
 }
 
 std::unique_ptr<SxPropertySet> GenericAppComponent::readPropertySetFromXmlFile (const juce::File& file) const
@@ -352,7 +352,7 @@ void GenericAppComponent::presetPreviewTimer()
     if (workingPhoto != nullptr && interfaceEnabled && ! renderInProgress)
         startPresetPreviewRender();
     else
-        startTimer (3005, 100);
+        startTimer (presetPreviewsTimerId, 100);
 }
 
 void GenericAppComponent::startPresetPreviewRender()
@@ -399,7 +399,7 @@ void GenericAppComponent::defineCurrentSettingsAsDefaults()
     }
     if (auto* settings = getSettings())
         settings->removeValue ("startupLayerSettings");
-    startTimer (4001, 200);
+    startTimer (defaultsNoticeTimerId, 200);
 }
 
 // ---- the product's folder ----
@@ -431,9 +431,9 @@ bool GenericAppComponent::presetTimerCallback (int timerId)
 {
     switch (timerId)
     {
-        case 300: loadPendingPreset(); return true;
-        case 500: presetListChanged(); return true;
-        case 3005: presetPreviewTimer(); return true;
+        case presetLoadTimerId: loadPendingPreset(); return true;
+        case presetStripTimerId: presetListChanged(); return true;
+        case presetPreviewsTimerId: presetPreviewTimer(); return true;
         default: return false;
     }
 }

@@ -151,7 +151,7 @@ void GenericAppComponent::projectSaveFileChosen (const juce::File& chosen, bool 
     settings->setValue ("LastDirectoryForSave", target.getParentDirectory().getFullPathName());
     pendingProjectPath = target.getFullPathName();
     pendingProjectOpensAfterwards = openPendingAfterwards;
-    startTimer (303, 75);
+    startTimer (projectSaveTimerId, 75);
 }
 
 void GenericAppComponent::savePendingProject()
@@ -252,7 +252,7 @@ bool GenericAppComponent::loadProjectFile (const juce::File& file)
         settings->setValue ("NeedsToLoadImagePath", "");
         settings->saveIfNeeded();
     }
-    stopTimer (8400);
+    stopTimer (randomizeHintTimerId);
     photoFile = file;
     if (auto* window = dynamic_cast<juce::DocumentWindow*> (getTopLevelComponent()))
         window->setName (file.getFileName());

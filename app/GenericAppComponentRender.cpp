@@ -119,7 +119,7 @@ void GenericAppComponent::replacePhotos (SxRef<SxImageRgbaBytes> full, SxRef<SxI
 void GenericAppComponent::startPreviewRender (bool showOverlay, const SxRect* region)
 {
     startStopwatch();
-    stopTimer (300);
+    stopTimer (presetLoadTimerId);
     if (layerManager == nullptr || workingPhoto == nullptr)
         return;
 
@@ -281,7 +281,7 @@ void GenericAppComponent::renderComplete()
     stopStopwatch ("Render Complete");
     // The Photos session's earlier painting comes back once its photo has rendered.
     if (hostType == 8 && ! std::exchange (photosFirstRenderDone, true))
-        startTimer (304, 100);
+        startTimer (photosStateTimerId, 100);
     takePendingHistorySteps();
 }
 

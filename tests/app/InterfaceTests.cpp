@@ -7,6 +7,7 @@
 #include "foundation/image/PackedColour.h"
 #include "layers/LayerManager.h"
 #include "support/TestHome.h"
+#include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxLabel.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,37 @@ const MainWindowRow* findRow (const std::vector<MainWindowRow>& rows, const juce
     return nullptr;
 }
 
-juce::String boundsOf (const std::vector<MainWindowRow>& rows, const juce::String& name)
+// The rows' components laid out in a window of the given size as the interface build places
+// them: each named by its row, beside the top bar that the right panel's expression names.
+// A name without a row has empty bounds.
+struct LaidOutRows
 {
-    const auto* r = findRow (rows, name);
-    return r != nullptr ? r->bounds : juce::String ("<none>");
-}
+    LaidOutRows (const std::vector<MainWindowRow>& rows, int width, int height)
+    {
+        window.setSize (width, height);
+        place ("topBar", "0, 0, left+parent.width, top+" + juce::String (topBarHeight));
+        for (const auto& row : rows)
+            place (row.name, row.bounds);
+    }
+
+    juce::Rectangle<int> operator() (const juce::String& name) const
+    {
+        auto* c = window.findChildWithID (name);
+        return c != nullptr ? c->getBounds() : juce::Rectangle<int>();
+    }
+
+    juce::Component window;
+    juce::OwnedArray<juce::Component> parts;
+
+private:
+    void place (const juce::String& name, const juce::String& bounds)
+    {
+        auto* c = parts.add (new juce::Component (name));
+        c->setComponentID (name);
+        window.addChildComponent (c);
+        setBoundsExpression (*c, bounds);
+    }
+};
 
 uint32_t argbAt (const juce::Image& image, int x, int y)
 {
@@ -49,60 +76,67 @@ struct BuiltInterface
 
 TEST (Interface, RowsFollowTheProductAnswersAndTheHost)
 {
+    // Every position below is resolved in a window of 1400 by 800.
+    constexpr int w = 1400, h = 800;
+    const auto button = [] (int x) { return juce::Rectangle<int> (x, 1, 50, 30); };
+
     MainWindowAnswers plain;
     const auto rows = computeMainWindowRows (plain);
+    const LaidOutRows laidOut (rows, w, h);
     EXPECT_TRUE (findRow (rows, "getPhotoButton")->visible);
-    EXPECT_EQ (boundsOf (rows, "savePhotoButton"), "82, 1, left + 50, top + 30");
-    EXPECT_EQ (boundsOf (rows, "infoButton"), "parent.width - 180, 1, left + 50, top + 30");
-    EXPECT_EQ (boundsOf (rows, "productsButton"), "parent.width - 126, 1, left + 50, top + 30");
-    EXPECT_EQ (boundsOf (rows, "randomizeButton"), "parent.width - 68, 1, left + 50, top + 30");
-    EXPECT_EQ (boundsOf (rows, "newsButton"), "parent.width - 234, 1, left + 50, top + 30");
+    EXPECT_EQ (laidOut ("savePhotoButton"), button (82));
+    EXPECT_EQ (laidOut ("infoButton"), button (w - 180));
+    EXPECT_EQ (laidOut ("productsButton"), button (w - 126));
+    EXPECT_EQ (laidOut ("randomizeButton"), button (w - 68));
+    EXPECT_EQ (laidOut ("newsButton"), button (w - 234));
     EXPECT_FALSE (findRow (rows, "newsButton")->visible);
     EXPECT_EQ (findRow (rows, "renderButton"), nullptr);
-    // The tool row's centred buttons.
-    const char* prefixes[][2] = {
-        { "cropButton", "(parent.width / 2 - 25) - 320 + " }, { "zoomInButton", "(parent.width / 2 - 25) - 260 + " },
-        { "undoButton", "(parent.width / 2 - 25) - 200 + " }, { "redoButton", "(parent.width / 2 - 25) - 140 + " },
-        { "zoomOutButton", "(parent.width / 2 - 25) - 80 + " }, { "originalButton", "(parent.width / 2 - 25) - 20 + " },
+    // The tool row's buttons, 60 pixels apart about the window's centre.
+    const std::pair<const char*, int> tools[] = {
+        { "cropButton", 495 }, { "zoomInButton", 555 }, { "undoButton", 615 },
+        { "redoButton", 675 }, { "zoomOutButton", 735 }, { "originalButton", 795 },
     };
-    for (const auto& p : prefixes)
-        EXPECT_EQ (boundsOf (rows, p[0]), juce::String (p[1]) + "140, 1, left + 50, top + 30") << p[0];
-    EXPECT_EQ (boundsOf (rows, "presetControlComponent"), "0, parent.height, left + parent.width, top + 155");
-    EXPECT_EQ (boundsOf (rows, "effectControlComponent"), "parent.width, topBar.height, left + 256, presetControlComponent.top");
+    for (const auto& [name, x] : tools)
+        EXPECT_EQ (laidOut (name), button (x)) << name;
+    // Parked: the strip below the bottom edge, the right panel beyond the right one, as tall
+    // as the space between the top bar and the strip.
+    EXPECT_EQ (laidOut ("presetControlComponent"), juce::Rectangle<int> (0, h, w, 155));
+    EXPECT_EQ (laidOut ("effectControlComponent"), juce::Rectangle<int> (w, topBarHeight, 256, h - topBarHeight));
 
-    // Without a tool row the buttons sit in the top bar's centre.
+    // Without a tool row the buttons sit in the top bar's centre, left of the right panel.
     MainWindowAnswers noRow;
     noRow.hasToolRow = false;
-    EXPECT_EQ (boundsOf (computeMainWindowRows (noRow), "undoButton"), "(parent.width - 256 - 130)/2 - 146 + 165 + 20, 1, left + 50, top + 30");
+    EXPECT_EQ (LaidOutRows (computeMainWindowRows (noRow), w, h) ("undoButton"), button (546));
 
     // A Photoshop-format host: no photo or crop button, the apply button, strip 155 even with two groups.
     MainWindowAnswers plugin;
     plugin.hostType = 2;
     plugin.layerGroupCount = 2;
     const auto pluginRows = computeMainWindowRows (plugin);
+    const LaidOutRows pluginLaidOut (pluginRows, w, h);
     EXPECT_FALSE (findRow (pluginRows, "getPhotoButton")->visible);
     EXPECT_EQ (findRow (pluginRows, "cropButton"), nullptr);
-    EXPECT_EQ (boundsOf (pluginRows, "savePhotoButton"), "15, 5, left + 130, top + 24");
-    EXPECT_EQ (boundsOf (pluginRows, "presetControlComponent"), "0, parent.height, left + parent.width, top + 155");
+    EXPECT_EQ (pluginLaidOut ("savePhotoButton"), juce::Rectangle<int> (15, 5, 130, 24));
+    EXPECT_EQ (pluginLaidOut ("presetControlComponent"), juce::Rectangle<int> (0, h, w, 155));
 
     MainWindowAnswers lightroom;
     lightroom.hostType = 4;
     const auto lightroomRows = computeMainWindowRows (lightroom);
     EXPECT_FALSE (findRow (lightroomRows, "getPhotoButton")->visible);
     EXPECT_EQ (findRow (lightroomRows, "cropButton"), nullptr);
-    EXPECT_EQ (boundsOf (lightroomRows, "savePhotoButton"), "15, 5, left + 130, top + 24");
+    EXPECT_EQ (LaidOutRows (lightroomRows, w, h) ("savePhotoButton"), juce::Rectangle<int> (15, 5, 130, 24));
 
     MainWindowAnswers groups;
     groups.layerGroupCount = 2;
-    EXPECT_EQ (boundsOf (computeMainWindowRows (groups), "presetControlComponent"), "0, parent.height, left + parent.width, top + 185");
+    EXPECT_EQ (LaidOutRows (computeMainWindowRows (groups), w, h) ("presetControlComponent"), juce::Rectangle<int> (0, h, w, 185));
 
     MainWindowAnswers captioned;
     captioned.randomizeCaption = "Randomize";
-    const auto captionRows = computeMainWindowRows (captioned);
-    EXPECT_EQ (boundsOf (captionRows, "infoButton"), "parent.width - 126, 1, left + 50, top + 30");
-    EXPECT_EQ (boundsOf (captionRows, "productsButton"), "parent.width - 68, 1, left + 50, top + 30");
-    EXPECT_EQ (boundsOf (captionRows, "randomizeButton"), "parent.width - 310, 5, left + 170, top + 24");
-    EXPECT_EQ (boundsOf (captionRows, "newsButton"), "parent.width - 366, 1, left + 50, top + 30");
+    const LaidOutRows captionLaidOut (computeMainWindowRows (captioned), w, h);
+    EXPECT_EQ (captionLaidOut ("infoButton"), button (w - 126));
+    EXPECT_EQ (captionLaidOut ("productsButton"), button (w - 68));
+    EXPECT_EQ (captionLaidOut ("randomizeButton"), juce::Rectangle<int> (w - 310, 5, 170, 24));
+    EXPECT_EQ (captionLaidOut ("newsButton"), button (w - 366));
 }
 
 TEST (Interface, PaintedColoursAndTheSlidRightPanelAtTwoSizes)

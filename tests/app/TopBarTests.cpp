@@ -105,6 +105,17 @@ struct TopBarFixture : public ::testing::Test
 
     void click (const char* name) { component->buttonClicked (&button (name)); }
 
+    // Clicks as the pointer does: the click and the command it invokes each arrive as a
+    // message; they are delivered until done holds, then whatever else they posted.
+    template <typename Done>
+    void press (const char* name, Done done)
+    {
+        button (name).triggerClick();
+        for (int i = 0; i < 200 && ! done(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
     // The menu's titles and entries in order: "#title" or "name=id".
     juce::StringArray menuItems()
     {
@@ -133,10 +144,10 @@ TEST_F (TopBarFixture, EachButtonReachesItsActionAndControlChangedActsLikeAClick
 {
     openPhoto();
     component->setRendering (true); // undo and redo are counted while a render runs
-    click ("undoButton");
+    press ("undoButton", [&] { return component->pendingSteps() == -1; });
     EXPECT_EQ (component->pendingSteps(), -1);
-    click ("redoButton");
-    click ("redoButton");
+    press ("redoButton", [&] { return component->pendingSteps() == 0; });
+    press ("redoButton", [&] { return component->pendingSteps() == 1; });
     EXPECT_EQ (component->pendingSteps(), 1);
     component->setRendering (false);
 
@@ -168,6 +179,29 @@ TEST_F (TopBarFixture, EachButtonReachesItsActionAndControlChangedActsLikeAClick
     EXPECT_EQ (component->saves, 1);
     EXPECT_EQ (started.size(), 3);
     EXPECT_EQ (component->tipsShown, 1);
+}
+
+TEST_F (TopBarFixture, TheZoomButtonsRunTheirCommandsOnceAndFollowTheirActiveState)
+{
+    // No photo: the commands are off, and so are their buttons.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    for (auto* name : { "undoButton", "redoButton", "zoomInButton", "zoomOutButton" })
+        EXPECT_FALSE (button (name).isEnabled()) << name;
+
+    openPhoto();
+    auto* document = component->getDocument();
+    const float before = document->zoom;
+    document->zoomIn();
+    const float oneStep = document->zoom;
+    document->zoom = before;
+    press ("zoomInButton", [&] { return document->zoom != before; });
+    EXPECT_EQ (document->zoom, oneStep);
+    EXPECT_TRUE (button ("undoButton").isEnabled());
+
+    component->disableInterface();
+    press ("zoomOutButton", [&] { return document->zoom != oneStep; });
+    EXPECT_EQ (document->zoom, oneStep);
+    EXPECT_FALSE (button ("zoomOutButton").isEnabled());
 }
 
 TEST_F (TopBarFixture, HoldingTheOriginalButtonShowsTheWorkingPhotoAndReleasingTheComposite)

@@ -23,13 +23,19 @@ frame="340x120+352+558"
 
 # The add-layer button of the layers panel, then "Signature", the seventh entry.
 add_layer_from_menu 336 "signature"
-wait_until_still "$HOME/added.png" || exit 1
-cp "$HOME/added.png" "$HOME/signed.png"
-[ -z "$shots" ] || cp "$HOME/signed.png" "$shots/signed.png"
-d="$(difference "$HOME/painted.png" "$HOME/signed.png" "$frame")"
 # Unsigned, the frame is the painting's, unchanged (0); a new layer's random colour may be
-# light over the light disc, so a little ink is enough.
-awk -v d="$d" 'BEGIN { exit !(d > 0.003) }' || { echo "the new layer did not sign the painting ($d)"; exit 1; }
+# light over the light disc, so a little ink is enough. Looked at until the layer's render
+# has shown (on a loaded machine the document may rest a while before it starts).
+signed=""
+for _ in $(seq 1 20); do
+    wait_until_still "$HOME/added.png" || exit 1
+    cp "$HOME/added.png" "$HOME/signed.png"
+    d="$(difference "$HOME/painted.png" "$HOME/signed.png" "$frame")"
+    awk -v d="$d" 'BEGIN { exit !(d > 0.003) }' && { signed=yes; break; }
+    sleep 2
+done
+[ -z "$shots" ] || cp "$HOME/signed.png" "$shots/signed.png"
+[ -n "$signed" ] || { echo "the new layer did not sign the painting ($d)"; exit 1; }
 echo "the new layer signed the painting (difference $d)"
 
 # The Type group: the text editor, then Apply.
