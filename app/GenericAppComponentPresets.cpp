@@ -143,7 +143,7 @@ juce::Result GenericAppComponent::savePresetFile (const juce::String& name, bool
         return juce::Result::fail ("The preset folder \"" + folder.getFullPathName() + "\" cannot be created.");
 
     layerManager->setHighResolution (false);
-    auto* composite = layerManager->renderLayers (nullptr, false);
+    const auto composite = layerManager->renderLayers (nullptr, false);
     if (composite == nullptr)
         return juce::Result::fail ("The painting could not be rendered for the preset's thumbnail.");
 

@@ -64,7 +64,7 @@ juce::Result GenericAppComponent::saveProjectFile (const juce::String& path)
         return refuse (keys.getErrorMessage());
 
     layerManager->setHighResolution (false);
-    auto* composite = layerManager->renderLayers (nullptr, false);
+    const auto composite = layerManager->renderLayers (nullptr, false);
     if (composite == nullptr)
         return refuse ("the painting could not be rendered for its thumbnail.");
     const auto written = writePresetFile (target, set, *composite);

@@ -48,7 +48,7 @@ public:
     const bool renderPreviewAfter;
     SxImageRgbaBytes* fullSource = nullptr;
     SxRef<SxImageRgbaBytes> result;
-    SxImageRgbaBytes* preview = nullptr;
+    SxRef<SxImageRgbaBytes> preview;
 };
 
 void RenderThread::run()
@@ -224,14 +224,14 @@ void GenericAppComponent::showRenderResult()
     if (layerManager == nullptr)
         return;
     layerManager->setHighResolution (false);
-    auto* image = layerManager->renderLayers (nullptr, false);
+    const auto image = layerManager->renderLayers (nullptr, false);
     if (image == nullptr)
     {
         reportRenderFailure ("the layer stack gave no picture");
         return;
     }
     applyHostMask (*image, nullptr);
-    showResultImage (image);
+    showResultImage (image.get());
 }
 
 void GenericAppComponent::applyHostMask (SxImageRgbaBytes& image, const SxRect* clip)
@@ -265,14 +265,14 @@ void GenericAppComponent::renderRegion (const SxRect& region)
     if (! clipRectToBounds (r, imageBoundsRect (workingPhoto->width, workingPhoto->height)))
         return;
     layerManager->setHighResolution (false);
-    auto* image = layerManager->renderLayers (&r, false);
+    const auto image = layerManager->renderLayers (&r, false);
     if (image == nullptr)
     {
         reportRenderFailure ("the layer stack gave no picture");
         return;
     }
     applyHostMask (*image, &r);
-    displayedImage = image;
+    displayedImage = image.get();
     documentRepaintRegion (r);
 }
 
@@ -311,7 +311,7 @@ void GenericAppComponent::reportRenderFailure (const juce::String& reason)
 
 void RenderHiResActivityThread::run()
 {
-    result = SxRef<SxImageRgbaBytes>::adopt (manager.renderLayers (nullptr, true));
+    result = manager.renderLayers (nullptr, true);
     manager.restoreLayerScale (owner.workingPhoto.get(), fullSource);
     if (renderPreviewAfter)
     {
@@ -343,37 +343,34 @@ SxRef<SxImageRgbaBytes> GenericAppComponent::renderHiRes (const juce::String& st
     layerManager->setHighResolution (true);
 
     auto* effect = layerManager->getFirstEffectLayer();
-    SxImageRgbaBytes* fullSource = effect != nullptr ? effect->prepareSourceImage (fullPhoto.get()) : fullPhoto.get();
+    auto fullSource = effect != nullptr ? effect->prepareSourceImage (fullPhoto) : fullPhoto;
     if (fullSource == nullptr)
-        fullSource = fullPhoto.get();
+        fullSource = fullPhoto;
     auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0));
     if (base != nullptr)
-        base->photo = fullSource;
-    layerManager->rescaleLayersForImage (workingPhoto.get(), fullSource);
+        base->photo = fullSource.get();
+    layerManager->rescaleLayersForImage (workingPhoto.get(), fullSource.get());
 
     const bool previewAfter = rendersPreviewAfterHiRes() || hasLayersPanel();
     SxRef<SxImageRgbaBytes> result;
-    SxImageRgbaBytes* preview = nullptr;
+    SxRef<SxImageRgbaBytes> preview;
     {
         RenderHiResActivityThread job (*this, *layerManager, previewAfter);
-        job.fullSource = fullSource;
+        job.fullSource = fullSource.get();
         job.setStatusMessage (status);
         fullSizeRenderStatus = status;
         job.runThread (juce::Thread::Priority::normal);
         fullSizeRenderStatus = {};
         result = std::move (job.result);
-        preview = job.preview;
+        preview = std::move (job.preview);
     }
     afterRenderAction = nullptr;
-
-    if (fullSource != fullPhoto.get())
-        fullSource->release();
 
     if (previewAfter)
     {
         documentEndFullSizeRender (true);
         if (preview != nullptr)
-            showResultImage (preview);
+            showResultImage (preview.get());
         else
             reportRenderFailure ("the preview after the full-size render gave no picture");
     }

@@ -94,7 +94,7 @@ void RenderPresetImagePreviewsThread::run()
         info.smallPreview = true;
         manager.markAllNeedRender();
         manager.setPendingRenderInfo (info);
-        auto image = SxRef<SxImageRgbaBytes>::adopt (manager.renderLayers (nullptr, true));
+        auto image = manager.renderLayers (nullptr, true);
         manager.removeAllLayers (false, true);
 
         if (threadShouldExit())

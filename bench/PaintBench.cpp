@@ -307,7 +307,7 @@ Painted render (BenchStack& stack, bool fullSize)
     stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();
     const double processorStart = processorSeconds();
-    result.image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    result.image = stack.manager.renderLayers (nullptr, true);
     result.seconds = secondsSince (start);
     result.processor = processorSeconds() - processorStart;
     result.times = stack.painting->getLastRenderTimes();
@@ -399,14 +399,14 @@ double timeRerenders (BenchStack& stack, const BenchOptions& options)
         printLayerSteps (stack);
     }
 
-    const auto warm = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    const auto warm = stack.manager.renderLayers (nullptr, true);
     // The cold stack takes the warm one's settings, the changes included.
     BenchStack cold (stack.photo, options);
     cold.canvas->copySettingsFrom (stack.canvas);
     cold.painting->copySettingsFrom (stack.painting);
     for (Layer* layer : { (Layer*) cold.canvas, (Layer*) cold.painting })
         layer->setLayerManager (&cold.manager);
-    const auto coldPicture = SxRef<SxImageRgbaBytes>::adopt (cold.manager.renderLayers (nullptr, true));
+    const auto coldPicture = cold.manager.renderLayers (nullptr, true);
     std::printf ("  warm re-render %s the cold render of the same settings\n",
                  warm != nullptr && coldPicture != nullptr && warm->hasSamePixels (*coldPicture) ? "equals" : "DIFFERS FROM");
     return slowest;
@@ -428,7 +428,7 @@ double timeExport24 (const SxImageRgbaBytes& original, const BenchOptions& optio
     {
         BenchStack stack (*big, options);
         stack.manager.setHighResolution (true);
-        const auto picture = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+        const auto picture = stack.manager.renderLayers (nullptr, true);
         std::printf ("export24 render: %.3f s (processor %.3f s)\n", secondsSince (start),
                      processorSeconds() - processorStart);
         printLayerSteps (stack);
@@ -465,7 +465,7 @@ double paintWithLayer (const SxImageRgbaBytes& photo, bool fullSize, const Bench
     stack.manager.appendLayer (std::move (layer));
     stack.manager.setHighResolution (fullSize);
     const auto start = std::chrono::steady_clock::now();
-    const auto image = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+    const auto image = stack.manager.renderLayers (nullptr, true);
     const double seconds = secondsSince (start);
     describe (seconds);
     if (image != nullptr && writePng (*image, output))

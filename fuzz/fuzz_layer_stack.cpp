@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         info.smallPreview = true;
         manager.setPendingRenderInfo (info);
         manager.markAllNeedRender();
-        auto* picture = manager.renderLayers (nullptr, false);
+        const auto picture = manager.renderLayers (nullptr, false);
         FUZZ_CHECK (picture == nullptr || (picture->width == photoWidth && picture->height == photoHeight));
     }
 

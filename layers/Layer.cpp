@@ -8,13 +8,6 @@
 #include "foundation/image/BlendModes.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
-void releaseImage (SxImageRgbaBytes*& image) noexcept
-{
-    if (image != nullptr)
-        image->release();
-    image = nullptr;
-}
-
 Layer::Layer()
     : toolsPanel (std::make_unique<juce::Component> (juce::String()))
 {
@@ -29,9 +22,9 @@ Layer::~Layer()
 {
     releaseCompositeCache();
     subLayers.clear();
-    releaseImage (renderBuffer);
-    releaseImage (auxiliaryBuffer);
-    releaseImage (workBuffer);
+    renderBuffer.reset();
+    auxiliaryBuffer.reset();
+    workBuffer.reset();
     attachments.clear();
     deleteTools();
     if (toolsPanel != nullptr && toolsPanel->getParentComponent() != nullptr)
@@ -303,7 +296,7 @@ void Layer::saveSettings (SxPropertySet& set, const LayerSettingsContext& contex
 
 void Layer::loadSettings (const SxPropertySet& set, const LayerSettingsContext& context)
 {
-    releaseImage (workBuffer);
+    workBuffer.reset();
     for (auto& attachment : attachments)
         attachment->loadSettings (set, context);
     settings.load (set, context);
@@ -315,10 +308,15 @@ void Layer::releaseRenderCaches (const SxImageRgbaBytes* newSource)
     releaseCompositeCache();
     for (auto& sub : subLayers)
         sub->releaseRenderCaches (newSource);
-    releaseImage (workBuffer);
+    workBuffer.reset();
     for (auto& attachment : attachments)
         attachment->releaseRenderCaches();
     releaseRenderBuffer();
+}
+
+SxRef<SxImageRgbaBytes> Layer::prepareSourceImage (const SxRef<SxImageRgbaBytes>& image)
+{
+    return image;
 }
 
 void Layer::releaseRenderBuffers()
@@ -326,7 +324,7 @@ void Layer::releaseRenderBuffers()
     releaseCompositeCache();
     for (auto& sub : subLayers)
         sub->releaseRenderBuffers();
-    releaseImage (workBuffer);
+    workBuffer.reset();
     releaseRenderBuffer();
 }
 
@@ -376,7 +374,7 @@ int Layer::getSettingsPageIndex() const
 
 void Layer::releaseCompositeCache()
 {
-    releaseImage (compositeCache);
+    compositeCache.reset();
     compositeCacheSource = nullptr;
 }
 
@@ -438,40 +436,35 @@ SxImageRgbaBytes* Layer::getRenderedImage (LayerRenderInfo& info)
     const bool fits = renderBuffer != nullptr && renderBuffer->width == composite->width
                       && renderBuffer->height == composite->height;
     if (! dirty && fits)
-        return renderBuffer;
+        return renderBuffer.get();
 
     // Cleared before rendering, so that a change made while the render runs is not lost.
     dirty = false;
     render (info);
-    return renderBuffer;
+    return renderBuffer.get();
 }
 
-SxImageRgbaBytes* Layer::ensureBuffer (SxImageRgbaBytes*& buffer, const LayerRenderInfo& info)
+SxImageRgbaBytes* Layer::ensureBuffer (SxRef<SxImageRgbaBytes>& buffer, const LayerRenderInfo& info)
 {
     if (info.runningComposite == nullptr)
-        return buffer;
+        return buffer.get();
     const int w = info.runningComposite->width;
     const int h = info.runningComposite->height;
     if (buffer != nullptr && buffer->width == w && buffer->height == h)
-        return buffer;
-    releaseImage (buffer);
-    buffer = new SxImageRgbaBytes (w, h);
-    return buffer;
+        return buffer.get();
+    // The old buffer goes first: a full-size image too many at once is a lot of memory.
+    buffer.reset();
+    buffer = makeSxRef<SxImageRgbaBytes> (w, h);
+    return buffer.get();
 }
 
 SxImageRgbaBytes* Layer::ensureRenderBuffer (const LayerRenderInfo& info) { return ensureBuffer (renderBuffer, info); }
 SxImageRgbaBytes* Layer::ensureWorkBuffer (const LayerRenderInfo& info) { return ensureBuffer (workBuffer, info); }
 SxImageRgbaBytes* Layer::ensureAuxiliaryBuffer (const LayerRenderInfo& info) { return ensureBuffer (auxiliaryBuffer, info); }
 
-void Layer::releaseRenderBuffer() { releaseImage (renderBuffer); }
-void Layer::releaseAuxiliaryBuffer() { releaseImage (auxiliaryBuffer); }
-
-SxImageRgbaBytes* Layer::detachRenderBuffer() noexcept
-{
-    auto* buffer = renderBuffer;
-    renderBuffer = nullptr;
-    return buffer;
-}
+void Layer::releaseRenderBuffer() { renderBuffer.reset(); }
+void Layer::releaseAuxiliaryBuffer() { auxiliaryBuffer.reset(); }
+SxRef<SxImageRgbaBytes> Layer::takeRenderBuffer() noexcept { return std::move (renderBuffer); }
 
 void Layer::repaintRegion (const SxRect& region)
 {
@@ -563,13 +556,13 @@ SxImageRgbaBytes* Layer::getOutputWithSubLayers()
 
     if (compositeCache != nullptr && compositeCacheSource == base
         && compositeCache->width == base->width && compositeCache->height == base->height)
-        return compositeCache;
+        return compositeCache.get();
 
     releaseCompositeCache();
-    compositeCache = base->clone().detach();
+    compositeCache = base->clone();
     compositeCacheSource = base;
     applySubLayers (*compositeCache);
-    return compositeCache;
+    return compositeCache.get();
 }
 
 void Layer::applySubLayers (SxImageRgbaBytes& image)

@@ -8,6 +8,7 @@
 #include "layers/LayerSettingsTable.h"
 
 #include "foundation/data/RenderStepLog.h"
+#include "foundation/image/SxSmartPtr.h"
 
 #include "toolkit/core/SxCallbackInterfaces.h"
 #include "toolkit/core/SxToolkitModel.h"
@@ -123,7 +124,8 @@ public:
     // newSource is the image the layer is now set up for (may be null).
     virtual void releaseRenderCaches (const SxImageRgbaBytes* newSource = nullptr);
     virtual void releaseRenderBuffers();
-    virtual SxImageRgbaBytes* prepareSourceImage (SxImageRgbaBytes* image) { return image; }
+    // The image a full-size render starts from: the photo itself or one made from it.
+    virtual SxRef<SxImageRgbaBytes> prepareSourceImage (const SxRef<SxImageRgbaBytes>& image);
     virtual void rescaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
     virtual void restoreScaleForImage (const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
     // The layer changed inside region of the document (null: everywhere).
@@ -204,11 +206,11 @@ public:
     bool isSavable() const noexcept { return savable; }
     void setSavable (bool shouldBeSavable) noexcept { savable = shouldBeSavable; }
     bool getDependsOnBelow() const noexcept { return dependsOnBelow; }
-    SxImageRgbaBytes* getRenderBuffer() const noexcept { return renderBuffer; }
-    SxImageRgbaBytes* getAuxiliaryBuffer() const noexcept { return auxiliaryBuffer; }
-    SxImageRgbaBytes* getWorkBuffer() const noexcept { return workBuffer; }
-    // Hands the render buffer to the caller (who releases it); the layer renders again next time.
-    SxImageRgbaBytes* detachRenderBuffer() noexcept;
+    SxImageRgbaBytes* getRenderBuffer() const noexcept { return renderBuffer.get(); }
+    SxImageRgbaBytes* getAuxiliaryBuffer() const noexcept { return auxiliaryBuffer.get(); }
+    SxImageRgbaBytes* getWorkBuffer() const noexcept { return workBuffer.get(); }
+    // Hands the render buffer over to the caller; the layer renders again next time.
+    SxRef<SxImageRgbaBytes> takeRenderBuffer() noexcept;
     juce::Component* getToolsPanel() const noexcept { return toolsPanel.get(); }
     void addRefreshTarget (juce::Component* component);
     const LayerSettingsTable& getSettingsTable() const noexcept { return settings; }
@@ -238,10 +240,10 @@ protected:
     bool dependsOnBelow = true;
     bool savable = true;
 
-    SxImageRgbaBytes* renderBuffer = nullptr;     // counted, owned
-    SxImageRgbaBytes* auxiliaryBuffer = nullptr;  // counted, owned
-    SxImageRgbaBytes* workBuffer = nullptr;       // counted, owned; freed on every load
-    SxImageRgbaBytes* compositeCache = nullptr;   // counted, owned
+    SxRef<SxImageRgbaBytes> renderBuffer;
+    SxRef<SxImageRgbaBytes> auxiliaryBuffer;
+    SxRef<SxImageRgbaBytes> workBuffer;       // freed on every load
+    SxRef<SxImageRgbaBytes> compositeCache;
     const SxImageRgbaBytes* compositeCacheSource = nullptr;
     LayerRenderInfo renderInfo;
     RenderStepLog renderSteps;
@@ -256,7 +258,7 @@ protected:
     void commitControlChange();
 
 private:
-    SxImageRgbaBytes* ensureBuffer (SxImageRgbaBytes*& buffer, const LayerRenderInfo& info);
+    SxImageRgbaBytes* ensureBuffer (SxRef<SxImageRgbaBytes>& buffer, const LayerRenderInfo& info);
     bool isSelfOrAncestor (const Layer* candidate) const;
     // The application must not keep a tool that is about to go.
     void clearCurrentToolIfOwned();
@@ -276,6 +278,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Layer)
 };
-
-// Releases a counted image and forgets it.
-void releaseImage (SxImageRgbaBytes*& image) noexcept;

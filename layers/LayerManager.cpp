@@ -267,7 +267,7 @@ void LayerManager::setPendingRenderInfo (const LayerRenderInfo& info)
     pendingRenderInfo = std::make_unique<LayerRenderInfo> (info);
 }
 
-SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyResult)
+SxRef<SxImageRgbaBytes> LayerManager::renderLayers (const SxRect* region, bool copyResult)
 {
     LayerRenderInfo info;
     info.resolutionFactor = callback != nullptr ? callback->getResolutionFactor() : 1.0f;
@@ -308,6 +308,18 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
 
     const bool saveMemory = layers.size() > 2 && info.highResolution;
     auto takesPart = [] (const Layer& l) { return l.isVisible() || l.rendersWhenHidden(); };
+    // A full-size render of a tall stack frees a buffer of the layer below once the layer
+    // above has its own, but never the image the loop still runs on (a layer above may
+    // have failed).
+    using Buffer = SxImageRgbaBytes* (Layer::*)() const noexcept;
+    auto releaseBelow = [&] (size_t i, Buffer buffer, void (Layer::*release)())
+    {
+        auto& below = *layers[i - 1];
+        const auto& above = *layers[i];
+        const auto* kept = (below.*buffer)();
+        if (kept != nullptr && (above.*buffer)() != nullptr && kept != info.runningComposite)
+            (below.*release)();
+    };
 
     *base->getRenderInfo() = info;
     SxImageRgbaBytes* photo = nullptr;
@@ -340,14 +352,9 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
         if (juce::Thread::currentThreadShouldExit())
             return nullptr;
 
-        if (saveMemory && i >= 2)
-        {
-            auto& below = *layers[i - 1];
-            // Never free the image the loop still runs on (a layer above may have failed).
-            if (below.getRenderBuffer() != nullptr && takesPart (layer) && layer.getRenderBuffer() != nullptr
-                && ! below.processesFinalImage() && below.getRenderBuffer() != info.runningComposite)
-                below.releaseRenderBuffer();
-        }
+        // The final-image step of the layer below still needs its render buffer.
+        if (saveMemory && i >= 2 && takesPart (layer) && ! layers[i - 1]->processesFinalImage())
+            releaseBelow (i, &Layer::getRenderBuffer, &Layer::releaseRenderBuffer);
     }
 
     if (anyFinal)
@@ -365,26 +372,21 @@ SxImageRgbaBytes* LayerManager::renderLayers (const SxRect* region, bool copyRes
                 return nullptr;
 
             if (saveMemory && i >= 2)
-            {
-                auto& below = *layers[i - 1];
-                if (below.getAuxiliaryBuffer() != nullptr && layer.getAuxiliaryBuffer() != nullptr
-                    && below.getAuxiliaryBuffer() != info.runningComposite)
-                    below.releaseAuxiliaryBuffer();
-            }
+                releaseBelow (i, &Layer::getAuxiliaryBuffer, &Layer::releaseAuxiliaryBuffer);
         }
-        return copyResult ? info.runningComposite->clone().detach() : info.runningComposite;
     }
 
     if (! copyResult)
-        return info.runningComposite;
+        return SxRef<SxImageRgbaBytes>::share (info.runningComposite);
 
-    if (lastRendered > 0)
+    // Handing the top layer's buffer over saves copying a full-size picture.
+    if (! anyFinal && lastRendered > 0)
     {
         auto& top = *layers[(size_t) lastRendered];
         if (top.getRenderBuffer() == info.runningComposite)
-            return top.detachRenderBuffer();
+            return top.takeRenderBuffer();
     }
-    return info.runningComposite->clone().detach();
+    return info.runningComposite->clone();
 }
 
 juce::String LayerManager::describeLastLayerTimes() const

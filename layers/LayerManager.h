@@ -54,9 +54,11 @@ public:
     // The compositing loop. Null when the stack is empty or has no photo, and when the
     // thread it runs on is asked to stop (a preview abandoned for a newer one: it stops
     // after the layer it is in, and the layers left unfinished stay marked for rendering).
-    // Without copyResult the image belongs to the stack; with it the caller owns (and
-    // releases) it.
-    virtual SxImageRgbaBytes* renderLayers (const SxRect* region, bool copyResult);
+    // The caller holds a count of the picture either way. Without copyResult it is the
+    // stack's own image (a layer's buffer or the photo), which the next render may write
+    // over; with it no layer writes to it again: the top layer's buffer handed over (that
+    // layer renders again next time), or a copy.
+    virtual SxRef<SxImageRgbaBytes> renderLayers (const SxRect* region, bool copyResult);
     // Each layer's wall time in the last renderLayers, bottom to top: its render (or the
     // hand-on of its kept image) and its final-image step together. Its steps are in the
     // layer's getRenderSteps.

@@ -4,11 +4,7 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
-StaticImageLayer::~StaticImageLayer()
-{
-    if (mask != nullptr)
-        mask->release();
-}
+StaticImageLayer::~StaticImageLayer() = default;
 
 std::unique_ptr<Layer> StaticImageLayer::clone() const
 {
@@ -26,13 +22,12 @@ SxImageRgbaBytes* StaticImageLayer::getRenderedImage (LayerRenderInfo& info)
 
     if (mask == nullptr || mask->width != photo->width || mask->height != photo->height)
     {
-        if (mask != nullptr)
-            mask->release();
-        mask = new SxImageAlphaByte (photo->width, photo->height);
+        mask.reset();
+        mask = makeSxRef<SxImageAlphaByte> (photo->width, photo->height);
     }
 
     clipRectToBounds (info.dirtyRect, imageBoundsRect (photo->width, photo->height));
     mask->fillRect (info.dirtyRect, 0);
-    info.mask = mask;
+    info.mask = mask.get();
     return photo;
 }

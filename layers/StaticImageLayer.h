@@ -10,7 +10,7 @@ class StaticImageLayer : public Layer
 {
 public:
     StaticImageLayer() = default;
-    ~StaticImageLayer() override;
+    ~StaticImageLayer() override;  // where the mask's class is complete
 
     std::unique_ptr<Layer> clone() const override;
     // Clips the loop's dirty rectangle to the photo, clears the mask inside it and returns
@@ -20,8 +20,8 @@ public:
     // Not owned: the main component owns its photos.
     SxImageRgbaBytes* photo = nullptr;
 
-    SxImageAlphaByte* getMask() const noexcept { return mask; }
+    SxImageAlphaByte* getMask() const noexcept { return mask.get(); }
 
 private:
-    SxImageAlphaByte* mask = nullptr;  // counted, owned
+    SxRef<SxImageAlphaByte> mask;
 };

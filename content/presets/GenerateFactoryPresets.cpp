@@ -187,7 +187,7 @@ juce::Result paintPreset (const FactoryPresetDefinition& preset, SxImageRgbaByte
     info.smallPreview = false;
     manager.markAllNeedRender();
     manager.setPendingRenderInfo (info);
-    const auto composite = SxRef<SxImageRgbaBytes>::adopt (manager.renderLayers (nullptr, true));
+    const auto composite = manager.renderLayers (nullptr, true);
     // A stack that painted nothing would give a thumbnail of the bare scene.
     if (composite == nullptr || composite->hasSamePixels (scene))
         return juce::Result::fail ("the stack painted nothing");

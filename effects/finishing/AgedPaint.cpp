@@ -186,14 +186,14 @@ SxImageRgbaBytes* AgedPaint::getRenderedImage (LayerRenderInfo& info)
     if (composite == nullptr)
         return nullptr;
     const bool stale = crackImage == nullptr || shadeImage == nullptr || ! sameSize (crackImage.get(), composite)
-                       || ! sameSize (renderBuffer, crackImage.get()) || shadeImage->width != crackImage->width
+                       || ! sameSize (renderBuffer.get(), crackImage.get()) || shadeImage->width != crackImage->width
                        || shadeImage->height != crackImage->height;
     return renderThenComposite (info, stale, lastRenderTimes.composite);
 }
 
 void AgedPaint::compositeRegion (const LayerRenderInfo& info, const SxRect& area)
 {
-    if (renderBuffer == nullptr || ! sameSize (renderBuffer, info.runningComposite))
+    if (renderBuffer == nullptr || ! sameSize (renderBuffer.get(), info.runningComposite))
         return;
     const int w = renderBuffer->width, h = renderBuffer->height;
     SxRect box = area;
@@ -206,7 +206,7 @@ void AgedPaint::compositeRegion (const LayerRenderInfo& info, const SxRect& area
                      (size_t) (right - left + 1) * 4);
 
     const auto* mask = maskTools.layerMask.get();
-    if (! sameSize (crackImage.get(), renderBuffer) || shadeImage == nullptr || shadeImage->width != w
+    if (! sameSize (crackImage.get(), renderBuffer.get()) || shadeImage == nullptr || shadeImage->width != w
         || shadeImage->height != h || mask == nullptr || mask->width != w || mask->height != h)
         return;
 

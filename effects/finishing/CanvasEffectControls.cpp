@@ -259,7 +259,7 @@ void CanvasEffectV2::placementChanged (SxPlacementTool* tool, SxPlacement*, cons
         return;
     }
     edge.placement.update();
-    placementPreview.show (tool, placementTool.getComponent(), renderBuffer, edge.getMask(), edge.placement, 2,
+    placementPreview.show (tool, placementTool.getComponent(), renderBuffer.get(), edge.getMask(), edge.placement, 2,
                            edgePreviewAlpha);
 }
 

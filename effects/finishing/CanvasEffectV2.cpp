@@ -377,10 +377,10 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
         releaseAuxiliaryBuffer();
         const auto ground = makeGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
         // With nothing above, the composite is this layer's transparent buffer: the ground alone.
-        if (composite == renderBuffer)
+        if (composite == renderBuffer.get())
             composite = nullptr;
         renderBuffer->copyPixelsFrom (*ground);
-        out = renderBuffer;
+        out = renderBuffer.get();
     }
     else
     {

@@ -73,7 +73,7 @@ void MaskedFinishingLayer::rebuildMask (const LayerRenderInfo& info)
 
 void MaskedFinishingLayer::paintMaskDab (const SxPoint& point, bool brushOnTool)
 {
-    maskTools.paintDab (renderBuffer, point, brushOnTool);
+    maskTools.paintDab (renderBuffer.get(), point, brushOnTool);
 }
 
 void MaskedFinishingLayer::commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool)
@@ -143,5 +143,5 @@ SxImageRgbaBytes* MaskedFinishingLayer::renderThenComposite (LayerRenderInfo& in
         maskTools.layerMask.reset();
         gLiveStrokeMask.reallocate (0, 0);
     }
-    return renderBuffer;
+    return renderBuffer.get();
 }

@@ -191,18 +191,18 @@ SxImageRgbaBytes* OriginalLayer::getRenderedImage (LayerRenderInfo& info)
     if (composite == nullptr)
         return nullptr;
     return renderThenComposite (info, output == nullptr || ! sameSize (output.get(), composite)
-                                          || ! sameSize (renderBuffer, output.get()),
+                                          || ! sameSize (renderBuffer.get(), output.get()),
                                 lastRenderTimes.composite);
 }
 
 void OriginalLayer::compositeRegion (const LayerRenderInfo& info, const SxRect& area)
 {
-    if (renderBuffer == nullptr || ! sameSize (renderBuffer, info.runningComposite))
+    if (renderBuffer == nullptr || ! sameSize (renderBuffer.get(), info.runningComposite))
         return;
     const SxRect box = notWholeImage (area);
     renderBuffer->copyRectFrom (*info.runningComposite, area, SxPoint (area.left, area.top));
     const auto* mask = maskTools.layerMask.get();
-    if (! sameSize (output.get(), renderBuffer) || mask == nullptr || mask->width != renderBuffer->width
+    if (! sameSize (output.get(), renderBuffer.get()) || mask == nullptr || mask->width != renderBuffer->width
         || mask->height != renderBuffer->height)
         return;
 

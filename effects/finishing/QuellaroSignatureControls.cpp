@@ -433,7 +433,7 @@ void QuellaroSignatureLayer::placementChanged (SxPlacementTool* tool, SxPlacemen
         return;
     }
     placement.update();
-    placementOverlay.show (tool, getPlacementTool(), renderBuffer, previewMask.get(), placement, 4,
+    placementOverlay.show (tool, getPlacementTool(), renderBuffer.get(), previewMask.get(), placement, 4,
                            [] (uint8_t m)
                            {
                                // div255 (m x 155), rounded.

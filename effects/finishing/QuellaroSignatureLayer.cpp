@@ -585,5 +585,5 @@ SxImageRgbaBytes* QuellaroSignatureLayer::getRenderedImage (LayerRenderInfo& inf
     }
     if (info.highResolution)
         strokeImage.reset();
-    return renderBuffer;
+    return renderBuffer.get();
 }

@@ -377,7 +377,7 @@ void QuellaroEffect::clearMask()
 
 void QuellaroEffect::paintMaskDab (const SxPoint& point, bool brushOnTool)
 {
-    maskTools.paintDab (renderBuffer, point, brushOnTool);
+    maskTools.paintDab (renderBuffer.get(), point, brushOnTool);
 }
 
 void QuellaroEffect::commitMaskStroke (const std::vector<SxPoint>& points, bool brushOnTool)

@@ -278,7 +278,7 @@ SxImageRgbaBytes* QuellaroEffect::getRenderedImage (LayerRenderInfo& info)
         return nullptr;
     auto sameSize = [composite] (const SxImageRgbaBytes* image)
     { return image != nullptr && image->width == composite->width && image->height == composite->height; };
-    if (needsRender() || ! sameSize (renderBuffer) || ! sameSize (strokeCanvas.get()))
+    if (needsRender() || ! sameSize (renderBuffer.get()) || ! sameSize (strokeCanvas.get()))
     {
         // Cleared first: a change made while the render runs marks the layer again.
         setNeedsRender (false);
@@ -298,7 +298,7 @@ SxImageRgbaBytes* QuellaroEffect::getRenderedImage (LayerRenderInfo& info)
         strokeCanvas.reset();
         layerMask.reset();
     }
-    return renderBuffer;
+    return renderBuffer.get();
 }
 
 StrokeGenerationInput QuellaroEffect::makeStrokeInput (const SxTensorField* field, int canvasWidth, int canvasHeight,

@@ -209,7 +209,7 @@ TEST (FactoryPresets, EachIsAWholeContainerThatLoadsItsStackAndPaintsItsOwnPictu
         EXPECT_EQ (saved (again.manager).getAllProperties(), first.getAllProperties());
 
         stack.manager.markAllNeedRender();
-        auto picture = SxRef<SxImageRgbaBytes>::adopt (stack.manager.renderLayers (nullptr, true));
+        auto picture = stack.manager.renderLayers (nullptr, true);
         ASSERT_NE (picture, nullptr);
         EXPECT_FALSE (picture->hasSamePixels (*photo));
         for (size_t j = 0; j < pictures.size(); ++j)

@@ -15,13 +15,13 @@ TEST (LayerManagerRender, PhotoOnlyGivesThePhotoItselfAndCopyResultAnEqualCopy)
     LayerManager manager;
     addPhotoLayer (manager, photo.image);
 
-    EXPECT_EQ (manager.renderLayers (nullptr, false), photo.image);
+    EXPECT_EQ (manager.renderLayers (nullptr, false).get(), photo.image);
 
-    OwnedImage copy (manager.renderLayers (nullptr, true));
-    ASSERT_NE (copy.image, nullptr);
-    EXPECT_NE (copy.image, photo.image);
-    EXPECT_EQ (copy.image->getRefCount(), 1);
-    EXPECT_TRUE (imagesEqual (*copy.image, *photo.image));
+    const auto copy = manager.renderLayers (nullptr, true);
+    ASSERT_NE (copy.get(), nullptr);
+    EXPECT_NE (copy.get(), photo.image);
+    EXPECT_EQ (copy->getRefCount(), 1);
+    EXPECT_TRUE (imagesEqual (*copy, *photo.image));
 }
 
 TEST (LayerManagerRender, EmptyStackOrMissingPhotoGivesNullAndRendersNothing)
@@ -53,8 +53,8 @@ TEST (LayerManagerRender, LayersChainUpwardAndAHiddenLayerIsSkipped)
     auto* top = appendTestLayer<FillTestLayer> (manager, green);
     hidden->setVisible (false);
 
-    auto* result = manager.renderLayers (nullptr, false);
-    EXPECT_EQ (result, top->getRenderBuffer());
+    const auto result = manager.renderLayers (nullptr, false);
+    EXPECT_EQ (result.get(), top->getRenderBuffer());
     EXPECT_EQ (hidden->renders, 0);
     // The top layer received the composite of the layers below the hidden one.
     EXPECT_EQ (top->getRenderInfo()->runningComposite, below->getRenderBuffer());
@@ -75,7 +75,7 @@ TEST (LayerManagerRender, CleanLayersAreNotRenderedAgainButANewPhotoSizeIs)
 
     TestPhoto larger (12, 9);
     base->photo = larger.image;
-    auto* result = manager.renderLayers (nullptr, false);
+    const auto result = manager.renderLayers (nullptr, false);
     EXPECT_EQ (layer->renders, 2);
     ASSERT_NE (result, nullptr);
     EXPECT_EQ (result->width, 12);
@@ -143,7 +143,7 @@ TEST (LayerManagerRender, ARegionRenderTouchesOnlyTheRegionClippedToThePhoto)
     photo.image->fill (blue);
     manager.invalidateLayer (layer, false);
     const SxRect region (6, 5, 40, 40);
-    auto* result = manager.renderLayers (&region, false);
+    const auto result = manager.renderLayers (&region, false);
     EXPECT_EQ (layer->lastDirty, SxRect (6, 5, 9, 7));
     EXPECT_EQ (base->getRenderInfo()->dirtyRect, SxRect (6, 5, 9, 7));
     EXPECT_EQ (result->getPixel (6, 5), red);
@@ -164,16 +164,52 @@ TEST (LayerManagerRender, AfterCopyResultTheTopLayerRendersAgain)
     auto* below = appendTestLayer<FillTestLayer> (manager, red);
     auto* top = appendTestLayer<FillTestLayer> (manager, blue);
 
-    OwnedImage first (manager.renderLayers (nullptr, true));
-    ASSERT_NE (first.image, nullptr);
-    EXPECT_EQ (first.image->getRefCount(), 1);
+    const auto first = manager.renderLayers (nullptr, true);
+    ASSERT_NE (first.get(), nullptr);
+    EXPECT_EQ (first->getRefCount(), 1);
     EXPECT_EQ (top->getRenderBuffer(), nullptr);
-    EXPECT_EQ (first.image->getPixel (1, 1), blue);
+    EXPECT_EQ (first->getPixel (1, 1), blue);
 
-    OwnedImage second (manager.renderLayers (nullptr, true));
+    const auto second = manager.renderLayers (nullptr, true);
     EXPECT_EQ (top->renders, 2);
     EXPECT_EQ (below->renders, 1);
-    EXPECT_NE (second.image, first.image);
+    EXPECT_NE (second.get(), first.get());
+}
+
+TEST (LayerManagerRender, TheResultHoldsItsOwnCountSharedOrHandedOverAndOutlivesTheStack)
+{
+    TestPhoto photo (8, 6);
+    SxRef<SxImageRgbaBytes> shared, handedOver, again;
+    {
+        LayerManager manager;
+        addPhotoLayer (manager, photo.image);
+        appendTestLayer<FillTestLayer> (manager, red);
+        auto* top = appendTestLayer<FillTestLayer> (manager, blue);
+
+        // Without a copy: the top layer's kept buffer, one count with the layer, one here.
+        shared = manager.renderLayers (nullptr, false);
+        ASSERT_NE (shared.get(), nullptr);
+        EXPECT_EQ (shared.get(), top->getRenderBuffer());
+        EXPECT_EQ (shared->getRefCount(), 2);
+
+        // With one: that very buffer handed over (not a copy); the layer lets it go.
+        handedOver = manager.renderLayers (nullptr, true);
+        EXPECT_EQ (handedOver.get(), shared.get());
+        EXPECT_EQ (top->getRenderBuffer(), nullptr);
+        EXPECT_EQ (handedOver->getRefCount(), 2);
+
+        // The next render makes a new buffer and leaves the handed-over one alone.
+        again = manager.renderLayers (nullptr, false);
+        EXPECT_EQ (top->renders, 2);
+        EXPECT_NE (again.get(), handedOver.get());
+        EXPECT_EQ (again->getRefCount(), 2);
+        EXPECT_EQ (handedOver->getRefCount(), 2);
+    }
+    // The stack is gone; every picture it gave is still whole.
+    EXPECT_EQ (again->getRefCount(), 1);
+    EXPECT_EQ (handedOver->getRefCount(), 2);
+    for (const auto* picture : { shared.get(), handedOver.get(), again.get() })
+        EXPECT_EQ (picture->getPixel (7, 5), blue);
 }
 
 TEST (LayerManagerRender, FullSizeRenderOfFourLayersKeepsOnlyTheTopBuffer)
@@ -186,8 +222,8 @@ TEST (LayerManagerRender, FullSizeRenderOfFourLayersKeepsOnlyTheTopBuffer)
         effects.push_back (appendTestLayer<FillTestLayer> (manager, c));
 
     manager.setHighResolution (true);
-    auto* result = manager.renderLayers (nullptr, false);
-    EXPECT_EQ (result, effects[3]->getRenderBuffer());
+    const auto result = manager.renderLayers (nullptr, false);
+    EXPECT_EQ (result.get(), effects[3]->getRenderBuffer());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (effects[(size_t) i]->getRenderBuffer(), nullptr) << i;
     EXPECT_NE (effects[3]->getRenderBuffer(), nullptr);
@@ -254,18 +290,18 @@ TEST (LayerManagerRender, FinalImageStepWorksOnTheFinishedPicture)
     auto* top = appendTestLayer<FillTestLayer> (manager, blue);
 
     manager.setHighResolution (true);
-    auto* result = manager.renderLayers (nullptr, false);
+    const auto result = manager.renderLayers (nullptr, false);
     EXPECT_EQ (final->finals, 1);
     EXPECT_EQ (final->sawComposite, top->getRenderBuffer());
-    EXPECT_EQ (result, final->getAuxiliaryBuffer());
+    EXPECT_EQ (result.get(), final->getAuxiliaryBuffer());
     // The final layer's own buffer survives the memory saving.
     EXPECT_NE (final->getRenderBuffer(), nullptr);
 
-    OwnedImage copy (manager.renderLayers (nullptr, true));
-    ASSERT_NE (copy.image, nullptr);
-    EXPECT_NE (copy.image, final->getAuxiliaryBuffer());
-    EXPECT_EQ (copy.image->getRefCount(), 1);
-    EXPECT_EQ (copy.image->getPixel (0, 0), packColour (255, 9, 9, 9));
+    const auto copy = manager.renderLayers (nullptr, true);
+    ASSERT_NE (copy.get(), nullptr);
+    EXPECT_NE (copy.get(), final->getAuxiliaryBuffer());
+    EXPECT_EQ (copy->getRefCount(), 1);
+    EXPECT_EQ (copy->getPixel (0, 0), packColour (255, 9, 9, 9));
 
     // A hidden final layer does not take part.
     final->setVisible (false);

@@ -9,7 +9,6 @@
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
 
-#include "support/OwnedImage.h"
 
 #include <memory>
 #include <vector>

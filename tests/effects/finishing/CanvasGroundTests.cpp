@@ -107,7 +107,7 @@ TEST (CanvasGround, FullSizeWeaveScalesWithThePictureAtAnyCanvasScale)
         canvas->edgeImageName = {};
         manager.appendLayer (std::move (canvas));
         manager.setHighResolution (true);
-        auto* full = manager.renderLayers (nullptr, false);
+        const auto full = manager.renderLayers (nullptr, false);
         ASSERT_NE (full, nullptr);
         ASSERT_EQ (full->width, size * 2);
 

@@ -201,7 +201,7 @@ TEST (CanvasSettings, AStoredCanvasEffectLoadsAsTheCurrentClassWithItsKeysAndNoE
     EXPECT_EQ (canvas->paintedEdgeStyleMode, CanvasEffectV2::artisticEdgeStyle);
     EXPECT_FLOAT_EQ (canvas->edgePlacement.scale.x, 40.0f);
 
-    auto* picture = manager.renderLayers (nullptr, false);
+    const auto picture = manager.renderLayers (nullptr, false);
     ASSERT_NE (picture, nullptr);
     EXPECT_EQ (canvas->getFinishedEdge(), nullptr);
     // Without an edge the (transparent) composite lies on the ground: the ground shows.

@@ -28,7 +28,7 @@ struct CanvasStack
 TEST (CanvasStack, PreviewAndFullSizeLayThePictureOnTheGroundThroughTheEdge)
 {
     CanvasStack s (64, 48);
-    auto* preview = s.manager.renderLayers (nullptr, false);
+    const auto preview = s.manager.renderLayers (nullptr, false);
     ASSERT_NE (preview, nullptr);
     const auto* ground = s.canvas->getCanvasGround();
     ASSERT_NE (ground, nullptr);
@@ -45,16 +45,16 @@ TEST (CanvasStack, PreviewAndFullSizeLayThePictureOnTheGroundThroughTheEdge)
     // The full-size render of the same picture lays it on the same ground.
     s.manager.setHighResolution (true);
     s.manager.markAllNeedRender();
-    OwnedImage full (s.manager.renderLayers (nullptr, true));
-    ASSERT_NE (full.image, nullptr);
-    EXPECT_EQ (full.image->getPixel (32, 24), s.paintColour);
-    EXPECT_GT (borderGroundShare (*full.image, previewGround), 0.6);
+    const auto full = s.manager.renderLayers (nullptr, true);
+    ASSERT_NE (full.get(), nullptr);
+    EXPECT_EQ (full->getPixel (32, 24), s.paintColour);
+    EXPECT_GT (borderGroundShare (*full, previewGround), 0.6);
     EXPECT_EQ (s.canvas->getCanvasGround(), nullptr);  // full-size renders keep no ground
 
     // A preview that does not render the canvas layer again builds the missing ground.
     s.manager.setHighResolution (false);
     s.manager.invalidateLayer (s.paint, false);
-    auto* again = s.manager.renderLayers (nullptr, false);
+    const auto again = s.manager.renderLayers (nullptr, false);
     ASSERT_NE (again, nullptr);
     ASSERT_NE (s.canvas->getCanvasGround(), nullptr);
     EXPECT_GT (borderGroundShare (*again, previewGround), 0.6);
@@ -73,7 +73,7 @@ TEST (CanvasStack, FullSizeGroundIsThePreviewGroundAtTheSameSize)
 
     s.manager.setHighResolution (true);
     s.manager.markAllNeedRender();
-    OwnedImage full (s.manager.renderLayers (nullptr, true));
-    ASSERT_NE (full.image, nullptr);
-    EXPECT_EQ (std::memcmp (full.image->getRow (0), previewGround.getRow (0), previewGround.getNumBytes()), 0);
+    const auto full = s.manager.renderLayers (nullptr, true);
+    ASSERT_NE (full.get(), nullptr);
+    EXPECT_EQ (std::memcmp (full->getRow (0), previewGround.getRow (0), previewGround.getNumBytes()), 0);
 }

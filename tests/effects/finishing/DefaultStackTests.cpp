@@ -103,7 +103,7 @@ TEST (DefaultStack, PaintingLiesOnTheCanvasInPreviewAndFullSize)
     ASSERT_TRUE (useSharedContext()) << "no offscreen GPU context";
     releaseSharedContext();
 
-    auto* preview = s.manager.renderLayers (nullptr, false);
+    const auto preview = s.manager.renderLayers (nullptr, false);
     ASSERT_NE (preview, nullptr);
     ASSERT_NE (s.canvas->getCanvasGround(), nullptr);
     SxImageRgbaBytes ground (*s.canvas->getCanvasGround());
@@ -111,7 +111,7 @@ TEST (DefaultStack, PaintingLiesOnTheCanvasInPreviewAndFullSize)
 
     s.manager.setHighResolution (true);
     s.manager.markAllNeedRender();
-    OwnedImage full (s.manager.renderLayers (nullptr, true));
-    ASSERT_NE (full.image, nullptr);
-    expectPaintedPhotoOnGround (*full.image, ground);
+    const auto full = s.manager.renderLayers (nullptr, true);
+    ASSERT_NE (full.get(), nullptr);
+    expectPaintedPhotoOnGround (*full, ground);
 }

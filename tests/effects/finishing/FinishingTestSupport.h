@@ -10,7 +10,6 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 
 #include "effects/EffectsTestSupport.h"
-#include "support/OwnedImage.h"
 
 #include <cmath>
 #include <cstring>

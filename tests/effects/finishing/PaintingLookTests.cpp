@@ -116,8 +116,8 @@ TEST (PaintingLook, AFlatDarkFieldKeepsItsColourWithoutLightFlecks)
 {
     PaintedStack s (800, 500, false, false);
     ASSERT_TRUE (gpuReady()) << "no offscreen GPU context";
-    OwnedImage painted (s.manager.renderLayers (nullptr, true));
-    ASSERT_NE (painted.image, nullptr);
+    const auto painted = s.manager.renderLayers (nullptr, true);
+    ASSERT_NE (painted.get(), nullptr);
 
     // Away from the edge and the picture's border by more than a stroke's length, nothing
     // is much lighter than the field: no ground between the stamps, no glint on a rim. A
@@ -125,7 +125,7 @@ TEST (PaintingLook, AFlatDarkFieldKeepsItsColourWithoutLightFlecks)
     // fleck one can see: no 5 x 5 neighbourhood is lighter by the margin.
     const double field = luma (darkField), lighter = field + 40.0;
     const int margin = 40, edgeX = 800 * 3 / 5;
-    const auto at = [&] (int x, int y) { return luma (painted.image->getPixel (x, y)); };
+    const auto at = [&] (int x, int y) { return luma (painted->getPixel (x, y)); };
     double brightestBlock = 0.0, sum = 0.0;
     int light = 0, n = 0;
     for (int y = margin; y < 500 - margin; ++y)
@@ -150,15 +150,15 @@ TEST (PaintingLook, TheExportScaledDownShowsThePreviewsEdgeAndColours)
     // The preview paints the working photo, the export the full one at twice its size.
     PaintedStack preview (600, 400, false, true), full (1200, 800, true, true);
     ASSERT_TRUE (gpuReady()) << "no offscreen GPU context";
-    OwnedImage small (preview.manager.renderLayers (nullptr, true));
-    OwnedImage large (full.manager.renderLayers (nullptr, true));
-    ASSERT_NE (small.image, nullptr);
-    ASSERT_NE (large.image, nullptr);
-    SxImageRgbaBytes scaled (*large.image);
-    scaled.resize (small.image->width, small.image->height, SxImageRgbaBytes::Resampling::boxAverage);
+    const auto small = preview.manager.renderLayers (nullptr, true);
+    const auto large = full.manager.renderLayers (nullptr, true);
+    ASSERT_NE (small.get(), nullptr);
+    ASSERT_NE (large.get(), nullptr);
+    SxImageRgbaBytes scaled (*large);
+    scaled.resize (small->width, small->height, SxImageRgbaBytes::Resampling::boxAverage);
 
     // The same edge: as much bare ground around the picture in both.
-    const double a = groundShare (*small.image), b = groundShare (scaled);
+    const double a = groundShare (*small), b = groundShare (scaled);
     EXPECT_GT (a, 0.01);
     EXPECT_NEAR (a, b, 0.03);
 
@@ -172,7 +172,7 @@ TEST (PaintingLook, TheExportScaledDownShowsThePreviewsEdgeAndColours)
             for (int y = by * block; y < (by + 1) * block; ++y)
                 for (int x = bx * block; x < (bx + 1) * block; ++x)
                 {
-                    const uint32_t p = small.image->getPixel (x, y), q = scaled.getPixel (x, y);
+                    const uint32_t p = small->getPixel (x, y), q = scaled.getPixel (x, y);
                     d[0] += (double) packedRed (p) - packedRed (q);
                     d[1] += (double) packedGreen (p) - packedGreen (q);
                     d[2] += (double) packedBlue (p) - packedBlue (q);
@@ -202,7 +202,7 @@ TEST (PaintingLook, TheGroundsWeaveScalesWithThePicture)
         setPlainCanvas (*c, 0, 0.5f, 0.5f);
         c->edgeImageName = "aNone";
         manager.appendLayer (std::move (c));
-        OwnedImage out (manager.renderLayers (nullptr, true));
+        const auto out = manager.renderLayers (nullptr, true);
         const SxImageRgbaBytes* ground = canvas->getCanvasGround();
         if (ground == nullptr)
             return 0;

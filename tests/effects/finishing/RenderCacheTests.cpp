@@ -78,7 +78,7 @@ struct PictureStack
     // The finished picture, owned by the caller.
     SxRef<SxImageRgbaBytes> render()
     {
-        return SxRef<SxImageRgbaBytes>::adopt (manager.renderLayers (nullptr, true));
+        return manager.renderLayers (nullptr, true);
     }
 
     TestPhotoHolder photo;

@@ -64,7 +64,7 @@ struct LoadedStack
     void expectRenders()
     {
         manager.markAllNeedRender();
-        auto* picture = manager.renderLayers (nullptr, false);
+        const auto picture = manager.renderLayers (nullptr, false);
         ASSERT_NE (picture, nullptr);
         EXPECT_EQ (picture->width, photoWidth);
         EXPECT_EQ (picture->height, photoHeight);
