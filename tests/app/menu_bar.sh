@@ -142,16 +142,24 @@ done
 [ -n "$switched" ] || fail "the space bar did not show the pan tool"
 # The try that switched may have begun under the first render's disabled tool row; now
 # that keys are taken, the row before a press is the one its release must bring back.
+# Looked at until the row is back (a loaded machine is slow to draw it).
 shot tools_before
 xdotool keydown space; sleep 0.7
-xdotool keyup space; sleep 0.7
-shot tools_after
-differs tools_before tools_after "$toolRow" && fail "releasing the space bar did not bring the tool back"
+xdotool keyup space
+back=""
+for _ in $(seq 1 20); do
+    sleep 0.5
+    shot tools_after
+    differs tools_before tools_after "$toolRow" || { back=yes; break; }
+done
+[ -n "$back" ] || fail "releasing the space bar did not bring the tool back"
 
 # Editing the selected layer's name: the space goes into the name, the tools stay.
 nameX=$(( WIDTH - 125 )); nameY=109
-click "$nameX" "$nameY"
-sleep 0.7
+# The name field opens over the name (clicked again when a click is dropped).
+shot name_before
+opens "$nameX" "$nameY" name_before name_editing "90x18+$((nameX - 45))+$((nameY - 9))" || fail "the layer's name did not open for editing"
+sleep 0.5
 for where in field canvas; do
     if [ "$where" = field ]; then xdotool mousemove $((X + nameX)) $((Y + nameY)); else xdotool mousemove $((X + canvasX)) $((Y + canvasY)); fi
     sleep 0.3
