@@ -28,28 +28,6 @@ public:
     int repaints = 0;
 };
 
-struct FreshShared
-{
-    FreshShared()
-    {
-        getPaintingLinks() = PaintingLinks();
-        getMaskBrushSettings() = MaskBrushSettings();
-    }
-    ~FreshShared()
-    {
-        getPaintingLinks() = PaintingLinks();
-        getMaskBrushSettings() = MaskBrushSettings();
-    }
-};
-
-// A control as the pages name it.
-std::unique_ptr<juce::Component> control (const juce::String& name, double value = 0.0)
-{
-    auto slider = std::make_unique<juce::Slider> (name);
-    slider->setRange (0.0, 1000.0);
-    slider->setValue (value, juce::dontSendNotification);
-    return slider;
-}
 } // namespace
 
 TEST (PaintingControls, EachRuleRecordsAndRendersAsItShould)

@@ -15,17 +15,6 @@
 
 namespace
 {
-struct FreshShared
-{
-    FreshShared() { reset(); }
-    ~FreshShared() { reset(); }
-    static void reset()
-    {
-        getPaintingLinks() = PaintingLinks();
-        getMaskBrushSettings() = MaskBrushSettings();
-    }
-};
-
 // One stored state of the three links, every link on.
 struct LinkedState
 {
@@ -45,13 +34,6 @@ SxPropertySet storedLinks (const LinkedState& state)
     return set;
 }
 
-std::unique_ptr<juce::Component> named (const juce::String& name, double value = 0.0)
-{
-    auto slider = std::make_unique<juce::Slider> (name);
-    slider->setRange (0.0, 1000.0);
-    slider->setValue (value, juce::dontSendNotification);
-    return slider;
-}
 } // namespace
 
 // The message thread writes the links the ways the application does (stored sets loaded,
@@ -133,7 +115,7 @@ TEST (SharedLayerState, RendersReadWholeWrittenStatesWhileTheMessageThreadWrites
         if (i % 40 == 0)
         {
             canvasSlider->slider->setValue (states[1 - k].canvas, juce::sendNotificationSync);
-            layer.controlChanged (named ("manualBrushSizeSlider", brushSizes[(i / 40) % 2]).get());
+            layer.controlChanged (control ("manualBrushSizeSlider", brushSizes[(i / 40) % 2]).get());
         }
     }
     finished = true;

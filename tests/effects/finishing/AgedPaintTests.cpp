@@ -21,13 +21,6 @@
 
 namespace
 {
-struct FreshShared
-{
-    FreshShared() { reset(); }
-    ~FreshShared() { reset(); }
-    static void reset() { getAgedMaskBrushSettings() = MaskBrushSettings(); }
-};
-
 class Document : public LayerCallback
 {
 public:

@@ -23,18 +23,6 @@ namespace
 {
 constexpr int W = 64, H = 48;
 
-struct FreshShared
-{
-    FreshShared() { reset(); }
-    ~FreshShared() { reset(); }
-    static void reset()
-    {
-        getPaintingLinks() = PaintingLinks();
-        getSoftMaskBrushSettings() = MaskBrushSettings();
-        getMaskBrushSettings() = MaskBrushSettings();
-    }
-};
-
 class CountingDocument : public LayerCallback
 {
 public:
