@@ -366,19 +366,9 @@ void AgedPaint::imageListItemChosen (GenericImageList* list, int index)
 void AgedPaint::controlChanged (juce::Component* control)
 {
     Layer::controlChanged (control);
+    if (handleMaskedLayerControl (control))
+        return;
     const juce::String name = control != nullptr ? control->getName() : juce::String();
-    if (name == "resetButton")
-        return;
-    if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
-        return;
-    if (name == "layerOpacitySlider")
-    {
-        // Only the blend changes: re-composite, no render.
-        if (renderBuffer != nullptr && getLayerCallback() != nullptr)
-            getLayerCallback()->renderRegion (imageBoundsRect (renderBuffer->width, renderBuffer->height));
-        recordUndoState();
-        return;
-    }
     if (name == "directionSlider" && directionDial != nullptr)
         direction = directionDial->getKnobAngle();
     else if (name == "shadowColorPicker")

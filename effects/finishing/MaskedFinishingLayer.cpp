@@ -145,3 +145,19 @@ SxImageRgbaBytes* MaskedFinishingLayer::renderThenComposite (LayerRenderInfo& in
     }
     return renderBuffer.get();
 }
+
+bool MaskedFinishingLayer::handleMaskedLayerControl (juce::Component* control)
+{
+    const juce::String name = control != nullptr ? control->getName() : juce::String();
+    if (name == "resetButton")
+        return true;
+    if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
+        return true;
+    if (name != "layerOpacitySlider")
+        return false;
+    // Only the blend changes: re-composite, no render.
+    if (renderBuffer != nullptr && getLayerCallback() != nullptr)
+        getLayerCallback()->renderRegion (imageBoundsRect (renderBuffer->width, renderBuffer->height));
+    recordUndoState();
+    return true;
+}

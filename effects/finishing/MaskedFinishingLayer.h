@@ -66,6 +66,10 @@ protected:
 
     // Makes the mask of the composite's size from the fill and the strokes.
     void rebuildMask (const LayerRenderInfo& info);
+    // What every masked type's controlChanged does first: the reset button changes nothing,
+    // the mask tools take their controls, and the opacity slider re-composites without a
+    // render. True when the control was one of these.
+    bool handleMaskedLayerControl (juce::Component* control);
 
     std::vector<MaskStroke> maskStrokes;
     mutable std::mutex listLock;

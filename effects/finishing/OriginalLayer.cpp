@@ -277,20 +277,9 @@ void OriginalLayer::imageListItemChosen (GenericImageList* list, int index)
 void OriginalLayer::controlChanged (juce::Component* control)
 {
     Layer::controlChanged (control);
+    if (handleMaskedLayerControl (control))
+        return;
     const juce::String name = control != nullptr ? control->getName() : juce::String();
-    if (name == "resetButton")
-        return;
-    if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
-        return;
-    if (name == "layerOpacitySlider")
-    {
-        // Only the blend changes: re-composite, no render.
-        if (renderBuffer != nullptr && getLayerCallback() != nullptr)
-            getLayerCallback()->renderRegion (
-                SxRect (0.0f, 0.0f, (float) renderBuffer->width - 1.0f, (float) renderBuffer->height - 1.0f));
-        recordUndoState();
-        return;
-    }
     if (handleSettingControl (control))
         return;
     if (linked.toggleLink (name))
