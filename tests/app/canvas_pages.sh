@@ -19,8 +19,7 @@ start_with_photo "$app"
 
 # A fixed window, so that the controls sit where this script looks for them: the
 # document shows the 600 x 400 photo at about x 26 to 1017, y 288 to 948.
-xdotool windowmove "$win" 0 0
-xdotool windowsize "$win" 1300 1150
+place_window "$win" 0 0 1300 1150
 sleep 1
 park_style_browser 1150
 

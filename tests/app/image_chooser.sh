@@ -19,8 +19,7 @@ start_with_photo "$app"
 
 # A fixed window, so that the page's controls sit where this script looks for them: the
 # 256-pixel side panel is x 1044 to 1300; its settings page starts half way down.
-xdotool windowmove "$win" 0 0
-xdotool windowsize "$win" 1300 1150
+place_window "$win" 0 0 1300 1150
 sleep 1
 
 

@@ -16,8 +16,7 @@ done
 source "$(dirname "$0")/photo_window.sh"
 start_with_photo "$app"
 
-xdotool windowmove "$win" 0 0
-xdotool windowsize "$win" 1300 1150
+place_window "$win" 0 0 1300 1150
 sleep 1
 wait_for_finished_painting "$HOME/start.png" || exit 1
 shot start

@@ -60,8 +60,7 @@ printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '' '<PROPERTIES>' \
     '</PROPERTIES>' > "$HOME/.config/Quellaro Pro/Quellaro Pro.plist"
 
 start_with_photo "$app"
-xdotool windowmove "$win" 0 0
-xdotool windowsize "$win" 1300 1000
+place_window "$win" 0 0 1300 1000
 
 asked() { grep -qx "$1" "$HOME/requests.log" 2>/dev/null; }
 for _ in $(seq 1 120); do

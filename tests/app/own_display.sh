@@ -15,3 +15,26 @@ quellaro_mark_tips_shown()
         '  <VALUE name="SxInfoWizardControllerShouldOpen_quellaroStartupTips" val="0"/>' \
         '</PROPERTIES>' > "$folder/Quellaro Pro.plist"
 }
+
+# place_window <window> <x> <y> <width> <height>: moves and sizes the window, and waits
+# until the server reports it there: a window found by its name may not be mapped yet,
+# and the application may still be giving it its own first bounds, which would undo a
+# single request. Exits the test when the window never takes the place.
+place_window()
+{
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    for _ in $(seq 1 60); do
+        xdotool windowmove "$1" "$2" "$3" 2>/dev/null
+        xdotool windowsize "$1" "$4" "$5" 2>/dev/null
+        sleep 0.5
+        eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
+        if [ "${X:-}" = "$2" ] && [ "${Y:-}" = "$3" ] && [ "${WIDTH:-}" = "$4" ] && [ "${HEIGHT:-}" = "$5" ]; then
+            # Asked again a moment later: a late first layout would show here.
+            sleep 0.5
+            eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
+            [ "$X $Y $WIDTH $HEIGHT" = "$2 $3 $4 $5" ] && return 0
+        fi
+    done
+    echo "the window did not take the place $4 x $5 at $2, $3 (it is ${WIDTH:-?} x ${HEIGHT:-?} at ${X:-?}, ${Y:-?})"
+    exit 1
+}

@@ -176,8 +176,7 @@ park_style_browser() {
 # test when there is no painting.
 start_parked_window() {
     start_with_photo "$1"
-    xdotool windowmove "$win" 0 0
-    xdotool windowsize "$win" 1300 1150
+    place_window "$win" 0 0 1300 1150
     sleep 1
     wait_for_finished_painting "$HOME/shot.png" || exit 1
     park_style_browser 1150

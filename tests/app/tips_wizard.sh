@@ -26,8 +26,7 @@ for _ in $(seq 1 120); do
     sleep 0.5
 done
 [ -n "$win" ] || { echo "no window"; exit 1; }
-xdotool windowmove "$win" 0 0
-xdotool windowsize "$win" 1300 1000
+place_window "$win" 0 0 1300 1000
 sleep 1
 
 shot() { import -window root "$HOME/$1.png"; [ -z "$shots" ] || cp "$HOME/$1.png" "$shots/$1.png"; }

@@ -20,8 +20,7 @@ start_with_photo "$app"
 
 # A fixed window at 0, 0: the main component starts below the 24-pixel menu bar.
 width=1300 height=1000
-xdotool windowmove "$win" 0 0
-xdotool windowsize "$win" $width $height
+place_window "$win" 0 0 $width $height
 sleep 1
 wait_for_finished_painting "$HOME/start.png" || exit 1
 shot start
