@@ -45,7 +45,7 @@ wait_window() {
     for _ in $(seq 1 120); do
         win="$(xdotool search --name "$1" 2>/dev/null | head -n 1)"
         [ -n "$win" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the application ended early"
+        kill -0 "$pid" 2>/dev/null || fail "the application ended early; the host's log: $(tail -c 4000 "$HOME/host.log")"
         sleep 0.5
     done
     fail "no window named $1"
