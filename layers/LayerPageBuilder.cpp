@@ -107,7 +107,9 @@ SxComponent* LayerPageBuilder::addRow (const juce::String& key)
     return control;
 }
 
-void LayerPageBuilder::addTwoColumnRow (const juce::String& leftKey, const juce::String& rightKey)
+juce::Component* LayerPageBuilder::addTwoColumnRow (const juce::String& leftKey, const juce::String& rightKey)
 {
-    page.addTwoColumnRow (makeControl (leftKey), makeControl (rightKey), false);
+    auto* left = makeControl (leftKey);
+    page.addTwoColumnRow (left, makeControl (rightKey), false);
+    return left->getParentComponent();
 }

@@ -3,6 +3,7 @@
 #include "layers/LayerSettingsTable.h"
 
 class Layer;
+namespace juce { class Component; }
 class SxComponent;
 class SxLayoutComponent;
 
@@ -21,7 +22,8 @@ public:
     SxComponent* makeControl (const juce::String& key) const;
     // The row's control as a row of its own, after the rows before; returns it.
     SxComponent* addRow (const juce::String& key);
-    void addTwoColumnRow (const juce::String& leftKey, const juce::String& rightKey);
+    // The two rows' controls side by side; returns the row that holds them.
+    juce::Component* addTwoColumnRow (const juce::String& leftKey, const juce::String& rightKey);
 
     const LayerSettingRow& getRow (const juce::String& key) const;
 

@@ -9,6 +9,7 @@
 #include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/geometry/ClipRect.h"
 #include "foundation/image/PackedColour.h"
+#include "layers/LayerPageBuilder.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/GenericImageList.h"
 #include "toolkit/widgets/SxColorChipSelectionSlider.h"
@@ -52,23 +53,14 @@ std::unique_ptr<SxMainTabComponent> CanvasEffectV2::createSettingsPage (int inde
         return page;
     paintingPictures::makeAdjustPage (*page);
 
-    auto* styles = new SxLabelSegmentController ("canvasStyleSegment", "Canvas Style", &canvasStyle, 0, false);
-    styles->setTooltip ("Choose between Canvas or Linen for the Canvas Texture");
-    styles->addSegments ("Canvas", 1);
-    styles->addSegments ("Linen", 1);
-    styles->callback = this;
-    styles->setSize (256, 53);
-    styles->buildSegments();
-    page->addRow (styles, false);
-
-    page->addTwoColumnRow (SxLabelSlider::makeBound ("canvasSlider", "Canvas Strength", &canvasDepth,
-                                                     "Change the opacity of the canvas texture", this),
-                           SxLabelSlider::makeBound ("canvasScaleSlider", "Canvas Scale", &canvasScale,
-                                                     "Change the scale of the canvas texture", this),
-                           false);
+    LayerPageBuilder rows (*this, *page);
+    rows.addRow ("canvasStyle");
+    rows.addTwoColumnRow ("canvasDepth", "quellaroCanvasScale");
 
     pickedColour = packColour (255, canvasColor[1], canvasColor[2], canvasColor[3]);
-    auto* colour = new SxColorChipSelectionSlider ("canvasColorPicker", nullptr, "Canvas Color", &pickedColour, false, false);
+    // The chip edits two rows at once, the colour and its strength, so it is made here.
+    auto* colour = new SxColorChipSelectionSlider ("canvasColorPicker", nullptr, rows.getRow ("canvasColor").label,
+                                                   &pickedColour, false, false);
     colour->slider->setRange (0.0, 1.0, 0.01);
     colour->setValuePointer (&canvasColorStrength);
     colour->slider->updateFromModel();
@@ -79,10 +71,12 @@ std::unique_ptr<SxMainTabComponent> CanvasEffectV2::createSettingsPage (int inde
     colour->updateComponent();
     page->addRow (colour, false);
 
+    // The edge style box has rules of its own (Custom asks for a picture first) and shares a
+    // row with the custom slot and the edge chooser.
     auto* edgeRow = new SxComponent ("edgeRow");
     edgeRow->setSize (256, 60);
     setBoundsExpression (*edgeRow, "0, 0, left + parent.width, top + 60");
-    auto* box = new SxLabelComboBox ("styleComboBox", "Edge Style", this, 120);
+    auto* box = new SxLabelComboBox ("styleComboBox", rows.getRow ("paintedEdgeStyleMode").label, this, 120);
     box->addItem ("Artistic Edge", 1);
     box->addItem ("Square", 2);
     box->addItem ("Custom", 3);
@@ -99,8 +93,9 @@ std::unique_ptr<SxMainTabComponent> CanvasEffectV2::createSettingsPage (int inde
         setBoundsExpression (*custom->imageButton, "0, 0, left + parent.width, top + parent.height");
     customImageComponent = custom;
 
-    auto* edges = new SxLabelImageList ("edgeImageList", "Painted Edge", archiveGroups::edgeThumbnails, "Painted Edge", false,
-                                        false, "0, 0, left + parent.width, top + parent.height", true, true);
+    auto* edges = new SxLabelImageList ("edgeImageList", rows.getRow ("edgeImageName").label, archiveGroups::edgeThumbnails,
+                                        "Painted Edge", false, false, "0, 0, left + parent.width, top + parent.height", true,
+                                        true);
     edges->imageList->callback = this;
     edges->imageList->setChooserTooltip ("Select an Overlay.");
     edgeRow->addAndMakeVisible (edges);
@@ -110,17 +105,8 @@ std::unique_ptr<SxMainTabComponent> CanvasEffectV2::createSettingsPage (int inde
     edgeImageListRow = edges;
     page->addRow (edgeRow, false);
 
-    auto* painted = SxLabelSlider::makeBound ("paintedEdgeSlider", "Painted Edge", &paintedEdgeStrength, {}, this);
-    page->addRow (painted, false);
-    paintedEdgeSlider = painted;
-
-    auto* strokeSize = SxLabelSlider::makeBound ("strokeSizeSlider", "Edge Stroke Size", &strokeSizeStrength,
-                                                 "Move left for small brush detail or right for thick ones", this);
-    page->addTwoColumnRow (strokeSize,
-                           SxLabelSlider::makeBound ("canvasBlendSlider", "Edge Blend", &canvasBlendStrength,
-                                                     "Blends the edge with the canvas", this),
-                           false);
-    strokeSizeRow = strokeSize->getParentComponent();
+    paintedEdgeSlider = rows.addRow ("paintedEdgeStrength");
+    strokeSizeRow = rows.addTwoColumnRow ("strokeSizeStrength", "canvasBlendStrength");
 
     page->relayout();
     adjustPage = page.get();

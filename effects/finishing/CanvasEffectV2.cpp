@@ -18,11 +18,12 @@
 CanvasEffectV2::CanvasEffectV2()
 {
     settings.addFloat ("canvasDepth", canvasDepth, 0.0f).range (0.0, 1.0).withLabel ("Canvas Strength")
-        .resetTo (0.5).randomise (0.2, 0.5);
+        .resetTo (0.5).randomise (0.2, 0.5).slider ("canvasSlider", "Change the opacity of the canvas texture");
     settings.addFloat ("quellaroCanvasScale", canvasScale, 0.5f).range (0.0, 1.0).withLabel ("Canvas Scale")
-        .resetTo (0.5).randomise (0.4, 0.6);
+        .resetTo (0.5).randomise (0.4, 0.6).slider ("canvasScaleSlider", "Change the scale of the canvas texture");
     settings.addInt ("canvasStyle", canvasStyle, 0).range (0.0, 1.0).withLabel ("Canvas Style")
-        .resetTo (0.0).randomise (0.0, 1.0);
+        .resetTo (0.0).randomise (0.0, 1.0)
+        .segments ("canvasStyleSegment", "Choose between Canvas or Linen for the Canvas Texture", { "Canvas", "Linen" });
     // Old sets without colour keys would give a black ground; they read the reset white.
     settings.addColour ("canvasColor", canvasColor, 0, 0, 0, 0).withLabel ("Canvas Color")
         .resetToColour (255, 255, 255, 255).resetColourWhenMissing();
@@ -30,11 +31,12 @@ CanvasEffectV2::CanvasEffectV2()
     settings.addFloat ("artisticEdge", artisticEdge, 0.0f).range (0.0, 1.0).resetTo (0.75).randomise (0.15, 0.4);
     settings.addText ("edgeImageName", edgeImageName, "aNone").withLabel ("Painted Edge");
     settings.addFloat ("paintedEdgeStrength", paintedEdgeStrength, 0.0f).range (0.0, 1.0).withLabel ("Painted Edge")
-        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0);
+        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0).slider ("paintedEdgeSlider", {});
     settings.addFloat ("strokeSizeStrength", strokeSizeStrength, 0.0f).range (0.0, 1.0).withLabel ("Edge Stroke Size")
-        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0);
+        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0)
+        .slider ("strokeSizeSlider", "Move left for small brush detail or right for thick ones");
     settings.addFloat ("canvasBlendStrength", canvasBlendStrength, 0.0f).range (0.0, 1.0).withLabel ("Edge Blend")
-        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0);
+        .keepWhenMissing().resetTo (0.75).randomise (0.25, 1.0).slider ("canvasBlendSlider", "Blends the edge with the canvas");
     // Custom is never drawn at random.
     settings.addInt ("paintedEdgeStyleMode", paintedEdgeStyleMode, 0).range (0.0, 2.0).withLabel ("Edge Style")
         .randomise (0.0, 1.0);
@@ -89,23 +91,11 @@ void CanvasEffectV2::randomizeSettings()
 void CanvasEffectV2::controlChanged (juce::Component* control)
 {
     Layer::controlChanged (control);
+    if (handleSettingControl (control))
+        return;
     const auto name = control != nullptr ? control->getName() : juce::String();
-    auto* manager = getLayerManager();
-
-    if (manager != nullptr && (name == "canvasStyleSegment" || name == "canvasScaleSlider"))
-        manager->markAllNeedRender();
     publishSharedSettings (true);
 
-    if (name == "canvasSlider")
-    {
-        refreshControls();
-        recordUndoState();
-        if (manager != nullptr)
-            manager->notifyLayersChanged (nullptr);
-        else
-            notifyChanged();
-        return;
-    }
     if (name == "canvasColorPicker")
     {
         canvasColor[1] = packedRed (pickedColour);
@@ -135,14 +125,26 @@ void CanvasEffectV2::controlChanged (juce::Component* control)
             return;
         }
     }
-    commitChange();
+    commitControlChange();
 }
 
-void CanvasEffectV2::commitChange()
+void CanvasEffectV2::settingControlChanged (const LayerSettingRow& row)
 {
+    auto* manager = getLayerManager();
+    // The painting layers take their texture from the canvas style and scale.
+    if (manager != nullptr && (row.intField == &canvasStyle || row.floatField == &canvasScale))
+        manager->markAllNeedRender();
+    publishSharedSettings (true);
+    if (row.floatField != &canvasDepth)
+        return Layer::settingControlChanged (row);
+
+    // Only the ground changes: the layers keep their images.
     refreshControls();
     recordUndoState();
-    notifyChanged();
+    if (manager != nullptr)
+        manager->notifyLayersChanged (nullptr);
+    else
+        notifyChanged();
 }
 
 void CanvasEffectV2::chooseEdgeImage (int index)

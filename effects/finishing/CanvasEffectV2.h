@@ -47,9 +47,12 @@ public:
     juce::String getPresetFolderName() const override { return "Canvas"; }
     int getSettingsPageCount() const override { return 1; }
     void buildToolsInterface() override;
-    // The canvas strength slider ("canvasSlider") changes only the ground: the layers keep
-    // their images and the next render lays them on the new ground.
+    // The colour chip, the edge style box and the placement tool's buttons; a settings
+    // row's control goes on to settingControlChanged.
     void controlChanged (juce::Component* control) override;
+    // The canvas strength changes only the ground: the layers keep their images and the next
+    // render lays them on the new ground. The canvas style and scale render every layer again.
+    void settingControlChanged (const LayerSettingRow& row) override;
     // Shows the edge image, the custom picture, the style and the invert controls, then
     // the edge rows for the style (animated).
     void refreshControls() override;
@@ -153,8 +156,6 @@ private:
     void ensurePreviewGround (int width, int height, float resolutionFactor);
     // The weave of canvasStyle: linen when not 0, else canvas.
     SxRef<SxImageAlphaByte> loadHeightMap() const;
-    // Ends a handled control change: refresh, undo step, re-render.
-    void commitChange();
 
     SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
     GroundKey canvasGroundKey;
