@@ -11,6 +11,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "foundation/paint/SxShading.h"
 #include "layers/LayerCallback.h"
+#include "layers/LayerPageBuilder.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/widgets/SxColorChipSelectionSlider.h"
 #include "toolkit/widgets/SxColorPicker.h"
@@ -54,19 +55,25 @@ void AgedPaint::declareSettings()
 {
     // Stored sets come from elsewhere: every slider value is held to its range on load, so a
     // damaged spacing or branching cannot make an endless walk.
-    settings.addInt ("crackStyle", crackStyle, 0).range (0.0, 1.0).randomise (0.0, 1.0).withLabel ("Crack Style");
-    auto slider = [this] (const char* key, float& field, const char* label) {
-        settings.addFloat (key, field, 0.0f).range (0.0, 1.0).randomise (0.2, 0.7).withLabel (label);
+    settings.addInt ("crackStyle", crackStyle, 0).range (0.0, 1.0).randomise (0.0, 1.0).withLabel ("Crack Style")
+        .segments ("crackStyleSegmentController", {}, { "Linear", "Angled" },
+                   { "Aligns cracks to nearly straight", "Fractures cracks" });
+    auto slider = [this] (const char* key, float& field, const char* label, const char* name, const char* tip) {
+        settings.addFloat (key, field, 0.0f).range (0.0, 1.0).randomise (0.2, 0.7).withLabel (label).slider (name, tip);
     };
-    slider ("spacing", spacing, "Spacing");
-    slider ("branching", branching, "Branch Length");
-    slider ("irregularity", irregularity, "Irregularity");
-    slider ("alignment", alignment, "Align");
-    slider ("paintSensitivity", paintSensitivity, "Paint Sensitivity");
-    slider ("depth", depth, "Crack Strength");
-    slider ("shadowColorStrength", shadowColorStrength, "Crack Color");
+    slider ("spacing", spacing, "Spacing", "spacingSlider", "Increases width between cracks");
+    slider ("branching", branching, "Branch Length", "branchingSlider", "Increases crack amount and connects them");
+    slider ("irregularity", irregularity, "Irregularity", "irregularitySlider", "Offsets the angle of the crack");
+    slider ("alignment", alignment, "Align", "allignmentSlider", "Controls the consistency of the angle");
+    slider ("paintSensitivity", paintSensitivity, "Paint Sensitivity", "paintSensitivitySlider",
+            "Recesses the cracks into darker areas");
+    slider ("depth", depth, "Crack Strength", "depthSlider", "Move right to add depth to the crack");
+    // Shown by the colour chip, which is made by hand.
+    settings.addFloat ("shadowColorStrength", shadowColorStrength, 0.0f).range (0.0, 1.0).randomise (0.2, 0.7)
+        .withLabel ("Crack Color");
     settings.addColour ("shadowColor", shadowColor, 0, 0, 0, 0).withLabel ("Crack Color");
-    settings.addFloat ("variation", variation, 0.0f).range (0.0, 1.0).randomise (0.0, 1.0).withLabel ("Variation");
+    settings.addFloat ("variation", variation, 0.0f).range (0.0, 1.0).randomise (0.0, 1.0).withLabel ("Variation")
+        .slider ("variationSlider", "Changes the crack placement");
     // Any angle; one that is not a number reads as the default, straight down.
     settings.addHandWritten ([this] (SxPropertySet& set, const LayerSettingsContext&) { set.setFloatValue ("direction", direction); },
                              [this] (const SxPropertySet& set, const LayerSettingsContext&)
@@ -261,22 +268,11 @@ std::unique_ptr<SxMainTabComponent> AgedPaint::createSettingsPage (int index, bo
     if (index != 0)
         return page;
     paintingPictures::makeAdjustPage (*page);
-    auto slider = [this] (const char* name, const char* label, float* field, const char* tip)
-    { return SxLabelSlider::makeBound (name, label, field, tip, this, 1.0, false); };
+    page->addRow (SxLabelSlider::makeBound ("layerOpacitySlider", "Layer Opacity", &opacity, {}, this), false);
+    LayerPageBuilder rows (*this, *page);
+    rows.addRow ("crackStyle");
 
-    page->addRow (slider ("layerOpacitySlider", "Layer Opacity", &opacity, ""), false);
-
-    auto* style = new SxLabelSegmentController ("crackStyleSegmentController", "Crack Style", &crackStyle, 0, false);
-    style->setTooltip ("");
-    style->addSegments ("Linear", 1);
-    style->addSegmentTooltip ("Aligns cracks to nearly straight");
-    style->addSegments ("Angled", 1);
-    style->addSegmentTooltip ("Fractures cracks");
-    style->callback = this;
-    style->setSize (256, 53);
-    style->buildSegments();
-    page->addRow (style, false);
-
+    // The dial edits the direction, a hand-written row.
     auto* group = new SxComponent ("crackDirectionComponent");
     group->setSize (256, 54);
     setBoundsExpression (*group, "0, 0, left + parent.width, top + 54");
@@ -302,17 +298,17 @@ std::unique_ptr<SxMainTabComponent> AgedPaint::createSettingsPage (int index, bo
     directionGroup = group;
     directionDial = dial;
 
-    page->addRow (slider ("spacingSlider", "Spacing", &spacing, "Increases width between cracks"), false);
-    page->addRow (slider ("branchingSlider", "Branch Length", &branching, "Increases crack amount and connects them"), false);
-    page->addTwoColumnRow (slider ("irregularitySlider", "Irregularity", &irregularity, "Offsets the angle of the crack"),
-                           slider ("allignmentSlider", "Align", &alignment, "Controls the consistency of the angle"), false);
-    page->addRow (slider ("paintSensitivitySlider", "Paint Sensitivity", &paintSensitivity,
-                          "Recesses the cracks into darker areas"), false);
-    page->addRow (slider ("variationSlider", "Variation", &variation, "Changes the crack placement"), false);
-    page->addRow (slider ("depthSlider", "Crack Strength", &depth, "Move right to add depth to the crack"), false);
+    rows.addRow ("spacing");
+    rows.addRow ("branching");
+    rows.addTwoColumnRow ("irregularity", "alignment");
+    rows.addRow ("paintSensitivity");
+    rows.addRow ("variation");
+    rows.addRow ("depth");
 
+    // The chip edits two rows at once, the colour and its strength.
     pickedColour = packColour (255, shadowColor[1], shadowColor[2], shadowColor[3]);
-    auto* colour = new SxColorChipSelectionSlider ("shadowColorPicker", nullptr, "Crack Color", &pickedColour, false, false);
+    auto* colour = new SxColorChipSelectionSlider ("shadowColorPicker", nullptr, rows.getRow ("shadowColor").label,
+                                                   &pickedColour, false, false);
     colour->slider->setRange (0.0, 1.0, 0.01);
     colour->setValuePointer (&shadowColorStrength);
     colour->slider->updateFromModel();
@@ -368,6 +364,8 @@ void AgedPaint::controlChanged (juce::Component* control)
     Layer::controlChanged (control);
     if (handleMaskedLayerControl (control))
         return;
+    if (handleSettingControl (control))
+        return;
     const juce::String name = control != nullptr ? control->getName() : juce::String();
     if (name == "directionSlider" && directionDial != nullptr)
         direction = directionDial->getKnobAngle();
@@ -377,7 +375,5 @@ void AgedPaint::controlChanged (juce::Component* control)
         shadowColor[2] = packedGreen (pickedColour);
         shadowColor[3] = packedBlue (pickedColour);
     }
-    refreshControls();
-    recordUndoState();
-    notifyChanged();
+    commitControlChange();
 }
