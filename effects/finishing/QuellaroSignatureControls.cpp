@@ -8,6 +8,7 @@
 #include "document/GenericAppDocument.h"
 #include "document/SxCenterResizePlacementTool.h"
 #include "foundation/image/PackedColour.h"
+#include "layers/LayerPageBuilder.h"
 #include "toolkit/core/BoundsExpression.h"
 #include "toolkit/lookandfeel/SxScrollerLookAndFeel.h"
 #include "toolkit/widgets/ColorComponent.h"
@@ -78,31 +79,20 @@ std::unique_ptr<SxMainTabComponent> QuellaroSignatureLayer::createSettingsPage (
                                             "more transparent and show the layers below. Great for blending layers together.",
                                             this),
                   false);
-    page->addTwoColumnRow (SxLabelSlider::makeBound ("brushSizeSlider", "Stroke Size", &mBrushSize,
-                                                     "Move left for small detailed strokes and right for large thick strokes. "
-                                                     "The smaller the strokes the more accurate the drawing.",
-                                                     this),
-                           SxLabelSlider::makeBound ("brushThicknessSlider", "Stroke Volume", &brushThickness,
-                                                     "Adjusts the overall thickness of the strokes.", this),
-                           false);
+    LayerPageBuilder rows (*this, *page);
+    rows.addTwoColumnRow ("mBrushSize", "brushThickness");
 
     auto* container = new SxComponent ("funStuffUIContainer");
     container->setSize (227, 300);
 
-    auto* styles = new SxLabelSegmentController ("sigStyleSegmentController", "Signature Style", &sigStyle, 0, false);
+    auto* styles = rows.makeControl ("sigStyle");
     styles->setSize (227, 53);
-    styles->addSegments ("Type", 1);
-    styles->addSegments ("Paint", 1);
-    styles->addSegmentTooltip ("Sign using keyboard and fonts installed on your device.");
-    styles->addSegmentTooltip ("Manually sign using a paint editor.");
-    styles->setTooltip ("");
-    styles->callback = this;
-    styles->buildSegments();
     container->addAndMakeVisible (styles);
-    styleSegments = styles;
+    styleSegments = dynamic_cast<SxLabelSegmentController*> (styles);
 
     pickedColour = packColour (255, sigColor[1], sigColor[2], sigColor[3]);
-    auto makePicker = [this] (const char* label, const char* bounds)
+    // The chips edit two rows at once, the colour and its strength.
+    auto makePicker = [this] (const juce::String& label, const char* bounds)
     {
         auto* picker = new SxColorChipSelectionSlider ("colorPicker", nullptr, label, &pickedColour, false, false);
         picker->slider->setRange (0.0, 1.0, 0.01);
@@ -147,7 +137,7 @@ std::unique_ptr<SxMainTabComponent> QuellaroSignatureLayer::createSettingsPage (
     edit->addListener (this);
     paint->addAndMakeVisible (edit);
     edit->setBounds (160, 121, 72, 26);
-    auto [paintPicker, paintBounds] = makePicker ("Paint Color", "0, 150, left + parent.width - 3, top + 45");
+    auto [paintPicker, paintBounds] = makePicker (rows.getRow ("sigColor").label, "0, 150, left + parent.width - 3, top + 45");
     paint->addAndMakeVisible (paintPicker);
     paintPicker->setBounds (paintBounds);
     paintColourPicker = paintPicker;
@@ -325,14 +315,19 @@ void QuellaroSignatureLayer::refreshControls()
 void QuellaroSignatureLayer::commitChange()
 {
     textEdited = false;
-    refreshControls();
-    recordUndoState();
-    notifyChanged();
+    commitControlChange();
+}
+
+void QuellaroSignatureLayer::settingControlChanged (const LayerSettingRow&)
+{
+    commitChange();
 }
 
 void QuellaroSignatureLayer::controlChanged (juce::Component* control)
 {
     Layer::controlChanged (control);
+    if (handleSettingControl (control))
+        return;
     const auto name = control != nullptr ? control->getName() : juce::String();
     if (name == "resetImageToolButton")
     {

@@ -105,7 +105,9 @@ QuellaroSignatureLayer::~QuellaroSignatureLayer()
 
 void QuellaroSignatureLayer::declareSettings()
 {
-    settings.addInt ("sigStyle", sigStyle, 0).range (0.0, 1.0).resetTo (0.0);
+    settings.addInt ("sigStyle", sigStyle, 0).range (0.0, 1.0).resetTo (0.0).withLabel ("Signature Style")
+        .segments ("sigStyleSegmentController", {}, { "Type", "Paint" },
+                   { "Sign using keyboard and fonts installed on your device.", "Manually sign using a paint editor." });
     settings.addInt ("alignmentMode", alignmentMode, 0).range (0.0, 2.0);
     settings.addText ("text", text, {});
     settings.addInt ("currentSelectedFont", currentSelectedFont, 0).range (0.0, 1000000.0);
@@ -121,9 +123,11 @@ void QuellaroSignatureLayer::declareSettings()
     settings.addInt ("textSpacingMode", textSpacingMode, 0).range (0.0, 1.0);
     // The random rows draw in this order.
     settings.addFloat ("mBrushSize", mBrushSize, 0.0f).range (0.0, 1.0).resetTo (0.0).randomise (0.125, 0.375)
-        .withLabel ("Stroke Size");
+        .withLabel ("Stroke Size")
+        .slider ("brushSizeSlider", "Move left for small detailed strokes and right for large thick strokes. "
+                                    "The smaller the strokes the more accurate the drawing.");
     settings.addFloat ("brushThickness", brushThickness, 0.0f).range (0.0, 1.0).resetTo (0.0).randomise (0.25, 0.75)
-        .withLabel ("Stroke Volume");
+        .withLabel ("Stroke Volume").slider ("brushThicknessSlider", "Adjusts the overall thickness of the strokes.");
     settings.addFloat ("overlayStrength", overlayStrength, 0.0f).range (0.0, 1.0).resetTo (0.0).randomise (0.25, 1.0);
     settings.addText ("overlayTextureFileName", overlayTextureFileName, {}).resetToText ("Artistic_01");
     // Stored so that reopening, undo and copies paint the same signature.
