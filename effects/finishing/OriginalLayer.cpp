@@ -228,35 +228,26 @@ std::unique_ptr<SxMainTabComponent> OriginalLayer::createSettingsPage (int index
         return page;
     paintingPictures::makeAdjustPage (*page);
     LayerPageBuilder rows (*this, *page);
-    auto linkedRow = [this, &page, &rows] (const char* key, LinkedControl& control, bool finish)
-    {
-        const auto& row = rows.getRow (key);
-        page->addRow (makeLinkedRow (*this, row, getLinkedField (linked, row), control,
-                                     finish ? &finishList : nullptr, linked.getArtisticFinishName()),
-                      false);
-    };
 
     page->addRow (SxLabelSlider::makeBound ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers", this),
                   false);
-    linkedRow ("canvasDepth", canvasStrengthControl, false);
-    linkedRow ("saturation", colorEnhanceControl, false);
+    addLinkedRow (*this, *page, "canvasDepth", linked, linkedControls);
+    addLinkedRow (*this, *page, "saturation", linked, linkedControls);
     rows.addRow ("softPaintStrength");
-    linkedRow ("overlayStrength", artisticFinishControl, true);
+    addLinkedRow (*this, *page, "overlayStrength", linked, linkedControls);
     page->relayout();
     return page;
 }
 
 void OriginalLayer::refreshControls()
 {
-    refreshLinkedControls (canvasStrengthControl, colorEnhanceControl, artisticFinishControl, linked, finishList);
+    refreshLinkedControls (linkedControls, linked);
     Layer::refreshControls();
 }
 
 void OriginalLayer::destroyControls()
 {
-    canvasStrengthControl = {};
-    colorEnhanceControl = {};
-    artisticFinishControl = {};
+    linkedControls = {};
     MaskedFinishingLayer::destroyControls();
 }
 

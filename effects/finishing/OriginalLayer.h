@@ -92,8 +92,7 @@ private:
     int fieldWidth = 0, fieldHeight = 0;
     RenderTimes lastRenderTimes;
 
-    LinkedControl canvasStrengthControl, colorEnhanceControl, artisticFinishControl;
-    juce::Component::SafePointer<GenericImageList> finishList;
+    LinkedControls linkedControls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OriginalLayer)
 };

@@ -11,61 +11,36 @@
 #include "toolkit/widgets/GenericImageList.h"
 #include "toolkit/widgets/SxImageButton.h"
 #include "toolkit/widgets/SxLabelSlider.h"
-
-namespace
-{
-// The three settings the painting links can join, in PaintingLink's order.
-struct LinkedSetting
-{
-    const char* linkButton;
-    const char* sliderName;
-    const char* label;
-    const char* tip;
-    bool PaintingLinks::* linked;
-    float* (LinkedLayerValues::* field)();
-};
-
-const LinkedSetting linkedSettings[] = {
-    { "canvasStrengthLinkButton", "canvasStrengthSlider", "Canvas Strength", "Adjust the amount of canvas seen in the paint",
-      &PaintingLinks::canvasStrengthLinked, &LinkedLayerValues::getCanvasStrengthField },
-    { "colorEnhanceLinkButton", "colorEnhanceSlider", "Color Enhance", "Increase to make the painting bright and colorful",
-      &PaintingLinks::colorEnhanceLinked, &LinkedLayerValues::getColorEnhanceField },
-    { "artisticFinishLinkButton", "artisticFinishStrengthSlider", "Artistic Finish", "Adds mottled light and color to the painting",
-      &PaintingLinks::artisticFinishLinked, &LinkedLayerValues::getArtisticFinishStrengthField },
-};
-
-const LinkedSetting* findLinkedSetting (const juce::String& linkButton)
-{
-    for (auto& setting : linkedSettings)
-        if (linkButton == setting.linkButton)
-            return &setting;
-    return nullptr;
-}
-} // namespace
+#include "toolkit/widgets/SxLayoutComponent.h"
 
 LayerSettingRow& linkAcrossLayers (LayerSettingRow& row, PaintingLink link)
 {
-    const auto& setting = linkedSettings[(size_t) link];
+    const auto& setting = getPaintingLinkSetting (link);
     return row.withLabel (setting.label).slider (setting.sliderName, setting.tip).linkedAcrossLayers (setting.linkButton);
 }
 
-SxComponent* makeLinkedRow (Layer& owner, const LayerSettingRow& row, float* field, LinkedControl& control,
-                            juce::Component::SafePointer<GenericImageList>* finishList, const juce::String& finishName)
+void addLinkedRow (Layer& owner, SxLayoutComponent& page, const juce::String& key, LinkedLayerValues& values,
+                   LinkedControls& controls)
 {
-    jassert (row.isLinkedAcrossLayers());
-    const bool finish = finishList != nullptr;
+    const auto* row = owner.getSettingsTable().find (key);
+    const auto* setting = row != nullptr ? findPaintingLinkSetting (row->linkButtonName) : nullptr;
+    jassert (setting != nullptr);
+    if (setting == nullptr)
+        return;
+    const bool finish = setting->link == PaintingLink::artisticFinish;
+    auto& control = controls.rows[(size_t) setting->link];
     auto* holder = new SxComponent ("canvasStrengthHolder");
     setBoundsExpression (*holder, finish ? "0, 0, parent.width, 52" : "0, 0, parent.width, 48");
     holder->setSize (256, finish ? 52 : 48);
     // Expressions are set once the control has its holder, which they are read against.
-    auto* slider = static_cast<SxLabelSlider*> (LayerPageBuilder::makeControl (owner, row));
-    slider->setValuePointer (field);
+    auto* slider = static_cast<SxLabelSlider*> (LayerPageBuilder::makeControl (owner, *row));
+    slider->setValuePointer (values.getField (setting->link));
     // Bound to the shared value while linked: written under the lock renders read it under.
     slider->setFieldLock (&getSharedLayerLock());
     slider->updateComponent();
     holder->addAndMakeVisible (slider);
     setBoundsExpression (*slider, finish ? "0, 4, left + parent.width - 88, top + 40" : "0, 0, parent.width - 32, top + 40");
-    auto* link = new SxImageButton (row.linkButtonName);
+    auto* link = new SxImageButton (row->linkButtonName);
     link->setClickingTogglesState (false);
     paintingPictures::setButtonPicture (*link, paintingPictures::Picture::linkUnlinked);
     link->setTooltip ("Link all layers to this setting");
@@ -84,43 +59,36 @@ SxComponent* makeLinkedRow (Layer& owner, const LayerSettingRow& row, float* fie
         list->setPanelOwned (true);
         list->setPanelTitle ("Artistic Finish");
         list->refreshPanel();
-        list->selectItemByName (finishName);
+        list->selectItemByName (values.getArtisticFinishName());
         list->setChooserTooltip ("Change Finish");
-        *finishList = list;
+        controls.finishList = list;
     }
     control.slider = slider;
     control.link = link;
-    return holder;
+    page.addRow (holder, false);
 }
 
 bool isLinkOn (const LayerSettingRow& row)
 {
-    auto* setting = findLinkedSetting (row.linkButtonName);
+    auto* setting = findPaintingLinkSetting (row.linkButtonName);
     return setting != nullptr && getPaintingLinks().*(setting->linked);
 }
 
-float* getLinkedField (LinkedLayerValues& values, const LayerSettingRow& row)
+void refreshLinkedControls (LinkedControls& controls, LinkedLayerValues& values)
 {
-    auto* setting = findLinkedSetting (row.linkButtonName);
-    return setting != nullptr ? (values.*(setting->field)) () : nullptr;
-}
-
-void refreshLinkedControls (LinkedControl& canvas, LinkedControl& enhance, LinkedControl& finish,
-                            LinkedLayerValues& values, GenericImageList* finishList)
-{
-    for (auto* control : { &canvas, &enhance, &finish })
+    for (auto& control : controls.rows)
     {
-        auto* button = dynamic_cast<juce::ImageButton*> (control->link.getComponent());
-        auto* setting = button != nullptr ? findLinkedSetting (button->getName()) : nullptr;
+        auto* button = dynamic_cast<juce::ImageButton*> (control.link.getComponent());
+        auto* setting = button != nullptr ? findPaintingLinkSetting (button->getName()) : nullptr;
         if (setting == nullptr)
             continue;
         const bool linked = getPaintingLinks().*(setting->linked);
-        if (control->slider != nullptr)
-            control->slider->setValuePointer ((values.*(setting->field)) ());
+        if (control.slider != nullptr)
+            control.slider->setValuePointer (values.getField (setting->link));
         button->setToggleState (linked, juce::dontSendNotification);
         paintingPictures::setButtonPicture (*button, linked ? paintingPictures::Picture::linkLinked
                                                             : paintingPictures::Picture::linkUnlinked);
     }
-    if (finishList != nullptr)
-        finishList->selectItemByName (values.getArtisticFinishName());
+    if (controls.finishList != nullptr)
+        controls.finishList->selectItemByName (values.getArtisticFinishName());
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "effects/painting/PaintingLinks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class GenericImageList;
 class Layer;
-class LinkedLayerValues;
 class SxComponent;
+class SxLayoutComponent;
 class SxLabelSlider;
 struct LayerSettingRow;
 
@@ -13,33 +15,33 @@ struct LayerSettingRow;
 // control of a settings row linked across layers, with its link button, in a holder; the
 // finish row also holds the finish chooser.
 
-// The settings the painting links can join.
-enum class PaintingLink { canvasStrength, colorEnhance, artisticFinish };
-
 // Gives a layer's row of a linked setting the label, slider, tool tip and link button that
-// setting has on every page; returns the row.
+// the setting declares (PaintingLinkSetting); returns the row.
 LayerSettingRow& linkAcrossLayers (LayerSettingRow& row, PaintingLink link);
 
-// A linked row's controls, while the page exists.
-struct LinkedControl
+// A page's linked rows while the page exists: each linked setting's slider and link button,
+// in PaintingLink's order, and the finish chooser.
+struct LinkedControls
 {
-    juce::Component::SafePointer<SxLabelSlider> slider;
-    juce::Component::SafePointer<juce::Button> link;
+    struct Row
+    {
+        juce::Component::SafePointer<SxLabelSlider> slider;
+        juce::Component::SafePointer<juce::Button> link;
+    };
+    Row rows[3];
+    juce::Component::SafePointer<GenericImageList> finishList;
 };
 
-// The row (all holders share the name "canvasStrengthHolder") of a row linked across
-// layers, its slider bound to field, reporting to owner. With finishList the row is the
-// finish's, with the chooser over the finish textures showing finishName.
-SxComponent* makeLinkedRow (Layer& owner, const LayerSettingRow& row, float* field, LinkedControl& control,
-                            juce::Component::SafePointer<GenericImageList>* finishList, const juce::String& finishName);
+// Adds the owner's row of this key, linked across layers, to page: in a holder (all
+// holders share the name "canvasStrengthHolder") its slider, bound to the field in effect
+// and reporting to owner, and its link button; the finish's holder also holds the chooser
+// over the finish textures.
+void addLinkedRow (Layer& owner, SxLayoutComponent& page, const juce::String& key, LinkedLayerValues& values,
+                   LinkedControls& controls);
 
 // Whether the link of a row linked across layers is on; false for any other row.
 bool isLinkOn (const LayerSettingRow& row);
-// The field a linked row's control writes: the shared value while its link is on, the
-// layer's own otherwise. Null for a row that is not linked.
-float* getLinkedField (LinkedLayerValues& values, const LayerSettingRow& row);
 
 // Rebinds the linked sliders to the shared or own value, shows each link's state and the
 // finish in effect.
-void refreshLinkedControls (LinkedControl& canvas, LinkedControl& enhance, LinkedControl& finish,
-                            LinkedLayerValues& values, GenericImageList* finishList);
+void refreshLinkedControls (LinkedControls& controls, LinkedLayerValues& values);

@@ -20,6 +20,19 @@ juce::String trimTextureName (const juce::String& name)
 //==============================================================================
 namespace
 {
+// In PaintingLink's order.
+const PaintingLinkSetting linkSettings[] = {
+    { PaintingLink::canvasStrength, "canvasStrengthLinkButton", "canvasStrengthSlider", "Canvas Strength",
+      "Adjust the amount of canvas seen in the paint", &PaintingLinks::canvasStrengthLinked, &PaintingLinks::canvasStrength,
+      "canvasStrengthLinked", "canvasStrengthGlobal" },
+    { PaintingLink::colorEnhance, "colorEnhanceLinkButton", "colorEnhanceSlider", "Color Enhance",
+      "Increase to make the painting bright and colorful", &PaintingLinks::colorEnhanceLinked,
+      &PaintingLinks::colorEnhanceStrength, "colorEnhanceLinked", "colorEnhanceStrengthGlobal" },
+    { PaintingLink::artisticFinish, "artisticFinishLinkButton", "artisticFinishStrengthSlider", "Artistic Finish",
+      "Adds mottled light and color to the painting", &PaintingLinks::artisticFinishLinked,
+      &PaintingLinks::artisticFinishStrength, "artisticFinishLinked", "artisticFinishStrengthGlobal" },
+};
+
 // A linked strength: 0 .. 1 like the sliders it stands for.
 float storedStrength (const SxPropertySet& set, const juce::String& key)
 {
@@ -27,10 +40,22 @@ float storedStrength (const SxPropertySet& set, const juce::String& key)
 }
 } // namespace
 
+const PaintingLinkSetting& getPaintingLinkSetting (PaintingLink link)
+{
+    return linkSettings[(size_t) link];
+}
+
+const PaintingLinkSetting* findPaintingLinkSetting (const juce::String& linkButton)
+{
+    for (auto& setting : linkSettings)
+        if (linkButton == setting.linkButton)
+            return &setting;
+    return nullptr;
+}
+
 LinkedLayerValues::LinkedLayerValues (float& canvasStrength, float& colorEnhance, float& finishStrength,
                                       juce::String& finishName, juce::String keyPrefix)
-    : canvas (canvasStrength), enhance (colorEnhance), finish (finishStrength), name (finishName),
-      prefix (std::move (keyPrefix))
+    : own { &canvasStrength, &colorEnhance, &finishStrength }, name (finishName), prefix (std::move (keyPrefix))
 {
 }
 
@@ -44,13 +69,14 @@ LinkedLayerValues::Values LinkedLayerValues::resolve() const
 
 LinkedLayerValues::Values LinkedLayerValues::resolveHoldingLock() const
 {
-    if (ignored)
-        return { canvas, enhance, finish, name };
     const auto& links = getPaintingLinks();
-    return { links.canvasStrengthLinked ? links.canvasStrength : canvas,
-             links.colorEnhanceLinked ? links.colorEnhanceStrength : enhance,
-             links.artisticFinishLinked ? links.artisticFinishStrength : finish,
-             links.artisticFinishLinked ? links.artisticFinishFilename : name };
+    auto value = [this, &links] (PaintingLink link)
+    {
+        const auto& setting = getPaintingLinkSetting (link);
+        return links.*(setting.linked) && ! ignored ? links.*(setting.shared) : *own[(size_t) link];
+    };
+    return { value (PaintingLink::canvasStrength), value (PaintingLink::colorEnhance), value (PaintingLink::artisticFinish),
+             links.artisticFinishLinked && ! ignored ? links.artisticFinishFilename : name };
 }
 
 LinkedLayerValues::ScopedRenderValues::ScopedRenderValues (LinkedLayerValues& values) : owner (values)
@@ -86,54 +112,27 @@ juce::String LinkedLayerValues::getArtisticFinishName() const
     return resolve().artisticFinishName;
 }
 
-float* LinkedLayerValues::getCanvasStrengthField()
+float* LinkedLayerValues::getField (PaintingLink link)
 {
     auto& links = getPaintingLinks();
-    return links.canvasStrengthLinked && ! ignored ? &links.canvasStrength : &canvas;
-}
-
-float* LinkedLayerValues::getColorEnhanceField()
-{
-    auto& links = getPaintingLinks();
-    return links.colorEnhanceLinked && ! ignored ? &links.colorEnhanceStrength : &enhance;
-}
-
-float* LinkedLayerValues::getArtisticFinishStrengthField()
-{
-    auto& links = getPaintingLinks();
-    return links.artisticFinishLinked && ! ignored ? &links.artisticFinishStrength : &finish;
+    const auto& setting = getPaintingLinkSetting (link);
+    return links.*(setting.linked) && ! ignored ? &(links.*(setting.shared)) : own[(size_t) link];
 }
 
 bool LinkedLayerValues::toggleLink (const juce::String& buttonName)
 {
-    const bool canvasLink = buttonName == "canvasStrengthLinkButton";
-    const bool enhanceLink = buttonName == "colorEnhanceLinkButton";
-    const bool finishLink = buttonName == "artisticFinishLinkButton";
-    if (! (canvasLink || enhanceLink || finishLink))
+    auto* setting = findPaintingLinkSetting (buttonName);
+    if (setting == nullptr)
         return false;
     changeShared (getPaintingLinks(), [&] (PaintingLinks& links)
     {
-        if (canvasLink)
-        {
-            links.canvasStrengthLinked = ! links.canvasStrengthLinked;
-            if (links.canvasStrengthLinked)
-                links.canvasStrength = canvas;
-        }
-        else if (enhanceLink)
-        {
-            links.colorEnhanceLinked = ! links.colorEnhanceLinked;
-            if (links.colorEnhanceLinked)
-                links.colorEnhanceStrength = enhance;
-        }
-        else
-        {
-            links.artisticFinishLinked = ! links.artisticFinishLinked;
-            if (links.artisticFinishLinked)
-            {
-                links.artisticFinishStrength = finish;
-                links.artisticFinishFilename = name;
-            }
-        }
+        bool& on = links.*(setting->linked);
+        on = ! on;
+        if (! on)
+            return;
+        links.*(setting->shared) = *own[(size_t) setting->link];
+        if (setting->link == PaintingLink::artisticFinish)
+            links.artisticFinishFilename = name;
     });
     return true;
 }
@@ -144,12 +143,10 @@ void LinkedLayerValues::save (SxPropertySet& set, bool nameFirst) const
     const auto links = readShared (getPaintingLinks());
     if (nameFirst)
         set.setStringValue (prefix + "artisticFinishFilenameGlobal", links.artisticFinishFilename);
-    set.setBoolValue (prefix + "canvasStrengthLinked", links.canvasStrengthLinked);
-    set.setBoolValue (prefix + "colorEnhanceLinked", links.colorEnhanceLinked);
-    set.setBoolValue (prefix + "artisticFinishLinked", links.artisticFinishLinked);
-    set.setFloatValue (prefix + "canvasStrengthGlobal", links.canvasStrength);
-    set.setFloatValue (prefix + "colorEnhanceStrengthGlobal", links.colorEnhanceStrength);
-    set.setFloatValue (prefix + "artisticFinishStrengthGlobal", links.artisticFinishStrength);
+    for (auto& setting : linkSettings)
+        set.setBoolValue (prefix + setting.linkedKey, links.*(setting.linked));
+    for (auto& setting : linkSettings)
+        set.setFloatValue (prefix + setting.sharedKey, links.*(setting.shared));
     // Written (again, for the painting layers) as stored sets have it.
     set.setStringValue (prefix + "artisticFinishFilenameGlobal", links.artisticFinishFilename);
 }
@@ -161,12 +158,11 @@ void LinkedLayerValues::load (const SxPropertySet& set, const LayerSettingsConte
     if (context.thumbnailRender || context.copyBetweenLayers)
         return;
     PaintingLinks stored;
-    stored.canvasStrengthLinked = set.getIntValue (prefix + "canvasStrengthLinked", 0) != 0;
-    stored.colorEnhanceLinked = set.getIntValue (prefix + "colorEnhanceLinked", 0) != 0;
-    stored.artisticFinishLinked = set.getIntValue (prefix + "artisticFinishLinked", 0) != 0;
-    stored.canvasStrength = storedStrength (set, prefix + "canvasStrengthGlobal");
-    stored.colorEnhanceStrength = storedStrength (set, prefix + "colorEnhanceStrengthGlobal");
-    stored.artisticFinishStrength = storedStrength (set, prefix + "artisticFinishStrengthGlobal");
+    for (auto& setting : linkSettings)
+    {
+        stored.*(setting.linked) = set.getIntValue (prefix + setting.linkedKey, 0) != 0;
+        stored.*(setting.shared) = storedStrength (set, prefix + setting.sharedKey);
+    }
     stored.artisticFinishFilename = trimTextureName (set.getValue (prefix + "artisticFinishFilenameGlobal", "Artistic_01"));
     changeShared (getPaintingLinks(), [&stored] (PaintingLinks& links) { links = std::move (stored); });
 }
@@ -177,15 +173,14 @@ void LinkedLayerValues::loadForThumbnail (const SxPropertySet& set, const LayerS
     if (! context.thumbnailRender)
         return;
     // The thumbnail shows the preset as it was stored, linked values included.
-    if (set.getIntValue (prefix + "artisticFinishLinked", 0) != 0)
+    for (auto& setting : linkSettings)
     {
-        finish = storedStrength (set, prefix + "artisticFinishStrengthGlobal");
-        name = trimTextureName (set.getValue (prefix + "artisticFinishFilenameGlobal", {}));
+        if (set.getIntValue (prefix + setting.linkedKey, 0) == 0)
+            continue;
+        *own[(size_t) setting.link] = storedStrength (set, prefix + setting.sharedKey);
+        if (setting.link == PaintingLink::artisticFinish)
+            name = trimTextureName (set.getValue (prefix + "artisticFinishFilenameGlobal", {}));
     }
-    if (set.getIntValue (prefix + "canvasStrengthLinked", 0) != 0)
-        canvas = storedStrength (set, prefix + "canvasStrengthGlobal");
-    if (set.getIntValue (prefix + "colorEnhanceLinked", 0) != 0)
-        enhance = storedStrength (set, prefix + "colorEnhanceStrengthGlobal");
 }
 
 void LinkedLayerValues::randomiseFinish()
@@ -200,6 +195,7 @@ void LinkedLayerValues::randomiseFinish()
             name = names[index];
     }
 
+    float& finish = *own[(size_t) PaintingLink::artisticFinish];
     finish = 0.3f * randomFloat() + 0.2f;
     if (! (randomFloat() > 0.7f))
         finish = 0.0f;

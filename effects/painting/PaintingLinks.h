@@ -20,6 +20,29 @@ struct PaintingLinks
     juce::String artisticFinishFilename { "Artistic_01" };
 };
 
+// The settings the painting links can join.
+enum class PaintingLink { canvasStrength, colorEnhance, artisticFinish };
+
+// One linked setting, declared once: the control every page shows for it (LinkedRows.h),
+// its place in the links and its stored keys. A layer's row of the setting takes its
+// control from here (linkAcrossLayers).
+struct PaintingLinkSetting
+{
+    PaintingLink link;
+    const char* linkButton;   // the link button's component name
+    const char* sliderName;
+    const char* label;
+    const char* tip;
+    bool PaintingLinks::* linked;
+    float PaintingLinks::* shared;
+    const char* linkedKey;   // the stored link flag, after the layer type's prefix
+    const char* sharedKey;   // the stored shared value, after the prefix
+};
+
+const PaintingLinkSetting& getPaintingLinkSetting (PaintingLink link);
+// The setting whose link button has this name; null for any other name.
+const PaintingLinkSetting* findPaintingLinkSetting (const juce::String& linkButton);
+
 // The process-wide links. Shared state (SharedLayerState.h): the message thread changes
 // them under the shared lock (sliders bound to their fields write under it too) and reads
 // them as they are; other threads read a copy, readShared (getPaintingLinks()).
@@ -73,10 +96,9 @@ public:
     float getArtisticFinishStrength() const;
     juce::String getArtisticFinishName() const;
 
-    // The fields the three linked sliders write (under the shared lock: see makeLinkedRow).
-    float* getCanvasStrengthField();
-    float* getColorEnhanceField();
-    float* getArtisticFinishStrengthField();
+    // The field a linked slider writes (under the shared lock: see makeLinkedRow): the
+    // shared value while the link is on, the layer's own otherwise.
+    float* getField (PaintingLink link);
 
     // Toggles a link by its button's name ("canvasStrengthLinkButton", ...); a link just
     // switched on takes this layer's values. False for any other name.
@@ -108,9 +130,8 @@ private:
     // Under the shared lock.
     Values resolveHoldingLock() const;
 
-    float& canvas;
-    float& enhance;
-    float& finish;
+    // The layer's own fields, in PaintingLink's order.
+    float* own[3];
     juce::String& name;
     juce::String prefix;
     bool ignored = false;

@@ -435,17 +435,17 @@ void QuellaroEffect::compositeThroughMask (LayerRenderInfo& info, const SxRect& 
 //==============================================================================
 float* QuellaroEffect::getCanvasStrengthField()
 {
-    return linked.getCanvasStrengthField();
+    return linked.getField (PaintingLink::canvasStrength);
 }
 
 float* QuellaroEffect::getColorEnhanceField()
 {
-    return linked.getColorEnhanceField();
+    return linked.getField (PaintingLink::colorEnhance);
 }
 
 float* QuellaroEffect::getArtisticFinishStrengthField()
 {
-    return linked.getArtisticFinishStrengthField();
+    return linked.getField (PaintingLink::artisticFinish);
 }
 
 void QuellaroEffect::controlChanged (juce::Component* control)
@@ -610,21 +610,14 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     brushStyleList = styles;
     page->addRow (styles, false);
 
-    auto linkedRow = [this, &page, &rows] (const char* key, LinkedControl& control, bool finish)
-    {
-        const auto& row = rows.getRow (key);
-        page->addRow (makeLinkedRow (*this, row, getLinkedField (linked, row), control,
-                                     finish ? &finishList : nullptr, getArtisticFinishName()),
-                      false);
-    };
-    linkedRow ("canvasDepth", canvasStrengthControl, false);
-    linkedRow ("saturation", colorEnhanceControl, false);
+    addLinkedRow (*this, *page, "canvasDepth", linked, linkedControls);
+    addLinkedRow (*this, *page, "saturation", linked, linkedControls);
     rows.addRow ("strokeColorShift");
     rows.addRow ("bristleStyle");
     rows.addTwoColumnRow ("bristleStrength", "bristleDepth");
     // A type that takes the finish's link away shows its strength its own way.
     if (rows.getRow ("overlayStrength").isLinkedAcrossLayers() && shown ("overlayStrength"))
-        linkedRow ("overlayStrength", artisticFinishControl, true);
+        addLinkedRow (*this, *page, "overlayStrength", linked, linkedControls);
     appendPageRows (*page);
     page->relayout();
     return page;
@@ -632,7 +625,7 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
 
 void QuellaroEffect::refreshControls()
 {
-    refreshLinkedControls (canvasStrengthControl, colorEnhanceControl, artisticFinishControl, linked, finishList);
+    refreshLinkedControls (linkedControls, linked);
     if (brushStyleList != nullptr)
         brushStyleList->selectItem (brushStyle);
     Layer::refreshControls();
@@ -644,9 +637,7 @@ void QuellaroEffect::destroyControls()
                             ellipseTool.getComponent());
     if (ellipseTool != nullptr && getLayerCallback() != nullptr)
         getLayerCallback()->setCurrentTool (nullptr);
-    canvasStrengthControl = {};
-    colorEnhanceControl = {};
-    artisticFinishControl = {};
+    linkedControls = {};
     Layer::destroyControls();
 }
 

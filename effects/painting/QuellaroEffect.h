@@ -235,7 +235,7 @@ protected:
     RenderTimes lastRenderTimes;
 
     // The page's linked controls, while the page exists.
-    LinkedControl canvasStrengthControl, colorEnhanceControl, artisticFinishControl;
+    LinkedControls linkedControls;
 
     // The tools and the tools page's controls, while they exist (owned by the layer and
     // the tools' option bars).
@@ -243,7 +243,6 @@ protected:
     juce::Component::SafePointer<juce::Button> addEllipseButton, removeEllipseButton;
     juce::Component::SafePointer<class SxLabelSlider> detailSizeSlider;
     juce::Component::SafePointer<class SxLabelImageList> brushStyleList;
-    juce::Component::SafePointer<class GenericImageList> finishList;
     // Sets both tools' sizes and opacities and both pairs of sliders from the shared values.
     void refreshMaskTools();
     // Add and remove follow the ellipse count; the detail slider needs an ellipse.
