@@ -1,12 +1,8 @@
 #include "layers/LayerTestSupport.h"
 
 #include "layers/LayerPageBuilder.h"
+#include "layers/LayerPageProbe.h"
 #include "support/ComponentSearch.h"
-#include "toolkit/widgets/SegmentController.h"
-#include "toolkit/widgets/SxCheckbox.h"
-#include "toolkit/widgets/SxLabel.h"
-#include "toolkit/widgets/SxLabelControls.h"
-#include "toolkit/widgets/SxLabelSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -66,63 +62,11 @@ juce::Component* findNamed (juce::Component& root, const juce::String& name)
     return test_support::findIn<juce::Component> (root, [&name] (juce::Component& c) { return c.getName() == name; });
 }
 
-// What a control shows of its row, and a change made as the user would make it.
-struct Shown
-{
-    juce::String label;
-    juce::StringArray tips;
-    double minimum = 0.0, maximum = 0.0;
-};
-
-Shown shownBy (juce::Component& control, LayerSettingRow::Control kind)
-{
-    Shown shown;
-    if (kind == LayerSettingRow::Control::slider)
-    {
-        auto& slider = dynamic_cast<SxLabelSlider&> (control);
-        shown = { slider.label->getText(), { slider.slider->getTooltip() }, slider.slider->getMinimum(),
-                  slider.slider->getMaximum() };
-    }
-    else if (kind == LayerSettingRow::Control::checkBox)
-    {
-        auto& box = dynamic_cast<SxCheckbox&> (control);
-        shown = { box.getCaption()->getText(), { box.getBox()->getTooltip() }, 0.0, 1.0 };
-    }
-    else
-    {
-        auto& segments = dynamic_cast<SxLabelSegmentController&> (control);
-        shown.label = segments.getLabel()->getText();
-        for (auto* button : segments.getSegments()->getButtons())
-            shown.tips.add (button->getTooltip());
-        shown.maximum = (double) shown.tips.size() - 1.0;
-    }
-    return shown;
-}
-
-void changeTo (juce::Component& control, LayerSettingRow::Control kind, double value)
-{
-    if (kind == LayerSettingRow::Control::slider)
-        dynamic_cast<SxLabelSlider&> (control).slider->setValue (value, juce::sendNotificationSync);
-    else if (kind == LayerSettingRow::Control::checkBox)
-        dynamic_cast<SxCheckbox&> (control).buttonClicked (nullptr);
-    else
-        dynamic_cast<SxLabelSegmentController&> (control).segmentChanged ((int) value, nullptr);
-}
-
-double fieldOf (const LayerSettingRow& row)
-{
-    switch (row.kind)
-    {
-        case LayerSettingRow::Kind::number: return *row.floatField;
-        case LayerSettingRow::Kind::integer: return *row.intField;
-        case LayerSettingRow::Kind::flag: return *row.flagField ? 1.0 : 0.0;
-        default: return -1.0;
-    }
-}
 } // namespace
 
 TEST (LayerPages, EachRowsControlShowsTheRowAndWritesItsField)
 {
+    using namespace layer_page_probe;
     CountingCallback document;
     PageTestLayer layer;
     layer.setLayerCallback (&document);
@@ -138,26 +82,13 @@ TEST (LayerPages, EachRowsControlShowsTheRowAndWritesItsField)
         SCOPED_TRACE (row.key.toStdString());
         auto* control = findNamed (page, row.componentName);
         ASSERT_NE (control, nullptr);
-        const Shown shown = shownBy (*control, row.control);
-        EXPECT_EQ (shown.label, row.label);
-        EXPECT_EQ (shown.minimum, row.kind == LayerSettingRow::Kind::flag ? 0.0 : row.rangeMin);
-        EXPECT_EQ (shown.maximum, row.kind == LayerSettingRow::Kind::flag ? 1.0 : row.rangeMax);
-        if (row.control == LayerSettingRow::Control::segments)
-        {
-            ASSERT_EQ (shown.tips.size(), row.segmentLabels.size());
-            for (int i = 0; i < shown.tips.size(); ++i)
-                EXPECT_EQ (shown.tips[i], row.segmentTips.isEmpty() ? row.tip : row.segmentTips[i]) << i;
-        }
-        else
-        {
-            EXPECT_EQ (shown.tips, juce::StringArray (row.tip));
-        }
+        expectShowsRow (*control, row);
 
         // The top of the range (a check box turns on): the field is written, the layer
         // records a step and renders again, and hears of the row by its key.
         layer.setNeedsRender (false);
-        changeTo (*control, row.control, row.kind == LayerSettingRow::Kind::flag ? 1.0 : row.rangeMax);
-        EXPECT_EQ (fieldOf (row), row.kind == LayerSettingRow::Kind::flag ? 1.0 : row.rangeMax);
+        changeTo (*control, row.control, topOf (row));
+        EXPECT_EQ (fieldOf (row), topOf (row));
         EXPECT_EQ (document.undoSteps, ++steps);
         EXPECT_TRUE (layer.needsRender());
         EXPECT_EQ (layer.reported[layer.reported.size() - 1], row.key);
