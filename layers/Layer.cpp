@@ -13,7 +13,7 @@ Layer::Layer()
 {
     settings.addText ("layerName", layerName, {});
     settings.addFlag ("subLayersShown", subLayersShown, true);
-    settings.addFloat ("layerOpacity", opacity, 1.0f).range (0.0, 1.0).withLabel ("Opacity");
+    settings.addFloat ("layerOpacity", opacity, 1.0f).range (0.0, 1.0).withLabel ("Layer Opacity");
     settings.addFlag ("visible", visible, true);
     settings.addInt ("compositeMode", compositeMode, 0).range (0.0, (double) (numCompositeModes - 1));
 }
@@ -223,6 +223,12 @@ void Layer::commitControlChange()
     refreshControls();
     recordUndoState();
     notifyChanged();
+}
+
+void Layer::declareOpacitySlider (const juce::String& tip)
+{
+    if (auto* row = settings.findRow ("layerOpacity"))
+        row->slider ("layerOpacitySlider", tip);
 }
 
 void Layer::comboBoxChanged (juce::ComboBox* comboBox) { controlChanged (comboBox); }

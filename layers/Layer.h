@@ -256,6 +256,10 @@ protected:
     void releaseCompositeCache();
     // The plain rule of a control: refresh the pages, record a step, re-render.
     void commitControlChange();
+    // The layer opacity row gets its page control ("layerOpacitySlider") with this tool tip,
+    // for a type that shows it on its page; the type's settingControlChanged gives it its rule.
+    void declareOpacitySlider (const juce::String& tip);
+    bool isOpacityRow (const LayerSettingRow& row) const noexcept { return row.floatField == &opacity; }
 
 private:
     SxImageRgbaBytes* ensureBuffer (SxRef<SxImageRgbaBytes>& buffer, const LayerRenderInfo& info);

@@ -53,6 +53,7 @@ AgedPaint::~AgedPaint() = default;
 
 void AgedPaint::declareSettings()
 {
+    declareOpacitySlider ({});
     // Stored sets come from elsewhere: every slider value is held to its range on load, so a
     // damaged spacing or branching cannot make an endless walk.
     settings.addInt ("crackStyle", crackStyle, 0).range (0.0, 1.0).randomise (0.0, 1.0).withLabel ("Crack Style")
@@ -268,8 +269,8 @@ std::unique_ptr<SxMainTabComponent> AgedPaint::createSettingsPage (int index, bo
     if (index != 0)
         return page;
     paintingPictures::makeAdjustPage (*page);
-    page->addRow (SxLabelSlider::makeBound ("layerOpacitySlider", "Layer Opacity", &opacity, {}, this), false);
     LayerPageBuilder rows (*this, *page);
+    rows.addRow ("layerOpacity");
     rows.addRow ("crackStyle");
 
     // The dial edits the direction, a hand-written row.

@@ -151,13 +151,15 @@ bool MaskedFinishingLayer::handleMaskedLayerControl (juce::Component* control)
     const juce::String name = control != nullptr ? control->getName() : juce::String();
     if (name == "resetButton")
         return true;
-    if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
-        return true;
-    if (name != "layerOpacitySlider")
-        return false;
+    return maskTools.controlChanged (control, [this] { invertMaskStrokes(); });
+}
+
+void MaskedFinishingLayer::settingControlChanged (const LayerSettingRow& row)
+{
+    if (! isOpacityRow (row))
+        return Layer::settingControlChanged (row);
     // Only the blend changes: re-composite, no render.
     if (renderBuffer != nullptr && getLayerCallback() != nullptr)
         getLayerCallback()->renderRegion (imageBoundsRect (renderBuffer->width, renderBuffer->height));
     recordUndoState();
-    return true;
 }

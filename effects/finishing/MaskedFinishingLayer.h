@@ -44,6 +44,8 @@ public:
     // ---- the tools page ----
     void buildToolsInterface() override;
     void destroyControls() override;
+    // The layer opacity re-composites and records a step, without a render.
+    void settingControlChanged (const LayerSettingRow& row) override;
     bool keyPressed (const juce::KeyPress& key) override { return maskTools.keyPressed (key); }
 
     std::vector<MaskStroke> copyMaskStrokes() const;
@@ -66,9 +68,8 @@ protected:
 
     // Makes the mask of the composite's size from the fill and the strokes.
     void rebuildMask (const LayerRenderInfo& info);
-    // What every masked type's controlChanged does first: the reset button changes nothing,
-    // the mask tools take their controls, and the opacity slider re-composites without a
-    // render. True when the control was one of these.
+    // What every masked type's controlChanged does first: the reset button changes nothing
+    // and the mask tools take their controls. True when the control was one of these.
     bool handleMaskedLayerControl (juce::Component* control);
 
     std::vector<MaskStroke> maskStrokes;

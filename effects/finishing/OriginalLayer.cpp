@@ -63,6 +63,7 @@ void OriginalLayer::declareSettings()
 {
     if (auto* row = settings.findRow ("layerOpacity"))
         row->resetTo (0.9);
+    declareOpacitySlider ("Adjust to blend layers");
     // Randomised by hand: its draw depends on a second draw.
     linkAcrossLayers (settings.addFloat ("overlayStrength", overlayStrength, 0.0f).resetTo (0.0).range (0.0, 1.0),
                       PaintingLink::artisticFinish);
@@ -229,8 +230,7 @@ std::unique_ptr<SxMainTabComponent> OriginalLayer::createSettingsPage (int index
     paintingPictures::makeAdjustPage (*page);
     LayerPageBuilder rows (*this, *page);
 
-    page->addRow (SxLabelSlider::makeBound ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers", this),
-                  false);
+    rows.addRow ("layerOpacity");
     addLinkedRow (*this, *page, "canvasDepth", linked, linkedControls);
     addLinkedRow (*this, *page, "saturation", linked, linkedControls);
     rows.addRow ("softPaintStrength");

@@ -74,12 +74,8 @@ std::unique_ptr<SxMainTabComponent> QuellaroSignatureLayer::createSettingsPage (
     ensureCanvasImage();
     paintingPictures::makeAdjustPage (*page);
 
-    page->addRow (SxLabelSlider::makeBound ("layerOpacitySlider", "Layer Opacity", &opacity,
-                                            "The overall strength of the layer. Move this to the left to make this layer "
-                                            "more transparent and show the layers below. Great for blending layers together.",
-                                            this),
-                  false);
     LayerPageBuilder rows (*this, *page);
+    rows.addRow ("layerOpacity");
     rows.addTwoColumnRow ("mBrushSize", "brushThickness");
 
     auto* container = new SxComponent ("funStuffUIContainer");

@@ -105,6 +105,8 @@ QuellaroSignatureLayer::~QuellaroSignatureLayer()
 
 void QuellaroSignatureLayer::declareSettings()
 {
+    declareOpacitySlider ("The overall strength of the layer. Move this to the left to make this layer more transparent "
+                          "and show the layers below. Great for blending layers together.");
     settings.addInt ("sigStyle", sigStyle, 0).range (0.0, 1.0).resetTo (0.0).withLabel ("Signature Style")
         .segments ("sigStyleSegmentController", {}, { "Type", "Paint" },
                    { "Sign using keyboard and fonts installed on your device.", "Manually sign using a paint editor." });

@@ -79,6 +79,7 @@ QuellaroEffect::~QuellaroEffect() = default;
 
 void QuellaroEffect::declareSettings()
 {
+    declareOpacitySlider ("Adjust to blend layers");
     settings.addFloat ("seed", seed, 0.0f).resetTo (0.0).randomise (0.0, 100.0).range (0.0, 100.0).withLabel ("Stroke Variation")
         .slider ("seedSlider", "Move left to give the strokes an overall different look");
     settings.addFloat ("mBrushSize", mBrushSize, 0.0f).resetTo (0.25).randomise (0.25, 0.6).range (0.0, 1.0).withLabel ("Stroke Size")
@@ -455,12 +456,6 @@ void QuellaroEffect::controlChanged (juce::Component* control)
 
     if (maskTools.controlChanged (control, [this] { invertMaskStrokes(); }))
         return;
-    if (name == "layerOpacitySlider")
-    {
-        repaintAll();
-        recordUndoState();
-        return;
-    }
     if (handleSettingControl (control))
         return;
     if (linked.toggleLink (name))
@@ -503,6 +498,12 @@ void QuellaroEffect::controlChanged (juce::Component* control)
 
 void QuellaroEffect::settingControlChanged (const LayerSettingRow& row)
 {
+    if (isOpacityRow (row))
+    {
+        repaintAll();
+        recordUndoState();
+        return;
+    }
     // While linked the control wrote the process-wide value every painting layer shows.
     if (isLinkOn (row))
         if (auto* manager = getLayerManager())
@@ -594,8 +595,7 @@ std::unique_ptr<SxMainTabComponent> QuellaroEffect::createSettingsPage (int inde
     LayerPageBuilder rows (*this, *page);
     auto shown = [this, &rows] (const char* key) { return pageShowsControl (rows.getRow (key).componentName); };
 
-    page->addRow (SxLabelSlider::makeBound ("layerOpacitySlider", "Layer Opacity", &opacity, "Adjust to blend layers", this),
-                  false);
+    rows.addRow ("layerOpacity");
     rows.addTwoColumnRow ("mBrushSize", "brushThickness");
     if (shown ("spill"))
         rows.addTwoColumnRow ("spill", "seed");

@@ -123,13 +123,14 @@ public:
     void imageListItemChosen (GenericImageList* list, int index) override;
 
     // ---- controls, by component name ----
-    // The mask-brush sliders change the shared brush only; fill, invert, clear and the
-    // layer opacity repaint and record a step; a control of a settings row goes to
+    // The mask-brush sliders change the shared brush only; fill, invert and clear repaint
+    // and record a step; a control of a settings row goes to
     // settingControlChanged; the link buttons reach every painting layer; adding an
     // ellipse records, removing one also repaints the layer; anything else ("Apply", the
     // colour boxes) records a step and re-renders.
     void controlChanged (juce::Component* control) override;
-    // A linked row's control reaches every painting layer while its link is on.
+    // The layer opacity repaints and records a step; a linked row's control reaches every
+    // painting layer while its link is on.
     void settingControlChanged (const LayerSettingRow& row) override;
     // '[' and ']' step the mask brush size; B, E and D pick the mask and ellipse tools and
     // answer not handled. Nothing while a mask line is drawn.
