@@ -108,17 +108,18 @@ public:
     const SxImageAlphaByte* getCustomEdge() const noexcept { return edge.getCustom(); }
     const SxImageRgbaBytes* getCanvasGround() const noexcept { return canvasGround.get(); }
 
-    // ---- settings ----
-    float canvasDepth = 0.5f;
-    float canvasScale = 0.5f;
+    // ---- settings: their reset and random values are in the settings table ----
+    float canvasDepth = 0.0f;
+    float canvasScale = 0.0f;
     int canvasStyle = 0;
-    uint8_t canvasColor[4] = { 255, 255, 255, 255 };  // A, R, G, B; the alpha is not used
-    float canvasColorStrength = 1.0f;
-    float artisticEdge = 0.75f;
+    uint8_t canvasColor[4] = {};  // A, R, G, B; the alpha is not used
+    float canvasColorStrength = 0.0f;
+    float artisticEdge = 0.0f;
+    // Drawn from the edge thumbnails; this name where the archive has none.
     juce::String edgeImageName { "aNone" };
     float paintedEdgeStrength = 0.0f;
-    float strokeSizeStrength = 0.75f;
-    float canvasBlendStrength = 0.75f;
+    float strokeSizeStrength = 0.0f;
+    float canvasBlendStrength = 0.0f;
     int paintedEdgeStyleMode = 0;
     juce::String customEdgeName;
 
