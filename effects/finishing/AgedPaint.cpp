@@ -16,8 +16,6 @@
 #include "toolkit/widgets/SxColorChipSelectionSlider.h"
 #include "toolkit/widgets/SxColorPicker.h"
 #include "toolkit/widgets/SxLabel.h"
-#include "toolkit/widgets/SxLabelControls.h"
-#include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxLayoutController.h"
 #include "toolkit/widgets/SxMainTabComponent.h"
 #include "toolkit/widgets/SxOffsetControl.h"

@@ -19,7 +19,6 @@
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxLabelComboBox.h"
 #include "toolkit/widgets/SxLabelControls.h"
-#include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxLayoutController.h"
 
 #include <content/BinaryData.h>

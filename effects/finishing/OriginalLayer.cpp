@@ -20,7 +20,6 @@
 #include "layers/LayerManager.h"
 #include "layers/LayerPageBuilder.h"
 #include "toolkit/widgets/GenericImageList.h"
-#include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxMainTabComponent.h"
 
 #include <algorithm>
@@ -229,7 +228,6 @@ std::unique_ptr<SxMainTabComponent> OriginalLayer::createSettingsPage (int index
         return page;
     paintingPictures::makeAdjustPage (*page);
     LayerPageBuilder rows (*this, *page);
-
     rows.addRow ("layerOpacity");
     addLinkedRow (*this, *page, "canvasDepth", linked, linkedControls);
     addLinkedRow (*this, *page, "saturation", linked, linkedControls);

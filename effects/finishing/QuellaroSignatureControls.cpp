@@ -21,7 +21,6 @@
 #include "toolkit/widgets/SxImageComponent.h"
 #include "toolkit/widgets/SxLabel.h"
 #include "toolkit/widgets/SxLabelControls.h"
-#include "toolkit/widgets/SxLabelSlider.h"
 #include "toolkit/widgets/SxThreeImageButton.h"
 
 namespace
@@ -133,7 +132,8 @@ std::unique_ptr<SxMainTabComponent> QuellaroSignatureLayer::createSettingsPage (
     edit->addListener (this);
     paint->addAndMakeVisible (edit);
     edit->setBounds (160, 121, 72, 26);
-    auto [paintPicker, paintBounds] = makePicker (rows.getRow ("sigColor").label, "0, 150, left + parent.width - 3, top + 45");
+    auto [paintPicker, paintBounds] = makePicker (rows.getRow ("sigColor").label,
+                                                  "0, 150, left + parent.width - 3, top + 45");
     paint->addAndMakeVisible (paintPicker);
     paintPicker->setBounds (paintBounds);
     paintColourPicker = paintPicker;

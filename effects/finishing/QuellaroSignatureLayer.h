@@ -58,7 +58,8 @@ public:
     void buildToolsInterface() override;
     int getSettingsPageCount() const override { return 1; }
     void controlChanged (juce::Component* control) override;
-    // Any change made on the page applies the edited text's state: the Apply button goes off.
+    // A row's change ends as the page's other changes do: the Apply button goes off, a step
+    // is recorded and the layer renders again.
     void settingControlChanged (const LayerSettingRow& row) override;
     void comboBoxChanged (juce::ComboBox* comboBox) override;
     void segmentChanged (int selectedIndex, juce::Component* sender) override;

@@ -96,11 +96,11 @@ public:
     float getArtisticFinishStrength() const;
     juce::String getArtisticFinishName() const;
 
-    // The field a linked slider writes (under the shared lock: see makeLinkedRow): the
+    // The field a linked slider writes (under the shared lock: see addLinkedRow): the
     // shared value while the link is on, the layer's own otherwise.
     float* getField (PaintingLink link);
 
-    // Toggles a link by its button's name ("canvasStrengthLinkButton", ...); a link just
+    // Toggles a link by its button's name (PaintingLinkSetting::linkButton); a link just
     // switched on takes this layer's values. False for any other name.
     bool toggleLink (const juce::String& buttonName);
 
