@@ -57,6 +57,7 @@
 #include "gpu/SpriteRenderer.h"
 #include "platform/ImageWriter.h"
 #include "platform/PlatformImage.h"
+#include "platform/SystemLog.h"
 
 #include <chrono>
 #include <cstdio>
@@ -703,6 +704,9 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    // What the layers would write to the system log shows with the figures (a layer that
+    // gives up says why there).
+    platform::setSystemLogSink ([] (const juce::String& line) { std::printf ("log: %s\n", line.toRawUTF8()); });
     BenchEnvironment environment;
     AppEnvironment::install (&environment);
     const auto firstStart = std::chrono::steady_clock::now();
