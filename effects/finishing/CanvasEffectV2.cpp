@@ -358,7 +358,6 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
     auto laying = std::async (std::launch::async, [&]
     {
         ScopedRenderStep edgeStep (edgeSteps, "edge mask");
-        edge.prepareMask (current, width, height, info);
         edge.layStamps (current, width, height, info, edgeStep);
     });
 

@@ -20,6 +20,7 @@
 #include "platform/SystemLog.h"
 
 #include <cmath>
+#include <future>
 
 namespace
 {
@@ -96,6 +97,20 @@ void PaintedEdge::layStamps (const Settings& settings, int w, int h, const Layer
 {
     finished.reset();
     laid.reset();
+    const bool square = settings.style == squareStyle;
+    const int k = square ? 256 : juce::jlimit (0, 256, (int) (settings.strength * 256.0f));
+
+    // The stamp sheet is read (the first time: decoded) while the mask is made and placed,
+    // unless there will be no stamps.
+    auto stamps = std::make_unique<LaidStamps>();
+    std::future<bool> sheetLoaded;
+    if (k > 0 && settings.imageName.isNotEmpty() && (square || settings.imageName != noEdgeName))
+        sheetLoaded = std::async (std::launch::async, [&sheet = stamps->sheet, small = info.smallPreview]
+        {
+            return loadArchiveStampSheet (sheet, edgeStampSheet, edgeStampAtlas, small, "canvas layer: the edge stamps");
+        });
+
+    prepareMask (settings, w, h, info);
     if (mask == nullptr)
         return;
 
@@ -108,8 +123,6 @@ void PaintedEdge::layStamps (const Settings& settings, int w, int h, const Layer
     placement.update();
     placement.drawAlphaImage (*finished, *mask, info.highResolution, nullptr, 1.0f);
 
-    const bool square = settings.style == squareStyle;
-    const int k = square ? 256 : juce::jlimit (0, 256, (int) (settings.strength * 256.0f));
     if (k == 0)
         return;  // the strokes would not change a byte
 
@@ -125,9 +138,12 @@ void PaintedEdge::layStamps (const Settings& settings, int w, int h, const Layer
                              SxImageAlphaByte::Resampling::areaAverage);
 
     step.next ("edge sheet");
-    auto stamps = std::make_unique<LaidStamps>();
     SpriteSheet& sheet = stamps->sheet;
-    if (! loadArchiveStampSheet (sheet, edgeStampSheet, edgeStampAtlas, info.smallPreview, "canvas layer: the edge stamps"))
+    const bool loaded = sheetLoaded.valid()
+                            ? sheetLoaded.get()
+                            : loadArchiveStampSheet (sheet, edgeStampSheet, edgeStampAtlas, info.smallPreview,
+                                                     "canvas layer: the edge stamps");
+    if (! loaded)
         return;
 
     step.next ("edge stamps");

@@ -45,8 +45,8 @@ public:
     void prepareMask (const Settings& settings, int width, int height, const LayerRenderInfo& info);
     // The edge is built in two halves, each timed into the render's step. Without a mask
     // there is no edge.
-    // The first places the mask over width x height and lays the stamps that brush it. It
-    // needs no GPU and touches nothing but this edge (the stamps draw from a generator of
+    // The first makes the mask (prepareMask), places it over width x height and lays the
+    // stamps that brush it. It needs no GPU and touches nothing but this edge (the stamps draw from a generator of
     // its own), so it may run beside other work of the render.
     void layStamps (const Settings& settings, int width, int height, const LayerRenderInfo& info, ScopedRenderStep& step);
     // The second draws the laid stamps, lit by the canvas weave, and mixes them into the
