@@ -2,7 +2,8 @@
 // layer) at the working size and at full size (or a given long side). Every setting of
 // every layer is fixed and nothing is drawn from the system generator, so two runs write
 // the same bytes. Prints where the time goes and writes, into the current folder:
-// NAME-photo.png (the photo at the working size), NAME-working.png (the preview),
+// NAME-photo.png (the photo at the working size), NAME-photo-full.png (at full size, what
+// the export is measured against), NAME-working.png (the preview),
 // NAME-export.png (the full-size render), NAME-strip.png (photo | preview | export scaled
 // down), NAME-crop.png (a 100 % crop of the photo beside the same crop of the preview) and
 // NAME-styles.png (the same crop painted with every brush style and every variant).
@@ -59,6 +60,7 @@
 #include "gpu/SpriteRenderer.h"
 #include "platform/ImageWriter.h"
 #include "platform/PlatformImage.h"
+#include "platform/SystemLog.h"
 
 #include <chrono>
 #include <cstdio>
@@ -705,6 +707,9 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    // What the layers would write to the system log shows with the figures (a layer that
+    // gives up says why there).
+    platform::setSystemLogSink ([] (const juce::String& line) { std::printf ("log: %s\n", line.toRawUTF8()); });
     BenchEnvironment environment;
     AppEnvironment::install (&environment);
     const auto firstStart = std::chrono::steady_clock::now();
@@ -751,7 +756,12 @@ int main (int argc, char** argv)
         writeStyleStrip (*working, options, folder.getChildFile (name + "-styles.png"));
         printMetrics (photoFile, photoFile, "photo against itself");
         printMetrics (photoFile, workingFile, "preview");
-        printMetrics (photoFile, exportFile, "export");
+        // The export paints the full-size photo, whose own fine texture the working photo
+        // enlarged lacks: against that, every sharp pixel of the export counts as texture.
+        const auto fullPhotoFile = folder.getChildFile (name + "-photo-full.png");
+        writePicture (*full, fullPhotoFile);
+        printMetrics (fullPhotoFile, exportFile, "export");
+        printMetrics (photoFile, exportFile, "export against the working photo enlarged");
         printMetrics (exportFile, workingFile, "export scaled down against the preview");
     }
 

@@ -183,6 +183,7 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
                  packedAlpha (lightColour) / 255.0f);
     glUniform1f (program->uniformIndex ("u_depth"), juce::jlimit (0.0f, 1.0f, depth));
     glUniform1f (program->uniformIndex ("lightAdjuster"), lightAdjuster);
+    glUniform1f (program->uniformIndex ("u_lightLevelBias"), std::max (0.0f, lightLevelBias));
     glUniform1f (program->uniformIndex ("shadowAdjuster"), shadowAdjuster);
     if (! sheets.sheets.empty() && sheets.sheets[0] != nullptr && hasPixels (sheets.sheets[0]->image.get()))
         glUniform2f (program->uniformIndex ("u_brush_tex_resolution"), (float) sheets.sheets[0]->image->width,

@@ -55,6 +55,12 @@ public:
     void releasePassTextures (bool finish) override;
     void releaseGLResources() override;
 
+    // The stamp light reads the stamps' heights this many mipmap levels coarser than their
+    // drawn size asks: a render larger than the working size gives the log2 of how much
+    // larger, so that its stamps are lit with the grooves the working size shows, only
+    // larger (0, the default, reads them as drawn).
+    float lightLevelBias = 0.0f;
+
 protected:
     void deletePhotoTexture();
 

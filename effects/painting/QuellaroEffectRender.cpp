@@ -19,6 +19,7 @@
 #include "layers/LayerManager.h"
 #include "platform/SystemLog.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -172,6 +173,9 @@ void QuellaroEffect::render (LayerRenderInfo& info)
     {
         SpriteRendererTextured_Spill renderer (sheets, canvasMap.get(), textureScale, &colourImage, 0xffffffffu, spill,
                                                -0.375f, 0.5f, depth);
+        // A render larger than the working size samples its colours from the working size's
+        // (k below 1); its stamp light shows the working size's grooves too, only larger.
+        renderer.lightLevelBias = std::log2 (1.0f / k);
         auto sprites = pointersTo (stamps.pass1, &stamps.pass2);
         if (! renderer.renderSprites (*strokeCanvas, sprites, true, nullptr, true, true, false))
         {

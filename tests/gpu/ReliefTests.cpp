@@ -130,9 +130,11 @@ TEST (CanvasRelief, SlopesTowardTheLightBrightenAndAwayDarken)
 
 TEST (CanvasRelief, TilesJoinWithoutSeams)
 {
-    const struct { int mapWidth, mapHeight; float scale; } maps[] = {
-        { 40, 30, 1.0f }, // pixel for pixel, cut with the tiles
-        { 7, 5, 1.5f },   // repeating, whole in every tile
+    // A repeating map shown larger than its texels is lit by slopes read a level coarser,
+    // which are gentler: a deeper relief shows it.
+    const struct { int mapWidth, mapHeight; float scale, depth; } maps[] = {
+        { 40, 30, 1.0f, 1.0f }, // pixel for pixel, cut with the tiles
+        { 7, 5, 1.5f, 8.0f },   // repeating, whole in every tile
     };
     for (const auto& m : maps)
     {
@@ -144,15 +146,54 @@ TEST (CanvasRelief, TilesJoinWithoutSeams)
         SxImageRgbaBytes whole (original), tiled (original);
         {
             const ScopedGpuRender gpu;
-            ASSERT_TRUE (applyCanvasReliefDefaultLight (whole, map, m.scale, 1.0f, 1.0f, 1.0f));
+            ASSERT_TRUE (applyCanvasReliefDefaultLight (whole, map, m.scale, m.depth, 1.0f, 1.0f));
         }
         {
             const gpu_test::ScopedMaxTextureSize forced (16 + 2 * kReliefTileMargin); // 3 x 2 tiles of 16
             ASSERT_EQ (reliefTileEdge(), 16);
             const ScopedGpuRender gpu;
-            ASSERT_TRUE (applyCanvasReliefDefaultLight (tiled, map, m.scale, 1.0f, 1.0f, 1.0f));
+            ASSERT_TRUE (applyCanvasReliefDefaultLight (tiled, map, m.scale, m.depth, 1.0f, 1.0f));
         }
         EXPECT_GT (largestDifference (whole, original), 20) << "the relief shows";
         EXPECT_LE (largestDifference (whole, tiled), 1) << m.mapWidth << " x " << m.mapHeight;
     }
+}
+
+TEST (CanvasRelief, ARepeatingWeaveLightsALargerRenderAsThePreview)
+{
+    const ScopedGpuRender gpu;
+    ASSERT_TRUE (gpu.isReady());
+    // A weave of threads eight texels apart with steep sides, shown at the working size's
+    // scale (a 2000-pixel picture) and at an export's 1.28 times that: the larger render is
+    // the same weave enlarged, so its light has the same contrast, not a harder one.
+    SxImageAlphaByte weave (64, 64);
+    const float twoPi = juce::MathConstants<float>::twoPi;
+    for (int y = 0; y < weave.height; ++y)
+        for (int x = 0; x < weave.width; ++x)
+        {
+            const float v = std::sin (twoPi * (float) x / 8.0f) * std::sin (twoPi * (float) y / 8.0f);
+            weave.getRow (y)[x] = (uint8_t) std::lround (128.0f + 60.0f * std::clamp (3.0f * v, -1.0f, 1.0f));
+        }
+    const auto contrast = [&weave] (int longSide)
+    {
+        const float x = (float) longSide / 1024.0f;
+        SxImageRgbaBytes image (longSide, 96);
+        image.fill (0x808080ffu);
+        if (! applyCanvasReliefDefaultLight (image, weave, x * 0.25f, 0.75f, 1.0f, 1.0f))
+            return 0.0;
+        double sum = 0.0, squares = 0.0;
+        const int n = image.width * image.height;
+        for (int y = 0; y < image.height; ++y)
+            for (int i = 0; i < image.width; ++i)
+            {
+                const double v = redAt (image, i, y);
+                sum += v;
+                squares += v * v;
+            }
+        const double mean = sum / n;
+        return std::sqrt (std::max (0.0, squares / n - mean * mean));
+    };
+    const double preview = contrast (2000), exported = contrast (2560);
+    ASSERT_GT (preview, 1.0) << "the weave is lit";
+    EXPECT_NEAR (exported / preview, 1.0, 0.1) << "preview " << preview << ", export " << exported;
 }

@@ -491,6 +491,56 @@ TEST (SpriteRendererTextured, LightChangesOnlyTheSlopesInAStampsBody)
     EXPECT_LT (strongestOnRim * 3, strongestInBody * 2) << strongestOnRim << " on the rim, " << strongestInBody << " in the body";
 }
 
+TEST (SpriteRendererTextured, ALargerRenderLightsItsStampsAsTheWorkingSizeDoes)
+{
+    // The same grooved stamp drawn at 20 pixels (the working size) and at 30 (an export half
+    // as large again, its light read log2 1.5 levels coarser): the grooves take the same
+    // light, only larger. Read as drawn, the larger stamp's finer mipmap level lit it harder.
+    const uint32_t tint = packColour (255, 120, 100, 80);
+    // A 64-texel stamp with fine grooves three texels wide every eight: bristle grooves,
+    // which the mipmap levels of a small stamp soften.
+    constexpr int texels = 64;
+    auto atlas = makeSxRef<SxImageRgbaBytes> (texels, texels);
+    for (int y = 0; y < texels; ++y)
+        for (int x = 0; x < texels; ++x)
+        {
+            const float d = std::hypot ((float) x - 31.5f, (float) y - 31.5f);
+            const auto coverage = (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, (30.0f - d) / 6.0f));
+            const uint8_t height = x % 8 < 3 ? 140 : 255;
+            atlas->setPixel (packColour (coverage, height, packedGreen (tint), packedBlue (tint)), x, y);
+        }
+    auto sheet = sheetOf (std::move (atlas));
+    SxImageAlphaByte canvas (8, 8);
+    std::memset (canvas.pixels, 128, canvas.getNumBytes());
+    const auto contrast = [&] (int size, float bias)
+    {
+        SxImageRgbaBytes photo (size, size);
+        photo.fill (tint);
+        auto renderer = paintingPass (*sheet, canvas, 0.15625f, photo);
+        renderer->lightLevelBias = bias;
+        const Stamps stamps (*sheet, { { 0, 0, (float) size, (float) size, 0.0f, tint, 1.0f, 0.25f } });
+        const SxImageRgbaBytes image = render (*renderer, size, size, stamps.list);
+        // The light's mean change of the colour over the body.
+        double change = 0.0;
+        int n = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const float d = std::hypot ((float) x + 0.5f - (float) size * 0.5f, (float) y + 0.5f - (float) size * 0.5f);
+                if (d > 0.3f * (float) size)
+                    continue;
+                change += std::abs ((int) packedGreen (image.getPixel (x, y)) - 100);
+                ++n;
+            }
+        return change / std::max (n, 1);
+    };
+    const double working = contrast (20, 0.0f);
+    ASSERT_GT (working, 1.0) << "the grooves are lit";
+    EXPECT_NEAR (contrast (30, std::log2 (1.5f)), working, working * 0.1);
+    // The fixture shows the difference: read as drawn, the larger stamp is lit harder.
+    EXPECT_GT (contrast (30, 0.0f), working * 1.15);
+}
+
 TEST (SpriteRendererTextured, CanvasDrawnSmallerThanItsMapAveragesInsteadOfAliasing)
 {
     // Threads one texel wide shown at a quarter of their size. A mipmapped map gives an even
