@@ -124,16 +124,21 @@ inline uint32_t unpremultiplied (uint32_t colour, uint32_t alpha) noexcept
     return (uint32_t) std::min<uint64_t> (v, 65535u);
 }
 
-// 16-bit samples of rows x width pixels, readChannels each, into A, R, G, B bytes.
-void convertRows (const uint16_t* source, size_t numPixels, const ChannelLayout& layout,
+// A sample on the 16-bit scale: an 8-bit sample v is v x 257, as the reader would widen it.
+inline uint32_t as16 (uint16_t v) noexcept { return v; }
+inline uint32_t as16 (uint8_t v) noexcept { return (uint32_t) v * 257u; }
+
+// Samples of rows x width pixels, readChannels each, into A, R, G, B bytes.
+template <typename Sample>
+void convertRows (const Sample* source, size_t numPixels, const ChannelLayout& layout,
                   bool associated, uint8_t* destination) noexcept
 {
     for (size_t i = 0; i < numPixels; ++i, source += layout.readChannels, destination += 4)
     {
-        const uint32_t alpha = layout.alphaIndex >= 0 ? source[layout.alphaIndex] : 65535u;
-        uint32_t r = source[0];
-        uint32_t g = layout.colourChannels == 3 ? source[1] : r;
-        uint32_t b = layout.colourChannels == 3 ? source[2] : r;
+        const uint32_t alpha = layout.alphaIndex >= 0 ? as16 (source[layout.alphaIndex]) : 65535u;
+        uint32_t r = as16 (source[0]);
+        uint32_t g = layout.colourChannels == 3 ? as16 (source[1]) : r;
+        uint32_t b = layout.colourChannels == 3 ? as16 (source[2]) : r;
 
         if (associated && alpha < 65535u)
         {
@@ -559,9 +564,16 @@ DecodedImage decode (const Source& source, const OIIO::ImageSpec& config)
     const int stripRows = (int) std::min<int64_t> (h, tiled ? tileRows * std::max (1, 64 / tileRows) : rowsForSamples);
 
     // The picture grows strip by strip, so a file that ends early costs no more memory
-    // than the pixels it really holds.
+    // than the pixels it really holds. Files of 8-bit samples are read as they are stored
+    // (the reader's conversion to 16 bits costs more than the decoding); every other file
+    // on the 16-bit scale.
     std::vector<uint8_t> argb;
-    std::vector<uint16_t> strip ((size_t) w * (size_t) stripRows * (size_t) layout.readChannels);
+    const bool bytes = spec.format == OIIO::TypeDesc::UINT8 && spec.channelformats.empty();
+    const OIIO::TypeDesc readFormat = bytes ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::UINT16;
+    const size_t stripSamples = (size_t) w * (size_t) stripRows * (size_t) layout.readChannels;
+    std::vector<uint8_t> byteStrip (bytes ? stripSamples : 0);
+    std::vector<uint16_t> strip (bytes ? 0 : stripSamples);
+    void* const stripData = bytes ? (void*) byteStrip.data() : (void*) strip.data();
 
     for (int y = 0; y < (int) h; y += stripRows)
     {
@@ -569,9 +581,9 @@ DecodedImage decode (const Source& source, const OIIO::ImageSpec& config)
         const int top = spec.y + y;
         const bool read = tiled
             ? input->read_tiles (0, 0, spec.x, spec.x + (int) w, top, top + rows, spec.z, spec.z + 1,
-                                 0, layout.readChannels, OIIO::TypeDesc::UINT16, strip.data())
+                                 0, layout.readChannels, readFormat, stripData)
             : input->read_scanlines (0, 0, top, top + rows, spec.z, 0, layout.readChannels,
-                                     OIIO::TypeDesc::UINT16, strip.data());
+                                     readFormat, stripData);
 
         // Some readers report damaged data as an error yet still answer true.
         if (! read || input->has_error())
@@ -582,7 +594,10 @@ DecodedImage decode (const Source& source, const OIIO::ImageSpec& config)
 
         const size_t done = argb.size();
         argb.resize (done + (size_t) w * (size_t) rows * 4);
-        convertRows (strip.data(), (size_t) w * (size_t) rows, layout, associated, argb.data() + done);
+        if (bytes)
+            convertRows (byteStrip.data(), (size_t) w * (size_t) rows, layout, associated, argb.data() + done);
+        else
+            convertRows (strip.data(), (size_t) w * (size_t) rows, layout, associated, argb.data() + done);
     }
 
     int orientation = spec.get_int_attribute ("Orientation", 1);

@@ -15,6 +15,8 @@
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "platform/SystemLog.h"
 
+#include <future>
+
 CanvasEffectV2::CanvasEffectV2()
 {
     settings.addFloat ("canvasDepth", canvasDepth, 0.0f).range (0.0, 1.0).withLabel ("Canvas Strength")
@@ -327,7 +329,7 @@ CanvasEffectV2::GroundKey CanvasEffectV2::groundKeyFor (int width, int height, f
     return key;
 }
 
-void CanvasEffectV2::ensurePreviewGround (int width, int height, float resolutionFactor)
+void CanvasEffectV2::ensureGround (int width, int height, float resolutionFactor)
 {
     const GroundKey key = groundKeyFor (width, height, resolutionFactor);
     if (canvasGround != nullptr && canvasGroundKey == key)
@@ -343,26 +345,42 @@ void CanvasEffectV2::render (LayerRenderInfo& info)
     Layer::render (info);
     if (renderBuffer == nullptr)
         return;
-    step.next ("edge");
     const auto current = edgeSettings();
-    edge.prepareMask (current, renderBuffer->width, renderBuffer->height, info);
+    const int width = renderBuffer->width, height = renderBuffer->height;
 
     // The moved edge is rendered now: its preview goes. Before the GPU lock, since taking
     // the preview off waits for the message thread.
+    step.next ("edge preview");
     placementPreview.takeOff();
 
-    const ScopedGpuRender gpu;
-    edge.build (current, renderBuffer->width, renderBuffer->height, info);
-    publishSharedSettings (false);
+    // The edge's mask, placing and stamps need no GPU: they are made beside the ground,
+    // which does, and the GPU draws the stamps once both are done. Their steps are timed
+    // apart and added afterwards (the layer's steps then add up to more than its time).
+    RenderStepLog edgeSteps;
+    auto laying = std::async (std::launch::async, [&]
+    {
+        ScopedRenderStep edgeStep (edgeSteps, "edge mask");
+        edge.layStamps (current, width, height, info, edgeStep);
+    });
 
+    // The ground's weave is decoded (the first time) while the GPU lock is taken, which
+    // brings the context up in the first render of the process.
+    auto weave = std::async (std::launch::async, [this] { return loadHeightMap(); });
+    step.next ("GPU lock");
+    const ScopedGpuRender gpu;
+    weave.wait();
     // Cleared on every render: a reused full-size buffer still holds the previous ground,
     // and the layers above must paint over transparency.
     step.next ("ground");
     renderBuffer->clear();
-    if (info.highResolution)
-        canvasGround.reset();
-    else
-        ensurePreviewGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
+    ensureGround (width, height, info.resolutionFactor);
+
+    step.next ("edge wait");
+    laying.get();
+    for (const auto& laidStep : edgeSteps.getSteps())
+        renderSteps.add (laidStep.name, laidStep.seconds);
+    edge.drawStamps (current, info, step);
+    publishSharedSettings (false);
 }
 
 SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
@@ -377,11 +395,14 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
     if (info.highResolution)
     {
         releaseAuxiliaryBuffer();
-        const auto ground = makeGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
+        // Made beside the edge when this render laid it, else now.
+        ensureGround (renderBuffer->width, renderBuffer->height, info.resolutionFactor);
         // With nothing above, the composite is this layer's transparent buffer: the ground alone.
         if (composite == renderBuffer.get())
             composite = nullptr;
-        renderBuffer->copyPixelsFrom (*ground);
+        renderBuffer->copyPixelsFrom (*canvasGround);
+        // A full-size ground serves this picture only: it is not kept.
+        canvasGround.reset();
         out = renderBuffer.get();
     }
     else
@@ -389,7 +410,7 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
         out = ensureAuxiliaryBuffer (info);
         // A full-size render drops the ground, a ground setting changes it: either way the
         // preview makes it again, and only then.
-        ensurePreviewGround (out->width, out->height, info.resolutionFactor);
+        ensureGround (out->width, out->height, info.resolutionFactor);
     }
 
     step.next ("final composite");

@@ -153,12 +153,13 @@ private:
         bool operator== (const GroundKey& other) const noexcept;
     };
     GroundKey groundKeyFor (int width, int height, float resolutionFactor) const;
-    // The preview's ground for the current settings: the kept one, else made and kept.
-    void ensurePreviewGround (int width, int height, float resolutionFactor);
+    // The ground for the current settings at this size: the kept one, else made and kept
+    // (a full-size one until the final-image step has used it).
+    void ensureGround (int width, int height, float resolutionFactor);
     // The weave of canvasStyle: linen when not 0, else canvas.
     SxRef<SxImageAlphaByte> loadHeightMap() const;
 
-    SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground
+    SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground, or a full-size one in use
     GroundKey canvasGroundKey;
     PlacementPreview placementPreview;  // half the render size, while the edge is dragged
     // The chip's packed copy of canvasColor.

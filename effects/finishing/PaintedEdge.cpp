@@ -3,6 +3,7 @@
 #include "effects/finishing/PaintedEdgeSteps.h"
 #include "layers/LayerRenderInfo.h"
 
+#include "foundation/data/RenderStepLog.h"
 #include "foundation/data/ResourceArchive.h"
 #include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
@@ -19,6 +20,7 @@
 #include "platform/SystemLog.h"
 
 #include <cmath>
+#include <future>
 
 namespace
 {
@@ -81,37 +83,70 @@ void PaintedEdge::prepareMask (const Settings& settings, int w, int h, const Lay
         mask.reset();
 }
 
-void PaintedEdge::build (const Settings& settings, int w, int h, const LayerRenderInfo& info)
+struct PaintedEdge::LaidStamps
+{
+    SpriteSheet sheet;
+    std::vector<std::unique_ptr<Sprite>> sprites;
+    int strength = 0;  // k of mixPaintedStrokes
+};
+
+PaintedEdge::PaintedEdge() = default;
+PaintedEdge::~PaintedEdge() = default;
+
+void PaintedEdge::layStamps (const Settings& settings, int w, int h, const LayerRenderInfo& info, ScopedRenderStep& step)
 {
     finished.reset();
+    laid.reset();
+    const bool square = settings.style == squareStyle;
+    const int k = square ? 256 : juce::jlimit (0, 256, (int) (settings.strength * 256.0f));
+
+    // The stamp sheet is read (the first time: decoded) while the mask is made and placed,
+    // unless there will be no stamps.
+    auto stamps = std::make_unique<LaidStamps>();
+    std::future<bool> sheetLoaded;
+    if (k > 0 && settings.imageName.isNotEmpty() && (square || settings.imageName != noEdgeName))
+        sheetLoaded = std::async (std::launch::async, [&sheet = stamps->sheet, small = info.smallPreview]
+        {
+            return loadArchiveStampSheet (sheet, edgeStampSheet, edgeStampAtlas, small, "canvas layer: the edge stamps");
+        });
+
+    prepareMask (settings, w, h, info);
     if (mask == nullptr)
         return;
 
-    setStrokeRandomSeed (paintedEdgeSeed);
+    step.next ("edge placing");
+    StrokeRandomSource random;
+    random.setSeed (paintedEdgeSeed);
 
     fitPlacementTo (SxSize ((float) w, (float) h));
     finished = makeSxRef<SxImageAlphaByte> (w, h);
     placement.update();
     placement.drawAlphaImage (*finished, *mask, info.highResolution, nullptr, 1.0f);
 
-    const bool square = settings.style == squareStyle;
-    const int k = square ? 256 : juce::jlimit (0, 256, (int) (settings.strength * 256.0f));
     if (k == 0)
         return;  // the strokes would not change a byte
 
+    step.next ("edge field");
     const auto field = computeTensorFieldFromAlpha (*finished, 1.75f, 1.0f);
 
     const SxRect box = fitSamplingRect (w, h, samplingBoxSize);
     const int sw = (int) (box.right - box.left) + 1;
     const int sh = (int) (box.bottom - box.top) + 1;
+    step.next ("edge sampler");
     SxImageAlphaByte sampler (sw, sh);
     sampler.drawImageScaled (*finished, imageBoundsRect (w, h), imageBoundsRect (sw, sh),
                              SxImageAlphaByte::Resampling::areaAverage);
 
-    SpriteSheet sheet;
-    if (! loadArchiveStampSheet (sheet, edgeStampSheet, edgeStampAtlas, info.smallPreview, "canvas layer: the edge stamps"))
+    step.next ("edge sheet");
+    SpriteSheet& sheet = stamps->sheet;
+    const bool loaded = sheetLoaded.valid()
+                            ? sheetLoaded.get()
+                            : loadArchiveStampSheet (sheet, edgeStampSheet, edgeStampAtlas, info.smallPreview,
+                                                     "canvas layer: the edge stamps");
+    if (! loaded)
         return;
 
+    step.next ("edge stamps");
     const float blend = square ? 0.625f : settings.blend * 0.75f + 0.25f;
     const float s = (square ? 27.5f : settings.strokeSize * 25.0f + 15.0f) * info.resolutionFactor * 0.85f;
     const float e = sheet.getSmallestFrameExtent (SxPoint (s, s));
@@ -123,20 +158,20 @@ void PaintedEdge::build (const Settings& settings, int w, int h, const LayerRend
     const int fieldWidth = field.width();
     const int fieldHeight = field.height();
 
-    std::vector<std::unique_ptr<Sprite>> sprites;
+    auto& sprites = stamps->sprites;
     for (int i = 0; i < gy + 2; ++i)
     {
         for (int j = 0; j < gx + 2; ++j)
         {
-            const float jx = strokeRandomFloat();
-            const float jy = strokeRandomFloat();
+            const float jx = random.nextFloat();
+            const float jy = random.nextFloat();
             auto sprite = std::make_unique<Sprite>();
-            sprite->setCanvasStrength ((0.75f * strokeRandomFloat() + 0.15f) * blend);
+            sprite->setCanvasStrength ((0.75f * random.nextFloat() + 0.15f) * blend);
 
-            const int frame = juce::jmin (frameCount - 1, (int) (strokeRandomFloat() * (float) frameCount));
+            const int frame = juce::jmin (frameCount - 1, (int) (random.nextFloat() * (float) frameCount));
             const SxPoint frameSize = sheet.getFrameSize (frame, SxPoint (s, s));
             sprite->setFrame (sheet, frame);
-            const float grow = 1.0f + 0.1f * strokeRandomFloat();
+            const float grow = 1.0f + 0.1f * random.nextFloat();
             const float sizeX = frameSize.x * grow;
             const float sizeY = frameSize.y * grow;
             sprite->setSize (sizeX, sizeY);
@@ -167,21 +202,33 @@ void PaintedEdge::build (const Settings& settings, int w, int h, const LayerRend
 
     const int n = (int) sprites.size();
     for (int j = 0; j < n; ++j)
-        std::swap (sprites[(size_t) j], sprites[(size_t) juce::jmin (n - 1, (int) (strokeRandomFloat() * (float) n))]);
+        std::swap (sprites[(size_t) j], sprites[(size_t) juce::jmin (n - 1, (int) (random.nextFloat() * (float) n))]);
+    stamps->strength = k;
+    laid = std::move (stamps);
+}
 
+void PaintedEdge::drawStamps (const Settings& settings, const LayerRenderInfo& info, ScopedRenderStep& step)
+{
+    const auto stamps = std::move (laid);
+    if (stamps == nullptr || finished == nullptr)
+        return;
+    const int w = finished->width, h = finished->height;
+
+    step.next ("edge weave");
     const auto heightMap = findCanvasWeave (settings.canvasStyle);
     SpriteSheetList list;
-    list.sheets.push_back (&sheet);
+    list.sheets.push_back (&stamps->sheet);
     list.normalizeSheetSizes();
 
+    step.next ("edge draw");
     bool drawn = false;
     SxImageRgbaBytes target (w, h);
     {
         SpriteRendererTextured renderer (list, heightMap.get(), info.resolutionFactor * 0.25f);
         target.fill (packColour (255, 0, 0, 0));
         std::vector<Sprite*> raw;
-        raw.reserve (sprites.size());
-        for (auto& sp : sprites)
+        raw.reserve (stamps->sprites.size());
+        for (auto& sp : stamps->sprites)
             raw.push_back (sp.get());
         drawn = renderer.renderSprites (target, raw, true, nullptr, true, true, false);
     }
@@ -192,9 +239,10 @@ void PaintedEdge::build (const Settings& settings, int w, int h, const LayerRend
         platform::writeToSystemLog ("canvas layer: the edge strokes could not be drawn");
         return;
     }
+    step.next ("edge mix");
     SxImageAlphaByte strokes (w, h);
     strokes.setFromRgbaAverage (target);
-    mixPaintedStrokes (*finished, strokes, k);
+    mixPaintedStrokes (*finished, strokes, stamps->strength);
 }
 
 //==============================================================================

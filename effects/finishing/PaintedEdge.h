@@ -6,9 +6,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 struct LayerRenderInfo;
 struct LayerSettingsContext;
 class SxImageRgbaBytes;
+class ScopedRenderStep;
 class SxPropertySet;
 
 // The canvas layer's painted edge: the mask of the chosen style (an edge picture of the
@@ -33,13 +36,22 @@ public:
         int canvasStyle = 0;      // the weave the stamps are lit with (findCanvasWeave)
     };
 
+    PaintedEdge();
+    ~PaintedEdge();
+
     // Makes the unplaced mask of the style when it is missing. The square and custom masks
     // are made at the render's size, width x height: one kept from a render of another size
     // is made again. The edge pictures are drawn through the placement at any size.
     void prepareMask (const Settings& settings, int width, int height, const LayerRenderInfo& info);
-    // Places the mask over width x height and brushes it with stamps lit by the canvas
-    // weave; needs the GPU lock held. Without a mask there is no edge.
-    void build (const Settings& settings, int width, int height, const LayerRenderInfo& info);
+    // The edge is built in two halves, each timed into the render's step. Without a mask
+    // there is no edge.
+    // The first makes the mask (prepareMask), places it over width x height and lays the
+    // stamps that brush it. It needs no GPU and touches nothing but this edge (the stamps draw from a generator of
+    // its own), so it may run beside other work of the render.
+    void layStamps (const Settings& settings, int width, int height, const LayerRenderInfo& info, ScopedRenderStep& step);
+    // The second draws the laid stamps, lit by the canvas weave, and mixes them into the
+    // placed edge; needs the GPU lock held.
+    void drawStamps (const Settings& settings, const LayerRenderInfo& info, ScopedRenderStep& step);
     void dropMask() { mask.reset(); }
 
     const SxImageAlphaByte* getMask() const noexcept { return mask.get(); }
@@ -73,4 +85,9 @@ private:
     SxRef<SxImageAlphaByte> mask;      // the unplaced edge
     SxRef<SxImageAlphaByte> finished;  // placed and brushed, render size
     SxRef<SxImageAlphaByte> custom;
+    // Laid by layStamps for drawStamps.
+    struct LaidStamps;
+    std::unique_ptr<LaidStamps> laid;
+
+    JUCE_DECLARE_NON_COPYABLE (PaintedEdge)
 };

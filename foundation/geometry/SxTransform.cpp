@@ -1,6 +1,7 @@
 #include "foundation/geometry/SxTransform.h"
 
 #include "foundation/geometry/ClipRect.h"
+#include "foundation/image/RowBands.h"
 #include "foundation/image/SxImageAlphaByte.h"
 
 #include <algorithm>
@@ -291,7 +292,8 @@ void SxTransform::drawAlphaImage (SxImageAlphaByte& target, const SxImageAlphaBy
     const int lastColumn = source.width - 1;
     const int lastRow = source.height - 1;
 
-    for (int y = (int) box.top; (float) y <= box.bottom; ++y)
+    // Every row is written from the source alone, so the rows go to the worker pool.
+    forEachRowInBands ((int) box.top, (int) std::floor (box.bottom), (int64_t) (box.right - box.left + 1.0f) * 2, [&] (int y)
     {
         uint8_t* row = target.getRow (y);
 
@@ -332,5 +334,5 @@ void SxTransform::drawAlphaImage (SxImageAlphaByte& target, const SxImageAlphaBy
             const int t = row[x];
             row[x] = (uint8_t) (t + s * (255 - t) / 255);
         }
-    }
+    });
 }

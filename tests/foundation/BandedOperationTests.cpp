@@ -2,6 +2,7 @@
 // bytes as on one thread, whatever the size and wherever a clip cuts the bands.
 
 #include "foundation/data/WorkerPool.h"
+#include "foundation/geometry/SxTransform.h"
 #include "foundation/image/BlendModes.h"
 #include "foundation/image/ColourConversion.h"
 #include "foundation/image/SxImageAlphaByte.h"
@@ -67,6 +68,19 @@ std::vector<uint8_t> scaled (int w, int h, int sw, int sh, SxImageRgbaBytes::Res
     SxImageRgbaBytes out (w, h);
     out.drawImageScaled (layerOf (sw, sh, 25), SxRect (0.0f, 0.0f, (float) sw - 1.0f, (float) sh - 1.0f),
                          SxRect (0.0f, 0.0f, (float) w - 1.0f, (float) h - 1.0f), mode);
+    return bytesOf (out);
+}
+
+// A mask drawn turned over a w x h layer through a transform that reaches past it.
+std::vector<uint8_t> placedMask (int w, int h, bool bilinear)
+{
+    SxImageAlphaByte out (w, h);
+    std::memcpy (out.pixels, maskOf (w, h, 27)->pixels, out.getNumBytes());
+    SxTransform placement;
+    placement.center = SxPoint ((float) w * 0.45f, (float) h * 0.55f);
+    placement.scale = SxPoint ((float) w * 0.9f + 2.0f, (float) h * 1.2f + 2.0f);
+    placement.orientation = 0.3;
+    placement.drawAlphaImage (out, *maskOf (w / 2 + 3, h / 3 + 2, 28), bilinear, nullptr, 0.8f);
     return bytesOf (out);
 }
 
@@ -158,6 +172,8 @@ TEST (BandedOperations, BlursEdgesAndColourPassesMatchOneThread)
         { "scaled down", [] (int w, int h) { return scaled (w, h, 2 * w + 1, 2 * h + 1, SxImageRgbaBytes::Resampling::boxAverage); } },
         { "scaled up", [] (int w, int h) { return scaled (w, h, w / 2 + 1, h / 2 + 1, SxImageRgbaBytes::Resampling::bilinear); } },
         { "scaled nearest", [] (int w, int h) { return scaled (w, h, w + 7, h + 3, SxImageRgbaBytes::Resampling::nearest); } },
+        { "placed mask, turned", [] (int w, int h) { return placedMask (w, h, true); } },
+        { "placed mask, nearest", [] (int w, int h) { return placedMask (w, h, false); } },
         { "palette", [] (int w, int h)
           {
               std::vector<uint8_t> bytes;

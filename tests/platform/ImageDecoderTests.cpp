@@ -270,6 +270,32 @@ TEST (ImageDecoder, RoundTripsDepthsChannelsAndFormats)
     }
 }
 
+TEST (ImageDecoder, LossyFilesGiveExactlyTheSamplesTheReaderDecodes)
+{
+    // A JPEG's samples are the decoder's own: read back through the reader as bytes, they
+    // must come out unchanged, with no rounding on the way to A, R, G, B.
+    const int w = 64, h = 48;
+    for (const int channels : { 3, 1 })
+    {
+        SCOPED_TRACE (channels);
+        const auto file = fixtureFile ("exact-" + juce::String (channels) + ".jpg");
+        ASSERT_TRUE (writeWithOiio (file, w, h, channels, OIIO::TypeDesc::UINT8, patternSamples (w, h, channels, false)));
+
+        auto input = OIIO::ImageInput::open (file.getFullPathName().toStdString());
+        ASSERT_NE (input, nullptr);
+        std::vector<uint8_t> stored ((size_t) w * h * channels);
+        ASSERT_TRUE (input->read_image (0, 0, 0, channels, OIIO::TypeDesc::UINT8, stored.data()));
+        std::vector<uint16_t> widened;
+        for (const auto v : stored)
+            widened.push_back ((uint16_t) (v * 257));
+
+        const auto decoded = platform::ImageDecoder().decodeFile (file);
+        ASSERT_TRUE (decoded.succeeded()) << decoded.error;
+        std::string first;
+        EXPECT_EQ (countDifferences (decoded, expectedArgb (widened, channels), 0, 0, first), 0) << first;
+    }
+}
+
 TEST (ImageDecoder, PhotoshopFilesComeBackStraight)
 {
     struct Case { const char* name; int depth; int mode; int planes; int tolerance; int minAlpha; };

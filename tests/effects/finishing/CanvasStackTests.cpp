@@ -77,3 +77,26 @@ TEST (CanvasStack, FullSizeGroundIsThePreviewGroundAtTheSameSize)
     ASSERT_NE (full.get(), nullptr);
     EXPECT_EQ (std::memcmp (full->getRow (0), previewGround.getRow (0), previewGround.getNumBytes()), 0);
 }
+
+TEST (CanvasStack, FullSizeRenderLaysTheGroundOfTheCurrentSettings)
+{
+    // A ground kept from the preview serves a full-size render only while its settings hold:
+    // one changed since (here without rendering the canvas layer again) gives a new ground.
+    CanvasStack s (64, 48);
+    s.canvas->edgeImageName = {};  // no edge
+    s.paint->setVisible (false);
+    s.manager.renderLayers (nullptr, false);
+    ASSERT_NE (s.canvas->getCanvasGround(), nullptr);
+    const uint32_t white = s.canvas->getCanvasGround()->getPixel (10, 10);
+
+    s.canvas->canvasColor[1] = 220;
+    s.canvas->canvasColor[2] = 30;
+    s.canvas->canvasColor[3] = 30;
+    s.manager.setHighResolution (true);
+    const auto full = s.manager.renderLayers (nullptr, true);
+    ASSERT_NE (full.get(), nullptr);
+    const uint32_t laid = full->getPixel (10, 10);
+    EXPECT_NE (laid, white);
+    EXPECT_GT ((int) packedRed (laid), (int) packedGreen (laid) + 100);
+    EXPECT_EQ (s.canvas->getCanvasGround(), nullptr);  // full-size renders keep no ground
+}
