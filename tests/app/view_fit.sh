@@ -20,8 +20,9 @@ trap 'kill "$pid" 2>/dev/null; rm -rf "$HOME"' EXIT
 convert -size 600x400 xc:'#30c050' -fill '#60e080' -draw 'circle 300,200 300,120' "$HOME/photo.jpg"
 
 # The picture's extent along the document's middle row: "left right" in document pixels,
-# or nothing when no picture shows. Green pixels are the picture: neither the backdrop nor
-# the drag-here picture nor the painting's rough canvas edge is green.
+# or nothing when no picture shows. Green pixels are the photo, near-white ones the
+# painting's paper: neither the grey backdrop nor the drag-here picture is either (a new
+# photo's random edge may be wide, so green alone can end well inside the painting).
 extent() {
     local shot="$1" left="$2" top="$3" right="$4" bottom="$5"
     local y=$(( (top + bottom) / 2 ))
@@ -29,7 +30,7 @@ extent() {
         /^[0-9]/ {
             split ($1, xy, /[,:]/); x = xy[1]
             split ($2, p, /[(),]/)
-            if (p[3] > p[2] + 40 && p[3] > p[4] + 40) { if (first == "") first = x; last = x }
+            if ((p[3] > p[2] + 40 && p[3] > p[4] + 40) || (p[2] > 200 && p[3] > 200 && p[4] > 200)) { if (first == "") first = x; last = x }
         }
         END { if (first != "") print first, last }'
 }
