@@ -38,3 +38,13 @@ place_window()
     echo "the window did not take the place $4 x $5 at $2, $3 (it is ${WIDTH:-?} x ${HEIGHT:-?} at ${X:-?}, ${Y:-?})"
     exit 1
 }
+
+# nudge_pointer: moves the pointer a pixel and back. On a starved display server the window's
+# last repaint can stay unshown until the next input event (seen: the tool row 30 s stale,
+# put right by a one-pixel move), so the scripts that wait for the window to show something
+# nudge before they look. Not for use while a button is held.
+nudge_pointer()
+{
+    xdotool mousemove_relative -- 1 0 2>/dev/null
+    xdotool mousemove_relative -- -1 0 2>/dev/null
+}

@@ -48,6 +48,7 @@ document_stats() {
 # rims unlit) and weave over the gradient (which the "Rendering..." overlay does not give).
 wait_for_painting() {
     for _ in $(seq 1 180); do
+        nudge_pointer
         import -window root "$1"
         document_stats "$1"
         if awk -v m="$mean" -v s="$spread" -v w="$weave" 'BEGIN { exit !(m > 0.75 && s > 0.002 && w > 0.002) }'; then return 0; fi
@@ -66,13 +67,15 @@ document_area() {
 
 # wait_until_still <screenshot>: waits until the document area of window win stays the
 # same over three looks 0.45 s apart (an interval that is no multiple of the turning
-# wheel's turn), so no render is running; the last screenshot is left in the file.
+# wheel's turn), so no render is running; the last screenshot is left in the file. The
+# pointer is nudged before each look (see nudge_pointer).
 wait_until_still() {
     local area still=0 d next="${1%.png}-next.png"
     area="$(document_area)"
     import -window root "$1"
     for _ in $(seq 1 240); do
         sleep 0.45
+        nudge_pointer
         import -window root "$next"
         d="$(convert "$1" "$next" -compose difference -composite -crop "$area" -format '%[fx:mean]' info:)"
         mv "$next" "$1"
