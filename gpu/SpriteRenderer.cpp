@@ -423,20 +423,11 @@ bool SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& 
 
     // A software driver keeps every queued draw (its vertices) until the frame is finished:
     // hundreds of thousands of stamps held that way took over a gigabyte, and a flush alone
-    // does not give it back. Waiting for every batch of a few thousand stamps bounds it; the
+    // does not give it back. Finishing every batch of a few thousand stamps bounds it; the
     // pixels do not change. Within a batch the stamps lie over each other in their order,
-    // as they would drawn one by one. A batch is waited for only once the next two are
-    // queued, so the driver prepares those while it fills the pixels of the first instead
-    // of standing still at every batch.
+    // as they would drawn one by one. (Waiting a batch or two behind instead, with fences,
+    // was slower at the working size.)
     constexpr int stampsPerBatch = 2048;
-    constexpr size_t batchesInFlight = 2;
-    std::vector<GLsync> inFlight;
-    auto waitForOldest = [&]
-    {
-        glClientWaitSync (inFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-        glDeleteSync (inFlight.front());
-        inFlight.erase (inFlight.begin());
-    };
     static const std::vector<GLushort> indices = []
     {
         std::vector<GLushort> list;
@@ -457,10 +448,7 @@ bool SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& 
                 glVertexAttribPointer ((GLuint) locations[i], layout[i].size, GL_FLOAT, GL_FALSE,
                                        Sprite::floatsPerVertex * (GLsizei) sizeof (float), vertices.data() + layout[i].first);
         glDrawElements (GL_TRIANGLES, inBatch * 6, GL_UNSIGNED_SHORT, indices.data());
-        inFlight.push_back (glFenceSync (GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-        glFlush();
-        if (inFlight.size() > batchesInFlight)
-            waitForOldest();
+        glFinish();
         vertices.clear();
         inBatch = 0;
     };
@@ -494,8 +482,6 @@ bool SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& 
             drawBatch();
     }
     drawBatch();
-    while (! inFlight.empty())
-        waitForOldest();
     if (skipped > 0)
         logProblem (juce::String (skipped) + " sprites named a sheet without a texture and were left out");
 
