@@ -19,14 +19,17 @@ start_parked_window "$app"
 # The add-layer button of the layers panel, then "Aged Paint", the sixth entry.
 add_layer_from_menu 301 "aged paint"
 
-# The cracks: a new layer starts with a filled mask, so they show at once.
+# The cracks: a new layer starts with a filled mask, so they show at once. Its settings are
+# drawn at random, and faint cracks (little strength, wide spacing, over light paint) change
+# under half a percent of the document area, so any change at rest counts; a screenshot of
+# a painting at rest differs from the next by nothing.
 cracked=""
-for _ in $(seq 1 60); do
+for _ in $(seq 1 30); do
     wait_until_still "$HOME/shot.png" || exit 1
     cp "$HOME/shot.png" "$HOME/cracked.png"
     [ -z "$shots" ] || cp "$HOME/cracked.png" "$shots/cracked.png"
     d="$(from_painting cracked)"
-    if awk -v d="$d" 'BEGIN { exit !(d > 0.004) }'; then cracked=yes; break; fi
+    if awk -v d="$d" 'BEGIN { exit !(d > 0.0015) }'; then cracked=yes; break; fi
     sleep 1
 done
 [ -n "$cracked" ] || { echo "no cracks over the painting (difference $d)"; exit 1; }
@@ -60,8 +63,8 @@ done
 echo "Linear showed the direction dial and Angled hid it"
 
 # Clear empties the mask: the painting shows as it was. Fill brings the cracks back.
-click_until_document 724 72 cleared "d < 0.002" || { echo "Clear left the cracks (difference $d)"; exit 1; }
+click_until_document 724 72 cleared "d < 0.001" || { echo "Clear left the cracks (difference $d)"; exit 1; }
 echo "Clear took the cracks away (difference $d)"
-click_until_document 660 72 refilled "d > 0.004" || { echo "Fill did not bring the cracks back (difference $d)"; exit 1; }
+click_until_document 660 72 refilled "d > 0.0015" || { echo "Fill did not bring the cracks back (difference $d)"; exit 1; }
 echo "Fill brought the cracks back (difference $d)"
 exit 0

@@ -148,9 +148,13 @@ done
 shot tools_before
 xdotool keydown space; sleep 0.3
 xdotool keyup space
+# On a starved display server the window's last repaint can stay unshown until the next
+# input event (the tool itself is back: traced in the application), so halfway through the
+# pointer moves by a pixel over the canvas, which changes nothing in the row.
 back=""
-for _ in $(seq 1 20); do
+for i in $(seq 1 20); do
     sleep 0.5
+    [ "$i" -eq 10 ] && xdotool mousemove $((X + canvasX + 1)) $((Y + canvasY + 1))
     shot tools_after
     differs tools_before tools_after "$toolRow" || { back=yes; break; }
 done
