@@ -30,9 +30,11 @@
 // PaintBench working=<W>x<H> <s>s full=<W>x<H> <s>s stamps=<n> gmic=<s or none>
 //            first=<s> rerender=<s> export24=<s> peak=<MB>
 // where rerender is the slowest of the three re-renders and peak the process's peak
-// resident memory. The canvas layer lays its edge ("edge mask" to "edge stamps") beside its
-// GPU lock and ground, so its steps add up to more than its time; "edge wait" is what the
-// layer waited for them. The machine's load shows in every wall time: compare steps, not runs.
+// resident memory. The canvas layer draws its ground and edge ("GPU lock" to "edge mix") on
+// the GPU's side lane while the layers above render, and lays the edge ("edge mask" to
+// "edge stamps") beside its ground, so its steps add up to more than its time; "edge wait"
+// is what the drawing waited for the laying, "side wait" what the final-image step waited
+// for the drawing. The machine's load shows in every wall time: compare steps, not runs.
 // The renders also print the processor time the process spent on them (every thread, the
 // software GL's included), which a loaded machine changes far less.
 

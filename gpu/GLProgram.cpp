@@ -201,6 +201,7 @@ void GLProgram::use()
 //==============================================================================
 int ProgramCache::indexOf (const juce::String& key) const
 {
+    const auto& keys = entries().keys;
     for (size_t i = 0; i < keys.size(); ++i)
         if (keys[i] == key)
             return (int) i;
@@ -210,13 +211,13 @@ int ProgramCache::indexOf (const juce::String& key) const
 GLProgram* ProgramCache::find (const juce::String& key) const
 {
     const int i = indexOf (key);
-    return i < 0 ? nullptr : programs[(size_t) i].get();
+    return i < 0 ? nullptr : entries().programs[(size_t) i].get();
 }
 
 juce::String ProgramCache::fragmentTextOf (const juce::String& key) const
 {
     const int i = indexOf (key);
-    return i < 0 ? juce::String() : fragmentTexts[(size_t) i];
+    return i < 0 ? juce::String() : entries().fragmentTexts[(size_t) i];
 }
 
 void ProgramCache::remove (const juce::String& key)
@@ -224,19 +225,21 @@ void ProgramCache::remove (const juce::String& key)
     const int i = indexOf (key);
     if (i < 0)
         return;
-    keys.erase (keys.begin() + i);
-    programs.erase (programs.begin() + i);
-    fragmentTexts.erase (fragmentTexts.begin() + i);
+    auto& e = entries();
+    e.keys.erase (e.keys.begin() + i);
+    e.programs.erase (e.programs.begin() + i);
+    e.fragmentTexts.erase (e.fragmentTexts.begin() + i);
 }
 
 GLProgram* ProgramCache::add (const juce::String& key, std::unique_ptr<GLProgram> program,
                               const juce::String& fragmentText)
 {
     remove (key);
-    keys.push_back (key);
-    programs.push_back (std::move (program));
-    fragmentTexts.push_back (fragmentText);
-    return programs.back().get();
+    auto& e = entries();
+    e.keys.push_back (key);
+    e.programs.push_back (std::move (program));
+    e.fragmentTexts.push_back (fragmentText);
+    return e.programs.back().get();
 }
 
 // Deliberately never destroyed (see the header).

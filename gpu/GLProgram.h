@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gpu/GPUImageOpenGLESContext.h"
+
 #include "gpu/GLHeaders.h"
 
 #include <juce_core/juce_core.h>
@@ -65,6 +67,8 @@ juce::String decodeShaderSource (const juce::String& key, const juce::String& st
 
 // Programs that outlive their filters, keyed by a filter's cache key (its class name).
 // Used only inside an acquired context under the GPU render lock; it has no lock itself.
+// Each GPU lane has entries of its own (a program belongs to one context): every call acts
+// on the calling thread's lane.
 class ProgramCache
 {
 public:
@@ -77,14 +81,20 @@ public:
     // Stores program under key, replacing an entry with the same key; returns the program.
     GLProgram* add (const juce::String& key, std::unique_ptr<GLProgram> program,
                     const juce::String& fragmentText);
-    int size() const noexcept { return (int) keys.size(); }
+    int size() const noexcept { return (int) entries().keys.size(); }
 
 private:
     int indexOf (const juce::String& key) const;
 
-    std::vector<juce::String> keys;
-    std::vector<std::unique_ptr<GLProgram>> programs;
-    std::vector<juce::String> fragmentTexts;
+    struct Entries
+    {
+        std::vector<juce::String> keys;
+        std::vector<std::unique_ptr<GLProgram>> programs;
+        std::vector<juce::String> fragmentTexts;
+    };
+    Entries lanes[gpuLaneCount];
+    Entries& entries() noexcept { return lanes[(int) currentGpuLane()]; }
+    const Entries& entries() const noexcept { return lanes[(int) currentGpuLane()]; }
 };
 
 // The one process-wide cache. Its programs live until the process ends: it is never

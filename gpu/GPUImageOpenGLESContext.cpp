@@ -9,31 +9,53 @@ juce::CriticalSection& gGpuRenderLock = *new juce::CriticalSection();
 
 namespace
 {
-// Created at the first use and never freed: tearing the driver down during exit, while a
-// render thread may still be finishing, would do harm and no good.
-GPUImageOpenGLESContext* gSharedContext = nullptr;
+// What a lane holds. Its context is created at the first use and never freed: tearing the
+// driver down during exit, while a render thread may still be finishing, would do harm and
+// no good.
+struct Lane
+{
+    juce::CriticalSection& lock;
+    GPUImageOpenGLESContext* holder = nullptr;
+    juce::String lastLogged;  // the last failure written to the log
+};
+
+Lane& lane (GpuLane which)
+{
+    static Lane* lanes[gpuLaneCount] = { new Lane { gGpuRenderLock, nullptr, {} },
+                                             new Lane { *new juce::CriticalSection(), nullptr, {} } };
+    return *lanes[(int) which];
+}
 
 std::atomic<int> maxTextureSizeOverride { 0 };
 
-// Depth of nested ScopedGpuRender guards; changed only by the thread holding the lock.
-int renderGuardDepth = 0;
+// The calling thread's lane and the depth of its nested ScopedGpuRender guards.
+thread_local GpuLane threadLane = GpuLane::main;
+thread_local int renderGuardDepth = 0;
+// The render thread whose exit stops this thread's GPU work, besides this thread's own.
+thread_local juce::Thread* workingFor = nullptr;
+
+Lane& currentLane()
+{
+    return lane (threadLane);
+}
 
 // A context that cannot be made is retried at every use; its reason is logged once until
 // it changes, so that a machine without OpenGL does not flood the log.
 void logFailure (const juce::String& reason)
 {
-    static juce::String lastLogged;
-    if (reason == lastLogged)
+    auto& l = currentLane();
+    if (reason == l.lastLogged)
         return;
-    lastLogged = reason;
+    l.lastLogged = reason;
     platform::writeToSystemLog ("GPU: no OpenGL context: " + reason);
 }
 
 GPUImageOpenGLESContext& holder()
 {
-    if (gSharedContext == nullptr)
-        gSharedContext = new GPUImageOpenGLESContext();
-    return *gSharedContext;
+    auto& l = currentLane();
+    if (l.holder == nullptr)
+        l.holder = new GPUImageOpenGLESContext();
+    return *l.holder;
 }
 
 // Creates the context when missing (a new context is current on this thread).
@@ -54,9 +76,15 @@ bool ensureContext()
 
 void releaseFromThisThread()
 {
-    if (gSharedContext != nullptr && gSharedContext->context != nullptr)
-        gSharedContext->context->releaseFromThisThread();
+    auto& h = holder();
+    if (h.context != nullptr)
+        h.context->releaseFromThisThread();
 }
+}
+
+GpuLane currentGpuLane()
+{
+    return threadLane;
 }
 
 GPUImageOpenGLESContext::~GPUImageOpenGLESContext()
@@ -121,16 +149,40 @@ void setMaxTextureSizeOverride (int size)
     maxTextureSizeOverride.store (juce::jmax (0, size));
 }
 
-ScopedGpuRender::ScopedGpuRender() : lock (gGpuRenderLock)
+ScopedGpuRender::ScopedGpuRender (GpuLane wanted)
+    : lock (lane (renderGuardDepth > 0 ? threadLane : wanted).lock)
 {
-    ++renderGuardDepth;
+    lock.enter();
+    if (renderGuardDepth++ == 0)
+        threadLane = wanted;
     ready = useSharedContext();
 }
 
 ScopedGpuRender::~ScopedGpuRender()
 {
     if (--renderGuardDepth == 0)
+    {
         resetSharedContextUsers();
+        threadLane = GpuLane::main;
+    }
     else
+    {
         releaseSharedContext();
+    }
+    lock.exit();
+}
+
+bool gpuWorkShouldStop()
+{
+    return juce::Thread::currentThreadShouldExit() || (workingFor != nullptr && workingFor->threadShouldExit());
+}
+
+ScopedGpuWorkFor::ScopedGpuWorkFor (juce::Thread* renderThread) : previous (workingFor)
+{
+    workingFor = renderThread;
+}
+
+ScopedGpuWorkFor::~ScopedGpuWorkFor()
+{
+    workingFor = previous;
 }

@@ -425,7 +425,8 @@ bool SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& 
     // hundreds of thousands of stamps held that way took over a gigabyte, and a flush alone
     // does not give it back. Finishing every batch of a few thousand stamps bounds it; the
     // pixels do not change. Within a batch the stamps lie over each other in their order,
-    // as they would drawn one by one.
+    // as they would drawn one by one. (Waiting a batch or two behind instead, with fences,
+    // was slower at the working size.)
     constexpr int stampsPerBatch = 2048;
     static const std::vector<GLushort> indices = []
     {
@@ -457,7 +458,7 @@ bool SpriteRenderer::drawStamps (SxImageRgbaBytes&, const std::vector<Sprite*>& 
     bool batchHasSheet = false, stopped = false;
     for (const auto* sprite : sprites)
     {
-        if (inBatch == 0 && juce::Thread::currentThreadShouldExit())
+        if (inBatch == 0 && gpuWorkShouldStop())
         {
             stopped = true;
             break;

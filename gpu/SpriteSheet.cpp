@@ -6,9 +6,11 @@
 #include "foundation/image/ColourConversion.h"
 #include "foundation/image/PackedColour.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GpuImageTransfer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -250,11 +252,12 @@ struct KeptAtlas
 
 constexpr size_t keptAtlasLimit = 4;
 
-// Never destroyed, as the program cache: no GL call runs during exit.
+// Never destroyed, as the program cache: no GL call runs during exit. One list per GPU lane,
+// whose textures belong to that lane's context.
 std::vector<KeptAtlas>& keptAtlases()
 {
-    static auto* kept = new std::vector<KeptAtlas>();
-    return *kept;
+    static auto* kept = new std::vector<KeptAtlas>[gpuLaneCount];
+    return kept[(int) currentGpuLane()];
 }
 
 uint64_t hashAtlasBytes (const SxImageRgbaBytes& atlas)
@@ -279,7 +282,7 @@ uint64_t hashAtlasBytes (const SxImageRgbaBytes& atlas)
 // Unit 4 must be active.
 GLuint acquireAtlasTexture (const SxImageRgbaBytes& atlas)
 {
-    static uint64_t clock = 0;
+    static std::atomic<uint64_t> clock { 0 };
     auto& kept = keptAtlases();
     const uint64_t hash = hashAtlasBytes (atlas);
     for (auto& entry : kept)

@@ -158,6 +158,9 @@ public:
     virtual bool processesFinalImage() const { return false; }
     // Works on the finished composite; a non-null result replaces it (owned by the layer).
     virtual SxImageRgbaBytes* processFinalImage (LayerRenderInfo& /*info*/) { return nullptr; }
+    // Waits for work a render left running beside the layers above (the canvas layer draws
+    // on the GPU's side lane); the manager calls it before a render of the stack returns.
+    virtual void finishRenderWork() {}
     virtual void releaseAuxiliaryBuffer();
     virtual bool keyPressed (const juce::KeyPress& /*key*/) { return false; }
     virtual bool keyStateChanged (bool /*isKeyDown*/) { return false; }

@@ -282,6 +282,16 @@ SxRef<SxImageRgbaBytes> LayerManager::renderLayers (const SxRect* region, bool c
     lastLayerTimes.clear();
     if (layers.empty())
         return nullptr;
+    // However the render ends, no layer's work outlives it: the layers may change after it.
+    struct FinishedWork
+    {
+        const std::vector<std::unique_ptr<Layer>>& stack;
+        ~FinishedWork()
+        {
+            for (auto& layer : stack)
+                layer->finishRenderWork();
+        }
+    } finishedWork { layers };
     for (auto& layer : layers)
     {
         lastLayerTimes.push_back ({ layer->getTypeName(), 0.0 });

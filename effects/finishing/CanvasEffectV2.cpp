@@ -58,6 +58,7 @@ CanvasEffectV2::~CanvasEffectV2()
     if (auto* tool = placementTool.getComponent())
         tool->placementCallback = nullptr;
     placementPreview.takeOff();
+    waitForSideWork();
 }
 
 std::unique_ptr<Layer> CanvasEffectV2::clone() const
@@ -342,45 +343,75 @@ void CanvasEffectV2::ensureGround (int width, int height, float resolutionFactor
 void CanvasEffectV2::render (LayerRenderInfo& info)
 {
     ScopedRenderStep step (renderSteps, "buffers");
+    finishRenderWork();
     Layer::render (info);
     if (renderBuffer == nullptr)
         return;
     const auto current = edgeSettings();
     const int width = renderBuffer->width, height = renderBuffer->height;
+    // Cleared on every render: a reused full-size buffer still holds the previous ground,
+    // and the layers above must paint over transparency.
+    renderBuffer->clear();
+    publishSharedSettings (false);
 
-    // The moved edge is rendered now: its preview goes. Before the GPU lock, since taking
+    // The moved edge is rendered now: its preview goes. Before the side work, since taking
     // the preview off waits for the message thread.
     step.next ("edge preview");
     placementPreview.takeOff();
 
-    // The edge's mask, placing and stamps need no GPU: they are made beside the ground,
-    // which does, and the GPU draws the stamps once both are done. Their steps are timed
-    // apart and added afterwards (the layer's steps then add up to more than its time).
-    RenderStepLog edgeSteps;
-    auto laying = std::async (std::launch::async, [&]
+    // The ground and the edge's stamps need the GPU but nothing above needs them before the
+    // final-image step: they are drawn on the side lane while the layers above render. The
+    // edge's mask, placing and stamps need no GPU: they are made beside the ground, and the
+    // stamps drawn once both are done. The weave is decoded (the first time) while the
+    // side lane's lock is taken, which brings its context up in the first render.
+    step.next ("side start");
+    sideSteps.clear();
+    const LayerRenderInfo own = info;
+    auto laying = std::async (std::launch::async, [this, current, width, height, own]
     {
-        ScopedRenderStep edgeStep (edgeSteps, "edge mask");
-        edge.layStamps (current, width, height, info, edgeStep);
+        RenderStepLog laid;
+        {
+            ScopedRenderStep edgeStep (laid, "edge mask");
+            edge.layStamps (current, width, height, own, edgeStep);
+        }
+        return laid;
     });
-
-    // The ground's weave is decoded (the first time) while the GPU lock is taken, which
-    // brings the context up in the first render of the process.
     auto weave = std::async (std::launch::async, [this] { return loadHeightMap(); });
-    step.next ("GPU lock");
-    const ScopedGpuRender gpu;
-    weave.wait();
-    // Cleared on every render: a reused full-size buffer still holds the previous ground,
-    // and the layers above must paint over transparency.
-    step.next ("ground");
-    renderBuffer->clear();
-    ensureGround (width, height, info.resolutionFactor);
+    sideWork = std::async (std::launch::async,
+                           [this, current, own, width, height, renderThread = juce::Thread::getCurrentThread(),
+                            laying = std::move (laying), weave = std::move (weave)]() mutable
+    {
+        const ScopedGpuWorkFor stopsWith (renderThread);
+        ScopedRenderStep sideStep (sideSteps, "GPU lock");
+        const ScopedGpuRender gpu (GpuLane::side);
+        weave.wait();
+        sideStep.next ("ground");
+        ensureGround (width, height, own.resolutionFactor);
+        sideStep.next ("edge wait");
+        const RenderStepLog laid = laying.get();
+        for (const auto& laidStep : laid.getSteps())
+            sideSteps.add (laidStep.name, laidStep.seconds);
+        edge.drawStamps (current, own, sideStep);
+        return ! gpuWorkShouldStop();
+    });
+}
 
-    step.next ("edge wait");
-    laying.get();
-    for (const auto& laidStep : edgeSteps.getSteps())
-        renderSteps.add (laidStep.name, laidStep.seconds);
-    edge.drawStamps (current, info, step);
-    publishSharedSettings (false);
+void CanvasEffectV2::waitForSideWork() const
+{
+    if (sideWork.valid())
+        sideWork.wait();
+}
+
+void CanvasEffectV2::finishRenderWork()
+{
+    if (! sideWork.valid())
+        return;
+    // An edge left unbrushed by a render abandoned for a newer one is drawn again next time.
+    if (! sideWork.get())
+        setNeedsRender (true);
+    for (const auto& sideStep : sideSteps.getSteps())
+        renderSteps.add (sideStep.name, sideStep.seconds);
+    sideSteps.clear();
 }
 
 SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
@@ -389,7 +420,9 @@ SxImageRgbaBytes* CanvasEffectV2::processFinalImage (LayerRenderInfo& info)
     if (composite == nullptr || renderBuffer == nullptr)
         return nullptr;
 
-    ScopedRenderStep step (renderSteps, "final ground");
+    ScopedRenderStep step (renderSteps, "side wait");
+    finishRenderWork();
+    step.next ("final ground");
     const ScopedGpuRender gpu;
     SxImageRgbaBytes* out = nullptr;
     if (info.highResolution)

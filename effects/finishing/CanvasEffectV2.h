@@ -12,6 +12,8 @@
 #include "effects/finishing/PaintedEdge.h"
 #include "effects/finishing/PlacementPreview.h"
 
+#include <future>
+
 class GenericAppDocument;
 class GenericImageList;
 class SxLabelComboBox;
@@ -64,6 +66,7 @@ public:
     void render (LayerRenderInfo& info) override;
     bool processesFinalImage() const override { return true; }
     SxImageRgbaBytes* processFinalImage (LayerRenderInfo& info) override;
+    void finishRenderWork() override;
 
     // A custom edge image was chosen: its grey becomes the custom edge, the style Custom.
     virtual void customEdgeChosen (const SxImageRgbaBytes& image, const juce::String& name);
@@ -103,10 +106,11 @@ public:
     // The edge covers the whole source image again.
     void resetPlacement();
 
-    const SxImageAlphaByte* getEdgeMask() const noexcept { return edge.getMask(); }
-    const SxImageAlphaByte* getFinishedEdge() const noexcept { return edge.getFinished(); }
+    // These wait for the ground and edge a render is still drawing.
+    const SxImageAlphaByte* getEdgeMask() const { waitForSideWork(); return edge.getMask(); }
+    const SxImageAlphaByte* getFinishedEdge() const { waitForSideWork(); return edge.getFinished(); }
     const SxImageAlphaByte* getCustomEdge() const noexcept { return edge.getCustom(); }
-    const SxImageRgbaBytes* getCanvasGround() const noexcept { return canvasGround.get(); }
+    const SxImageRgbaBytes* getCanvasGround() const { waitForSideWork(); return canvasGround.get(); }
 
     // ---- settings: their reset and random values are in the settings table ----
     float canvasDepth = 0.0f;
@@ -158,6 +162,9 @@ private:
     void ensureGround (int width, int height, float resolutionFactor);
     // The weave of canvasStyle: linen when not 0, else canvas.
     SxRef<SxImageAlphaByte> loadHeightMap() const;
+    // Waits until the render's side work is done (finishRenderWork also takes its result and
+    // adds its steps to the layer's log).
+    void waitForSideWork() const;
 
     SxRef<SxImageRgbaBytes> canvasGround;  // the preview's ground, or a full-size one in use
     GroundKey canvasGroundKey;
@@ -178,6 +185,13 @@ private:
     Watched<juce::Component> strokeSizeRow;
     Watched<juce::Component> inverseButton;
     Watched<juce::Component> inverseLabel;
+
+    // The ground and the edge's stamps, drawn on the GPU's side lane while the layers above
+    // render; the final-image step needs them. Its steps are logged apart and added when it
+    // is joined. Last, so that it is joined before anything it uses goes.
+    // True unless the render was abandoned before the edge was drawn whole.
+    std::future<bool> sideWork;
+    RenderStepLog sideSteps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanvasEffectV2)
 };

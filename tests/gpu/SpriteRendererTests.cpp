@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
+#include <optional>
+#include <thread>
 
 namespace
 {
@@ -248,6 +251,45 @@ TEST (SpriteRenderer, KeptAtlasTexturesFollowTheAtlasBytes)
     SxRect dirty;
     ASSERT_TRUE (holder.drawSprites (held, stamps.list, false, nullptr, dirty, false, true, false, SxPoint (0.0f, 0.0f)));
     EXPECT_EQ (heightOf (held), 90);
+}
+
+// Each lane keeps its own programs and atlas textures: the side lane, drawing while the main
+// lane draws and after the main lane has kept both, paints what the main lane paints.
+TEST (SpriteRenderer, BothGpuLanesDrawAtOnceWithTheBytesOfOneAfterTheOther)
+{
+    auto sheet = groovedStamp (packColour (255, 0, 120, 200));
+    const Stamps stamps (*sheet, { { 3, 2, 20, 14, 0.4f, packColour (255, 200, 90, 30), 0.8f },
+                                   { 10, 8, 18, 18, 1.1f, packColour (255, 40, 160, 90) } });
+    std::optional<SxImageRgbaBytes> alone, onMain, onSide;
+    {
+        SpriteRenderer renderer (listOf (*sheet));
+        alone.emplace (render (renderer, 32, 24, stamps.list));
+    }
+
+    std::promise<void> sideHolds, mainHolds;
+    auto mainHeld = mainHolds.get_future();
+    bool bothHeld = false;
+    std::thread side ([&]
+    {
+        const ScopedGpuRender lane (GpuLane::side);
+        sideHolds.set_value();
+        // With one lock for both lanes the main lane would wait for this one: give up then.
+        bothHeld = mainHeld.wait_for (std::chrono::seconds (60)) == std::future_status::ready;
+        SpriteRenderer renderer (listOf (*sheet));
+        onSide.emplace (render (renderer, 32, 24, stamps.list));
+    });
+    sideHolds.get_future().wait();
+    {
+        const ScopedGpuRender lane;
+        mainHolds.set_value();
+        SpriteRenderer renderer (listOf (*sheet));
+        onMain.emplace (render (renderer, 32, 24, stamps.list));
+    }
+    side.join();
+
+    EXPECT_TRUE (bothHeld);
+    EXPECT_TRUE (gpu_test::sameBytes (*onMain, *alone));
+    EXPECT_TRUE (gpu_test::sameBytes (*onSide, *alone));
 }
 
 TEST (SpriteRenderer, SheetIndicesWithoutATextureAreLeftOut)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 // What a render keeps between renders (decoded sheets and canvas maps, bristle-edged sheets,
 // the canvas ground) must never show in the picture: a warm re-render paints the bytes a cold
@@ -298,4 +299,38 @@ TEST_F (RenderCaches, AFullSizeRenderAfterAPreviewEqualsAColdOne)
             ASSERT_NE (coldPicture, nullptr) << what;
             EXPECT_TRUE (exported->hasSamePixels (*coldPicture)) << what;
         }
+}
+
+// A preview abandoned for a newer one while the canvas layer's side lane draws: the render
+// returns nothing, leaves both lanes free and the canvas marked, and the next render paints
+// what a cold one does.
+TEST_F (RenderCaches, ARenderAbandonedAtTheCanvasLeavesNoLaneHeldAndPaintsWholeNextTime)
+{
+    struct AbandonedRender : juce::Thread
+    {
+        explicit AbandonedRender (LayerManager& m) : juce::Thread ("abandoned render"), manager (m) {}
+        void run() override
+        {
+            signalThreadShouldExit();
+            result = manager.renderLayers (nullptr, true);
+        }
+        LayerManager& manager;
+        SxRef<SxImageRgbaBytes> result;
+    };
+
+    PictureStack s (240, 160, true, warm1, warm2);
+    AbandonedRender abandoned (s.manager);
+    abandoned.startThread();
+    ASSERT_TRUE (abandoned.waitForThreadToExit (-1));
+    EXPECT_EQ (abandoned.result, nullptr);
+    EXPECT_TRUE (s.canvas->needsRender());
+
+    // On yet another thread: a lane left held by the ended thread would stop it here.
+    SxRef<SxImageRgbaBytes> next;
+    std::thread later ([&] { next = s.render(); });
+    later.join();
+    ASSERT_NE (next, nullptr);
+    const auto cold = coldPicture (240, 160, true, warm1, warm2);
+    ASSERT_NE (cold, nullptr);
+    EXPECT_TRUE (next->hasSamePixels (*cold));
 }
