@@ -96,13 +96,10 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // Lengths run evenly through the range, so every sheet has short and long stamps.
         const float t = ((float) i + random.nextFloat()) / (float) style.stampCount;
         r.length = (int) (style.length.low + (style.length.high - style.length.low) * t);
-        // Broader than the style's aspect: the stroke grid is set by the lines' frames below,
-        // and broader stamps cover the ground between them. The jittered grid lays stamps
-        // nearly at random, so a pixel's chance of bare ground falls only with the number
-        // of stamps over it; the lowest stroke volume a new picture starts with thins the
-        // grid to under two thirds of the default's, and left white pores in dark paint.
-        // Commas keep their own proportions, which tell one curl from the next.
-        const float broader = r.shape == StampShape::comma ? 1.0f : 1.4f;
+        // A little broader than the style's aspect: the stroke grid is set by the lines'
+        // frames below, and broader stamps cover the ground between them. Commas keep their
+        // own proportions, which tell one curl from the next.
+        const float broader = r.shape == StampShape::comma ? 1.0f : 1.15f;
         r.width = std::max (24, (int) ((float) r.length * draw (style.aspect) * broader));
         r.seed = seed * 31u + (uint32_t) i * 977u + 5u;
         // The painting shows a stamp five to ten times smaller than it is drawn here: the
@@ -176,10 +173,10 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
         // A line: long and a few bristles wide, in a frame a little narrower than the style's
         // narrowest ordinary stamps. The narrowest frame sets the painting's stroke grid:
         // this one makes it dense enough that the stamps overlap everywhere and no ground
-        // shows between them, down to the lowest stroke volume a new picture starts with.
+        // shows between them.
         if (thinEvery > 0 && i % thinEvery == thinEvery / 2)
         {
-            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low * 0.68f);
+            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low * 0.85f);
             r.width = std::max (8, (int) ((float) r.length * random.nextRange (0.05f, 0.1f)));
             r.ragged = std::min (r.ragged, 1.0f);
             // A line drawn by hand curves gently: lines that curl by several of their widths

@@ -82,11 +82,7 @@ void drawBristleStamp (const StampRecipe& r, Stamp& stamp)
     // after the painting shrinks the stamp several times.
     const float edge = std::max (1.5f, 0.022f * length);
     const int margin = 4 + (int) std::ceil (r.ragged * 2.0f + edge);
-    // The hand's pressure (profileAt below) swells a stroke past its half width: room for
-    // rag and softening alone let the broadest stamps run into their frame's side, cut
-    // straight there. A comma's profile keeps within its width.
-    const int swell = r.shape == StampShape::comma ? 0 : (int) std::ceil (0.05f * (float) r.width);
-    const int frameWidth = roundUpTo4 (std::max (r.width + 2 * (margin + swell) + (int) std::ceil (swing * 1.2f), r.minFrameWidth));
+    const int frameWidth = roundUpTo4 (std::max (r.width + 2 * margin + (int) std::ceil (swing * 1.2f), r.minFrameWidth));
     // Frames stay upright even for a widely curled comma: a little more margin above and
     // below rather than a frame wider than it is long.
     const int frameHeight = std::max (roundUpTo4 (r.length + 2 * margin), frameWidth);

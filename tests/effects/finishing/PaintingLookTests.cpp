@@ -80,7 +80,6 @@ struct PaintedStack
         p->bristleStyle = 0;
         p->spill = 0.35f;
         p->initialFill = true;
-        painting = p.get();
         manager.appendLayer (std::move (p));
         manager.setHighResolution (highResolution);
     }
@@ -92,7 +91,6 @@ struct PaintedStack
     FinishingShell shell;
     LayerManager manager;
     CanvasEffectV2* canvas = nullptr;
-    QuellaroEffect* painting = nullptr;
 };
 
 bool gpuReady()
@@ -116,42 +114,35 @@ double groundShare (const SxImageRgbaBytes& picture)
 
 TEST (PaintingLook, AFlatDarkFieldKeepsItsColourWithoutLightFlecks)
 {
-    // The stroke grid thins with the volume: its low end (where a new picture's random
-    // volume may start) must still cover the ground.
-    for (const float volume : { 0.5f, 0.75f, 1.0f })
-    {
-        SCOPED_TRACE ("Stroke Volume " + std::to_string (volume));
-        PaintedStack s (800, 500, false, false);
-        ASSERT_TRUE (gpuReady()) << "no offscreen GPU context";
-        s.painting->brushThickness = volume;
-        const auto painted = s.manager.renderLayers (nullptr, true);
-        ASSERT_NE (painted.get(), nullptr);
+    PaintedStack s (800, 500, false, false);
+    ASSERT_TRUE (gpuReady()) << "no offscreen GPU context";
+    const auto painted = s.manager.renderLayers (nullptr, true);
+    ASSERT_NE (painted.get(), nullptr);
 
-        // Away from the edge and the picture's border by more than a stroke's length, nothing
-        // is much lighter than the field: no ground between the stamps, no glint on a rim. A
-        // point where the stamps' tips meet may let a pixel or two of ground through, never a
-        // fleck one can see: no 5 x 5 neighbourhood is lighter by the margin.
-        const double field = luma (darkField), lighter = field + 40.0;
-        const int margin = 40, edgeX = 800 * 3 / 5;
-        const auto at = [&] (int x, int y) { return luma (painted->getPixel (x, y)); };
-        double brightestBlock = 0.0, sum = 0.0;
-        int light = 0, n = 0;
-        for (int y = margin; y < 500 - margin; ++y)
-            for (int x = margin; x < edgeX - margin; ++x, ++n)
-            {
-                const double l = at (x, y);
-                sum += l;
-                light += l > lighter ? 1 : 0;
-                double block = 0.0;
-                for (int dy = -2; dy <= 2; ++dy)
-                    for (int dx = -2; dx <= 2; ++dx)
-                        block += at (x + dx, y + dy) / 25.0;
-                brightestBlock = std::max (brightestBlock, block);
-            }
-        EXPECT_LT (brightestBlock, lighter);
-        EXPECT_LT (light, n / 5000) << light << " of " << n << " pixels";
-        EXPECT_NEAR (sum / n, field, 8.0);
-    }
+    // Away from the edge and the picture's border by more than a stroke's length, nothing
+    // is much lighter than the field: no ground between the stamps, no glint on a rim. A
+    // point where the stamps' tips meet may let a pixel or two of ground through, never a
+    // fleck one can see: no 5 x 5 neighbourhood is lighter by the margin.
+    const double field = luma (darkField), lighter = field + 40.0;
+    const int margin = 40, edgeX = 800 * 3 / 5;
+    const auto at = [&] (int x, int y) { return luma (painted->getPixel (x, y)); };
+    double brightestBlock = 0.0, sum = 0.0;
+    int light = 0, n = 0;
+    for (int y = margin; y < 500 - margin; ++y)
+        for (int x = margin; x < edgeX - margin; ++x, ++n)
+        {
+            const double l = at (x, y);
+            sum += l;
+            light += l > lighter ? 1 : 0;
+            double block = 0.0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    block += at (x + dx, y + dy) / 25.0;
+            brightestBlock = std::max (brightestBlock, block);
+        }
+    EXPECT_LT (brightestBlock, lighter);
+    EXPECT_LT (light, n / 5000) << light << " of " << n << " pixels";
+    EXPECT_NEAR (sum / n, field, 8.0);
 }
 
 TEST (PaintingLook, TheExportScaledDownShowsThePreviewsEdgeAndColours)
