@@ -217,6 +217,7 @@ click_until_document() {
         xdotool mousemove "$x" "$y" click 1
         for _ in $(seq 1 20); do
             sleep 1
+            nudge_pointer
             shot "$name"
             d="$(from_painting "$name")"
             if awk -v d="$d" "BEGIN { exit !($test) }"; then return 0; fi

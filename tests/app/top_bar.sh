@@ -30,11 +30,13 @@ menu_area="240x150+10+80"
 save_x=107 save_y=$(( 24 + 16 ))
 
 # await <changed|same> <shot> <reference> <area>: shoots <shot> for up to 10 s until its
-# area differs clearly from the reference's (changed) or no longer does (same).
+# area differs clearly from the reference's (changed) or no longer does (same); the pointer
+# is nudged before each look (see nudge_pointer).
 await() {
     local d
     for _ in $(seq 1 20); do
         sleep 0.5
+        nudge_pointer
         shot "$2"
         d="$(difference "$HOME/$2.png" "$HOME/$3.png" "$4")"
         if [ "$1" = changed ]; then awk -v d="$d" 'BEGIN { exit !(d > 0.03) }' && return 0
