@@ -148,13 +148,12 @@ done
 shot tools_before
 xdotool keydown space; sleep 0.3
 xdotool keyup space
-# On a starved display server the window's last repaint can stay unshown until the next
-# input event (the tool itself is back: traced in the application), so halfway through the
-# pointer moves by a pixel over the canvas, which changes nothing in the row.
+# The pointer, over the canvas, is nudged before each look (see nudge_pointer), which changes
+# nothing in the row.
 back=""
-for i in $(seq 1 20); do
+for _ in $(seq 1 20); do
     sleep 0.5
-    [ "$i" -eq 10 ] && xdotool mousemove $((X + canvasX + 1)) $((Y + canvasY + 1))
+    nudge_pointer
     shot tools_after
     differs tools_before tools_after "$toolRow" || { back=yes; break; }
 done

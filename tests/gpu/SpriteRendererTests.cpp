@@ -43,21 +43,29 @@ uint8_t softDisc (int x, int y)
     return (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, 1.2f - d));
 }
 
-// A stamp of paint: a level body of full coverage, falling off over a few pixels all round,
-// with a groove down its middle in the height (the atlas red) that the light reads.
-std::unique_ptr<SpriteSheet> groovedStamp (uint32_t tint)
+// A round stamp of paint, size texels square: full coverage inside, falling off over
+// falloff texels to none at radius from the centre; the height (the atlas red) that the light
+// reads comes from the texel's column.
+std::unique_ptr<SpriteSheet> roundStamp (int size, float radius, float falloff, uint32_t tint,
+                                         const std::function<uint8_t (int column)>& heightAt)
 {
-    constexpr int size = 32;
+    const float centre = ((float) size - 1.0f) * 0.5f;
     auto atlas = makeSxRef<SxImageRgbaBytes> (size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
         {
-            const float d = std::hypot ((float) x - 15.5f, (float) y - 15.5f);
-            const auto coverage = (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, (14.5f - d) / 4.0f));
-            const uint8_t height = std::abs ((float) x - 15.5f) < 2.0f ? 120 : 255;
-            atlas->setPixel (packColour (coverage, height, packedGreen (tint), packedBlue (tint)), x, y);
+            const float d = std::hypot ((float) x - centre, (float) y - centre);
+            const auto coverage = (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, (radius - d) / falloff));
+            atlas->setPixel (packColour (coverage, heightAt (x), packedGreen (tint), packedBlue (tint)), x, y);
         }
     return sheetOf (std::move (atlas));
+}
+
+// A stamp of paint: a level body of full coverage, falling off over a few pixels all round,
+// with a groove down its middle in the height that the light reads.
+std::unique_ptr<SpriteSheet> groovedStamp (uint32_t tint)
+{
+    return roundStamp (32, 14.5f, 4.0f, tint, [] (int x) -> uint8_t { return std::abs ((float) x - 15.5f) < 2.0f ? 120 : 255; });
 }
 
 SpriteSheetList listOf (SpriteSheet& sheet)
@@ -541,17 +549,7 @@ TEST (SpriteRendererTextured, ALargerRenderLightsItsStampsAsTheWorkingSizeDoes)
     const uint32_t tint = packColour (255, 120, 100, 80);
     // A 64-texel stamp with fine grooves three texels wide every eight: bristle grooves,
     // which the mipmap levels of a small stamp soften.
-    constexpr int texels = 64;
-    auto atlas = makeSxRef<SxImageRgbaBytes> (texels, texels);
-    for (int y = 0; y < texels; ++y)
-        for (int x = 0; x < texels; ++x)
-        {
-            const float d = std::hypot ((float) x - 31.5f, (float) y - 31.5f);
-            const auto coverage = (uint8_t) (255.0f * juce::jlimit (0.0f, 1.0f, (30.0f - d) / 6.0f));
-            const uint8_t height = x % 8 < 3 ? 140 : 255;
-            atlas->setPixel (packColour (coverage, height, packedGreen (tint), packedBlue (tint)), x, y);
-        }
-    auto sheet = sheetOf (std::move (atlas));
+    auto sheet = roundStamp (64, 30.0f, 6.0f, tint, [] (int x) -> uint8_t { return x % 8 < 3 ? 140 : 255; });
     SxImageAlphaByte canvas (8, 8);
     std::memset (canvas.pixels, 128, canvas.getNumBytes());
     const auto contrast = [&] (int size, float bias)
