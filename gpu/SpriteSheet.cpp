@@ -1,7 +1,5 @@
 #include "gpu/SpriteSheet.h"
 
-#include "gpu/SpriteRenderer.h"
-
 #include "foundation/data/ResourceArchiveNames.h"
 #include "foundation/data/SxPropertySet.h"
 #include "foundation/data/XmlParsing.h"

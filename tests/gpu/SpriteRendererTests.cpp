@@ -729,7 +729,19 @@ TEST (SpriteRendererTextured, LightMapHoldsTheStencilOfEveryAtlasLevel)
         atlasLevels.push_back (readLevel (list.textures[0], level));
         mapLevels.push_back (readLevel (list.lightMaps[0], level));
     }
+    // A later render of the same atlas takes the kept map; the atlas's new bytes a new one
+    // (level here: no slope anywhere).
+    const GLuint derived = list.lightMaps[0];
     list.releaseTextures();
+    list.createTextures (true);
+    EXPECT_EQ (list.lightMaps[0], derived);
+    list.releaseTextures();
+    sheet->image->fill (packColour (255, 90, 50, 50));
+    list.createTextures (true);
+    const TextureLevel level = readLevel (list.lightMaps[0], 0);
+    list.releaseTextures();
+    for (size_t i = 0; i < level.texels.size(); i += 4)
+        ASSERT_NEAR (std::abs (level.texels[i]) + std::abs (level.texels[i + 1]), 0.0f, 1.0e-3f) << i / 4;
 
     // The stencil as the lit stamps read it at each level's texel centres; the half floats
     // and the sampler's fixed-point weights keep the difference within 0.01 (slopes here
