@@ -131,6 +131,84 @@ bool readTextureIntoImage (GLuint texture, SxImageRgbaBytes& image)
     return done;
 }
 
+GLuint deriveBrushLightMap (GLuint atlas, int width, int height, bool mipmapped)
+{
+    if (atlas == 0 || width <= 0 || height <= 0)
+        return 0;
+    GLProgram* helper = helperProgram ("SpriteLightMapProgram", kBrushLightMapFragmentShader);
+    if (helper == nullptr)
+        return 0;
+
+    GLint previousFramebuffer = 0, viewport[4] = {};
+    glGetIntegerv (GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    glGetIntegerv (GL_VIEWPORT, viewport);
+
+    int levels = 1;
+    if (mipmapped)
+        while ((std::max (width, height) >> levels) > 0)
+            ++levels;
+    // Half floats keep the grooves' shallow slopes, which bytes would round to nothing.
+    glActiveTexture (GL_TEXTURE1);
+    GLuint map = 0;
+    glGenTextures (1, &map);
+    glBindTexture (GL_TEXTURE_2D, map);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    for (int level = 0; level < levels; ++level)
+        glTexImage2D (GL_TEXTURE_2D, level, GL_RGBA16F, std::max (1, width >> level), std::max (1, height >> level), 0,
+                      GL_RGBA, GL_FLOAT, nullptr);
+    glBindTexture (GL_TEXTURE_2D, 0);
+
+    GLuint framebuffer = 0;
+    glGenFramebuffers (1, &framebuffer);
+    glBindFramebuffer (GL_FRAMEBUFFER, framebuffer);
+    helper->use();
+    glUniform2f (helper->uniformIndex ("u_texelStep"), 1.5f / (float) width, 1.5f / (float) height);
+    // Each level is drawn from the atlas's same level alone, as the lit stamps' reads at
+    // that level would take it; the coverage from two levels coarser, or the last.
+    auto drawFromLevel = [&] (int atlasLevel, bool coverage)
+    {
+        glBindTexture (GL_TEXTURE_2D, atlas);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, atlasLevel);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, atlasLevel);
+        glColorMask (! coverage, ! coverage, coverage, GL_FALSE);
+        helper->use();
+        glUniform1i (helper->uniformIndex ("u_coverage"), coverage ? 1 : 0);
+        drawTextureQuad (*helper, atlas);
+    };
+    bool complete = true;
+    for (int level = 0; level < levels && complete; ++level)
+    {
+        glFramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, map, level);
+        complete = glCheckFramebufferStatus (GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (! complete)
+            break;
+        glViewport (0, 0, std::max (1, width >> level), std::max (1, height >> level));
+        drawFromLevel (level, false);
+        drawFromLevel (std::min (level + 2, levels - 1), true);
+    }
+    glColorMask (GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glActiveTexture (GL_TEXTURE1);
+    glBindTexture (GL_TEXTURE_2D, atlas);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+    glBindTexture (GL_TEXTURE_2D, 0);
+    glBindFramebuffer (GL_FRAMEBUFFER, (GLuint) previousFramebuffer);
+    glDeleteFramebuffers (1, &framebuffer);
+    glViewport (viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (! complete)
+    {
+        logProblem ("no framebuffer for the light map of a " + juce::String (width) + " x " + juce::String (height)
+                    + " atlas");
+        glDeleteTextures (1, &map);
+        return 0;
+    }
+    return map;
+}
+
 SxRect clampRectToImage (const SxRect& rect, int width, int height)
 {
     if (rect.right < rect.left || rect.bottom < rect.top || width <= 0 || height <= 0)
@@ -163,7 +241,7 @@ SpriteRenderer::SpriteRenderer (const SpriteSheetList& sheetList)
 
 bool SpriteRenderer::holdsGlObjects() const noexcept
 {
-    return passTarget.exists() || ownSheetTexture != 0 || ! sheets.textures.empty();
+    return passTarget.exists() || ownSheetTexture != 0 || ownSheetLightMap != 0 || ! sheets.textures.empty();
 }
 
 SpriteRenderer::~SpriteRenderer()
@@ -202,7 +280,9 @@ void SpriteRenderer::releaseGLResources()
     sheets.releaseTextures();
     if (ownSheetTexture != 0)
         glDeleteTextures (1, &ownSheetTexture);
-    ownSheetTexture = 0;
+    if (ownSheetLightMap != 0)
+        glDeleteTextures (1, &ownSheetLightMap);
+    ownSheetTexture = ownSheetLightMap = 0;
     ownSheetUploaded = false;
     ownSheet->textureId = 0;
     passTarget.release();
@@ -376,6 +456,15 @@ void SpriteRenderer::bindSheetTextures (const Pass& pass)
         ownSheetUploaded = uploadTextureBytes (ownSheetTexture, ownSheet->image->getPixels(), ownSheet->image->width,
                                                ownSheet->image->height);
         ownSheet->textureId = ownSheetTexture;
+    }
+    if (sheets.withLightMaps)
+    {
+        if (ownSheetLightMap == 0 && ownSheetUploaded)
+            ownSheetLightMap = deriveBrushLightMap (ownSheetTexture, ownSheet->image->width, ownSheet->image->height,
+                                                    false);
+        glActiveTexture (GL_TEXTURE6);
+        glBindTexture (GL_TEXTURE_2D, ownSheetLightMap);
+        glActiveTexture (GL_TEXTURE4);
     }
     glBindTexture (GL_TEXTURE_2D, ownSheetTexture);
 }

@@ -38,6 +38,14 @@ bool uploadImageToFramebuffer (GLuint framebuffer, const SxImageRgbaBytes& image
 // image's size and reads it into the image in memory order A, R, G, B (alpha 0 reads as
 // 0). False, leaving the image alone, when no framebuffer or program can be made.
 bool readTextureIntoImage (GLuint texture, SxImageRgbaBytes& image);
+// A new light map of the atlas texture (width x height, with mipmaps or without as the
+// atlas has them): a half-float texture of the atlas's size and levels whose every level
+// holds, at its texels, the height slope in x and y (red, green) that the 3x3 stencil of
+// heights 1.5 first-level texels apart gives on the atlas's same level, and in blue the
+// atlas's coverage two levels coarser (or on its last). The lit stamps read it once where
+// they would read the stencil. The framebuffer binding and viewport are kept; 0 when no
+// program or framebuffer can be made.
+GLuint deriveBrushLightMap (GLuint atlas, int width, int height, bool mipmapped);
 // The rectangle grown to whole pixels and clipped to the image; the unset rectangle when it
 // is inverted before or after, or the image has no pixels.
 SxRect clampRectToImage (const SxRect& rect, int width, int height);
@@ -115,6 +123,7 @@ protected:
     std::unique_ptr<SpriteSheet> ownSheet;
     bool ownSheetUploaded = false;
     GLuint ownSheetTexture = 0;
+    GLuint ownSheetLightMap = 0; // with sheets.withLightMaps
 
 private:
     struct Pass

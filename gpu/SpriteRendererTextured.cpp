@@ -120,6 +120,8 @@ SpriteRendererTextured_Spill::SpriteRendererTextured_Spill (const SpriteSheetLis
       lightColour (light),
       photoImage (hasPixels (photo) ? photo : nullptr)
 {
+    // The lit stamps read their slopes from the atlases' light maps.
+    sheets.withLightMaps = canvasMap != nullptr && depth > 0.0f;
 }
 
 SpriteRendererTextured_Spill::~SpriteRendererTextured_Spill()
@@ -184,10 +186,8 @@ void SpriteRendererTextured_Spill::setPassUniforms (const SxImageRgbaBytes& targ
     glUniform1f (program->uniformIndex ("u_depth"), juce::jlimit (0.0f, 1.0f, depth));
     glUniform1f (program->uniformIndex ("lightAdjuster"), lightAdjuster);
     glUniform1f (program->uniformIndex ("u_lightLevelBias"), std::max (0.0f, lightLevelBias));
+    glUniform1i (program->uniformIndex ("u_brushLightMap"), 6);
     glUniform1f (program->uniformIndex ("shadowAdjuster"), shadowAdjuster);
-    if (! sheets.sheets.empty() && sheets.sheets[0] != nullptr && hasPixels (sheets.sheets[0]->image.get()))
-        glUniform2f (program->uniformIndex ("u_brush_tex_resolution"), (float) sheets.sheets[0]->image->width,
-                     (float) sheets.sheets[0]->image->height);
 
     if (fresh && photoImage != nullptr)
     {

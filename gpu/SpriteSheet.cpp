@@ -8,6 +8,7 @@
 #include "foundation/image/SxImageRgbaBytes.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GpuImageTransfer.h"
+#include "gpu/SpriteRenderer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -214,7 +215,7 @@ void SpriteSheet::getFrameTextureRect (int frameIndex, float* texCoords) const
 
 //==============================================================================
 SpriteSheetList::SpriteSheetList (const SpriteSheetList& other)
-    : sheets (other.sheets), normalized (other.normalized)
+    : sheets (other.sheets), normalized (other.normalized), withLightMaps (other.withLightMaps)
 {
 }
 
@@ -222,7 +223,9 @@ SpriteSheetList& SpriteSheetList::operator= (const SpriteSheetList& other)
 {
     sheets = other.sheets;
     normalized = other.normalized;
+    withLightMaps = other.withLightMaps;
     textures.clear();
+    lightMaps.clear();
     boundIndex = -1;
     return *this;
 }
@@ -246,6 +249,7 @@ struct KeptAtlas
     int width = 0, height = 0;
     uint64_t hash = 0;
     GLuint texture = 0;
+    GLuint lightMap = 0; // derived on first use by a lit pass
     int users = 0;
     uint64_t lastUse = 0;
 };
@@ -311,10 +315,30 @@ GLuint acquireAtlasTexture (const SxImageRgbaBytes& atlas)
         if (idle == kept.end())
             break;
         glDeleteTextures (1, &idle->texture);
+        if (idle->lightMap != 0)
+            glDeleteTextures (1, &idle->lightMap);
         kept.erase (idle);
     }
-    kept.push_back ({ atlas.width, atlas.height, hash, texture, 1, ++clock });
+    kept.push_back ({ atlas.width, atlas.height, hash, texture, 0, 1, ++clock });
     return texture;
+}
+
+// The light map kept with a kept atlas texture, derived the first time it is asked for; 0
+// for a texture that is not kept.
+GLuint keptLightMap (GLuint texture)
+{
+    for (auto& entry : keptAtlases())
+    {
+        if (entry.texture != texture)
+            continue;
+        if (entry.lightMap == 0)
+        {
+            entry.lightMap = deriveBrushLightMap (texture, entry.width, entry.height, true);
+            glActiveTexture (GL_TEXTURE4);
+        }
+        return entry.lightMap;
+    }
+    return 0;
 }
 
 // One user fewer of a kept texture; false for a texture that is not kept.
@@ -383,11 +407,13 @@ void SpriteSheetList::createTextures (bool fresh)
             {
                 const GLuint texture = acquireAtlasTexture (*sheet->image);
                 textures.push_back (texture);
+                lightMaps.push_back (withLightMaps ? keptLightMap (texture) : 0);
                 sheet->textureId = texture;
                 continue;
             }
             const GLuint texture = createImageTexture (true);
             textures.push_back (texture);
+            lightMaps.push_back (0);
             if (sheet != nullptr)
                 sheet->textureId = texture;
         }
@@ -408,6 +434,11 @@ bool SpriteSheetList::bindTexture (int index)
         return false;
     if (index == boundIndex)
         return true;
+    if (withLightMaps)
+    {
+        glActiveTexture (GL_TEXTURE6);
+        glBindTexture (GL_TEXTURE_2D, index < (int) lightMaps.size() ? lightMaps[(size_t) index] : 0);
+    }
     glActiveTexture (GL_TEXTURE4);
     glBindTexture (GL_TEXTURE_2D, textures[(size_t) index]);
     boundIndex = index;
@@ -426,5 +457,6 @@ void SpriteSheetList::releaseTextures()
             sheets[i]->textureId = 0;
     }
     textures.clear();
+    lightMaps.clear();
     boundIndex = -1;
 }

@@ -105,8 +105,9 @@ public:
     // before takes the texture kept from then instead of a new upload. Otherwise the stored
     // names are copied back into the sheets. Either way nothing counts as bound afterwards.
     void createTextures (bool fresh);
-    // Binds the texture of sheet index on unit 4 unless it is bound already. False, binding
-    // nothing, for an index without a texture.
+    // Binds the texture of sheet index on unit 4 (and with withLightMaps its light map on
+    // unit 6) unless it is bound already. False, binding nothing, for an index without a
+    // texture.
     bool bindTexture (int index);
     // Gives the textures up: kept atlas textures stay for later renders, the others go.
     void releaseTextures();
@@ -114,5 +115,9 @@ public:
     std::vector<SpriteSheet*> sheets;
     bool normalized = false;
     std::vector<GLuint> textures;
+    // Whether createTextures also gives every kept atlas texture its light map (see
+    // deriveBrushLightMap), kept with the texture for later renders; 0 for the others.
+    bool withLightMaps = false;
+    std::vector<GLuint> lightMaps;
     int boundIndex = -1;
 };

@@ -317,6 +317,9 @@ TEST_F (PaintingRender, TheThreeBristleStylesPaintDifferently)
         for (int x = 0; x < W; ++x)
             scene.photo.setPixel (packColour (255, (uint8_t) (60 + x), (uint8_t) (90 + y), (uint8_t) (150 - x / 2)), x, y);
     scene.usePhoto();
+    // At the working size's scale: at the scene's smaller one the treated edges are under a
+    // texel wide, and Textured and Thick differed only by rounding.
+    scene.info.resolutionFactor = 1.0f;
     SxRef<SxImageRgbaBytes> painted[3];
     for (int style = 0; style < 3; ++style)
     {

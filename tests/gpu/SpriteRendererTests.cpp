@@ -623,3 +623,205 @@ TEST (SpriteRendererTextured, AtlasTexturesCarryMipmaps)
     EXPECT_EQ (quarterWidth, 16);
     EXPECT_EQ (quarterHeight, 8);
 }
+
+//==============================================================================
+namespace
+{
+// One level of a texture as floats (R, G, B, A a texel) and its size.
+struct TextureLevel
+{
+    int width = 0, height = 0;
+    std::vector<float> texels;
+
+    float at (int x, int y, int channel) const
+    {
+        x = juce::jlimit (0, width - 1, x);
+        y = juce::jlimit (0, height - 1, y);
+        return texels[(size_t) ((y * width + x) * 4 + channel)];
+    }
+    // Linear between the texel centres, clamped to the edge, as the sampler reads it.
+    float bilinear (float u, float v, int channel) const
+    {
+        const float x = u * (float) width - 0.5f, y = v * (float) height - 0.5f;
+        const int x0 = (int) std::floor (x), y0 = (int) std::floor (y);
+        const float fx = x - (float) x0, fy = y - (float) y0;
+        const float top = at (x0, y0, channel) * (1.0f - fx) + at (x0 + 1, y0, channel) * fx;
+        const float bottom = at (x0, y0 + 1, channel) * (1.0f - fx) + at (x0 + 1, y0 + 1, channel) * fx;
+        return top * (1.0f - fy) + bottom * fy;
+    }
+};
+
+TextureLevel readLevel (GLuint texture, int level)
+{
+    TextureLevel read;
+    glActiveTexture (GL_TEXTURE1);
+    glBindTexture (GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv (GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &read.width);
+    glGetTexLevelParameteriv (GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &read.height);
+    read.texels.resize ((size_t) (read.width * read.height * 4));
+    glPixelStorei (GL_PACK_ALIGNMENT, 4);
+    glGetTexImage (GL_TEXTURE_2D, level, GL_RGBA, GL_FLOAT, read.texels.data());
+    glBindTexture (GL_TEXTURE_2D, 0);
+    return read;
+}
+
+// The lit stamps' former per-fragment stencil, for comparing with the light map: eight
+// height reads 1.5 first-level texels apart and the coverage two levels coarser.
+juce::String stencilLitFragment()
+{
+    juce::String text = juce::String ("#define SPILL_AND_RELIEF 1\n") + kSwizzleFunctions + kSpriteTexturedFragmentShader;
+    const juce::String lookup = "vec3 light = texture2D (u_brushLightMap, textureCoordinate, u_lightLevelBias).rgb;";
+    if (! text.contains (lookup))
+        return {};
+    const juce::String stencil = R"(
+        vec2 texelStep = vec2 (1.5, 1.5) / u_brush_tex_resolution;
+        float h[9];
+        for (int i = 0; i < 9; ++i)
+        {
+            vec4 texel = texture2D (u_brushTexture, textureCoordinate + vec2 (float (i - (i / 3) * 3) - 1.0, float (i / 3) - 1.0) * texelStep, u_lightLevelBias);
+            h[i] = texel.r * texel.a;
+        }
+        vec3 light = vec3 ((h[0] + h[3] + h[6]) - (h[2] + h[5] + h[8]), (h[0] + h[1] + h[2]) - (h[6] + h[7] + h[8]),
+                           texture2D (u_brushTexture, textureCoordinate, 2.0 + u_lightLevelBias).a);
+)";
+    return text.replace (lookup, stencil).replace ("uniform float u_depth;", "uniform float u_depth;\nuniform vec2 u_brush_tex_resolution;");
+}
+
+class StencilLitRenderer : public SpriteRendererTextured_Spill
+{
+public:
+    using SpriteRendererTextured_Spill::SpriteRendererTextured_Spill;
+    juce::String getFragmentShaderSource() override { return stencilLitFragment(); }
+    void setPassUniforms (const SxImageRgbaBytes& target, bool fresh, SpriteUniformMap& uniforms) override
+    {
+        SpriteRendererTextured_Spill::setPassUniforms (target, fresh, uniforms);
+        const auto& atlas = *getSheets().sheets[0]->image;
+        glUniform2f (program->uniformIndex ("u_brush_tex_resolution"), (float) atlas.width, (float) atlas.height);
+    }
+};
+}
+
+TEST (SpriteRendererTextured, LightMapHoldsTheStencilOfEveryAtlasLevel)
+{
+    // A ramp in the height across x and a ridge across y, each over a coverage that fades
+    // at the rim: every slope the stencil sees, steep and shallow, at every level.
+    auto atlas = makeSxRef<SxImageRgbaBytes> (32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const auto height = (uint8_t) (y < 16 ? 40 + x * 6 : 255 - std::abs (x - 15) * 14);
+            const auto coverage = (uint8_t) juce::jlimit (0, 255, 60 + std::min ({ x, y, 31 - x, 31 - y }) * 40);
+            atlas->setPixel (packColour (coverage, height, 50, 50), x, y);
+        }
+    auto sheet = sheetOf (std::move (atlas));
+    SpriteSheetList list = listOf (*sheet);
+    list.withLightMaps = true;
+
+    const ScopedGpuRender gpu;
+    ASSERT_TRUE (gpu.isReady());
+    list.createTextures (true);
+    ASSERT_EQ (list.lightMaps.size(), 1u);
+    ASSERT_NE (list.lightMaps[0], 0u);
+    const int levels = 6;
+    std::vector<TextureLevel> atlasLevels, mapLevels;
+    for (int level = 0; level < levels; ++level)
+    {
+        atlasLevels.push_back (readLevel (list.textures[0], level));
+        mapLevels.push_back (readLevel (list.lightMaps[0], level));
+    }
+    // A later render of the same atlas takes the kept map; the atlas's new bytes a new one
+    // (level here: no slope anywhere).
+    const GLuint derived = list.lightMaps[0];
+    list.releaseTextures();
+    list.createTextures (true);
+    EXPECT_EQ (list.lightMaps[0], derived);
+    list.releaseTextures();
+    sheet->image->fill (packColour (255, 90, 50, 50));
+    list.createTextures (true);
+    const TextureLevel level = readLevel (list.lightMaps[0], 0);
+    list.releaseTextures();
+    for (size_t i = 0; i < level.texels.size(); i += 4)
+        ASSERT_NEAR (std::abs (level.texels[i]) + std::abs (level.texels[i + 1]), 0.0f, 1.0e-3f) << i / 4;
+
+    // The stencil as the lit stamps read it at each level's texel centres; the half floats
+    // and the sampler's fixed-point weights keep the difference within 0.01 (slopes here
+    // reach about 2).
+    float largest = 0.0f;
+    for (int level = 0; level < levels; ++level)
+    {
+        const auto& a = atlasLevels[(size_t) level];
+        const auto& m = mapLevels[(size_t) level];
+        ASSERT_EQ (m.width, a.width);
+        ASSERT_EQ (m.height, a.height);
+        const auto& coarser = atlasLevels[(size_t) std::min (level + 2, levels - 1)];
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+            {
+                const float u = ((float) x + 0.5f) / (float) a.width, v = ((float) y + 0.5f) / (float) a.height;
+                float h[9];
+                for (int i = 0; i < 9; ++i)
+                {
+                    const float du = (float) (i % 3 - 1) * 1.5f / 32.0f, dv = (float) (i / 3 - 1) * 1.5f / 32.0f;
+                    h[i] = a.bilinear (u + du, v + dv, 0) * a.bilinear (u + du, v + dv, 3);
+                }
+                const float sx = (h[0] + h[3] + h[6]) - (h[2] + h[5] + h[8]);
+                const float sy = (h[0] + h[1] + h[2]) - (h[6] + h[7] + h[8]);
+                largest = std::max ({ largest, std::abs (sx), std::abs (sy) });
+                ASSERT_NEAR (m.at (x, y, 0), sx, 0.01f) << "level " << level << " at " << x << ", " << y;
+                ASSERT_NEAR (m.at (x, y, 1), sy, 0.01f) << "level " << level << " at " << x << ", " << y;
+                ASSERT_NEAR (m.at (x, y, 2), coarser.bilinear (u, v, 3), 0.005f) << "level " << level;
+            }
+    }
+    EXPECT_GT (largest, 1.0f) << "the fixture has steep slopes";
+}
+
+TEST (SpriteRendererTextured, LightMapLightsAsTheStencilDid)
+{
+    // Grooved stamps at several sizes and turns (so at several levels and between them),
+    // drawn through the light map and through the former per-fragment stencil.
+    const uint32_t tint = packColour (255, 160, 110, 70);
+    auto sheet = roundStamp (64, 30.0f, 6.0f, tint, [] (int x) -> uint8_t { return x % 8 < 3 ? 140 : 255; });
+    SxImageAlphaByte canvas (8, 8);
+    std::memset (canvas.pixels, 128, canvas.getNumBytes());
+    SxImageRgbaBytes photo (96, 96);
+    photo.fill (tint);
+    const Stamps stamps (*sheet, { { 2, 2, 60, 60, 0.3f, tint, 1.0f, 0.25f },
+                                   { 40, 8, 23, 23, 1.1f, tint, 1.0f, 0.25f },
+                                   { 10, 55, 37, 37, 2.0f, tint, 1.0f, 0.25f },
+                                   { 60, 60, 14, 14, 0.0f, tint, 1.0f, 0.25f } });
+    ASSERT_FALSE (stencilLitFragment().isEmpty()) << "the lit pass reads its light elsewhere now";
+    for (float bias : { 0.0f, std::log2 (1.5f) })
+    {
+        SpriteRendererTextured_Spill mapped (listOf (*sheet), &canvas, 0.15625f, &photo, 0xFFFFFFFFu, 0.0f, -0.375f,
+                                             0.5f, 1.0f);
+        StencilLitRenderer stencil (listOf (*sheet), &canvas, 0.15625f, &photo, 0xFFFFFFFFu, 0.0f, -0.375f, 0.5f, 1.0f);
+        mapped.lightLevelBias = stencil.lightLevelBias = bias;
+        const SxImageRgbaBytes a = render (mapped, 96, 96, stamps.list);
+        const SxImageRgbaBytes b = render (stencil, 96, 96, stamps.list);
+        double total = 0.0;
+        int largest = 0, lit = 0, n = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+            {
+                const uint32_t p = a.getPixel (x, y), q = b.getPixel (x, y);
+                ASSERT_EQ (packedAlpha (p), packedAlpha (q)) << x << ", " << y;
+                if (packedAlpha (p) < 96)
+                    continue;
+                for (auto channel : { packedRed, packedGreen, packedBlue })
+                {
+                    const int d = std::abs ((int) channel (p) - (int) channel (q));
+                    total += d;
+                    largest = std::max (largest, d);
+                    ++n;
+                }
+                lit += packedRed (q) != 160 ? 1 : 0;
+            }
+        EXPECT_GT (lit, 500) << "the light shows in the fixture";
+        // The map holds the stencil at its texels' centres and interpolates between them (and
+        // between two levels), where the stencil was read at each point: on grooves one texel
+        // sharp and on the rims of the smallest stamps single pixels differ by a few levels of
+        // 255 (at most 10 here); on the whole well under one (0.7 to 0.8 here).
+        EXPECT_LT (total / n, 1.0) << "bias " << bias;
+        EXPECT_LE (largest, 12) << "bias " << bias;
+    }
+}
