@@ -44,6 +44,25 @@ bool paintsLines (int sheet)
     return sheet <= 7;
 }
 
+// The painting lays a sheet's stamps on a jittered grid whose cells its narrowest frame sets,
+// so that the stamps fall nearly at random and a pixel shows the white ground where few of
+// them happen to overlap. A sheet whose stamps cover less of their frames (short, rounded,
+// curled or patchy stamps) needs a narrower grid-setting frame for as many stamps over a
+// pixel: the line frames of a line-painting sheet are this share of its narrowest ordinary
+// width, and one stamp in seven of the other sheets is a touch this share of its narrowest
+// aspect wide, narrower than its others.
+float gridShare (int sheet)
+{
+    switch (sheet)
+    {
+        case 0: case 4: return 0.72f;
+        case 3: return 0.6f;
+        case 8: return 0.75f;
+        case 9: case 10: return 1.0f;
+        default: return 0.85f;
+    }
+}
+
 SheetStyle styleOf (int sheet)
 {
     const auto f = StampShape::filbert;
@@ -170,13 +189,12 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
                 break;
         }
 
-        // A line: long and a few bristles wide, in a frame a little narrower than the style's
-        // narrowest ordinary stamps. The narrowest frame sets the painting's stroke grid:
-        // this one makes it dense enough that the stamps overlap everywhere and no ground
-        // shows between them.
+        // A line: long and a few bristles wide, in a frame narrower than the style's
+        // narrowest ordinary stamps (gridShare above): the narrowest frame sets the
+        // painting's stroke grid.
         if (thinEvery > 0 && i % thinEvery == thinEvery / 2)
         {
-            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low * 0.85f);
+            const int ordinaryWidth = (int) ((float) r.length * style.aspect.low * gridShare (sheet));
             r.width = std::max (8, (int) ((float) r.length * random.nextRange (0.05f, 0.1f)));
             r.ragged = std::min (r.ragged, 1.0f);
             // A line drawn by hand curves gently: lines that curl by several of their widths
@@ -184,6 +202,9 @@ std::vector<StampRecipe> recipesFor (int sheet, uint32_t seed)
             r.bend = (random.nextFloat() < 0.5f ? -1.0f : 1.0f) * random.nextRange (0.3f, 1.0f);
             r.minFrameWidth = ordinaryWidth + 2 * (4 + (int) std::ceil (r.ragged * 2.0f + 0.022f * (float) r.length));
         }
+        // A narrower touch of the sheet's own kind: a sliver off the knife's edge, a flick.
+        if (thinEvery == 0 && i % 7 == 3)
+            r.width = std::max (24, (int) ((float) r.length * style.aspect.low * gridShare (sheet)));
         recipes.push_back (r);
     }
     return recipes;
@@ -230,14 +251,64 @@ float similarity (const std::vector<float>& a, const std::vector<float>& b)
     return sum;
 }
 
+// A stamp's frame cut down to its paint and a margin round it. The painting scales
+// every frame to the stroke's length and lays them on a grid set by the narrowest frame, so
+// a frame's empty margin costs drawing and shrinks the paint: the room that bends, rags and
+// softening needed while drawing is given back once the stamp is drawn. Frames stay upright
+// and on whole multiples of 4, and no narrower than minAspect of their height: a comma's
+// curl covers little of its frame, and its narrowest fitted frames would set a grid of
+// needlessly many stamps.
+void fitFrameToPaint (Stamp& stamp, float minAspect)
+{
+    const Plane& alpha = stamp.alpha;
+    int x0 = alpha.width, y0 = alpha.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < alpha.height; ++y)
+        for (int x = 0; x < alpha.width; ++x)
+            if (alpha.at (x, y) > 1.0f / 255.0f)
+            {
+                x0 = std::min (x0, x);
+                x1 = std::max (x1, x);
+                y0 = std::min (y0, y);
+                y1 = std::max (y1, y);
+            }
+    if (x1 < x0)
+        return;
+    constexpr int pad = 6;
+    const auto fitted = [] (int extent, int limit) { return std::min (limit, (extent + 3) & ~3); };
+    int width = fitted (x1 - x0 + 1 + 2 * pad, alpha.width);
+    const int height = std::max (fitted (y1 - y0 + 1 + 2 * pad, alpha.height), width);
+    width = std::max (width, fitted ((int) std::ceil (minAspect * (float) height), alpha.width));
+    const int left = std::clamp ((x0 + x1 + 1 - width) / 2, 0, alpha.width - width);
+    const int top = std::clamp ((y0 + y1 + 1 - height) / 2, 0, alpha.height - height);
+    Stamp cut;
+    cut.alpha = Plane (width, height);
+    cut.height = Plane (width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            cut.alpha.at (x, y) = alpha.at (left + x, top + y);
+            cut.height.at (x, y) = stamp.height.at (left + x, top + y);
+        }
+    stamp = std::move (cut);
+}
+
 BrushSheet drawSheet (int sheet, uint32_t seed)
 {
     auto recipes = recipesFor (sheet, seed);
+    // The lines' frames keep their width: they set the grid.
+    const float minAspect = styleOf (sheet).otherShape == StampShape::comma ? 0.42f : 0.0f;
+    const auto drawFitted = [minAspect] (const StampRecipe& r)
+    {
+        Stamp stamp = drawStamp (r);
+        if (r.minFrameWidth == 0)
+            fitFrameToPaint (stamp, minAspect);
+        return stamp;
+    };
     std::vector<Stamp> stamps (recipes.size());
     parallelFor ((int) recipes.size(), [&] (int begin, int end)
     {
         for (int i = begin; i < end; ++i)
-            stamps[(size_t) i] = drawStamp (recipes[(size_t) i]);
+            stamps[(size_t) i] = drawFitted (recipes[(size_t) i]);
     });
 
     // A stamp that came out too like an earlier one is drawn again from another seed with
@@ -277,7 +348,7 @@ BrushSheet drawSheet (int sheet, uint32_t seed)
             r.taper = std::clamp (r.taper + 0.2f * (float) ((attempt % 2) * 2 - 1), 0.0f, 0.85f);
             if (r.shape != StampShape::knife)
                 r.head = (HeadShape) (((int) r.head + 1 + attempt) % 5);
-            stamps[i] = drawStamp (r);
+            stamps[i] = drawFitted (r);
             grid = shapeGrid (stamps[i].alpha);
             closest = closestTo (grid);
         }

@@ -5,7 +5,10 @@
 // default scale, so a thread of 8 map pixels lands at about 4 image pixels, the thread of a
 // 50 cm canvas seen 2000 pixels wide. Between the threads the ground stays at a middle
 // height (primed canvas has no pits) and a thread top stands only a little above it: the
-// coverage of a thin stroke takes the weave as a quiet tooth.
+// coverage of a thin stroke takes the weave as a quiet tooth. The map's level is kept low
+// (the light reads only its slopes): the stamps keep less coverage the higher the map stands
+// under them, and a higher level cut a third of a strong stamp's paint off every thread top,
+// so that a pixel under few stamps showed the white ground.
 
 #include "content/generator/PaintKit.h"
 
@@ -42,7 +45,7 @@ juce::MemoryBlock drawHeightMap (int size, float threadSpacing, float irregulari
             const float slub = slubs * (smoothStep (0.55f, 0.95f, warpSlub) + smoothStep (0.55f, 0.95f, weftSlub) - 0.25f);
             const float h = std::clamp (weave.at (x, y) * (1.0f - irregularity * 0.5f) + irregularity * (cloud - 0.5f)
                                         + irregularity * 0.25f + slub * weave.at (x, y), 0.0f, 1.0f);
-            const float soft = 0.38f + 0.25f * std::pow (h, 0.85f);
+            const float soft = 0.28f + 0.25f * std::pow (h, 0.85f);
             const auto level = (uint8_t) std::lround (soft * 255.0f);
             bits.setPixelColour (x, y, juce::Colour (level, level, level));
         }

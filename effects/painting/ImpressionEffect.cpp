@@ -5,6 +5,7 @@
 
 #include "foundation/image/SxImageAlphaByte.h"
 #include "foundation/image/SxImageRgbaBytes.h"
+#include "foundation/paint/Blurs.h"
 #include "foundation/paint/StrokeRandom.h"
 #include "gpu/CanvasRelief.h"
 #include "gpu/SpriteRendererTextured.h"
@@ -14,6 +15,13 @@
 #include "toolkit/widgets/SxLayoutComponent.h"
 
 #include <cmath>
+
+namespace
+{
+// The blur radius of the Tache relief's heights, in pixels at the resolution factor 1, and
+// the share of their range they keep.
+constexpr float tacheReliefSoftening = 5.0f, tacheReliefHeight = 0.22f;
+}
 
 ImpressionEffect::ImpressionEffect()
 {
@@ -85,5 +93,14 @@ void ImpressionEffect::renderDepthStrokes (SxImageRgbaBytes& canvas, std::vector
     }
     for (size_t i = 0; i < a.getNumBytes(); ++i)
         a.pixels[i] = (uint8_t) (((int) a.pixels[i] * 141 + (int) b.pixels[i] * 115 + 127) >> 8);
-    applyCanvasReliefDefaultLight (canvas, a, 1.0f, bristleDepth * 11.0f + 1.0f, 1.0f, 1.0f);
+    // Every stamp laid over another steps the height within a pixel at its rim, and a stamp's
+    // heights fall to nothing there before the paint under it takes over: lit at this depth
+    // as they are, the rims drew a black and white outline round every dab, the look of
+    // hammered metal, and the light greyed the whole picture. Softened over a few pixels and
+    // standing lower they read as the soft ridges of broad dabs.
+    SxImageAlphaByte heights (w, h);
+    blurAlphaImageSmooth (a, heights, tacheReliefSoftening * info.resolutionFactor);
+    for (size_t i = 0; i < heights.getNumBytes(); ++i)
+        heights.pixels[i] = (uint8_t) std::lround (128.0f + ((float) heights.pixels[i] - 128.0f) * tacheReliefHeight);
+    applyCanvasReliefDefaultLight (canvas, heights, 1.0f, bristleDepth * 11.0f + 1.0f, 1.0f, 1.0f);
 }

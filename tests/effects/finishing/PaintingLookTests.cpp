@@ -1,5 +1,6 @@
 #include "FinishingTestSupport.h"
 
+#include "effects/painting/ImpressionEffect.h"
 #include "effects/painting/PaintingLinks.h"
 #include "effects/painting/PhotoTensorField.h"
 #include "effects/painting/QuellaroEffect.h"
@@ -29,11 +30,21 @@ double luma (uint32_t p)
     return 0.299 * packedRed (p) + 0.587 * packedGreen (p) + 0.114 * packedBlue (p);
 }
 
+// A painting layer to paint with: a brush style and stroke volume of Alla Prima, or Tache at
+// the middle of the ranges it starts with.
+struct PaintingCase
+{
+    const char* name = "Alla Prima";
+    int brushStyle = 1;
+    float volume = 0.75f;
+    bool tache = false;
+};
+
 // The stack of a new picture at the application's start values: the photo, a white canvas
-// with or without its painted edge, and Alla Prima.
+// with or without its painted edge, and Alla Prima (or the case's layer).
 struct PaintedStack
 {
-    PaintedStack (int w, int h, bool highResolution, bool edge) : photo (w, h)
+    PaintedStack (int w, int h, bool highResolution, bool edge, const PaintingCase& painting = {}) : photo (w, h)
     {
         getPaintingLinks() = PaintingLinks();
         drawFieldAndEdge (*photo.image);
@@ -64,12 +75,16 @@ struct PaintedStack
         }
         manager.appendLayer (std::move (c));
 
-        auto p = std::make_unique<QuellaroEffect>();
+        std::unique_ptr<QuellaroEffect> p;
+        if (painting.tache)
+            p = std::make_unique<ImpressionEffect>();
+        else
+            p = std::make_unique<QuellaroEffect>();
         p->setLayerCallback (&shell);
         p->seed = 42.0f;
         p->mBrushSize = 0.3f;
-        p->brushThickness = 0.75f;
-        p->brushStyle = 1;
+        p->brushThickness = painting.volume;
+        p->brushStyle = painting.brushStyle;
         p->mVariation = 0.3f;
         p->canvasDepth = 0.25f;
         p->overlayStrength = 0.0f;
@@ -80,6 +95,13 @@ struct PaintedStack
         p->bristleStyle = 0;
         p->spill = 0.35f;
         p->initialFill = true;
+        if (painting.tache)
+        {
+            p->mBrushSize = 0.825f;
+            p->canvasDepth = 0.625f;
+            p->bristleDepth = 0.75f;
+            p->bristleStrength = 0.75f;
+        }
         manager.appendLayer (std::move (p));
         manager.setHighResolution (highResolution);
     }
@@ -114,35 +136,50 @@ double groundShare (const SxImageRgbaBytes& picture)
 
 TEST (PaintingLook, AFlatDarkFieldKeepsItsColourWithoutLightFlecks)
 {
-    PaintedStack s (800, 500, false, false);
-    ASSERT_TRUE (gpuReady()) << "no offscreen GPU context";
-    const auto painted = s.manager.renderLayers (nullptr, true);
-    ASSERT_NE (painted.get(), nullptr);
+    // The default brush; brushes whose stamps cover less of their frames (rounded loaded
+    // strokes, knife patches, commas); a low stroke volume a new layer may start with, whose
+    // grid is thinner; Tache's large dabs with its own relief.
+    const PaintingCase cases[] = {
+        { "style 1", 1, 0.75f, false },
+        { "style 3", 3, 0.75f, false },
+        { "style 8", 8, 0.75f, false },
+        { "style 9", 9, 0.75f, false },
+        { "style 1 at volume 0.6", 1, 0.6f, false },
+        { "Tache", 8, 0.85f, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PaintedStack s (800, 500, false, false, c);
+        ASSERT_TRUE (gpuReady()) << "no offscreen GPU context";
+        const auto painted = s.manager.renderLayers (nullptr, true);
+        ASSERT_NE (painted.get(), nullptr);
 
-    // Away from the edge and the picture's border by more than a stroke's length, nothing
-    // is much lighter than the field: no ground between the stamps, no glint on a rim. A
-    // point where the stamps' tips meet may let a pixel or two of ground through, never a
-    // fleck one can see: no 5 x 5 neighbourhood is lighter by the margin.
-    const double field = luma (darkField), lighter = field + 40.0;
-    const int margin = 40, edgeX = 800 * 3 / 5;
-    const auto at = [&] (int x, int y) { return luma (painted->getPixel (x, y)); };
-    double brightestBlock = 0.0, sum = 0.0;
-    int light = 0, n = 0;
-    for (int y = margin; y < 500 - margin; ++y)
-        for (int x = margin; x < edgeX - margin; ++x, ++n)
-        {
-            const double l = at (x, y);
-            sum += l;
-            light += l > lighter ? 1 : 0;
-            double block = 0.0;
-            for (int dy = -2; dy <= 2; ++dy)
-                for (int dx = -2; dx <= 2; ++dx)
-                    block += at (x + dx, y + dy) / 25.0;
-            brightestBlock = std::max (brightestBlock, block);
-        }
-    EXPECT_LT (brightestBlock, lighter);
-    EXPECT_LT (light, n / 5000) << light << " of " << n << " pixels";
-    EXPECT_NEAR (sum / n, field, 8.0);
+        // Away from the edge and the picture's border by more than a stroke's length, nothing
+        // is much lighter than the field: no ground between the stamps, no glint on a rim. A
+        // point where the stamps' tips meet may let a pixel or two of ground through, never a
+        // fleck one can see: no 5 x 5 neighbourhood is lighter by the margin.
+        const double field = luma (darkField), lighter = field + 40.0;
+        const int margin = 40, edgeX = 800 * 3 / 5;
+        const auto at = [&] (int x, int y) { return luma (painted->getPixel (x, y)); };
+        double brightestBlock = 0.0, sum = 0.0;
+        int light = 0, n = 0;
+        for (int y = margin; y < 500 - margin; ++y)
+            for (int x = margin; x < edgeX - margin; ++x, ++n)
+            {
+                const double l = at (x, y);
+                sum += l;
+                light += l > lighter ? 1 : 0;
+                double block = 0.0;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        block += at (x + dx, y + dy) / 25.0;
+                brightestBlock = std::max (brightestBlock, block);
+            }
+        EXPECT_LT (brightestBlock, lighter);
+        EXPECT_LT (light, n / 5000) << light << " of " << n << " pixels";
+        EXPECT_NEAR (sum / n, field, 8.0);
+    }
 }
 
 TEST (PaintingLook, TheExportScaledDownShowsThePreviewsEdgeAndColours)
