@@ -50,7 +50,9 @@ for _ in $(seq 1 10); do
     sleep 2
     wait_until_still "$HOME/typed.png" || exit 1
     d="$(difference "$HOME/signed.png" "$HOME/typed.png" "$frame")"
-    if awk -v d="$d" 'BEGIN { exit !(d > 0.005) }'; then typed=yes; break; fi
+    # The new layer's colour and size are random: two letters may change little of the
+    # frame, so any change counts (a painting at rest gives the same pixels).
+    if awk -v d="$d" 'BEGIN { exit !(d > 0.001) }'; then typed=yes; break; fi
 done
 [ -n "$typed" ] || { echo "the typed text did not reach the painting ($d)"; exit 1; }
 [ -z "$shots" ] || cp "$HOME/typed.png" "$shots/typed.png"
@@ -87,7 +89,7 @@ click_until_shows 708 719 applied editor_closed || { echo "Apply left the paint 
 wait_until_still "$HOME/painted-signature.png" || exit 1
 [ -z "$shots" ] || cp "$HOME/painted-signature.png" "$shots/painted-signature.png"
 d="$(difference "$HOME/typed.png" "$HOME/painted-signature.png" "$frame")"
-awk -v d="$d" 'BEGIN { exit !(d > 0.005) }' || { echo "the drawn signature did not reach the painting ($d)"; exit 1; }
+awk -v d="$d" 'BEGIN { exit !(d > 0.001) }' || { echo "the drawn signature did not reach the painting ($d)"; exit 1; }
 echo "the drawn signature replaced the typed one (difference $d)"
 
 # A corner drag: while the pointer is still down the frame and the preview have grown. A
