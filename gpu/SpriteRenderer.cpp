@@ -175,7 +175,6 @@ GLuint deriveBrushLightMap (GLuint atlas, int width, int height, bool mipmapped)
         glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, atlasLevel);
         glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, atlasLevel);
         glColorMask (! coverage, ! coverage, coverage, GL_FALSE);
-        helper->use();
         glUniform1i (helper->uniformIndex ("u_coverage"), coverage ? 1 : 0);
         drawTextureQuad (*helper, atlas);
     };
